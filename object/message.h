@@ -14,6 +14,8 @@ class Message {
  public:
   // Sender -1/-1, then Reset: code 0, parameters 0, hops 1.
   Message();
+  // A numeric message of that code with parameters 0, sender -1/-1.
+  Message(std::int32_t code, std::int32_t hops) : code_(code), hops_(hops) {}
   virtual ~Message() = default;
   Message(const Message&) = default;
   Message& operator=(const Message&) = default;

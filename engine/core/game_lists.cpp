@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/core/message_display_time.h"
 #include "engine/ports/factions.h"
 #include "engine/ports/missions.h"
 #include "engine/ports/presentation.h"
@@ -116,7 +117,7 @@ void Engine::UpdateTimersAndScripts(float gameDt) {
 void Engine::PrintMenuText(const char* text, const Color& color) {
   ScreenMessage message;
   message.text = text;
-  message.displayTime = (1.5f + 0.05f * static_cast<float>(std::strlen(text ? text : ""))) * 3.0f;
+  message.displayTime = static_cast<float>(GetMessageDisplayTime(text)) * 3.0f;
   message.typingTimeLeft = message.displayTime * 0.25f;
   message.typingTime = message.typingTimeLeft;
   message.color = color;

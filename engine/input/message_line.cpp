@@ -1,8 +1,8 @@
 #include "engine/input/message_line.h"
 
-#include <cstring>
+#include "engine/core/message_display_time.h"
 
 MessageLine::MessageLine(const char* text_, ObjectInfoPort* speaker_, ObjectHandle sender_)
     : text(text_), speaker(speaker_), sender(sender_) {
-  displayTime = 1.5f + 0.05f * static_cast<float>(std::strlen(text.GetText()));
+  displayTime = static_cast<float>(GetMessageDisplayTimeOf(&text));
 }

@@ -80,7 +80,8 @@ class UIWidgetPort : public zObject {
   // True when the point lies inside this widget or any descendant (false when hidden or
   // disabled).
   virtual bool HitTest(std::int32_t x, std::int32_t y) = 0;
-  // The parent when it is a widget, else the widget itself.
+  // The top widget of the tree: followed up through widget parents; a top-level widget is
+  // its own.
   virtual UIWidgetPort* GetParentWidget() = 0;
   virtual void SetVisible(bool visible) = 0;
   // Disables (fades out) or enables the widget and its subtree.
