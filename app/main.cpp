@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/player_action.h"
 #include "engine/core/main_loop.h"
 #include "engine/ports/factories.h"
+#include "mission/console_script_functions.h"
 #include "platform/input/input_layer.h"
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
   // Keys held and scripted input count from the start of the run, not from the first poll.
   plat::input::Start();
   RegisterPresentationFactories(Factories());
+  Factories().performPlayerAction = PerformPlayerAction;
+  RegisterConsoleScriptFunctions();
   const int code = GameMain(PassLimit(gameArgs));
   plat::RunExitHandlers();
   return code;
