@@ -80,11 +80,12 @@ TEST(GameStart, StartUpCommandsRunCleanlyWithoutADisplay) {
 }
 
 TEST(GameStart, TypedCommandsRunStateKeysSwitchAndEscapeQuits) {
-  // Types "echo typed" and Return, presses F11 (menu) and F10 (console), then Escape. The clock
-  // runs in fixed steps, so the keys arrive at the same frames on every machine.
+  // The game starts in the main menu: F10 opens the console. Types "echo typed" and Return,
+  // presses F11 (menu) and F10 (console), then Escape. The clock runs in fixed steps, so the
+  // keys arrive at the same frames on every machine.
   std::string script;
   int ms = 1500;
-  for (const int code : {18, 46, 35, 24, 57, 20, 21, 25, 18, 32, 28, 87, 68}) {
+  for (const int code : {68, 18, 46, 35, 24, 57, 20, 21, 25, 18, 32, 28, 87, 68}) {
     script += std::to_string(ms) + " key " + std::to_string(code) + " down\n";
     script += std::to_string(ms + 100) + " key " + std::to_string(code) + " up\n";
     ms += 300;
@@ -124,11 +125,16 @@ Counts CountPixels(const plat::render::Image& image, int x1, int y1, int x2, int
 }
 
 TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
+  // The game starts in the main menu: F10 opens the console.
   const auto shot = TempFile(".png");
   std::filesystem::remove(shot);
-  const GameRun run =
-      RunGame("SDL_VIDEODRIVER=offscreen", "--renderer gl --screenshot \"" + shot.string() +
-                                               "\" --screenshot-frame 40 --exit-after-frames 42");
+  const auto keys = TempFile(".txt");
+  std::ofstream(keys) << "1000 key 68 down\n1100 key 68 up\n";
+  const GameRun run = RunGame("SDL_VIDEODRIVER=offscreen",
+                              "--renderer gl --fixed-step 10 --input-script \"" + keys.string() +
+                                  "\" --screenshot \"" + shot.string() +
+                                  "\" --screenshot-frame 100 --exit-after-frames 102");
+  std::filesystem::remove(keys);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::ifstream in(shot, std::ios::binary);
   ASSERT_TRUE(in) << "no screenshot\n" << run.output;
