@@ -42,6 +42,8 @@ SelectWindow::SelectWindow(const char* text, FontPort* selectFont, float factor,
   openButton = new Button("sopen", initialText.GetText(), 0, 0, font);
   openButton->SetMessage(new Message(kOpen, 1));
   openButton->SetParent(this);
+  // Shown without a style too; a style's visibility flag still decides.
+  openButton->SetVisible(true);
   width = openButton->width + 1;
   height = openButton->height + 1;
 }

@@ -1,0 +1,329 @@
+// List windows and scroll bars, text windows, select windows, menus, label layout and the
+// drawing helpers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "object/message.h"
+#include "tests/ui/widget_fixture.h"
+#include "ui/drawing/drawing_helpers.h"
+#include "ui/drawing/label_layout.h"
+#include "ui/menus/menu.h"
+#include "ui/styles/ui_style.h"
+#include "ui/widgets/select_window.h"
+#include "ui/widgets/text_window.h"
+
+namespace {
+
+// A row of a given rectangle (a framed window: plain widgets of type code 2 are not told apart
+// as widgets by their parents).
+UIWidget* AddRow(UIWidget* parent, int x, int y, int width, int height) {
+  auto* row = new ListWindow("row", "", x, y, width, height, nullptr);
+  row->x = x;
+  row->y = y;
+  row->width = width;
+  row->height = height;
+  row->visible = true;
+  row->SetParent(parent);
+  return row;
+}
+
+TEST_F(WidgetTest, ListWindowGrowsToItsChildrenAndKeepsItsMaximumHeight) {
+  ListWindow window("w", "", 0, 0, 200, 300, nullptr);
+  window.marginLeft = window.marginRight = 10.0f;
+  AddRow(&window, 100, 0, 60, 10);
+  EXPECT_EQ(window.width, 200);
+  AddRow(&window, 150, 20, 60, 10)->fixed = false;
+  EXPECT_EQ(window.width, 230);
+  window.height = 500;
+  window.Resize(-1, -1);
+  EXPECT_EQ(window.height, 300);
+}
+
+TEST_F(WidgetTest, ScrollBarThumbFollowsTheDragAndScrollsTheRows) {
+  ListWindow* window = AddWindow(100, 100, 200, 100);
+  window->Resize(-1, -1);
+  AddRow(window, 0, 0, 150, 300);
+  auto* bar = new ScrollBar(window);
+  bar->visible = true;
+  EXPECT_EQ(bar->thumbLength, 33);
+  EXPECT_EQ(bar->height, 100);
+  EXPECT_TRUE(bar->visible);
+  Frame(295, 150, false);
+  Frame(295, 150, true);
+  Frame(295, 400, true);
+  EXPECT_EQ(bar->thumbPosition, 67);
+  EXPECT_FLOAT_EQ(window->scrollY, -201.0f);
+}
+
+TEST_F(WidgetTest, ScrollBarWithNothingToScrollFillsItsTrack) {
+  ListWindow window("w", "", 0, 0, 200, 100, nullptr);
+  window.Resize(-1, -1);
+  auto* bar = new ScrollBar(&window);
+  EXPECT_EQ(bar->thumbLength, bar->height);
+  EXPECT_FALSE(bar->visible);
+  EXPECT_FLOAT_EQ(window.scrollY, 0.0f);
+}
+
+TEST_F(WidgetTest, FramedWindowDrawsNineQuadsInOrder) {
+  WindowStyle style;
+  style.cornerMaterial = engine->renderer->CreateMaterial("corner");
+  style.edgeMaterial = engine->renderer->CreateMaterial("edge");
+  style.fillMaterial = engine->renderer->CreateMaterial("fill");
+  ListWindow* window = AddWindow(100, 100, 200, 100);
+  window->windowStyle = &style;
+  const auto items = Frame(0, 0, false);
+  struct Quad {
+    RenderMaterial* material;
+    int orientation;
+    float x, y, w, h;
+  };
+  RenderMaterial* c = style.cornerMaterial;
+  RenderMaterial* e = style.edgeMaterial;
+  const Quad expected[] = {
+      {c, 0, 100, 100, 5, 5},  {c, 1, 295, 100, 5, 5},   {c, 2, 295, 195, 5, 5},
+      {c, 3, 100, 195, 5, 5},  {e, 0, 105, 100, 190, 5}, {e, 1, 295, 105, 5, 90},
+      {e, 3, 100, 105, 5, 90}, {e, 2, 105, 195, 190, 5}, {style.fillMaterial, 0, 105, 105, 190, 90},
+  };
+  ASSERT_GE(items.size(), 9u);
+  for (std::size_t i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].material, expected[i].material);
+    EXPECT_EQ(items[i].orientation, expected[i].orientation);
+    EXPECT_FLOAT_EQ(items[i].x, expected[i].x + 0.5f);
+    EXPECT_FLOAT_EQ(items[i].y, expected[i].y + 0.5f);
+    EXPECT_FLOAT_EQ(items[i].w, expected[i].w);
+    EXPECT_FLOAT_EQ(items[i].h, expected[i].h);
+  }
+  window->windowStyle = nullptr;
+}
+
+TEST_F(WidgetTest, TextWindowLayout) {
+  FixedFont wide{20, 10.0f};
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", 200, {}},
+      {"aa bb <br> cc", 200, {"aa bb", "cc"}},
+      {"<br> <br> dd", 200, {"", "", "dd"}},
+      {"aaaaa bbbbb", 110, {"aaaaa bbbbb"}},
+      {"aaaaa bbbbbb", 110, {"aaaaa", "bbbbbb"}},
+      {"line\nbreak", 200, {"line break"}},
+      // A word too wide for the window stands alone, with no empty line before it.
+      {"wwwwwwwwwwwwwww xx", 100, {"wwwwwwwwwwwwwww", "xx"}},
+      {"aa <br> wwwwwwwwwwwwwww", 100, {"aa", "wwwwwwwwwwwwwww"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ListWindow parent("p", "", 0, 0, 300, 300, nullptr);
+    auto* text = new TextWindow(&parent, c.text, &wide, 1.0f, 0, 0, c.width);
+    EXPECT_EQ(text->lines, c.lines);
+    EXPECT_EQ(text->height, static_cast<int>(static_cast<int>(c.lines.size()) * 20 + 21.0f));
+  }
+}
+
+TEST_F(WidgetTest, TextWindowDrawsOnlyLinesInsideItsParentAndPassesTheMouseOn) {
+  FixedFont wide{20, 10.0f};
+  ListWindow* window = AddWindow(100, 100, 300, 50);
+  Button* button = AddButton(window, "under", 0, 0);
+  auto* text = new TextWindow(window, "one <br> two <br> three", &wide, 1.0f, 0, 1, 300);
+  text->visible = true;
+  text->disabled = false;
+  int clicks = 0;
+  button->SetOnClick([&clicks](Button*) { ++clicks; });
+  Frame(110, 105, false);
+  Frame(110, 105, true);
+  Frame(110, 105, false);
+  EXPECT_EQ(clicks, 1);
+  // Lines at 101 and 126 lie inside the 50 px high parent; the one at 151 does not.
+  std::vector<std::string> printed;
+  for (const auto& p : wide.printed) printed.push_back(p.text);
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(printed.end() - 2, printed.end()),
+            (std::vector<std::string>{"one", "two"}));
+}
+
+// A widget that keeps the choice messages it is handed.
+class ChoiceParent : public ListWindow {
+ public:
+  ChoiceParent() : ListWindow("parent", "", 0, 0, 600, 400, nullptr) {}
+  void HandleEvent(Message* message) override {
+    if (message->GetCode() == 800014) {
+      texts.emplace_back(message->GetParamText1());
+      return;
+    }
+    ListWindow::HandleEvent(message);
+  }
+  std::vector<std::string> texts;
+};
+
+TEST_F(WidgetTest, SelectWindowOpensChoosesClosesAndSendsItsChoice) {
+  ChoiceParent parent;
+  parent.SetVisible(true);
+  auto* select = new SelectWindow("Volume", &font, 1.0f, 10, 10, 5);
+  select->AddOption("0", "Off");
+  select->AddOption("1", "Full");
+  select->SetParent(&parent);
+  select->SetChoiceMessage(new CommandEvent(800014, select, 10, engine->GetId(), "", "", "", ""));
+  select->SetSelectedText("1");
+  EXPECT_STREQ(select->GetShownText(), "Full");
+
+  select->GetOpenButton()->Click();
+  ASSERT_NE(select->GetList(), nullptr);
+  EXPECT_TRUE(select->GetList()->visible);
+  EXPECT_FALSE(select->GetOpenButton()->visible);
+  EXPECT_EQ(select->GetOptions()[0]->GetParent(), select->GetList());
+
+  select->GetOptions()[0]->Click();
+  EXPECT_FALSE(select->GetList()->visible);
+  EXPECT_TRUE(select->GetOpenButton()->visible);
+  EXPECT_STREQ(select->GetSelectedText(), "0");
+  EXPECT_STREQ(select->GetShownText(), "Off");
+  EXPECT_EQ(parent.texts, std::vector<std::string>{"0"});
+  // The same message serves the next choice.
+  select->GetOpenButton()->Click();
+  select->GetOptions()[1]->Click();
+  EXPECT_EQ(parent.texts, (std::vector<std::string>{"0", "1"}));
+}
+
+TEST_F(WidgetTest, SelectWindowCutsLongCaptionsToItsInitialText) {
+  struct Case {
+    const char* initial;
+    const char* caption;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"0123456789", "abcdefghijklmno", "abcdefg..."},
+      {"0123456789", "abcdefghi", "abcdefghi"},
+      {"0123456789", "abcdefghij", "abcdefghij"},
+      {"ab", "abcdef", "..."},  // fewer than one character kept: only the ellipsis
+      {"abc", "abcdef", "..."},
+      {"abcd", "abcdef", "a..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    SelectWindow select(c.initial, &font, 1.0f, 0, 0, 5);
+    select.AddOption("x", c.caption);
+    select.SendMessage(&select, 800007, 1, select.GetOptions()[0]->GetId(), 0, 0, 0);
+    EXPECT_STREQ(select.GetShownText(), c.shown);
+    // Set as a value, the caption shows whole.
+    select.SetSelectedText("x");
+    EXPECT_STREQ(select.GetShownText(), c.caption);
+  }
+}
+
+TEST_F(WidgetTest, SelectWindowMatchesValuesWithLineBreaksAsBlanks) {
+  SelectWindow select("Mode", &font, 1.0f, 0, 0, 5);
+  select.AddOption("a b", "Both");
+  select.SetSelectedText("a\nb");
+  EXPECT_STREQ(select.GetSelectedText(), "a b");
+  EXPECT_STREQ(select.GetShownText(), "Both");
+  select.SetSelectedText("other");
+  EXPECT_STREQ(select.GetShownText(), "other");
+}
+
+TEST_F(WidgetTest, SelectWindowPartlyOutsideItsParentIsNotDrawn) {
+  ListWindow* window = AddWindow(100, 100, 300, 100);
+  auto* select = new SelectWindow("Value", &font, 1.0f, 10, 90, 5);
+  select->SetParent(window);
+  Frame(0, 0, false);
+  EXPECT_TRUE(font.printed.empty());
+  select->y = 10;
+  Frame(0, 0, false);
+  EXPECT_EQ(font.printed.size(), 1u);
+}
+
+TEST_F(WidgetTest, MenuPanelsAreScreensMadeOnFirstUse) {
+  Menu menu(*engine, "main");
+  EXPECT_TRUE(menu.ShowPanel("main"));
+  EXPECT_EQ(menu.GetCurrentScreen(), -1);
+  EXPECT_FALSE(menu.ShowPanel("Main"));
+  EXPECT_EQ(menu.GetScript(), nullptr);
+
+  const std::int32_t screens = static_cast<std::int32_t>(engine->screens.size());
+  const std::int32_t current = engine->GetCurrentScreen();
+  menu.AddToPanel(new ListWindow("a", "", 0, 0, 10, 10, nullptr), "options");
+  EXPECT_EQ(engine->GetCurrentScreen(), current);
+  menu.AddToPanel(new ListWindow("b", "", 0, 0, 10, 10, nullptr), "options");
+  EXPECT_EQ(engine->GetCurrentScreen(), current);
+  EXPECT_EQ(static_cast<std::int32_t>(engine->screens.size()), screens + 1);
+  EXPECT_TRUE(menu.ShowPanel("options"));
+  EXPECT_EQ(menu.GetCurrentScreen(), screens);
+  EXPECT_EQ(engine->windows.size(), 2u);
+
+  menu.SetScript(new ScriptProgram());
+  EXPECT_NE(menu.GetScript(), nullptr);
+  EXPECT_EQ(menu.GetScript(), menu.GetScript());
+}
+
+TEST(LabelLayout, PushesNewLabelsOutOfEarlierOnes) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 4>> placed;
+    std::array<float, 4> added;
+    Vector2D result;
+  };
+  const Case cases[] = {
+      {"no overlap", {{0, 0, 10, 10}}, {20, 20, 10, 10}, {20, 20}},
+      // Equal down and right depths: sideways.
+      {"tie goes sideways", {{0, 0, 10, 10}}, {5, 5, 10, 10}, {11, 5}},
+      {"small vertical overlap goes down", {{0, 0, 100, 10}}, {10, 8, 20, 10}, {10, 11}},
+      {"small upward overlap goes up", {{0, 10, 100, 10}}, {10, 2, 20, 10}, {10, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LabelLayout layout;
+    for (const auto& r : c.placed) layout.Add(r[0], r[1], r[2], r[3]);
+    const Vector2D at = layout.Add(c.added[0], c.added[1], c.added[2], c.added[3]);
+    EXPECT_FLOAT_EQ(at.x, c.result.x);
+    EXPECT_FLOAT_EQ(at.y, c.result.y);
+  }
+  LabelLayout layout;
+  for (int i = 0; i < 5; ++i) layout.Add(static_cast<float>(i) * 100.0f, 0, 10, 10);
+  EXPECT_EQ(layout.GetCapacity(), 8u);
+  layout.Clear();
+  EXPECT_EQ(layout.GetCount(), 0);
+  EXPECT_EQ(layout.GetCapacity(), 8u);
+}
+
+TEST_F(WidgetTest, DrawingHelpers) {
+  RenderScene* scene = engine->activeScene;
+  EXPECT_EQ(BuildRingVertices(scene, 10.0f, 3, 1, 1, 1, Vector2D(0, 0)), 0);
+  EXPECT_EQ(BuildRingVertices(scene, 0.0005f, 8, 1, 1, 1, Vector2D(0, 0)), 0);
+  EXPECT_EQ(BuildGridVertices(scene, 0.5f, 100.0f, 2.0f, 2.0f, 1, 1, 1, Vector()), 0);
+  EXPECT_EQ(BuildGridVertices(scene, 100.0f, 100.0f, 1.0f, 2.0f, 1, 1, 1, Vector()), 0);
+  const int ring = BuildRingVertices(scene, 10.0f, 5000, 1, 1, 1, Vector2D(0, 0));
+  const int polygon = BuildRingVertices(scene, 10.0f, 6, 1, 1, 1, Vector2D(1, 0));
+  const int grid = BuildGridVertices(scene, 1000.0f, 1000.0f, 2.0f, 2.0f, 1, 0, 0, Vector());
+  RenderMaterial* material = engine->renderer->CreateMaterial("lines");
+  const auto items = DrawnItems(scene, [&] {
+    scene->DrawVertexList(ring, material, 0, 0);
+    scene->DrawVertexList(polygon, material, 0, 0);
+    scene->DrawVertexList(grid, material, 0, 0);
+  });
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].vertices.size(), 2048u);
+  EXPECT_EQ(items[1].vertices.back().position.x, items[1].vertices.front().position.x);
+  EXPECT_EQ(items[1].vertices.back().position.y, items[1].vertices.front().position.y);
+  EXPECT_EQ(items[2].vertices.size(), 2u * (256 + 256));
+  EXPECT_FLOAT_EQ(items[2].vertices[2].position.x, 4.0f);
+
+  const Color mixed = GetLevelColor(0.35f);
+  EXPECT_FLOAT_EQ(mixed.r, 1.0f);
+  EXPECT_NEAR(mixed.g, 0.5f, 1e-6);
+  EXPECT_FLOAT_EQ(GetLevelColor(1.0f).b, 1.0f);
+  EXPECT_FLOAT_EQ(GetLevelColorGreen(1.0f).r, 0.0f);
+  EXPECT_FLOAT_EQ(GetLevelColor(0.1f).g, 0.0f);
+  EXPECT_DOUBLE_EQ(GetMessageDisplayTime(""), 1.5);
+  EXPECT_DOUBLE_EQ(GetMessageDisplayTime(std::string(30, 'x').c_str()), 3.0);
+  EXPECT_DOUBLE_EQ(GetMessageDisplayTimeOf(nullptr), 1.5);
+  EXPECT_FLOAT_EQ(Clamp01(-2.0f), 0.0f);
+  EXPECT_FLOAT_EQ(Clamp01(2.0f), 1.0f);
+}
+
+}  // namespace
