@@ -156,4 +156,144 @@ TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
   std::filesystem::remove(shot);
 }
 
+// Mouse moves, clicks and keys for an input script, timed from a start in milliseconds. The
+// Engine moves its cursor by the raw movement (the input library's acceleration is its own).
+class InputScript {
+ public:
+  explicit InputScript(int ms) : ms_(ms) {}
+  InputScript& MoveTo(int x, int y) {
+    text_ += std::to_string(ms_) + " mouse " + std::to_string(x - x_) + " " +
+             std::to_string(y - y_) + "\n";
+    x_ = x;
+    y_ = y;
+    ms_ += 200;
+    return *this;
+  }
+  InputScript& Click() {
+    text_ +=
+        std::to_string(ms_) + " button 0 down\n" + std::to_string(ms_ + 100) + " button 0 up\n";
+    ms_ += 400;
+    return *this;
+  }
+  InputScript& Key(int code) {
+    text_ += std::to_string(ms_) + " key " + std::to_string(code) + " down\n" +
+             std::to_string(ms_ + 100) + " key " + std::to_string(code) + " up\n";
+    ms_ += 300;
+    return *this;
+  }
+  // Written to a temporary file; its path.
+  std::filesystem::path Write() const {
+    const auto file = TempFile(".txt");
+    std::ofstream(file) << text_;
+    return file;
+  }
+
+ private:
+  int ms_;
+  int x_ = 0, y_ = 0;
+  std::string text_;
+};
+
+// Centres of the main menu's buttons and of the "Smooth lines" selection with its "On" option
+// (the full-screen panel window stands centred at (-6, -6)).
+constexpr int kMenuX = 506;
+constexpr int kNewGameY = 243, kOptionsY = 383, kQuitY = 513;
+constexpr int kSmoothLinesX = 510, kSmoothLinesY = 307, kSmoothLinesOnY = 358;
+
+GameRun RunScripted(const InputScript& input) {
+  const auto file = input.Write();
+  const GameRun run = RunGame(
+      "timeout 60", "--renderer null --fixed-step 10 --input-script \"" + file.string() + "\"");
+  std::filesystem::remove(file);
+  return run;
+}
+
+TEST(MainMenu, ClicksRunTheMenuScriptAndOptionsChangeSettings) {
+  // New game prints its line; Options opens its panel; "Smooth lines" opens its list and takes
+  // "On"; then the console's "vars" lists the setting, and Escape quits.
+  InputScript input(2000);
+  input.MoveTo(kMenuX, kNewGameY).Click().MoveTo(kMenuX, kOptionsY).Click();
+  input.MoveTo(kSmoothLinesX, kSmoothLinesY).Click().MoveTo(kSmoothLinesX, kSmoothLinesOnY).Click();
+  input.Key(68);
+  for (const int code : {47, 30, 19, 31, 28}) input.Key(code);  // v a r s Return
+  input.Key(1);
+  const GameRun run = RunScripted(input);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("New game is not available in this version."), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("vid_line_aa: '1'"), std::string::npos) << run.output;
+  // Options not taken keep their values.
+  EXPECT_NE(run.output.find("vid_glowamount: '1'"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("showmenupanel"), std::string::npos) << run.output;
+}
+
+TEST(MainMenu, QuitEndsTheGame) {
+  InputScript input(2000);
+  input.MoveTo(kMenuX, kQuitY).Click();
+  const GameRun run = RunScripted(input);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// Mean of the channel (16 red, 8 green, 0 blue) over a rectangle.
+double Mean(const plat::render::Image& image, int x1, int y1, int x2, int y2, int shift) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = y1; y < y2; ++y) {
+    for (int x = x1; x < x2; ++x) {
+      sum += (image.pixels[static_cast<std::size_t>(y) * image.width + x] >> shift) & 0xFF;
+      ++count;
+    }
+  }
+  return count ? sum / count : 0.0;
+}
+
+TEST(MainMenu, OffscreenScreenshotShowsTheMenuWithAHoveredButtonAndTheCursor) {
+  const auto shot = TempFile(".png");
+  std::filesystem::remove(shot);
+  // The cursor rests on the left part of the Options button.
+  const auto keys = InputScript(1500).MoveTo(420, kOptionsY).Write();
+  const GameRun run = RunGame("SDL_VIDEODRIVER=offscreen",
+                              "--renderer gl --fixed-step 10 --input-script \"" + keys.string() +
+                                  "\" --screenshot \"" + shot.string() +
+                                  "\" --screenshot-frame 150 --exit-after-frames 152");
+  std::filesystem::remove(keys);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(shot, std::ios::binary);
+  ASSERT_TRUE(in) << "no screenshot\n" << run.output;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::filesystem::remove(shot);
+  const auto image = plat::render::DecodeImage(bytes.str());
+  ASSERT_TRUE(image.has_value());
+  ASSERT_EQ(image->width, 1024);
+  ASSERT_EQ(image->height, 768);
+  constexpr int kRed = 16, kGreen = 8, kBlue = 0;
+
+  // The button frames stand in their computed rectangles: blue, the hovered one green, and
+  // only the backdrop shows above them.
+  auto excess = [&](int x1, int y1, int x2, int y2, int more, int less) {
+    return Mean(*image, x1, y1, x2, y2, more) - Mean(*image, x1, y1, x2, y2, less);
+  };
+  const int newGameTop = kNewGameY - 19, optionsTop = kOptionsY - 19;
+  const double onButton = excess(400, newGameTop + 4, 440, newGameTop + 35, kBlue, kRed);
+  EXPECT_GT(onButton, 30.0);
+  EXPECT_GT(onButton, excess(400, newGameTop - 12, 440, newGameTop - 4, kBlue, kRed) + 20.0);
+  EXPECT_GT(excess(560, optionsTop + 4, 600, optionsTop + 35, kGreen, kBlue), 20.0);
+  // Captions are bright in the middle of their buttons.
+  const Counts caption = CountPixels(*image, 440, newGameTop + 8, 580, newGameTop + 32);
+  EXPECT_GT(caption.bright, 150);
+  // The panel backdrop is lit against the sky beside it.
+  EXPECT_GT(Mean(*image, 320, 420, 370, 480, kGreen),
+            Mean(*image, 760, 420, 810, 480, kGreen) + 20);
+  // The cursor's white arrow hangs below and right of its tip.
+  int white = 0;
+  for (int y = kOptionsY; y < kOptionsY + 20; ++y) {
+    for (int x = 420; x < 432; ++x) {
+      const std::uint32_t p = image->pixels[static_cast<std::size_t>(y) * image->width + x];
+      if (((p >> 16) & 0xFF) > 220 && ((p >> 8) & 0xFF) > 220 && (p & 0xFF) > 220) ++white;
+    }
+  }
+  EXPECT_GT(white, 20);
+}
+
 }  // namespace
