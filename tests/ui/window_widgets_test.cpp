@@ -191,6 +191,20 @@ TEST_F(WidgetTest, SelectWindowOpensChoosesClosesAndSendsItsChoice) {
   EXPECT_EQ(parent.texts, (std::vector<std::string>{"0", "1"}));
 }
 
+TEST_F(WidgetTest, OpenSelectWindowShowsItsListWithTheInitialTextAsCaption) {
+  ListWindow* window = AddWindow(100, 100, 400, 300);
+  auto* select = new SelectWindow("Volume", &font, 1.0f, 10, 10, 5);
+  select->AddOption("0", "Off");
+  select->AddOption("1", "Full");
+  select->SetParent(window);
+  select->SetSelectedText("1");
+  select->SendMessage(select, SelectWindow::kOpen, 1, 0, 0, 0, 0);
+  Frame(0, 0, false);
+  std::vector<std::string> printed;
+  for (const auto& p : font.printed) printed.push_back(p.text);
+  EXPECT_EQ(printed, (std::vector<std::string>{"Volume", "Off", "Full"}));
+}
+
 TEST_F(WidgetTest, SelectWindowCutsLongCaptionsToItsInitialText) {
   struct Case {
     const char* initial;
