@@ -12,6 +12,7 @@
 #include "ui/drawing/label_layout.h"
 #include "ui/menus/menu.h"
 #include "ui/styles/ui_style.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/widgets/select_window.h"
 #include "ui/widgets/text_window.h"
 
@@ -273,6 +274,51 @@ TEST_F(WidgetTest, MenuPanelsAreScreensMadeOnFirstUse) {
   menu.SetScript(new ScriptProgram());
   EXPECT_NE(menu.GetScript(), nullptr);
   EXPECT_EQ(menu.GetScript(), menu.GetScript());
+}
+
+TEST_F(WidgetTest, ListWindowDefaultsLeaveTheTypeCode) {
+  ListWindow window;
+  EXPECT_EQ(window.GetTypeCode(), UIWidget::kTypeCode);
+  EXPECT_FLOAT_EQ(window.maximumHeight, 128.0f);
+  EXPECT_STREQ(window.GetCaption(), "OK");
+  EXPECT_EQ(window.width, 100);
+  EXPECT_EQ(window.height, 20);
+}
+
+TEST_F(WidgetTest, ImageWidgetDrawsItsPictureTintedAndFaded) {
+  ListWindow* window = AddWindow(100, 100, 400, 300);
+  RenderTexture* texture = engine->renderer->CreateTexture(8, 8, 0);
+  auto* image = new ImageWidget(10, 20, 64, 32, texture, nullptr);
+  image->normalColor = Color(0.5f, 0.25f, 1.0f);
+  image->SetParent(window);
+  ASSERT_NE(image->GetPicture(), nullptr);
+  EXPECT_EQ(image->GetPicture()->GetTexture(), texture);
+  auto items = Frame(0, 0, false);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].material, image->GetPicture());
+  EXPECT_FLOAT_EQ(items[0].x, 110.5f);
+  EXPECT_FLOAT_EQ(items[0].y, 120.5f);
+  EXPECT_FLOAT_EQ(items[0].w, 64.0f);
+  EXPECT_FLOAT_EQ(items[0].h, 32.0f);
+  EXPECT_FLOAT_EQ(items[0].color.g, 0.25f);
+  // Taken away with null: nothing of it is drawn, its children still are.
+  image->SetImage(nullptr);
+  AddButton(image, "child", 0, 0);
+  items = Frame(0, 0, false);
+  EXPECT_TRUE(items.empty());
+  EXPECT_EQ(font.printed.size(), 1u);
+}
+
+TEST_F(WidgetTest, HoveredImageWithoutTheTooltipFontEndsTheGameWithAFailure) {
+  EXPECT_EXIT(
+      {
+        ListWindow* window = AddWindow(100, 100, 400, 300);
+        auto* image = new ImageWidget(10, 20, 64, 32, nullptr, nullptr);
+        image->SetParent(window);
+        Frame(0, 0, false);
+        Frame(120, 130, false);
+      },
+      ::testing::ExitedWithCode(2), "could not find screen font \"smallfont\"");
 }
 
 TEST(LabelLayout, PushesNewLabelsOutOfEarlierOnes) {
