@@ -303,10 +303,11 @@ TEST_F(WidgetTest, ImageWidgetDrawsItsPictureTintedAndFaded) {
   EXPECT_FLOAT_EQ(items[0].color.g, 0.25f);
   // Taken away with null: nothing of it is drawn, its children still are.
   image->SetImage(nullptr);
-  AddButton(image, "child", 0, 0);
+  Button* child = AddButton(image, "child", 0, 0);
   items = Frame(0, 0, false);
   EXPECT_TRUE(items.empty());
   EXPECT_EQ(font.printed.size(), 1u);
+  delete child;  // only windows own their children
 }
 
 TEST_F(WidgetTest, HoveredImageWithoutTheTooltipFontEndsTheGameWithAFailure) {

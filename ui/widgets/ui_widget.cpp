@@ -38,7 +38,8 @@ UIWidget* AsUIWidget(zObject* object) {
 UIWidget::UIWidget() { typeCode = kTypeCode; }
 
 UIWidget::~UIWidget() {
-  if (parentIsWidget && parent) parent->RemoveChild(this);
+  // Leaves any parent, the Engine included, so that no child array keeps a dangling entry.
+  if (parent) parent->RemoveChild(this);
   parent = nullptr;
 }
 
