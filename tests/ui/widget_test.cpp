@@ -9,6 +9,9 @@
 
 #include "object/message.h"
 #include "tests/ui/widget_fixture.h"
+#include "ui/link/engine_interface_host.h"
+#include "ui/styles/style_table.h"
+#include "ui/styles/ui_style.h"
 
 namespace {
 
@@ -216,6 +219,57 @@ TEST_F(WidgetTest, ButtonIsSizedToItsCaptionAndCentresIt) {
   EXPECT_EQ(font.printed[0].x, 110 + 37);
   EXPECT_EQ(font.printed[0].y, 110 + 10);
   EXPECT_EQ(font.printed[0].align, 1);
+}
+
+// A button style of the three materials given (null for none), added to the Engine's table.
+ButtonStyle* AddButtonStyle(Engine& engine, const char* name, RenderMaterial* left,
+                            RenderMaterial* middle, RenderMaterial* right) {
+  auto* style = new ButtonStyle();
+  style->name = name;
+  style->leftMaterial = left;
+  style->middleMaterial = middle;
+  style->rightMaterial = right;
+  style->color = Color(0.2f, 0.4f, 0.8f);
+  style->textColor = Color(0.9f, 0.9f, 0.1f);
+  AddStyle(EngineStyleTable(engine), style);
+  return style;
+}
+
+TEST_F(WidgetTest, StyledButtonDrawsItsCapsAndMiddleAndCaptionInTheTextColour) {
+  IHalcyx3D* r = engine->renderer;
+  RenderMaterial* left = r->CreateMaterial("left");
+  RenderMaterial* middle = r->CreateMaterial("middle");
+  RenderMaterial* right = r->CreateMaterial("right");
+  AddButtonStyle(*engine, "caps", left, middle, right);
+  ListWindow* window = AddWindow(100, 100, 400, 300);
+  Button* button = AddButton(window, "exit", 10, 10);
+  button->SetStyle(engine, "caps");
+  const auto items = Frame(0, 0, false);
+  ASSERT_EQ(items.size(), 3u);
+  const RenderMaterial* materials[] = {left, middle, right};
+  const float lefts[] = {110, 125, 170}, widths[] = {15, 45, 15};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(items[i].material, materials[i]);
+    EXPECT_FLOAT_EQ(items[i].x, lefts[i] + 0.5f);
+    EXPECT_FLOAT_EQ(items[i].w, widths[i]);
+    EXPECT_FLOAT_EQ(items[i].h, 15.0f);
+    EXPECT_FLOAT_EQ(items[i].color.b, 0.8f);
+  }
+  ASSERT_EQ(font.printed.size(), 1u);
+  EXPECT_FLOAT_EQ(font.printed[0].color.b, 0.1f);
+  // A missing style leaves the button unstyled.
+  button->SetStyle(engine, "nosuchstyle");
+  EXPECT_EQ(button->style, nullptr);
+}
+
+TEST_F(WidgetTest, PictureButtonTakesItsTexturesSize) {
+  RenderMaterial* picture = engine->renderer->CreateMaterial("picture");
+  picture->SetTexture(engine->renderer->CreateTexture(48, 24, 0));
+  AddButtonStyle(*engine, "picture", nullptr, picture, nullptr);
+  Button button("icon", "", 0, 0, &font);
+  button.SetStyle(engine, "picture");
+  EXPECT_EQ(button.width, 48);
+  EXPECT_EQ(button.height, 24);
 }
 
 TEST_F(WidgetTest, ButtonWithoutCaptionShowsItAsTooltipFor49FramesAfterLeaving) {
