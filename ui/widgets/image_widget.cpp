@@ -29,26 +29,21 @@ ImageWidget::ImageWidget(std::int32_t imageX, std::int32_t imageY, std::int32_t 
 
 void ImageWidget::TakeImage(RenderImage* image) {
   if (!image) return;
-  if (!image->IsTexture()) {
+  if (image->IsTexture()) {
+    SetImage(image->AsTexture());
+  } else {
     picture = image->AsMaterial();
-    hasMadePicture_ = false;
-    return;
   }
-  SetImage(image->AsTexture());
 }
 
 void ImageWidget::SetImage(RenderTexture* texture) {
   if (!texture) {
     picture = nullptr;
-    return;
-  }
-  if (picture && hasMadePicture_) {
+  } else if (picture) {
     picture->SetTexture(texture);
-    return;
+  } else if (Engine* engine = GetGlobalEngine()) {
+    picture = engine->CreateRendererObjectFor(texture);
   }
-  Engine* engine = GetGlobalEngine();
-  picture = engine ? engine->CreateRendererObjectFor(texture) : nullptr;
-  hasMadePicture_ = picture != nullptr;
 }
 
 void ImageWidget::DrawSelf(Engine* engine) {

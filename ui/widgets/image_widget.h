@@ -33,5 +33,4 @@ class ImageWidget : public UIWidget {
  private:
   // Sets the picture from a material or a texture.
   void TakeImage(RenderImage* image);
-  bool hasMadePicture_ = false;
 };
