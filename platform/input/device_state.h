@@ -19,11 +19,23 @@ inline constexpr int kJoystickButtons = 32;
 inline constexpr int kMaxJoysticks = 16;
 inline constexpr int kWheelUnitsPerNotch = 120;
 
+// A key or button: held now, and how often it has gone down so far, so that a reader polling
+// between events still sees a press that was released before the read.
+struct ButtonState {
+  bool down = false;
+  std::uint32_t presses = 0;
+
+  void Set(bool nowDown) {
+    if (nowDown && !down) ++presses;
+    down = nowDown;
+  }
+};
+
 struct Joystick {
   std::int32_t id = 0;  // SDL instance id; scripted joysticks have negative ids
   std::string name;
   std::array<std::int32_t, kJoystickAxes> axes{};  // raw, -32768..32767
-  std::array<bool, kJoystickButtons> buttons{};
+  std::array<ButtonState, kJoystickButtons> buttons{};
 };
 
 // Mouse motion and wheel added up since the start; each reader keeps the totals it last read.
@@ -37,12 +49,20 @@ class DeviceState {
  public:
   // Keyboard, by DirectInput scan code (0..255; others are ignored or read up).
   void SetKey(int code, bool down);
-  bool IsKeyDown(int code) const;
+  bool IsKeyDown(int code) const { return Key(code).down; }
+  // An up key that was never pressed for codes out of range.
+  const ButtonState& Key(int code) const;
+
+  // The text the last press of a key typed with the modifiers then held, in the game's 8-bit
+  // character set (Latin-1); empty when it typed none. Each press starts its key's text empty.
+  void SetKeyText(int code, std::string text);
+  const std::string& GetKeyText(int code) const;
 
   void MoveMouse(std::int64_t dx, std::int64_t dy);
   void TurnWheel(std::int64_t units);  // 120 per notch, positive away from the user
   void SetMouseButton(int index, bool down);
-  bool IsMouseButtonDown(int index) const;
+  bool IsMouseButtonDown(int index) const { return MouseButton(index).down; }
+  const ButtonState& MouseButton(int index) const;
   const MouseTotals& GetMouseTotals() const { return mouse_; }
 
   // Attached joysticks in enumeration order: SDL's, then scripted ones.
@@ -54,10 +74,11 @@ class DeviceState {
 
   // Opens every SDL joystick attached now (the joystick subsystem must run).
   void OpenAttachedJoysticks();
-  // Keyboard, mouse and joystick events.
+  // Keyboard (text input included), mouse and joystick events.
   void OnSDLEvent(const SDL_Event& event);
 
-  // Every key and button up, totals zero, scripted joysticks gone, SDL joysticks centred.
+  // Every key and button up, texts empty, totals zero, scripted joysticks gone, SDL joysticks
+  // centred. Press counts stay: readers compare them with the counts they last saw.
   void Reset();
 
  private:
@@ -65,8 +86,10 @@ class DeviceState {
   void CloseSDLJoystick(std::int32_t instanceId);
   Joystick* FindMutableJoystick(std::int32_t id);
 
-  std::array<bool, kKeyCount> keys_{};
-  std::array<bool, kMouseButtons> buttons_{};
+  std::array<ButtonState, kKeyCount> keys_{};
+  std::array<std::string, kKeyCount> keyTexts_;
+  int lastPressedKey_ = 0;  // the key that text input events belong to
+  std::array<ButtonState, kMouseButtons> buttons_{};
   MouseTotals mouse_;
   std::vector<Joystick> joysticks_;
 };

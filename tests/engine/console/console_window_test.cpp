@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class ConsoleWindowTest : public ConsoleFixture {
   void TearDown() override {
     delete engine->fontTable;
     engine->fontTable = nullptr;
+    plat::input::Devices().Reset();
     ConsoleFixture::TearDown();
   }
 
@@ -35,8 +37,14 @@ class ConsoleWindowTest : public ConsoleFixture {
     engine->fontTable->Add(&font, "arial18");
   }
 
-  // One pass of the command line with these keys held, after frame seconds dt.
+  // One pass of the command line with these keys held, after frame seconds dt. Keys not held
+  // before are pressed in the order given (so a Shift given first shifts the keys after it) and
+  // type what the US layout gives.
   void Keys(std::initializer_list<int> held, float dt = 0.04f) {
+    for (int code = 0; code < plat::input::kKeyCount; ++code) {
+      if (std::find(held.begin(), held.end(), code) == held.end()) keyboard.KeyUp(code);
+    }
+    for (int code : held) keyboard.KeyDown(code);
     for (int& state : engine->keyStates) state = 0;
     for (int code : held) engine->keyStates[code] = 1;
     engine->frameSeconds = dt;
@@ -51,6 +59,7 @@ class ConsoleWindowTest : public ConsoleFixture {
   std::string CommandText() { return console->GetCommandLine().GetCommandText().GetText(); }
 
   FakeFont font{18};
+  plat::input::ScriptedInput keyboard;
 };
 
 TEST_F(ConsoleWindowTest, LineMetricsFollowTheFontAndTheScreen) {
@@ -287,7 +296,7 @@ TEST_F(ConsoleWindowTest, TypingEditsTheLineAtTheCursor) {
   Keys({kLeftShift, kK});
   Keys({});
   Keys({kLeftShift, k9});
-  EXPECT_EQ(CommandText(), "K9var") << "Shift changes letters only";
+  EXPECT_EQ(CommandText(), "K(var") << "keys type what the layout gives with Shift";
 }
 
 TEST_F(ConsoleWindowTest, EnterSendsTheLineAndHistoryRecallsIt) {
