@@ -17,17 +17,27 @@ class ButtonReader {
     readDown_ = button.down;
   }
 
+  // One read: the oldest press not yet reported, else the button as held since the last read.
   bool Read(const ButtonState& button) {
     if (!readDown_ && button.presses != seenPresses_) {
-      // The oldest press not yet reported; later ones follow after an up read each.
-      ++seenPresses_;
-      readDown_ = true;
+      ReportPress();
     } else {
-      // Held since the last read; a new press since then was a release first.
-      readDown_ = button.down && button.presses == seenPresses_;
+      KeepHeld(button);
     }
     return readDown_;
   }
+
+  // The two halves of a read, for readers that choose which presses to report.
+  // Down only when it read down last time and is still held with no press since (a new press
+  // was a release first).
+  void KeepHeld(const ButtonState& button) {
+    readDown_ = readDown_ && button.down && button.presses == seenPresses_;
+  }
+  void ReportPress() {
+    ++seenPresses_;
+    readDown_ = true;
+  }
+  bool IsReadDown() const { return readDown_; }
 
  private:
   std::uint32_t seenPresses_ = 0;

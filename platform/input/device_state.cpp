@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/input/scancodes.h"
 
@@ -60,8 +59,14 @@ void DeviceState::SetKey(int code, bool down) {
   if (code < 0 || code >= kKeyCount) return;
   ButtonState& key = keys_[static_cast<std::size_t>(code)];
   if (down && !key.down) {
-    keyTexts_[static_cast<std::size_t>(code)].clear();
-    lastPressedKey_ = code;
+    textGoesToLastPress_ = !IsModifierKey(code);
+    if (textGoesToLastPress_) {
+      presses_.push_back(KeyPress{code, ""});
+      if (presses_.size() > kKeptPresses) {
+        presses_.pop_front();
+        ++firstKeptPress_;
+      }
+    }
   }
   key.Set(down);
 }
@@ -70,8 +75,12 @@ const ButtonState& DeviceState::Key(int code) const {
   return code >= 0 && code < kKeyCount ? keys_[static_cast<std::size_t>(code)] : kNeverPressed;
 }
 
-void DeviceState::SetKeyText(int code, std::string text) {
-  if (code >= 0 && code < kKeyCount) keyTexts_[static_cast<std::size_t>(code)] = std::move(text);
+void DeviceState::AddTextToLastPress(const std::string& latin1) {
+  if (textGoesToLastPress_ && !presses_.empty()) presses_.back().text += latin1;
+}
+
+void DeviceState::SetKeyText(int code, const std::string& text) {
+  if (code >= 0 && code < kKeyCount) keyTexts_[static_cast<std::size_t>(code)] = text;
 }
 
 const std::string& DeviceState::GetKeyText(int code) const {
@@ -150,16 +159,14 @@ void DeviceState::OnSDLEvent(const SDL_Event& e) {
       if (const int code = ScanCodeFromSDL(e.key.keysym.scancode); code != 0) {
         if (!e.key.repeat) {
           SetKey(code, e.type == SDL_KEYDOWN);
-        } else if (e.type == SDL_KEYDOWN) {
-          // The text of an auto-repeat follows; it replaces the press's own.
-          keyTexts_[static_cast<std::size_t>(code)].clear();
-          lastPressedKey_ = code;
+        } else {
+          // The game repeats held keys itself; the text of SDL's repeats is not a press's.
+          textGoesToLastPress_ = false;
         }
       }
       break;
     case SDL_TEXTINPUT:
-      // SDL sends the text a key typed right after the key's press.
-      keyTexts_[static_cast<std::size_t>(lastPressedKey_)] += Latin1FromUtf8(e.text.text);
+      AddTextToLastPress(Latin1FromUtf8(e.text.text));
       break;
     case SDL_MOUSEMOTION:
       MoveMouse(e.motion.xrel, e.motion.yrel);
@@ -199,7 +206,9 @@ void DeviceState::OnSDLEvent(const SDL_Event& e) {
 void DeviceState::Reset() {
   for (ButtonState& key : keys_) key.Set(false);
   for (std::string& text : keyTexts_) text.clear();
-  lastPressedKey_ = 0;
+  firstKeptPress_ = EndOfPresses();
+  presses_.clear();
+  textGoesToLastPress_ = false;
   for (ButtonState& button : buttons_) button.Set(false);
   mouse_ = MouseTotals{};
   std::erase_if(joysticks_, [](const Joystick& j) { return j.id < 0; });

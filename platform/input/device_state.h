@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ struct ButtonState {
   }
 };
 
+// A press of a key other than the modifiers, with the text it typed (the game's 8-bit
+// characters, Latin-1; empty when it typed none).
+struct KeyPress {
+  int code = 0;
+  std::string text;
+};
+
 struct Joystick {
   std::int32_t id = 0;  // SDL instance id; scripted joysticks have negative ids
   std::string name;
@@ -53,9 +61,23 @@ class DeviceState {
   // An up key that was never pressed for codes out of range.
   const ButtonState& Key(int code) const;
 
-  // The text the last press of a key typed with the modifiers then held, in the game's 8-bit
-  // character set (Latin-1); empty when it typed none. Each press starts its key's text empty.
-  void SetKeyText(int code, std::string text);
+  // Adds text to the newest press when it is the last key event (SDL sends a press's text right
+  // after it; a modifier's press or an auto-repeat in between takes it elsewhere).
+  void AddTextToLastPress(const std::string& latin1);
+
+  // Presses of keys other than the modifiers in the order made, numbered from 0 on; the newest
+  // kKeptPresses are kept. Keyboard devices read them in order.
+  static constexpr std::size_t kKeptPresses = 256;
+  std::uint64_t FirstKeptPress() const { return firstKeptPress_; }
+  std::uint64_t EndOfPresses() const { return firstKeptPress_ + presses_.size(); }
+  const KeyPress& PressAt(std::uint64_t number) const {
+    return presses_[static_cast<std::size_t>(number - firstKeptPress_)];
+  }
+
+  // What a key types: the text of its press that a keyboard device last read as new, set by
+  // that device, so a key pressed again before the game read its first press still types the
+  // first press's text first.
+  void SetKeyText(int code, const std::string& text);
   const std::string& GetKeyText(int code) const;
 
   void MoveMouse(std::int64_t dx, std::int64_t dy);
@@ -77,8 +99,9 @@ class DeviceState {
   // Keyboard (text input included), mouse and joystick events.
   void OnSDLEvent(const SDL_Event& event);
 
-  // Every key and button up, texts empty, totals zero, scripted joysticks gone, SDL joysticks
-  // centred. Press counts stay: readers compare them with the counts they last saw.
+  // Every key and button up, texts and kept presses gone, totals zero, scripted joysticks gone,
+  // SDL joysticks centred. Press counts and numbers go on: readers compare them with the ones
+  // they last saw.
   void Reset();
 
  private:
@@ -88,7 +111,9 @@ class DeviceState {
 
   std::array<ButtonState, kKeyCount> keys_{};
   std::array<std::string, kKeyCount> keyTexts_;
-  int lastPressedKey_ = 0;  // the key that text input events belong to
+  std::deque<KeyPress> presses_;
+  std::uint64_t firstKeptPress_ = 0;
+  bool textGoesToLastPress_ = false;
   std::array<ButtonState, kMouseButtons> buttons_{};
   MouseTotals mouse_;
   std::vector<Joystick> joysticks_;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/input/scancodes.h"
 #include "platform/win/event_hub.h"
 #include "platform/win/window.h"
 
@@ -138,6 +139,7 @@ void InputDevice::SyncButtons() {
   switch (kind_) {
     case DeviceKind::Keyboard:
       for (int code = 0; code < kKeyCount; ++code) buttons_[code].Sync(devices.Key(code));
+      nextPress_ = devices.EndOfPresses();
       break;
     case DeviceKind::Mouse:
       for (int i = 0; i < kMouseButtons; ++i) buttons_[i].Sync(devices.MouseButton(i));
@@ -203,9 +205,34 @@ HRESULT InputDevice::GetDeviceState(DWORD size, void* data) {
 }
 
 void InputDevice::ReadKeyboard(BYTE* keys) {
-  for (int code = 0; code < kKeyCount; ++code) {
-    keys[code] = buttons_[code].Read(Devices().Key(code)) ? 0x80 : 0;
+  DeviceState& devices = Devices();
+  if (nextPress_ < devices.FirstKeptPress()) {
+    // Too far behind to read every press in order: start from the keys as they are.
+    SyncButtons();
   }
+  // Modifiers read as held (taps included); other keys stay down while held since last time.
+  std::array<bool, kKeyCount> wasDown{};
+  for (int code = 0; code < kKeyCount; ++code) {
+    ButtonReader& key = buttons_[code];
+    wasDown[code] = key.IsReadDown();
+    if (IsModifierKey(code)) {
+      key.Read(devices.Key(code));
+    } else {
+      key.KeepHeld(devices.Key(code));
+    }
+  }
+  // New presses, oldest first, while they act in the order made: keys that go down in one read
+  // act in scan-code order, and a key reads up between two of its presses. The rest wait for
+  // the next reads, so keys typed faster than the game reads them still type in order.
+  int lastCode = -1;
+  for (; nextPress_ < devices.EndOfPresses(); ++nextPress_) {
+    const KeyPress& press = devices.PressAt(nextPress_);
+    if (press.code < lastCode || wasDown[press.code] || buttons_[press.code].IsReadDown()) break;
+    buttons_[press.code].ReportPress();
+    devices.SetKeyText(press.code, press.text);
+    lastCode = press.code;
+  }
+  for (int code = 0; code < kKeyCount; ++code) keys[code] = buttons_[code].IsReadDown() ? 0x80 : 0;
 }
 
 void InputDevice::ReadMouse(DIMOUSESTATE2* state) {

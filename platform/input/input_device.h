@@ -55,6 +55,7 @@ class InputDevice final : public IDirectInputDevice8A {
   std::array<AxisSettings, kJoystickAxes> axes_{};
   // Keys for the keyboard, buttons for the mouse and joysticks.
   std::array<ButtonReader, kKeyCount> buttons_{};
+  std::uint64_t nextPress_ = 0;  // the keyboard's next press to report
 };
 
 // Called by the event hub's input side when the window loses focus.

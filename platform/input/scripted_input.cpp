@@ -23,7 +23,7 @@ void ScriptedInput::KeyDown(int code, const std::string& text) {
   // A key already down is not pressed again and keeps its text.
   if (Devices().IsKeyDown(code)) return;
   Devices().SetKey(code, true);
-  Devices().SetKeyText(code, text);
+  Devices().AddTextToLastPress(text);
 }
 
 void ScriptedInput::KeyUp(int code) { Devices().SetKey(code, false); }

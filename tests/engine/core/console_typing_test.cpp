@@ -39,10 +39,9 @@ std::pair<int, bool> KeyFor(char c) {
   return keys.at(c);
 }
 
-// Taps of 10 ms, one character every two passes (12.5 a second) from startMs on; Shift goes
-// down just before a shifted character's key and up just after it, within the same pass. (A key
-// reads up between two of its presses, so one key tapped in every pass acts in every other.)
-std::string Taps(const std::string& text, int startMs = 20) {
+// Taps of 10 ms, one character every paceMs from startMs on; Shift goes down just before a
+// shifted character's key and up just after it.
+std::string Taps(const std::string& text, int paceMs = 2 * kPassMs, int startMs = 20) {
   std::string script;
   int ms = startMs;
   auto line = [&script](int at, int code, bool down) {
@@ -54,7 +53,7 @@ std::string Taps(const std::string& text, int startMs = 20) {
     line(ms + 1, code, true);
     line(ms + 10, code, false);
     if (shift) line(ms + 11, kLeftShift, false);
-    ms += 2 * kPassMs;
+    ms += paceMs;
   }
   return script;
 }
@@ -78,15 +77,18 @@ class ConsoleTypingTest : public GameTest {
     GameTest::TearDown();
   }
 
-  // Plays the script from now and runs passes until it has ended, and three more (the console
-  // acts on a read in the pass after it).
+  // Plays the script from now and runs passes until it has ended, then one more for each press
+  // (presses made faster than the reads follow in later reads) and three more (the console acts
+  // on a read in the pass after it).
   void Play(const std::string& script) {
     int lastMs = 0;
+    int presses = 0;
     for (std::size_t at = 0; at < script.size(); at = script.find('\n', at) + 1) {
       lastMs = std::max(lastMs, std::stoi(script.substr(at)));
+      if (script.compare(script.find('\n', at) - 4, 4, "down") == 0) ++presses;
     }
     plat::input::PlayInputScriptText(script, "typing");
-    for (int ms = 0; ms <= lastMs + 3 * kPassMs; ms += kPassMs) Pass();
+    for (int pass = lastMs / kPassMs + presses + 3; pass >= 0; --pass) Pass();
   }
   // One pass of 40 ms: the console sleeps only what a pass leaves of them.
   void Pass() {
@@ -123,13 +125,18 @@ TEST_F(ConsoleTypingTest, QuickTapsTypeCommandLinesExactly) {
       {"set(vid_xres,800)", {"set(vid_xres,800)", "vid_xres: set to '800'"}},
       {"vid_xres", {"vid_xres", "800"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    const std::int32_t first = engine->console->GetLineCount();
-    Play(Taps(c.typed + kEnterKey));
-    EXPECT_EQ(LinesFrom(first), c.printed);
-    EXPECT_EQ(CommandText(), "");
-    Idle(1000);  // Enter holds back for a second after a send
+  // A key every other pass, and three or four keys a pass (faster than the passes read them:
+  // they act in the order typed, a pass or more later).
+  for (const int paceMs : {2 * kPassMs, 12}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed + " every " + std::to_string(paceMs) + " ms");
+      const std::int32_t first = engine->console->GetLineCount();
+      Play(Taps(c.typed + kEnterKey, paceMs));
+      EXPECT_EQ(LinesFrom(first), c.printed);
+      EXPECT_EQ(CommandText(), "");
+      Idle(1000);  // Enter holds back for a second after a send
+    }
+    engine->console->SetVariable("vid_xres", "1024");
   }
 }
 

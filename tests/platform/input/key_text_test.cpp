@@ -1,7 +1,11 @@
-// The text each key's last press typed: from SDL's text input (the player's layout, AltGr and
-// dead keys included) and from scripted presses (the US layout).
+// What keys type: the text of each press, from SDL's text input (the player's layout, AltGr and
+// dead keys included) or from scripted presses (the US layout), set when the keyboard device
+// reads the press; presses made faster than the reads come out in the order made.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "input_fixture.h"
 #include "platform/win/event_hub.h"
@@ -17,9 +21,11 @@ void PushText(const char* utf8) {
   ASSERT_EQ(SDL_PushEvent(&e), 1);
 }
 
-constexpr int kQ = 16, kE = 18, kMinus = 12, kNine = 10, kF1 = 59, kLeftShift = 42, kRightAlt = 184;
+constexpr int kQ = 16, kE = 18, kMinus = 12, kNine = 10, kZero = 11, kF1 = 59, kLeftShift = 42,
+              kRightAlt = 184;
 
 TEST_F(InputTest, SdlTextBelongsToTheKeyPressedBeforeIt) {
+  IDirectInputDevice8A* keyboard = Keyboard();
   struct Case {
     const char* name;
     SDL_Scancode key;
@@ -41,44 +47,75 @@ TEST_F(InputTest, SdlTextBelongsToTheKeyPressedBeforeIt) {
     PushKey(SDL_SCANCODE_RALT, true);  // a modifier's press leaves the text to the next key
     PushKey(c.key, true);
     if (c.text) PushText(c.text);
-    plat::win::PumpEvents();
+    EXPECT_EQ(DownKeys(keyboard), (std::vector<int>{c.code, kRightAlt}));
     EXPECT_EQ(Devices().GetKeyText(c.code), c.expected);
     EXPECT_EQ(Devices().GetKeyText(kRightAlt), "");
-    // The text stays after the release, until the key's next press.
     PushKey(c.key, false);
     PushKey(SDL_SCANCODE_RALT, false);
-    plat::win::PumpEvents();
-    EXPECT_EQ(Devices().GetKeyText(c.code), c.expected);
+    EXPECT_TRUE(DownKeys(keyboard).empty());
+    EXPECT_EQ(Devices().GetKeyText(c.code), c.expected) << "kept after the release";
   }
-  // An auto-repeat's text replaces the press's; a new press starts empty.
+  // SDL's auto-repeats change nothing: the game repeats held keys with the press's text.
   PushKey(SDL_SCANCODE_Q, true);
   PushText("q");
   PushKey(SDL_SCANCODE_Q, true, true);
   PushText("Q");
-  plat::win::PumpEvents();
-  EXPECT_EQ(Devices().GetKeyText(kQ), "Q");
-  PushKey(SDL_SCANCODE_Q, false);
-  PushKey(SDL_SCANCODE_Q, true);
-  plat::win::PumpEvents();
-  EXPECT_EQ(Devices().GetKeyText(kQ), "");
+  DownKeys(keyboard);
+  EXPECT_EQ(Devices().GetKeyText(kQ), "q");
+}
+
+TEST_F(InputTest, PressesFasterThanTheReadsTypeInTheOrderMade) {
+  IDirectInputDevice8A* keyboard = Keyboard();
+  // "e0", "0", ")" and "9" typed before one read: 0 and ) share a key, and E (18) comes after
+  // 0 (11) in scan-code order.
+  for (const auto& [code, shift] : std::vector<std::pair<int, bool>>{
+           {kE, false}, {kZero, false}, {kZero, false}, {kZero, true}, {kNine, false}}) {
+    if (shift) input_.KeyDown(kLeftShift);
+    input_.KeyDown(code);
+    input_.KeyUp(code);
+    if (shift) input_.KeyUp(kLeftShift);
+  }
+  // Each read: the keys down and what they type.
+  const std::vector<std::vector<std::pair<int, std::string>>> reads = {
+      {{kE, "e"}, {kLeftShift, ""}},  // 0 would act before E: it waits; Shift's tap reads at once
+      {{kZero, "0"}},
+      {},  // 0 reads up between its presses
+      {{kZero, "0"}},
+      {},
+      {{kZero, ")"}},  // the text of this press, made with Shift
+      {{kNine, "9"}},  // 9 would act before 0 in one read: it waits
+      {},
+  };
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    SCOPED_TRACE("read " + std::to_string(i));
+    std::vector<int> expected;
+    for (const auto& [code, text] : reads[i]) expected.push_back(code);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DownKeys(keyboard), expected);
+    for (const auto& [code, text] : reads[i]) EXPECT_EQ(Devices().GetKeyText(code), text);
+  }
 }
 
 TEST_F(InputTest, ScriptedPressesTypeTheUsLayoutWithTheScriptedShift) {
+  IDirectInputDevice8A* keyboard = Keyboard();
   input_.KeyDown(kMinus);
+  DownKeys(keyboard);
   EXPECT_EQ(Devices().GetKeyText(kMinus), "-");
   input_.KeyUp(kMinus);
+  DownKeys(keyboard);
   input_.KeyDown(kLeftShift);
   input_.KeyDown(kMinus);
-  input_.KeyDown(kNine);
   input_.KeyDown(kQ);
   input_.KeyUp(kLeftShift);
+  EXPECT_EQ(DownKeys(keyboard), (std::vector<int>{kMinus, kQ, kLeftShift}));
   EXPECT_EQ(Devices().GetKeyText(kMinus), "_");
-  EXPECT_EQ(Devices().GetKeyText(kNine), "(");
   EXPECT_EQ(Devices().GetKeyText(kQ), "Q");
   EXPECT_EQ(Devices().GetKeyText(kLeftShift), "");
   // Another layout's text, given with the press.
   input_.KeyUp(kQ);
+  DownKeys(keyboard);
   input_.KeyDown(kQ, "@");
+  DownKeys(keyboard);
   EXPECT_EQ(Devices().GetKeyText(kQ), "@");
 }
 
