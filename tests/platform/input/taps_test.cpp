@@ -104,4 +104,17 @@ TEST_F(TapTest, PressesBeforeTheDeviceIsAcquiredAreNotReported) {
   EXPECT_EQ(DownKeys(keyboard), std::vector<int>{48});
 }
 
+TEST_F(TapTest, AKeyboardFarBehindStartsFromTheKeysAsTheyAre) {
+  IDirectInputDevice8A* keyboard = Keyboard();
+  // More presses than the layer keeps, none of them read.
+  for (std::size_t i = 0; i <= plat::input::DeviceState::kKeptPresses; ++i) {
+    input_.KeyDown(30);
+    input_.KeyUp(30);
+  }
+  input_.KeyDown(48);
+  EXPECT_EQ(DownKeys(keyboard), std::vector<int>{48});
+  input_.KeyUp(48);
+  EXPECT_TRUE(DownKeys(keyboard).empty());
+}
+
 }  // namespace
