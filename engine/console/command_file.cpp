@@ -1,5 +1,8 @@
 // Command files such as "autoexec.cfg": text files of console lines, run line by line through
 // the interpreter as if each had been typed.
+#include <string>
+#include <vector>
+
 #include "core/config_file.h"
 #include "core/string.h"
 #include "core/text_lines.h"
@@ -15,7 +18,7 @@ int gCommandFileDepth = 0;
 
 }  // namespace
 
-void Engine::ExecuteConsoleFile(const char* fileName) {
+void Engine::ExecuteConsoleFile(const char* fileName, const std::vector<std::string>& lastLines) {
   if (gCommandFileDepth >= kMaxCommandFileDepth) {
     PrintError(((String("Command file ") + (fileName ? fileName : "") +
                  " not run: command files nest at most ")
@@ -28,5 +31,8 @@ void Engine::ExecuteConsoleFile(const char* fileName) {
   // The file reader reads lone LF line ends as CR LF, so LF files run line by line too.
   for (const String& line : SplitTextLines(ReadTextFile(fileName, -1))) {
     if (line.GetLength() > 0) ExecuteConsoleCommand(line.GetText());
+  }
+  for (const std::string& line : lastLines) {
+    if (!line.empty()) ExecuteConsoleCommand(line.c_str());
   }
 }

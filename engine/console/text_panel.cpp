@@ -1,11 +1,10 @@
 #include "engine/console/text_panel.h"
 
-#include "core/char_util.h"
 #include "core/text_number.h"
 #include "engine/core/engine.h"
 #include "engine/input/key_codes.h"
 #include "object/message.h"
-#include "platform/win/keyboard_text.h"
+#include "platform/input/device_state.h"
 
 namespace {
 
@@ -83,11 +82,9 @@ void TextPanel::ActOnKey(int scanCode, const std::int32_t* keyDown) {
     default:
       break;
   }
-  const UINT virtualKey = MapVirtualKeyA(static_cast<UINT>(scanCode), MAPVK_VSC_TO_VK);
-  const UINT character = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR);
-  if (character == 0) return;
-  const char c = static_cast<char>(character & 0xFF);
-  InsertCharacter(keyDown[kLeftShift] || keyDown[kRightShift] ? CharToUpper(c) : CharToLower(c));
+  // What the key's last press typed on the player's layout, with Shift, AltGr and dead keys as
+  // they were then: so a held or a quickly tapped "_" types "_" even after Shift is let go.
+  for (const char c : plat::input::Devices().GetKeyText(scanCode)) InsertCharacter(c);
 }
 
 void TextPanel::MoveInHistory(int step) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/string.h"
@@ -196,8 +197,8 @@ class Engine : public zObject {
   // ---- Console (engine/console) ------------------------------------------------------------
   // Runs one console command line.
   void ExecuteConsoleCommand(const char* line);
-  // Runs a command file line by line.
-  void ExecuteConsoleFile(const char* fileName);
+  // Runs a command file line by line, then lastLines as if they ended the file.
+  void ExecuteConsoleFile(const char* fileName, const std::vector<std::string>& lastLines = {});
   // One red console line.
   void PrintError(const char* text);
   // Adds a mouse cursor; returns its index.

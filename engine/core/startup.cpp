@@ -8,6 +8,7 @@
 #include "engine/ports/factories.h"
 #include "engine/ports/world.h"
 #include "platform/render/halcyx3d.h"
+#include "platform/win/options.h"
 
 StartupObjects gStartup;
 
@@ -90,5 +91,6 @@ void InitGame() {
   if (factories.performPlayerAction) engine->actionCallback = factories.performPlayerAction;
   engine->console->RegisterIntVariable("sys_debug", &gStartup.debugSwitch);
   engine->console->SetColor(Color(1.0f, 0.0f, 0.0f));
-  engine->ExecuteConsoleFile("autoexec.cfg");
+  // Lines given with --exec run as the start-up file's last lines.
+  engine->ExecuteConsoleFile("autoexec.cfg", plat::CurrentOptions().execLines);
 }

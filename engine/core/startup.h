@@ -35,5 +35,6 @@ inline constexpr const char* kGameTitle = "Orvalon: Vessen";
 String BuildVersionText();
 
 // Creates the Engine and its window, the screens, scenes and line materials, the default
-// world and the action callback, then runs "autoexec.cfg".
+// world and the action callback, then runs "autoexec.cfg" and after its lines those of the
+// --exec options.
 void InitGame();

@@ -24,6 +24,30 @@ int MouseButtonIndex(int sdlButton) {
   }
 }
 
+// SDL's text is UTF-8; the game's characters are bytes of Latin-1. Characters beyond it are
+// left out.
+std::string Latin1FromUtf8(const char* text) {
+  std::string out;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    if (*p < 0x80) {
+      out += static_cast<char>(*p++);
+      continue;
+    }
+    // A lead byte 110xxxxx with its continuation byte is U+0080..U+07FF.
+    const bool twoBytes = (p[0] & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80;
+    if (twoBytes) {
+      const unsigned code = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+      if (code <= 0xFF) out += static_cast<char>(code);
+    }
+    // Skip the rest of this character: continuation bytes.
+    ++p;
+    while ((*p & 0xC0) == 0x80) ++p;
+  }
+  return out;
+}
+
+const ButtonState kNeverPressed;
+
 }  // namespace
 
 DeviceState& Devices() {
@@ -32,11 +56,36 @@ DeviceState& Devices() {
 }
 
 void DeviceState::SetKey(int code, bool down) {
-  if (code >= 0 && code < kKeyCount) keys_[static_cast<std::size_t>(code)] = down;
+  if (code < 0 || code >= kKeyCount) return;
+  ButtonState& key = keys_[static_cast<std::size_t>(code)];
+  if (down && !key.down) {
+    textGoesToLastPress_ = !IsModifierKey(code);
+    if (textGoesToLastPress_) {
+      presses_.push_back(KeyPress{code, ""});
+      if (presses_.size() > kKeptPresses) {
+        presses_.pop_front();
+        ++firstKeptPress_;
+      }
+    }
+  }
+  key.Set(down);
 }
 
-bool DeviceState::IsKeyDown(int code) const {
-  return code >= 0 && code < kKeyCount && keys_[static_cast<std::size_t>(code)];
+const ButtonState& DeviceState::Key(int code) const {
+  return code >= 0 && code < kKeyCount ? keys_[static_cast<std::size_t>(code)] : kNeverPressed;
+}
+
+void DeviceState::AddTextToLastPress(const std::string& latin1) {
+  if (textGoesToLastPress_ && !presses_.empty()) presses_.back().text += latin1;
+}
+
+void DeviceState::SetKeyText(int code, const std::string& text) {
+  if (code >= 0 && code < kKeyCount) keyTexts_[static_cast<std::size_t>(code)] = text;
+}
+
+const std::string& DeviceState::GetKeyText(int code) const {
+  static const std::string kNone;
+  return code >= 0 && code < kKeyCount ? keyTexts_[static_cast<std::size_t>(code)] : kNone;
 }
 
 void DeviceState::MoveMouse(std::int64_t dx, std::int64_t dy) {
@@ -47,11 +96,12 @@ void DeviceState::MoveMouse(std::int64_t dx, std::int64_t dy) {
 void DeviceState::TurnWheel(std::int64_t units) { mouse_.z += units; }
 
 void DeviceState::SetMouseButton(int index, bool down) {
-  if (index >= 0 && index < kMouseButtons) buttons_[static_cast<std::size_t>(index)] = down;
+  if (index >= 0 && index < kMouseButtons) buttons_[static_cast<std::size_t>(index)].Set(down);
 }
 
-bool DeviceState::IsMouseButtonDown(int index) const {
-  return index >= 0 && index < kMouseButtons && buttons_[static_cast<std::size_t>(index)];
+const ButtonState& DeviceState::MouseButton(int index) const {
+  return index >= 0 && index < kMouseButtons ? buttons_[static_cast<std::size_t>(index)]
+                                             : kNeverPressed;
 }
 
 const Joystick* DeviceState::FindJoystick(std::int32_t id) const {
@@ -106,9 +156,17 @@ void DeviceState::OnSDLEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (const int code = ScanCodeFromSDL(e.key.keysym.scancode); code != 0 && !e.key.repeat) {
-        SetKey(code, e.type == SDL_KEYDOWN);
+      if (const int code = ScanCodeFromSDL(e.key.keysym.scancode); code != 0) {
+        if (!e.key.repeat) {
+          SetKey(code, e.type == SDL_KEYDOWN);
+        } else {
+          // The game repeats held keys itself; the text of SDL's repeats is not a press's.
+          textGoesToLastPress_ = false;
+        }
       }
+      break;
+    case SDL_TEXTINPUT:
+      AddTextToLastPress(Latin1FromUtf8(e.text.text));
       break;
     case SDL_MOUSEMOTION:
       MoveMouse(e.motion.xrel, e.motion.yrel);
@@ -131,7 +189,7 @@ void DeviceState::OnSDLEvent(const SDL_Event& e) {
     case SDL_JOYBUTTONUP:
       if (Joystick* j = FindMutableJoystick(e.jbutton.which);
           j && e.jbutton.button < kJoystickButtons) {
-        j->buttons[e.jbutton.button] = e.jbutton.state == SDL_PRESSED;
+        j->buttons[e.jbutton.button].Set(e.jbutton.state == SDL_PRESSED);
       }
       break;
     case SDL_JOYDEVICEADDED:
@@ -146,13 +204,17 @@ void DeviceState::OnSDLEvent(const SDL_Event& e) {
 }
 
 void DeviceState::Reset() {
-  keys_.fill(false);
-  buttons_.fill(false);
+  for (ButtonState& key : keys_) key.Set(false);
+  for (std::string& text : keyTexts_) text.clear();
+  firstKeptPress_ = EndOfPresses();
+  presses_.clear();
+  textGoesToLastPress_ = false;
+  for (ButtonState& button : buttons_) button.Set(false);
   mouse_ = MouseTotals{};
   std::erase_if(joysticks_, [](const Joystick& j) { return j.id < 0; });
   for (Joystick& j : joysticks_) {
     j.axes.fill(0);
-    j.buttons.fill(false);
+    for (ButtonState& button : j.buttons) button.Set(false);
   }
 }
 

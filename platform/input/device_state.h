@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,30 @@ inline constexpr int kJoystickButtons = 32;
 inline constexpr int kMaxJoysticks = 16;
 inline constexpr int kWheelUnitsPerNotch = 120;
 
+// A key or button: held now, and how often it has gone down so far, so that a reader polling
+// between events still sees a press that was released before the read.
+struct ButtonState {
+  bool down = false;
+  std::uint32_t presses = 0;
+
+  void Set(bool nowDown) {
+    if (nowDown && !down) ++presses;
+    down = nowDown;
+  }
+};
+
+// A press of a key other than the modifiers, with the text it typed (the game's 8-bit
+// characters, Latin-1; empty when it typed none).
+struct KeyPress {
+  int code = 0;
+  std::string text;
+};
+
 struct Joystick {
   std::int32_t id = 0;  // SDL instance id; scripted joysticks have negative ids
   std::string name;
   std::array<std::int32_t, kJoystickAxes> axes{};  // raw, -32768..32767
-  std::array<bool, kJoystickButtons> buttons{};
+  std::array<ButtonState, kJoystickButtons> buttons{};
 };
 
 // Mouse motion and wheel added up since the start; each reader keeps the totals it last read.
@@ -37,12 +57,34 @@ class DeviceState {
  public:
   // Keyboard, by DirectInput scan code (0..255; others are ignored or read up).
   void SetKey(int code, bool down);
-  bool IsKeyDown(int code) const;
+  bool IsKeyDown(int code) const { return Key(code).down; }
+  // An up key that was never pressed for codes out of range.
+  const ButtonState& Key(int code) const;
+
+  // Adds text to the newest press when it is the last key event (SDL sends a press's text right
+  // after it; a modifier's press or an auto-repeat in between takes it elsewhere).
+  void AddTextToLastPress(const std::string& latin1);
+
+  // Presses of keys other than the modifiers in the order made, numbered from 0 on; the newest
+  // kKeptPresses are kept. Keyboard devices read them in order.
+  static constexpr std::size_t kKeptPresses = 256;
+  std::uint64_t FirstKeptPress() const { return firstKeptPress_; }
+  std::uint64_t EndOfPresses() const { return firstKeptPress_ + presses_.size(); }
+  const KeyPress& PressAt(std::uint64_t number) const {
+    return presses_[static_cast<std::size_t>(number - firstKeptPress_)];
+  }
+
+  // What a key types: the text of its press that a keyboard device last read as new, set by
+  // that device, so a key pressed again before the game read its first press still types the
+  // first press's text first.
+  void SetKeyText(int code, const std::string& text);
+  const std::string& GetKeyText(int code) const;
 
   void MoveMouse(std::int64_t dx, std::int64_t dy);
   void TurnWheel(std::int64_t units);  // 120 per notch, positive away from the user
   void SetMouseButton(int index, bool down);
-  bool IsMouseButtonDown(int index) const;
+  bool IsMouseButtonDown(int index) const { return MouseButton(index).down; }
+  const ButtonState& MouseButton(int index) const;
   const MouseTotals& GetMouseTotals() const { return mouse_; }
 
   // Attached joysticks in enumeration order: SDL's, then scripted ones.
@@ -54,10 +96,12 @@ class DeviceState {
 
   // Opens every SDL joystick attached now (the joystick subsystem must run).
   void OpenAttachedJoysticks();
-  // Keyboard, mouse and joystick events.
+  // Keyboard (text input included), mouse and joystick events.
   void OnSDLEvent(const SDL_Event& event);
 
-  // Every key and button up, totals zero, scripted joysticks gone, SDL joysticks centred.
+  // Every key and button up, texts and kept presses gone, totals zero, scripted joysticks gone,
+  // SDL joysticks centred. Press counts and numbers go on: readers compare them with the ones
+  // they last saw.
   void Reset();
 
  private:
@@ -65,8 +109,12 @@ class DeviceState {
   void CloseSDLJoystick(std::int32_t instanceId);
   Joystick* FindMutableJoystick(std::int32_t id);
 
-  std::array<bool, kKeyCount> keys_{};
-  std::array<bool, kMouseButtons> buttons_{};
+  std::array<ButtonState, kKeyCount> keys_{};
+  std::array<std::string, kKeyCount> keyTexts_;
+  std::deque<KeyPress> presses_;
+  std::uint64_t firstKeptPress_ = 0;
+  bool textGoesToLastPress_ = false;
+  std::array<ButtonState, kMouseButtons> buttons_{};
   MouseTotals mouse_;
   std::vector<Joystick> joysticks_;
 };

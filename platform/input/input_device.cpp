@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/input/scancodes.h"
 #include "platform/win/event_hub.h"
 #include "platform/win/window.h"
 
@@ -123,12 +124,32 @@ HRESULT InputDevice::Acquire() {
   if (IsExclusive() && OtherExclusiveHolder()) return DIERR_OTHERAPPHASPRIO;
   acquired_ = true;
   lost_ = false;
+  SyncButtons();
   if (kind_ == DeviceKind::Mouse) {
     // Motion made while the device was not acquired is not reported.
     lastRead_ = Devices().GetMouseTotals();
     if (IsExclusive()) win::GetWindow().GrabMouse(true);
   }
   return DI_OK;
+}
+
+void InputDevice::SyncButtons() {
+  // Presses made while the device was not acquired are not reported.
+  const DeviceState& devices = Devices();
+  switch (kind_) {
+    case DeviceKind::Keyboard:
+      for (int code = 0; code < kKeyCount; ++code) buttons_[code].Sync(devices.Key(code));
+      nextPress_ = devices.EndOfPresses();
+      break;
+    case DeviceKind::Mouse:
+      for (int i = 0; i < kMouseButtons; ++i) buttons_[i].Sync(devices.MouseButton(i));
+      break;
+    case DeviceKind::Joystick:
+      if (const Joystick* joystick = devices.FindJoystick(joystickId_)) {
+        for (int i = 0; i < kJoystickButtons; ++i) buttons_[i].Sync(joystick->buttons[i]);
+      }
+      break;
+  }
 }
 
 void InputDevice::Drop(bool lost) {
@@ -183,8 +204,35 @@ HRESULT InputDevice::GetDeviceState(DWORD size, void* data) {
   return DI_OK;
 }
 
-void InputDevice::ReadKeyboard(BYTE* keys) const {
-  for (int code = 0; code < kKeyCount; ++code) keys[code] = Devices().IsKeyDown(code) ? 0x80 : 0;
+void InputDevice::ReadKeyboard(BYTE* keys) {
+  DeviceState& devices = Devices();
+  if (nextPress_ < devices.FirstKeptPress()) {
+    // Too far behind to read every press in order: start from the keys as they are.
+    SyncButtons();
+  }
+  // Modifiers read as held (taps included); other keys stay down while held since last time.
+  std::array<bool, kKeyCount> wasDown{};
+  for (int code = 0; code < kKeyCount; ++code) {
+    ButtonReader& key = buttons_[code];
+    wasDown[code] = key.IsReadDown();
+    if (IsModifierKey(code)) {
+      key.Read(devices.Key(code));
+    } else {
+      key.KeepHeld(devices.Key(code));
+    }
+  }
+  // New presses, oldest first, while they act in the order made: keys that go down in one read
+  // act in scan-code order, and a key reads up between two of its presses. The rest wait for
+  // the next reads, so keys typed faster than the game reads them still type in order.
+  int lastCode = -1;
+  for (; nextPress_ < devices.EndOfPresses(); ++nextPress_) {
+    const KeyPress& press = devices.PressAt(nextPress_);
+    if (press.code < lastCode || wasDown[press.code] || buttons_[press.code].IsReadDown()) break;
+    buttons_[press.code].ReportPress();
+    devices.SetKeyText(press.code, press.text);
+    lastCode = press.code;
+  }
+  for (int code = 0; code < kKeyCount; ++code) keys[code] = buttons_[code].IsReadDown() ? 0x80 : 0;
 }
 
 void InputDevice::ReadMouse(DIMOUSESTATE2* state) {
@@ -194,18 +242,18 @@ void InputDevice::ReadMouse(DIMOUSESTATE2* state) {
   state->lZ = ClampToLong(now.z - lastRead_.z);
   lastRead_ = now;
   for (int i = 0; i < kMouseButtons; ++i) {
-    state->rgbButtons[i] = Devices().IsMouseButtonDown(i) ? 0x80 : 0;
+    state->rgbButtons[i] = buttons_[i].Read(Devices().MouseButton(i)) ? 0x80 : 0;
   }
 }
 
-void InputDevice::ReadJoystick(const Joystick& joystick, DIJOYSTATE* state) const {
+void InputDevice::ReadJoystick(const Joystick& joystick, DIJOYSTATE* state) {
   std::memset(state, 0, sizeof(*state));
   LONG* axes[kJoystickAxes] = {&state->lX,  &state->lY,  &state->lZ,
                                &state->lRx, &state->lRy, &state->lRz};
   for (std::size_t i = 0; i < kJoystickAxes; ++i) *axes[i] = MapAxis(joystick.axes[i], axes_[i]);
   for (DWORD& pov : state->rgdwPOV) pov = 0xFFFFFFFFu;
   for (std::size_t i = 0; i < kJoystickButtons; ++i) {
-    state->rgbButtons[i] = joystick.buttons[i] ? 0x80 : 0;
+    state->rgbButtons[i] = buttons_[i].Read(joystick.buttons[i]) ? 0x80 : 0;
   }
 }
 

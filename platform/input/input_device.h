@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/input/axis.h"
+#include "platform/input/button_reader.h"
 #include "platform/input/device_state.h"
 #include "platform/input/dinput8.h"
 
@@ -38,9 +39,11 @@ class InputDevice final : public IDirectInputDevice8A {
   bool IsForeground() const { return (cooperation_ & DISCL_FOREGROUND) != 0; }
   bool OtherExclusiveHolder() const;
   void Drop(bool lost);
-  void ReadKeyboard(BYTE* keys) const;
+  // The keys and buttons of this device as they stand now; from then on they are read as seen.
+  void SyncButtons();
+  void ReadKeyboard(BYTE* keys);
   void ReadMouse(DIMOUSESTATE2* state);
-  void ReadJoystick(const Joystick& joystick, DIJOYSTATE* state) const;
+  void ReadJoystick(const Joystick& joystick, DIJOYSTATE* state);
 
   DeviceKind kind_;
   std::int32_t joystickId_;
@@ -50,6 +53,9 @@ class InputDevice final : public IDirectInputDevice8A {
   bool lost_ = false;
   MouseTotals lastRead_;
   std::array<AxisSettings, kJoystickAxes> axes_{};
+  // Keys for the keyboard, buttons for the mouse and joysticks.
+  std::array<ButtonReader, kKeyCount> buttons_{};
+  std::uint64_t nextPress_ = 0;  // the keyboard's next press to report
 };
 
 // Called by the event hub's input side when the window loses focus.

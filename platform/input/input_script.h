@@ -6,7 +6,8 @@
 //   MS focus 0|1
 //   MS quit
 // MS is the time in milliseconds from the start of the playback. Blank lines and lines starting
-// with "#" are skipped.
+// with "#" are skipped. A key press types what the US layout gives with the scripted Shift keys
+// (42, 54) held.
 #pragma once
 
 #include <cstdint>

@@ -137,4 +137,21 @@ int ScanCodeFromSDL(int sdlScancode) {
   return kTable[static_cast<std::size_t>(sdlScancode)];
 }
 
+bool IsModifierKey(int code) {
+  switch (code) {
+    case 29:   // Left Ctrl
+    case 42:   // Left Shift
+    case 54:   // Right Shift
+    case 56:   // Left Alt
+    case 58:   // Caps Lock
+    case 157:  // Right Ctrl
+    case 184:  // Right Alt (AltGr)
+    case 219:  // Left GUI
+    case 220:  // Right GUI
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace plat::input

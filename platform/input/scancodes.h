@@ -7,4 +7,8 @@ namespace plat::input {
 // table does not hold.
 int ScanCodeFromSDL(int sdlScancode);
 
+// Shift, Ctrl, Alt (AltGr), the GUI keys and Caps Lock: keys read for being held, not for the
+// order of their presses.
+bool IsModifierKey(int code);
+
 }  // namespace plat::input

@@ -4,11 +4,27 @@
 
 #include "platform/input/device_state.h"
 #include "platform/win/event_hub.h"
+#include "platform/win/keyboard_text.h"
 #include "platform/win/messages.h"
 
 namespace plat::input {
 
-void ScriptedInput::KeyDown(int code) { Devices().SetKey(code, true); }
+namespace {
+constexpr int kLeftShift = 42;
+constexpr int kRightShift = 54;
+}  // namespace
+
+void ScriptedInput::KeyDown(int code) {
+  const bool shift = Devices().IsKeyDown(kLeftShift) || Devices().IsKeyDown(kRightShift);
+  KeyDown(code, code < 0 ? "" : win::UsLayoutText(static_cast<UINT>(code), shift));
+}
+
+void ScriptedInput::KeyDown(int code, const std::string& text) {
+  // A key already down is not pressed again and keeps its text.
+  if (Devices().IsKeyDown(code)) return;
+  Devices().SetKey(code, true);
+  Devices().AddTextToLastPress(text);
+}
 
 void ScriptedInput::KeyUp(int code) { Devices().SetKey(code, false); }
 
@@ -30,7 +46,7 @@ void ScriptedInput::JoyAxis(int joystick, int axis, int raw) {
 void ScriptedInput::JoyButton(int joystick, int button, bool down) {
   Joystick* j = Devices().ScriptedJoystick(joystick);
   if (j && button >= 0 && button < kJoystickButtons) {
-    j->buttons[static_cast<std::size_t>(button)] = down;
+    j->buttons[static_cast<std::size_t>(button)].Set(down);
   }
 }
 

@@ -2,11 +2,16 @@
 // so the game cannot tell the two apart. Tests use it directly; input scripts play through it.
 #pragma once
 
+#include <string>
+
 namespace plat::input {
 
 class ScriptedInput {
  public:
-  void KeyDown(int code);  // DirectInput scan code
+  // DirectInput scan code. The press types what the US layout gives with the scripted Shift keys
+  // (42, 54) held; the second form gives the text another layout would type (AltGr and others).
+  void KeyDown(int code);
+  void KeyDown(int code, const std::string& text);
   void KeyUp(int code);
   void MouseMove(int dx, int dy);
   void Wheel(int notches);            // positive away from the user

@@ -11,7 +11,8 @@ namespace plat::win {
 class InputSink {
  public:
   virtual ~InputSink() = default;
-  // Keyboard, mouse and joystick events (device added and removed included).
+  // Keyboard (text input included), mouse and joystick events (device added and removed
+  // included).
   virtual void OnInputEvent(const SDL_Event& event) = 0;
   virtual void OnFocusChange(bool focused) = 0;
   // Once per pump, after the SDL events (scripted input plays here).

@@ -1,6 +1,8 @@
 #include "platform/win/keyboard_text.h"
 
 #include <array>
+#include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -98,7 +100,32 @@ UINT VkToChar(UINT vk) {
   }
 }
 
+bool IsNumpadKey(UINT vk) {
+  return (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) || vk == VK_MULTIPLY || vk == VK_ADD ||
+         vk == VK_SUBTRACT || vk == VK_DECIMAL;
+}
+
+// The US layout's Shift symbols of the digit and punctuation keys.
+char ShiftedSymbol(char c) {
+  constexpr std::string_view kPlain = "1234567890-=[]\\;'`,./";
+  constexpr std::string_view kShifted = "!@#$%^&*()_+{}|:\"~<>?";
+  static_assert(kPlain.size() == kShifted.size());
+  const std::size_t at = kPlain.find(c);
+  return at == std::string_view::npos ? c : kShifted[at];
+}
+
 }  // namespace
+
+std::string plat::win::UsLayoutText(UINT scanCode, bool shift) {
+  const UINT vk = MapVirtualKeyA(scanCode, MAPVK_VSC_TO_VK);
+  const UINT ch = MapVirtualKeyA(vk, MAPVK_VK_TO_CHAR);
+  if (ch < ' ') return "";
+  const char c = static_cast<char>(ch);
+  if (std::isalpha(static_cast<unsigned char>(c))) {
+    return std::string(1, shift ? c : static_cast<char>(std::tolower(c)));
+  }
+  return std::string(1, shift && !IsNumpadKey(vk) ? ShiftedSymbol(c) : c);
+}
 
 UINT MapVirtualKeyA(UINT code, UINT mapType) {
   if (mapType == MAPVK_VSC_TO_VK) return code < kScanToVk.size() ? kScanToVk[code] : 0;

@@ -1,6 +1,8 @@
 // Scan codes, virtual keys and characters of the US keyboard layout.
 #pragma once
 
+#include <string>
+
 #include "platform/base/wintypes.h"
 
 inline constexpr UINT MAPVK_VSC_TO_VK = 1;
@@ -16,3 +18,13 @@ inline constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT 
                       VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2;
 
 UINT MapVirtualKeyA(UINT code, UINT mapType);
+
+namespace plat::win {
+
+// The text a key of the US layout types with Shift held or not: letters in lower or upper case,
+// the shifted symbols of the digit and punctuation keys, numpad digits and operators as they
+// are; empty for keys that type nothing printable (Enter, Backspace, Tab, modifiers, F keys).
+// Scripted key presses type this.
+std::string UsLayoutText(UINT scanCode, bool shift);
+
+}  // namespace plat::win

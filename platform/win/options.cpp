@@ -62,6 +62,8 @@ std::vector<std::string> ParseOptions(int argc, char** argv, Options& out) {
       out.seed = static_cast<unsigned int>(ToInt(value(), 1));
     } else if (arg == "--fixed-step" && hasValue) {
       out.fixedStepMs = ToInt(value(), 0);
+    } else if (arg == "--exec" && hasValue) {
+      out.execLines.push_back(value());
     } else {
       rest.push_back(arg);
     }

@@ -19,6 +19,8 @@ struct Options {
   bool seedGiven = false;         // --seed N
   unsigned int seed = 1;
   int fixedStepMs = 0;  // --fixed-step MS (0: real time)
+  // --exec LINE, repeatable: console lines run in order after the start-up command file.
+  std::vector<std::string> execLines;
 };
 
 // Reads the layer's options from the environment and the arguments; returns the arguments that

@@ -85,6 +85,8 @@ bool Window::Open(int width, int height, const char* title, bool fullscreen, boo
   focused_ = true;
   minimized_ = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_MINIMIZED) != 0;
   if (grabbed_) SDL_SetRelativeMouseMode(SDL_TRUE);
+  // Keys type the characters of the player's layout through SDL's text input.
+  SDL_StartTextInput();
   SDL_RaiseWindow(sdlWindow_);
   Record(width, height, title, fullscreen);
   return true;

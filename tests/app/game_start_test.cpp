@@ -79,15 +79,36 @@ TEST(GameStart, StartUpCommandsRunCleanlyWithoutADisplay) {
   }
 }
 
+TEST(GameStart, ExecLinesRunAfterTheStartUpLinesInOrder) {
+  const GameRun run = RunGame("", "--headless --exec \"echo one\" --exec vid_xres --frames 2");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::size_t ready = run.output.find(kStartUpLines[std::size(kStartUpLines) - 1]);
+  ASSERT_NE(ready, std::string::npos) << run.output;
+  const std::size_t lineEnd = run.output.find('\n', ready);
+  EXPECT_EQ(run.output.find("\none\n1024\n", lineEnd), lineEnd) << run.output;
+}
+
 TEST(GameStart, TypedCommandsRunStateKeysSwitchAndEscapeQuits) {
-  // The game starts in the main menu: F10 opens the console. Types "echo typed" and Return,
-  // presses F11 (menu) and F10 (console), then Escape. The clock runs in fixed steps, so the
-  // keys arrive at the same frames on every machine.
+  // The game starts in the main menu: F10 opens the console. Types "echo typed_(1)" and Return
+  // (Shift held for "_", "(" and ")"), presses F11 (menu) and F10 (console), then Escape. The clock
+  // runs in fixed steps, so the keys arrive at the same frames on every machine.
+  constexpr int kShift = 42;
+  struct Key {
+    int code;
+    bool shift = false;
+  };
+  const Key keys[] = {{68}, {18}, {46},       {35},       {24}, {57},       {20}, {21}, {25},
+                      {18}, {32}, {12, true}, {10, true}, {2},  {11, true}, {28}, {87}, {68}};
   std::string script;
   int ms = 1500;
-  for (const int code : {68, 18, 46, 35, 24, 57, 20, 21, 25, 18, 32, 28, 87, 68}) {
-    script += std::to_string(ms) + " key " + std::to_string(code) + " down\n";
-    script += std::to_string(ms + 100) + " key " + std::to_string(code) + " up\n";
+  auto line = [&script](int at, int code, const char* change) {
+    script += std::to_string(at) + " key " + std::to_string(code) + " " + change + "\n";
+  };
+  for (const Key& key : keys) {
+    if (key.shift) line(ms - 50, kShift, "down");
+    line(ms, key.code, "down");
+    line(ms + 100, key.code, "up");
+    if (key.shift) line(ms + 150, kShift, "up");
     ms += 300;
   }
   script += std::to_string(ms) + " key 1 down\n";
@@ -98,7 +119,7 @@ TEST(GameStart, TypedCommandsRunStateKeysSwitchAndEscapeQuits) {
       "timeout 60", "--renderer null --fixed-step 10 --input-script \"" + file.string() + "\"");
   std::filesystem::remove(file);
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("echo typed\ntyped\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("echo typed_(1)\ntyped_(1)\n"), std::string::npos) << run.output;
   // The in-game menu's file, read on entering the menu state, is there.
   EXPECT_EQ(run.output.find("Script read failed"), std::string::npos) << run.output;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,15 @@ constexpr int kUp = 200, kLeft = 203, kRight = 205, kDown = 208, k9 = 10;
 
 class ConsoleWindowTest : public ConsoleFixture {
  protected:
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    Keyb3Init(engine->renderer->GetWindowHandle(), KEYB3_KEYBOARD | KEYB3_MOUSE);
+  }
   void TearDown() override {
     delete engine->fontTable;
     engine->fontTable = nullptr;
+    Keyb3Reset();
+    plat::input::Devices().Reset();
     ConsoleFixture::TearDown();
   }
 
@@ -35,8 +42,15 @@ class ConsoleWindowTest : public ConsoleFixture {
     engine->fontTable->Add(&font, "arial18");
   }
 
-  // One pass of the command line with these keys held, after frame seconds dt.
+  // One pass of the command line with these keys held, after frame seconds dt. Keys not held
+  // before are pressed in the order given (so a Shift given first shifts the keys after it) and
+  // type what the US layout gives (read by the input library, which sets what keys type).
   void Keys(std::initializer_list<int> held, float dt = 0.04f) {
+    for (int code = 0; code < plat::input::kKeyCount; ++code) {
+      if (std::find(held.begin(), held.end(), code) == held.end()) keyboard.KeyUp(code);
+    }
+    for (int code : held) keyboard.KeyDown(code);
+    Keyb3Poll();
     for (int& state : engine->keyStates) state = 0;
     for (int code : held) engine->keyStates[code] = 1;
     engine->frameSeconds = dt;
@@ -51,6 +65,7 @@ class ConsoleWindowTest : public ConsoleFixture {
   std::string CommandText() { return console->GetCommandLine().GetCommandText().GetText(); }
 
   FakeFont font{18};
+  plat::input::ScriptedInput keyboard;
 };
 
 TEST_F(ConsoleWindowTest, LineMetricsFollowTheFontAndTheScreen) {
@@ -163,20 +178,13 @@ class ConsolePagingTest : public ConsoleWindowTest {
  protected:
   void SetUp() override {
     ConsoleWindowTest::SetUp();
-    Keyb3Reset();
-    plat::input::Devices().Reset();
-    Keyb3Init(engine->renderer->GetWindowHandle(), KEYB3_KEYBOARD | KEYB3_MOUSE);
     AddConsoleFont();
     // A console of its own, without the lines start-up printed: 34 lines fit, a page is 8.
     delete engine->console;
     engine->console = console = new Console();
     console->liveRedraw = console->loading = false;
   }
-  void TearDown() override {
-    Keyb3Reset();
-    plat::input::Devices().Reset();
-    ConsoleWindowTest::TearDown();
-  }
+
   void PrintLines(int count) {
     for (int i = 0; i < count; ++i) console->Print(("line " + std::to_string(i)).c_str());
   }
@@ -287,7 +295,7 @@ TEST_F(ConsoleWindowTest, TypingEditsTheLineAtTheCursor) {
   Keys({kLeftShift, kK});
   Keys({});
   Keys({kLeftShift, k9});
-  EXPECT_EQ(CommandText(), "K9var") << "Shift changes letters only";
+  EXPECT_EQ(CommandText(), "K(var") << "keys type what the layout gives with Shift";
 }
 
 TEST_F(ConsoleWindowTest, EnterSendsTheLineAndHistoryRecallsIt) {

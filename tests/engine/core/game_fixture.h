@@ -31,10 +31,12 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override { StartIn("game"); }
 
-  void StartIn(const char* folder) {
+  // execLines stand for the --exec options.
+  void StartIn(const char* folder, const std::vector<std::string>& execLines = {}) {
     savedDirectory = plat::fs::CurrentDirectory();
     plat::CurrentOptions() = plat::Options();
     plat::CurrentOptions().headless = true;
+    plat::CurrentOptions().execLines = execLines;
     plat::win::SetHeadless(true);
     plat::SetClock(&clock);
     plat::win::SetMessageBoxHook(

@@ -1,5 +1,6 @@
 // Game start-up: the Engine, its window and console, screens, scenes, line materials, the
 // default world and the action callback, in that order, then "autoexec.cfg".
+#include <algorithm>
 #include <regex>
 
 #include "game_fixture.h"
@@ -63,6 +64,28 @@ TEST_F(StartupTest, DebugSwitchActionCallbackAndRedOutput) {
     EXPECT_FLOAT_EQ(line.color.g, 0.0f);
   }
   EXPECT_TRUE(sawLoad);
+}
+
+// Lines given with --exec run after "autoexec.cfg" as if they were its last lines: in order,
+// and nested command files stop at the same depth as from the file.
+class ExecLinesTest : public GameTest {
+ protected:
+  void SetUp() override { StartIn("game", {"echo one", "", "startup_marker", "exec(nest.cfg)"}); }
+};
+
+TEST_F(ExecLinesTest, RunAfterAutoexecAsItsLastLines) {
+  std::vector<std::string> lines;
+  const Console& console = *engine->console;
+  for (std::int32_t i = 0; i < console.GetLineCount(); ++i) {
+    lines.emplace_back(console.GetLine(i).text.GetText());
+  }
+  const auto autoexecEnd = std::find(lines.begin(), lines.end(), "startup_marker: set to '1'");
+  ASSERT_NE(autoexecEnd, lines.end());
+  // "nest.cfg" runs itself: from depth 2 (below "autoexec.cfg") to the limit of 16.
+  std::vector<std::string> expected = {"one", "1"};
+  for (int depth = 2; depth <= 16; ++depth) expected.emplace_back("nest");
+  expected.emplace_back("Command file nest.cfg not run: command files nest at most 16 deep");
+  EXPECT_EQ(std::vector<std::string>(autoexecEnd + 1, lines.end()), expected);
 }
 
 TEST(VersionTextTest, VersionDateTimeAndFamily) {

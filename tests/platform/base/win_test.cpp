@@ -87,6 +87,23 @@ TEST(MapVirtualKey, ScanCodesToVirtualKeysAndCharacters) {
   EXPECT_EQ(MapVirtualKeyA(0x1E, 0), 0u);
 }
 
+TEST(UsLayoutText, KeysTypeTheirCharactersWithAndWithoutShift) {
+  struct Case {
+    UINT scan;
+    const char* plain;
+    const char* shifted;
+  } cases[] = {
+      {0x02, "1", "!"}, {0x0A, "9", "("},  {0x0B, "0", ")"}, {0x0C, "-", "_"},  {0x0D, "=", "+"},
+      {0x1E, "a", "A"}, {0x28, "'", "\""}, {0x29, "`", "~"}, {0x2B, "\\", "|"}, {0x33, ",", "<"},
+      {0x35, "/", "?"}, {0x39, " ", " "},  {0x47, "7", "7"}, {0x4A, "-", "-"},  {0x0E, "", ""},
+      {0x1C, "", ""},   {0x2A, "", ""},    {0x3B, "", ""},   {0x59, "", ""},    {0xC8, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::win::UsLayoutText(c.scan, false), c.plain) << "scan " << c.scan;
+    EXPECT_EQ(plat::win::UsLayoutText(c.scan, true), c.shifted) << "scan " << c.scan;
+  }
+}
+
 TEST(Clock, ManualClockDrivesTimeAndSleep) {
   plat::ManualClock clock(1000);
   plat::SetClock(&clock);
@@ -142,6 +159,14 @@ TEST(Options, ArgumentsAreTakenOutForTheGame) {
   EXPECT_EQ(o.fixedStepMs, 20);
   EXPECT_EQ(o.screenshot, "a.png");
   EXPECT_EQ(o.screenshotFrame, 10);
+}
+
+TEST(Options, ExecLinesAreKeptInOrder) {
+  const char* args[] = {"orvalon", "--exec", "echo one", "--frames", "2", "--exec", "vid_xres"};
+  plat::Options o;
+  const auto rest = plat::ParseOptions(7, const_cast<char**>(args), o);
+  EXPECT_EQ(rest, (std::vector<std::string>{"orvalon", "--frames", "2"}));
+  EXPECT_EQ(o.execLines, (std::vector<std::string>{"echo one", "vid_xres"}));
 }
 
 }  // namespace

@@ -16,6 +16,16 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
+// An SDL key event, read at the next pump.
+inline void PushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat;
+  e.key.keysym.scancode = scancode;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {

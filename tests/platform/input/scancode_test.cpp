@@ -5,15 +5,6 @@
 
 namespace {
 
-void PushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.repeat = repeat;
-  e.key.keysym.scancode = scancode;
-  ASSERT_EQ(SDL_PushEvent(&e), 1);
-}
-
 struct KeyCase {
   SDL_Scancode sdl;
   int code;
