@@ -50,23 +50,38 @@ std::int32_t MatchSeparator(const char* text, NamedList<String>* separators) {
   return MatchAt(text, std::strlen(text), *separators);
 }
 
+std::vector<std::string_view> TokenViews(std::string_view text,
+                                         const NamedList<String>& separators) {
+  // Only a byte that starts some separator needs the list walked.
+  bool starts[256] = {};
+  for (auto* node = separators.FirstNode(); node; node = node->next) {
+    if (node->value && node->value->GetLength() > 0) {
+      starts[static_cast<unsigned char>(node->value->GetText()[0])] = true;
+    }
+  }
+  std::vector<std::string_view> tokens;
+  std::size_t start = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::int32_t m = starts[static_cast<unsigned char>(text[pos])]
+                               ? MatchAt(text.data() + pos, text.size() - pos, separators)
+                               : 0;
+    if (m == 0) {
+      ++pos;
+      continue;
+    }
+    if (pos > start) tokens.push_back(text.substr(start, pos - start));
+    tokens.push_back(text.substr(pos, static_cast<std::size_t>(m)));
+    pos += static_cast<std::size_t>(m);
+    start = pos;
+  }
+  if (start < text.size()) tokens.push_back(text.substr(start));
+  return tokens;
+}
+
 void SplitTokens(NamedList<String>* out, NamedList<String>* separators, const String* text) {
   if (!out) return;
   if (text && separators) {
-    const std::string_view all = text->View();
-    std::size_t start = 0;
-    for (std::size_t pos = 0; pos < all.size();) {
-      const std::int32_t m = MatchAt(all.data() + pos, all.size() - pos, *separators);
-      if (m == 0) {
-        ++pos;
-        continue;
-      }
-      if (pos > start) AddToken(out, all.substr(start, pos - start));
-      AddToken(out, all.substr(pos, static_cast<std::size_t>(m)));
-      pos += static_cast<std::size_t>(m);
-      start = pos;
-    }
-    if (start < all.size()) AddToken(out, all.substr(start));
+    for (std::string_view token : TokenViews(text->View(), *separators)) AddToken(out, token);
   }
   out->Rewind();
 }
@@ -77,22 +92,21 @@ std::unique_ptr<NamedList<String>> Tokenize(const String* text) {
   return tokens;
 }
 
-void SplitCallArguments(NamedList<String>* out, const String* text) {
-  if (!out) return;
-  const auto tokens = Tokenize(text);
+std::vector<std::string> CallArgumentTexts(std::string_view text) {
+  const std::vector<std::string_view> tokens = TokenViews(text, *TokenSeparators());
+  std::vector<std::string> arguments;
   std::string argument;
   int depth = 0;
-  for (auto* node = tokens->FirstNode(); node;) {
-    const String& t = *node->value;
+  for (std::size_t i = 0; i < tokens.size();) {
+    const std::string_view t = tokens[i];
     if (depth > 0) {
       if (t == "\"") {
         // A quoted run goes in whole, up to and including the closing quote; as for depth it
         // counts as its opening quote.
         argument += '"';
-        for (node = node->next; node;) {
-          const bool closing = *node->value == "\"";
-          argument += node->value->View();
-          node = node->next;
+        for (++i; i < tokens.size();) {
+          const bool closing = tokens[i] == "\"";
+          argument += tokens[i++];
           if (closing) break;
         }
         continue;
@@ -100,16 +114,24 @@ void SplitCallArguments(NamedList<String>* out, const String* text) {
       if (t == "\n" || t == "\r") {
         // dropped
       } else if (depth == 1 && (t == "," || t == ")")) {
-        if (!(out->GetCount() == 0 && IsBlankText(argument) && t == ")")) {
-          AddToken(out, argument);
+        if (!(arguments.empty() && IsBlankText(argument) && t == ")")) {
+          arguments.push_back(argument);
         }
         argument.clear();
       } else {
-        argument += t.View();
+        argument += t;
       }
     }
     if (t == "(") ++depth;
     if (t == ")") --depth;
-    node = node->next;
+    ++i;
+  }
+  return arguments;
+}
+
+void SplitCallArguments(NamedList<String>* out, const String* text) {
+  if (!out) return;
+  for (const std::string& argument : CallArgumentTexts(text ? text->View() : std::string_view())) {
+    AddToken(out, argument);
   }
 }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/named_list.h"
 #include "core/string.h"
@@ -17,6 +20,11 @@ NamedList<String>* TokenSeparators();
 
 // The length of the first separator of the list that the text begins with; 0 when none does.
 std::int32_t MatchSeparator(const char* text, NamedList<String>* separators);
+// The tokens of text as views into it, cut as SplitTokens cuts them.
+std::vector<std::string_view> TokenViews(std::string_view text,
+                                         const NamedList<String>& separators);
+// The argument texts of a call, cut as SplitCallArguments cuts them.
+std::vector<std::string> CallArgumentTexts(std::string_view text);
 // Appends the tokens of text to out (new Strings, empty keys) and rewinds out.
 void SplitTokens(NamedList<String>* out, NamedList<String>* separators, const String* text);
 // The tokens of the text, cut at the separator list.

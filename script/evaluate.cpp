@@ -107,9 +107,8 @@ ScriptValue ScriptEvaluateExpression(const ScriptExpression& expression, ScriptT
       return ScriptApplyOperator(expression.operatorCode, left, right);
     }
     case ScriptExpression::kUnary:
-      return ScriptApplyOperator(expression.operatorCode,
-                                 ScriptEvaluateExpression(*expression.right, thread),
-                                 ScriptValue());
+      return ScriptApplyUnaryOperator(expression.operatorCode,
+                                      ScriptEvaluateExpression(*expression.right, thread));
     default:
       return ScriptValue();
   }
@@ -245,6 +244,14 @@ ScriptValue ScriptApplyOperator(std::int32_t code, const ScriptValue& left,
     default:
       return ScriptValue();
   }
+}
+
+ScriptValue ScriptApplyUnaryOperator(std::int32_t code, const ScriptValue& operand) {
+  if (code != kOpSub) return ScriptApplyOperator(code, operand, ScriptValue());
+  // Negation, like the two-operand "-": a number without truth.
+  ScriptValue result;
+  result.number = -operand.number;
+  return result;
 }
 
 ScriptValue ScriptBindVariable(const ScriptVariable& variable, ScriptThread& thread) {

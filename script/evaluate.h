@@ -20,6 +20,9 @@ ScriptValue ScriptConstantValue(std::int32_t code, zObject* owner);
 // A one-operand operator takes the default value as right.
 ScriptValue ScriptApplyOperator(std::int32_t code, const ScriptValue& left,
                                 const ScriptValue& right);
+// A one-operand operator: "-" negates the operand's number field (a number without truth);
+// any other applies as the operand op the default value.
+ScriptValue ScriptApplyUnaryOperator(std::int32_t code, const ScriptValue& operand);
 // Reads a variable from the owner's symbols, binding it first when the thread has not yet.
 ScriptValue ScriptBindVariable(const ScriptVariable& variable, ScriptThread& thread);
 void ScriptStoreVariable(const ScriptVariable& variable, const ScriptValue& value,

@@ -23,6 +23,7 @@ std::string Quoted(const char* text) { return std::string("'") + text + "'"; }
 }  // namespace
 
 void ParseExpression(ScriptExpression& node, const char* text) {
+  const ParseDepth level(text);
   node.kind = ScriptExpression::kUnparsed;
   std::string gathered, firstNonBlank, inner, left, middle, rest;
   std::string firstOperator, secondOperator;

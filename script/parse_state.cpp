@@ -20,6 +20,7 @@ struct CompileState {
   String name;
   ScriptProgram* program = nullptr;
   std::vector<UserCall> userCalls;
+  int depth = 0;
 };
 
 CompileState& State() {
@@ -36,6 +37,7 @@ ScriptCompilation::ScriptCompilation(const char* name, ScriptProgram* program) {
   State().name = name;
   State().program = program;
   State().userCalls.clear();
+  State().depth = 0;
 }
 
 ScriptCompilation::~ScriptCompilation() {
@@ -60,6 +62,15 @@ void ScriptCompilation::BindUserCalls() {
   }
   State().userCalls.clear();
 }
+
+ParseDepth::ParseDepth(const char* text) {
+  if (++State().depth <= kMaxParseDepth) return;
+  // The start of the text is enough to find the place.
+  const std::string start = std::string(text).substr(0, 80);
+  ReportParseError("Error parsing term: nested too deeply near\n'" + start + "'");
+}
+
+ParseDepth::~ParseDepth() { --State().depth; }
 
 void ReportParseError(const std::string& message) {
   const std::string text =

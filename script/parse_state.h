@@ -29,6 +29,20 @@ class ScriptCompilation {
   void BindUserCalls();
 };
 
+// Counts one level of nesting (an expression inside another, a call's argument, a block
+// inside a statement) for as long as it lives. Each level re-reads its own text, so the depth
+// is bounded to keep compiling near-linear in the text's length: a text nested deeper than
+// kMaxParseDepth is a parse error.
+class ParseDepth {
+ public:
+  static constexpr int kMaxParseDepth = 100;
+
+  explicit ParseDepth(const char* text);
+  ~ParseDepth();
+  ParseDepth(const ParseDepth&) = delete;
+  ParseDepth& operator=(const ParseDepth&) = delete;
+};
+
 // Shows "Parse error in script " + name + ": " + message and ends the program with the fatal
 // data-error code.
 [[noreturn]] void ReportParseError(const std::string& message);

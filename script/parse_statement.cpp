@@ -145,8 +145,9 @@ BlockPieces CutConditionAndBlocks(const std::string& text, bool allowElse) {
 
 // "function name($a, $b) { body }", given the text after "function ": the function record is
 // the first statement of its body, carries the name and the parameter names, and joins the
-// root's function table.
-void ParseFunctionDefinition(const std::string& text, const std::string& remaining) {
+// root's function table. The block's tokens from `from` on are the text a missing name names.
+void ParseFunctionDefinition(const std::string& text, const std::vector<std::string>& tokens,
+                             std::size_t from) {
   enum class Phase { kName, kParameters, kAfterParameters, kBody, kDone } phase = Phase::kName;
   std::string name, parameters, body;
   bool nameEnded = false;
@@ -189,7 +190,7 @@ void ParseFunctionDefinition(const std::string& text, const std::string& remaini
     }
   }
   if (IsBlankText(name)) {
-    ReportParseError("Expecting function label after 'function' at " + remaining);
+    ReportParseError("Expecting function label after 'function' at " + Join(tokens, from));
   }
 
   auto function = std::make_unique<ScriptProgram>();
@@ -243,6 +244,7 @@ void ParseLoop(ScriptLoop& loop, const char* text) {
 }
 
 void ParseStatementBlock(ScriptProgram* first, const char* text) {
+  const ParseDepth level(text);
   const std::string block = text;
   const std::vector<std::string> tokens = ScriptTokens(block);
   std::size_t from = 0;
@@ -261,7 +263,7 @@ void ParseStatementBlock(ScriptProgram* first, const char* text) {
       ParseLoop(*statement->loop, Without(cut.text, 6).c_str());
     } else if (cut.first == "function") {
       statement->kind = ScriptProgram::kFunction;
-      ParseFunctionDefinition(Without(cut.text, 9), Join(tokens, from));
+      ParseFunctionDefinition(Without(cut.text, 9), tokens, from);
     } else if (cut.first == "label") {
       statement->kind = ScriptProgram::kLabel;
     } else if (cut.first == "return") {

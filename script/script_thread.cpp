@@ -53,6 +53,25 @@ void ScriptThread::Finish() {
 }
 
 bool ScriptThread::Run(float seconds) {
+  const bool outer = running_;
+  running_ = true;
+  const bool finished = RunStatements(seconds);
+  running_ = outer;
+  return finished;
+}
+
+void ScriptThread::EnterFunction() {
+  if (functionDepth_++ == 0 && !running_) functionStatements_ = 0;
+}
+
+bool ScriptThread::CountFunctionStatement() {
+  if (FunctionBudgetSpent()) return false;
+  if (++functionStatements_ <= kFunctionStatementsPerRun) return true;
+  ShowError("Error in script - user functions ran too long! Please add wait() calls.");
+  return false;
+}
+
+bool ScriptThread::RunStatements(float seconds) {
   if (finished_) return true;
   if (!program_) {
     Terminate();
@@ -74,6 +93,7 @@ bool ScriptThread::Run(float seconds) {
 
   std::int32_t counter = 0;
   yieldLabel_ = nullptr;
+  functionStatements_ = 0;
   do {
     ++counter;
     if (!current_) current_ = PopStatement();

@@ -25,6 +25,10 @@ class ScriptThread : public zObject {
   static constexpr std::int32_t kStatementsPerRun = 10000;
   static constexpr std::int32_t kRunTimeWarning = 9000;
   static constexpr std::int32_t kCriticalSectionLimit = 300;
+  // Statements that the script's own functions run, all calls together, in one run (or in one
+  // outermost call made outside a run): a function that calls itself more than once still ends
+  // in bounded time.
+  static constexpr std::int32_t kFunctionStatementsPerRun = 10 * kStatementsPerRun;
 
   using StopPredicate = std::function<bool(ScriptThread&)>;
 
@@ -91,6 +95,16 @@ class ScriptThread : public zObject {
   void SetReturned(bool returned) { returned_ = returned; }
   bool HasReturned() const { return returned_; }
 
+  // Around each call of one of the script's own functions.
+  void EnterFunction();
+  void LeaveFunction() { --functionDepth_; }
+  // Counts a statement a function is about to run: false once the budget of the run is spent,
+  // which is reported once; every call in progress then ends without a value.
+  bool CountFunctionStatement();
+  bool FunctionBudgetSpent() const { return functionStatements_ > kFunctionStatementsPerRun; }
+  // Spends the rest of the budget: every call in progress ends without a value.
+  void EndFunctionCalls() { functionStatements_ = kFunctionStatementsPerRun + 1; }
+
   bool IsFinished() const { return finished_ || !program_; }
   ScriptProgram* GetProgram() const { return program_; }
   zObject* GetOwner() const { return owner_; }
@@ -108,6 +122,7 @@ class ScriptThread : public zObject {
  private:
   // Binds the slot table to the owner's symbols.
   void Prepare();
+  bool RunStatements(float seconds);
   void Finish();
 
   ScriptProgram* current_ = nullptr;
@@ -127,4 +142,7 @@ class ScriptThread : public zObject {
   std::vector<std::int32_t> slots_;
   bool finished_ = false;
   bool returned_ = false;
+  bool running_ = false;
+  std::int32_t functionDepth_ = 0;
+  std::int32_t functionStatements_ = 0;
 };

@@ -15,7 +15,8 @@ namespace {
 // The most statements "exit" pops before it terminates the thread.
 constexpr int kExitPops = 1000;
 // Calls of the script's own functions nested deeper than this (a function calling itself
-// without end) are refused instead of exhausting the program's stack.
+// without end) are refused instead of exhausting the program's stack, and every call in
+// progress ends.
 constexpr int kMaxUserCallDepth = 200;
 int gUserCallDepth = 0;
 
@@ -53,11 +54,14 @@ void CallUserFunction(ScriptCallFrame& frame) {
     ShowError("Error: called user function not found!");
     return;
   }
+  if (thread.FunctionBudgetSpent()) return;
   if (gUserCallDepth >= kMaxUserCallDepth) {
     ShowError("Error: user function calls nested too deeply!");
+    thread.EndFunctionCalls();
     return;
   }
   ++gUserCallDepth;
+  thread.EnterFunction();
   ScriptValue& returned = ScriptReturnRegister();
   returned = ScriptValue();
   ScriptProgram frameEnd;
@@ -68,7 +72,7 @@ void CallUserFunction(ScriptCallFrame& frame) {
   ScriptProgram* statement = program->functions[static_cast<std::size_t>(index)].get();
   std::int32_t count = 0;
   while (statement && statement != &frameEnd && count < ScriptThread::kStatementsPerRun &&
-         !thread.IsFinished()) {
+         !thread.IsFinished() && thread.CountFunctionStatement()) {
     ++count;
     statement = thread.ExecuteStatement(statement);
     if (thread.HasReturned()) break;
@@ -81,7 +85,10 @@ void CallUserFunction(ScriptCallFrame& frame) {
     }
   }
   thread.SetReturned(outerReturned);
+  thread.LeaveFunction();
   --gUserCallDepth;
+  // When the run's budget ran out, every call in progress ends at once without a value.
+  if (thread.FunctionBudgetSpent()) return;
   if (count > ScriptThread::kRunTimeWarning) {
     ShowError("Error in use function - maximum run time exceeded!");
   }

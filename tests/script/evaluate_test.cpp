@@ -131,6 +131,30 @@ TEST(ScriptEvaluationTest, ScriptsComputeWhatTheLanguageSays) {
   }
 }
 
+TEST(ScriptEvaluationTest, OneOperandMinusNegates) {
+  const ScriptCase cases[] = {
+      {"$r = -5", -5},
+      {"$r = - 2 * 3", -6},  // the minus applies to the first operand alone
+      {"$r = 4 - -1", 5},
+      {"$c = -1; $r = $c == -1", 1},
+      {"$c = 1; $r = $c == -1", 0},
+      {"$t = \"7\"; $r = -$t", -7},  // a text variable's number field is its reading
+      {"$t = \"x\"; $r = -$t", 0},
+      {"$r = -\"abc\"", -1},                        // a text literal's number is 1
+      {"if (- -3) { $r = 1 } else { $r = 2 }", 2},  // a negation carries no truth
+      {"if ((- -3) > 0) { $r = 1 } else { $r = 2 }", 1},
+      {"$r = ! 0", 1},
+      {"$r = * 4", 0},  // another one-operand operator: operand op the default value
+  };
+  for (const ScriptCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_TRUE(run.thread.IsFinished()) << c.script;
+    EXPECT_DOUBLE_EQ(run.Number("r"), c.r) << c.script;
+    EXPECT_EQ(run.owner.GetTypeAt(run.owner.FindIndex("r")), 1) << c.script;
+  }
+}
+
 TEST(ScriptEvaluationTest, LogicEvaluatesBothSides) {
   ScriptRun run("$r = 0 && call wait(1); $s = 1");
   EXPECT_FALSE(run.thread.Run(0.02f));
