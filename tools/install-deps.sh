@@ -4,6 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config clang-format ccache
   libsdl2-dev libepoxy-dev libopenal-dev libsndfile1-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfreetype-dev fonts-dejavu-core xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -55,6 +55,8 @@ class Backend {
   virtual void OnTextureDestroyed(const RenderTexture& /*texture*/) {}
 
   virtual void SetGlow(const GlowSettings& /*glow*/) {}
+  // Whether videos are decoded into pictures (else they play by the clock only).
+  virtual bool DecodesVideo() const { return false; }
   // Writes the last presented frame as a PNG; false when the back end cannot.
   virtual bool Screenshot(const std::string& /*path*/) { return false; }
   virtual void Shutdown() {}

@@ -127,6 +127,12 @@ struct Pass3D {
   std::vector<PassSprite> sprites;
   std::vector<PassParticles> particles;
   int culledNodes = 0;  // meshes left out by the view test
+  // A video pass shows the scene's video instead of its world: the picture (null where the
+  // back end decodes none) at (videoX, videoY) of size videoW x videoH in layout pixels, black
+  // around it.
+  bool video = false;
+  std::shared_ptr<RenderTexture> videoFrame;
+  float videoX = 0.0f, videoY = 0.0f, videoW = 0.0f, videoH = 0.0f;
 };
 
 struct Item2D {

@@ -42,7 +42,12 @@ namespace plat::render {
 struct RendererState;
 class Backend;
 struct Access;
+struct Pass3D;
 }  // namespace plat::render
+
+namespace plat::video {
+class Player;
+}  // namespace plat::video
 
 // ---------------------------------------------------------------------------------------------
 // Records with fixed layouts
@@ -856,7 +861,9 @@ class RenderScene {
   // stands; the frame stack is untouched.
   void RenderToTexture(RenderTexture* target, int face = 0);
 
-  // While a video plays, Render draws its current frame over the whole screen.
+  // While a video plays, Render draws its current frame over the whole screen (scaled into the
+  // layout with its aspect kept) instead of the scene. A file that cannot be played is not
+  // playing at once; a video ends by itself at its end or at a decoding failure.
   bool PlayVideo(const char* path);
   bool IsVideoPlaying();
   void StopVideo();
@@ -895,6 +902,13 @@ class RenderScene {
   int lineCount_ = 0;
   int objectCount_ = 0;
   std::vector<std::unique_ptr<RenderParticleBatch>> batches_;
+  std::unique_ptr<plat::video::Player> video_;
+  std::shared_ptr<RenderTexture> videoFrame_;  // the picture, where the back end shows one
+
+  // Brings the video to the clock; ends it when it is over.
+  void AdvanceVideo();
+  // The pass that shows the playing video.
+  plat::render::Pass3D VideoPass();
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/render/frame.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/render/renderer_state.h"
+#include "platform/video/player.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ void RenderScene::Render() {
     if (top.implicit && again) s.PresentTop();
   }
   plat::render::Frame& frame = s.TopFrame(*this);
+  if (IsVideoPlaying()) {
+    frame.passes.push_back(VideoPass());
+    return;
+  }
   plat::render::Pass3D pass =
       plat::render::BuildPass(*this, static_cast<float>(s.width), static_cast<float>(s.height));
   auto q = s.queued.find(this);
@@ -295,10 +300,3 @@ void RenderScene::RenderToTexture(RenderTexture* target, int face) {
   ++s.log.renderTargetPasses;
   if (s.backend) s.backend->RenderToTexture(pass, *target, face);
 }
-
-// No movie decoder is built in: a video never starts, so callers run straight on.
-bool RenderScene::PlayVideo(const char* /*path*/) { return false; }
-
-bool RenderScene::IsVideoPlaying() { return false; }
-
-void RenderScene::StopVideo() {}

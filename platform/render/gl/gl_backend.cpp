@@ -15,6 +15,7 @@
 #include "platform/render/gl/framebuffer.h"
 #include "platform/render/gl/overlay.h"
 #include "platform/render/gl/pass_drawer.h"
+#include "platform/render/gl/video_pass.h"
 #include "platform/render/image_codec.h"
 #include "platform/win/clock.h"
 #include "platform/win/window.h"
@@ -78,6 +79,7 @@ class GlBackend : public Backend {
   }
 
   bool IsAppActive() const override { return win::GetWindow().IsActive(); }
+  bool DecodesVideo() const override { return true; }
   HWND GetWindowHandle() const override { return win::GetWindow().GetHandle(); }
 
   void Present(const Frame& frame) override {
@@ -101,7 +103,13 @@ class GlBackend : public Backend {
     Clear(frame.passes.empty() ? frame.clearColor : frame.passes.front().background);
     // The image stays opaque: blending never writes its alpha.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    for (const Pass3D& pass : frame.passes) DrawPass(device_, pass);
+    for (const Pass3D& pass : frame.passes) {
+      if (pass.video) {
+        DrawVideoPass(device_, pass, static_cast<float>(layoutW_), static_cast<float>(layoutH_));
+      } else {
+        DrawPass(device_, pass);
+      }
+    }
     DrawOverlay(device_, frame.items, static_cast<float>(layoutW_), static_cast<float>(layoutH_));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
