@@ -90,8 +90,12 @@ void PlayMovie(Engine& engine, const ConsoleArguments& args, const char*) {
     return;
   }
   String full = path.GetText()[path.GetLength() - 1] == '\\' ? path + file : path + "\\" + file;
-  // A drive-absolute path ("c:\...") stands alone; any other is under the game's folder.
-  if (std::strncmp(full.GetText() + 1, ":\\", 2) != 0 || full.GetLength() < 3) {
+  // A drive-absolute path ("c:\...") or one from the root ("/...") stands alone; any other is
+  // under the game's folder.
+  const bool fromRoot = full.GetText()[0] == '/';
+  const bool driveAbsolute =
+      full.GetLength() >= 3 && std::strncmp(full.GetText() + 1, ":\\", 2) == 0;
+  if (!fromRoot && !driveAbsolute) {
     full = DataPath() + full;
   }
   if (!FileExists(full.GetText())) {

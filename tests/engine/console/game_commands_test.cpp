@@ -181,6 +181,13 @@ TEST_F(VideoCommandsTest, MoviesAreQueuedFromTheMoviePath) {
       Texts(Run("playmovie(outro.avi)")),
       std::vector<std::string>{"Warning: Movie file " + base + "movies\\outro.avi not found"});
   EXPECT_EQ(engine->movieQueue.size(), 2u);
+
+  // A path from the root stands alone too.
+  ASSERT_EQ(base.front(), '/');
+  Run(("set(movie_path," + base + "movies)").c_str());
+  EXPECT_TRUE(Run("playmovie(intro.avi)").empty());
+  ASSERT_EQ(engine->movieQueue.size(), 3u);
+  EXPECT_EQ(std::string(engine->movieQueue[2].GetText()), base + "movies\\intro.avi");
 }
 
 TEST_F(VideoCommandsTest, AddCursorRegistersACursorRecord) {

@@ -2,10 +2,11 @@
 // renderer: state keys, state application, pacing, movies, quitting, and the whole program.
 #include "game_fixture.h"
 #include "platform/win/exit.h"
+#include "tests/platform/video/movie_fixture.h"
 
 namespace {
 
-constexpr int kF10 = 68, kF11 = 87, kEscape = 1, kEnter = 28;
+constexpr int kF10 = 68, kF11 = 87, kEscape = 1, kEnter = 28, kSpace = 57;
 
 class MainLoopTest : public GameTest {
  protected:
@@ -35,6 +36,37 @@ class MainLoopTest : public GameTest {
   plat::input::ScriptedInput input;
   std::unique_ptr<MainLoop> loop;
   std::unique_ptr<TestMapView> mapView;
+};
+
+// The main loop with playable movies (one second each; the null renderer plays them by the
+// clock).
+class MovieStateTest : public MainLoopTest {
+ protected:
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    first = video_test::WriteColourMovie(movies.Path("first.avi"));
+    second = video_test::WriteColourMovie(movies.Path("second.avi"));
+    engine->currentMenu = &menu;
+    Enter(kStateMenu);
+    FadeInRequest = false;
+    clock.sleeps.clear();
+  }
+  void TearDown() override {
+    engine->currentMenu = nullptr;
+    MainLoopTest::TearDown();
+  }
+  void Press(int code) {
+    input.KeyDown(code);
+    Keyb3Poll();
+    Pass();
+    input.KeyUp(code);
+    Keyb3Poll();
+  }
+  bool Playing() { return gStartup.worldScene->IsVideoPlaying(); }
+
+  video_test::TempFolder movies;
+  std::string first, second;
+  TestMenu menu{engine, ""};
 };
 
 TEST_F(MainLoopTest, FirstPassAppliesTheConsole) {
@@ -217,6 +249,66 @@ TEST_F(MainLoopTest, MoviesPlayOneAfterAnotherThenTheStateReturns) {
   EXPECT_FALSE(GameStateChanged);
   EXPECT_TRUE(FadeInRequest);  // back from the movie state
   engine->currentMenu = nullptr;
+}
+
+TEST_F(MovieStateTest, KeysSkipEachMovieThenTheMenuFadesBackIn) {
+  engine->QueueMovie(first.c_str());
+  engine->QueueMovie(second.c_str());
+  Pass();
+  EXPECT_EQ(GameState, kStateMovie);
+  EXPECT_EQ(PreviousGameState, kStateMenu);
+  ASSERT_TRUE(Playing());
+  EXPECT_EQ(clock.sleeps, (std::vector<std::uint32_t>{1000, 5}));
+  // The state keys do nothing while a movie plays.
+  Press(kF10);
+  Press(kF11);
+  EXPECT_EQ(GameState, kStateMovie);
+  EXPECT_TRUE(Playing());
+
+  Press(kEnter);
+  EXPECT_FALSE(Playing());
+  EXPECT_EQ(GameState, kStateMovie);
+  clock.sleeps.clear();
+  Pass();
+  EXPECT_EQ(clock.sleeps.front(), 1000u);  // the pause before the next movie
+  ASSERT_TRUE(Playing());
+  EXPECT_TRUE(engine->movieQueue.empty());
+
+  Press(kSpace);
+  EXPECT_FALSE(Playing());
+  Pass();
+  EXPECT_EQ(GameState, kStateMenu);
+  EXPECT_TRUE(GameStateChanged);
+  Pass();
+  EXPECT_FALSE(GameStateChanged);
+  EXPECT_TRUE(FadeInRequest);
+}
+
+TEST_F(MovieStateTest, AMovieEndsByItselfAndAnUnplayableOneRunsStraightThrough) {
+  engine->QueueMovie(movies.Path("missing.avi").c_str());
+  engine->QueueMovie(first.c_str());
+  Pass();  // the missing one ends at once; the next starts
+  Pass();
+  ASSERT_TRUE(Playing());
+  int passes = 0;
+  while (GameState == kStateMovie && passes < 200) {
+    Pass(20);
+    ++passes;
+  }
+  EXPECT_EQ(GameState, kStateMenu);
+  EXPECT_GT(passes, 30);  // it played its second
+  EXPECT_LT(passes, 100);
+}
+
+TEST_F(MovieStateTest, EscapeQuitsDuringAMovie) {
+  engine->QueueMovie(first.c_str());
+  Pass();
+  ASSERT_TRUE(Playing());
+  input.KeyDown(kEscape);
+  Keyb3Poll();
+  EXPECT_FALSE(Pass());
+  input.KeyUp(kEscape);
+  Keyb3Poll();
 }
 
 TEST_F(MainLoopTest, QuitMessageOrEscapeEndsTheLoopInEveryState) {
