@@ -4,6 +4,7 @@
 
 #include "gl_fixture.h"
 #include "golden.h"
+#include "tests/platform/video/movie_fixture.h"
 #include "textures.h"
 
 namespace {
@@ -205,8 +206,26 @@ class GoldenTest : public GlRenderTest {
     scene_->Render();
   }
 
+  // A still movie picture twice as wide as high, scaled into the layout with black bars above
+  // and below it: red, green, blue and white quarters.
+  void VideoFrame() {
+    std::vector<std::uint32_t> picture(96 * 48);
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        const std::uint32_t colours[4] = {0xFFE02020u, 0xFF20E020u, 0xFF2020E0u, 0xFFF0F0F0u};
+        picture[static_cast<std::size_t>(y) * 96 + x] = colours[(y / 24) * 2 + x / 48];
+      }
+    }
+    const std::string movie =
+        video_test::WriteStillMovie(movies_.Path("still.avi"), 96, 48, picture);
+    scene_->AddItem(LoadModel("box.h3d", Vector(0.0f, 0.0f, 40.0f)));
+    EXPECT_TRUE(scene_->PlayVideo(movie.c_str()));
+    scene_->Render();
+  }
+
  private:
   std::vector<ParticleRecord> particles_;
+  video_test::TempFolder movies_;
 };
 
 struct GoldenCase {
@@ -226,13 +245,26 @@ TEST_P(GoldenImage, MatchesReference) {
   EXPECT_TRUE(MatchesGolden(img, GetParam().name));
 }
 
+TEST_F(GoldenTest, VideoPictureKeepsItsAspectBetweenBlackBars) {
+  VideoFrame();
+  const plat::render::Image img = Present();
+  // 96 x 48 into 320 x 240: 320 x 160 from row 40.
+  EXPECT_TRUE(Near(PixelAt(img, 160, 20), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(PixelAt(img, 160, 220), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(PixelAt(img, 80, 80), {224, 32, 32}));
+  EXPECT_TRUE(Near(PixelAt(img, 240, 80), {32, 224, 32}));
+  EXPECT_TRUE(Near(PixelAt(img, 80, 160), {32, 32, 224}));
+  EXPECT_TRUE(Near(PixelAt(img, 240, 160), {240, 240, 240}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenImage,
                          ::testing::Values(GoldenCase{"lit_box", &GoldenTest::LitBox},
                                            GoldenCase{"blend_modes", &GoldenTest::BlendModes},
                                            GoldenCase{"sprites_2d", &GoldenTest::Sprites2D},
                                            GoldenCase{"lines_3d", &GoldenTest::Lines},
                                            GoldenCase{"billboards", &GoldenTest::Billboards},
-                                           GoldenCase{"fog", &GoldenTest::Fog}),
+                                           GoldenCase{"fog", &GoldenTest::Fog},
+                                           GoldenCase{"video_frame", &GoldenTest::VideoFrame}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -51,6 +51,20 @@ std::string WriteColourMovie(const std::string& path, bool pictures, bool sound)
   return path;
 }
 
+std::string WriteStillMovie(const std::string& path, int w, int h,
+                            const std::vector<std::uint32_t>& picture) {
+  assets::MovieSpec spec;
+  spec.width = w;
+  spec.height = h;
+  spec.fps = 10;
+  spec.sound = false;
+  assets::MovieWriter writer;
+  writer.Open(path, spec);
+  for (int f = 0; f < kFrames; ++f) writer.WriteFrame(picture.data());
+  writer.Close();
+  return path;
+}
+
 std::string WriteRawMovie(const std::string& path, int w, int h) {
   assets::MovieSpec spec;
   spec.width = w;

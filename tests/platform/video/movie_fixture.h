@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace video_test {
 
@@ -28,6 +29,9 @@ class TempFolder {
 // 64 x 48 at 10 pictures a second: kFrames pictures of kColors, over one second of a 1 kHz
 // stereo tone (when sound is asked for).
 std::string WriteColourMovie(const std::string& path, bool pictures = true, bool sound = true);
+// One second (10 pictures) of a still picture of w x h pixels, without sound.
+std::string WriteStillMovie(const std::string& path, int w, int h,
+                            const std::vector<std::uint32_t>& picture);
 // One uncompressed picture of w x h.
 std::string WriteRawMovie(const std::string& path, int w, int h);
 
