@@ -152,6 +152,8 @@ struct Item2D {
   float rotation = 0.0f;
   int orientation = 0;
   int optA = 0, optB = 0;
+  // Line and line lists: drawn with smoothed edges (the scene's line antialiasing).
+  bool smoothLines = false;
   // Vertex list: its id and kind and the visible range, already moved to its place.
   int listId = 0;
   int listKind = 0;

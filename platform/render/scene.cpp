@@ -227,6 +227,7 @@ void RenderScene::DrawLine2D(RenderMaterial* material, float x1, float y1, float
   item.y = y1;
   item.x2 = x2;
   item.y2 = y2;
+  item.smoothLines = lineAntialiasing_;
   owner_->State().Add2D(*this, std::move(item));
 }
 
@@ -274,6 +275,7 @@ void RenderScene::DrawVertexList(int id, RenderMaterial* material, int /*reserve
   if (material) plat::render::DescribeImage(material, item);
   item.listId = id;
   item.listKind = list.kind;
+  item.smoothLines = lineAntialiasing_;
   item.x = list.x;
   item.y = list.y;
   if (n > 0 && first <= last) {

@@ -6,6 +6,7 @@
 
 #include "platform/render/gl/flat_batch.h"
 #include "platform/render/gl/pass_drawer.h"
+#include "platform/render/gl/smooth_lines.h"
 
 namespace plat::render::gl {
 
@@ -35,14 +36,31 @@ class BillboardBuilder {
   }
 
   // A ribbon of full width from a to b facing the camera: u runs along it, v across. alphas
-  // gives the alpha at evenly spaced points along it (2 or 3 of them).
+  // gives the alpha at evenly spaced points along it (2 or 3 of them). A smooth ribbon fades to
+  // nothing over the outer half of each side.
   void Ribbon(const FlatLook& look, const Vector& a, const Vector& b, float width,
-              const Color& color, const float* alphas, int points) {
+              const Color& color, const float* alphas, int points, bool smooth = false) {
     const Vector along = b - a;
     Vector side = along.GetCrossWith(cam_.position - (a + along * 0.5f));
     if (side.GetSquareLength() < 1e-20f) side = cam_.right.GetCrossWith(along);
     if (side.GetSquareLength() < 1e-20f) side = cam_.right;
     side = side.GetNormalized() * (width * 0.5f);
+    if (smooth) {
+      FlatLook fringed = look;
+      fringed.mode = SmoothLineMode(look.mode);
+      std::vector<FlatVertex>& out = batch_.Begin(GL_TRIANGLES, fringed);
+      for (int i = 0; i + 1 < points; ++i) {
+        const float u0 = static_cast<float>(i) / static_cast<float>(points - 1);
+        const float u1 = static_cast<float>(i + 1) / static_cast<float>(points - 1);
+        const Vector p0 = a + along * u0, p1 = a + along * u1;
+        const FlatVertex v0{
+            p0.x, p0.y, p0.z, u0, 0.5f, color.r, color.g, color.b, Clamp01(alphas[i])};
+        const FlatVertex v1{
+            p1.x, p1.y, p1.z, u1, 0.5f, color.r, color.g, color.b, Clamp01(alphas[i + 1])};
+        AddFringedBand(out, v0, v1, side * 0.5f, side * 0.5f, true);
+      }
+      return;
+    }
     std::vector<FlatVertex>& out = batch_.Begin(GL_TRIANGLES, look);
     for (int i = 0; i + 1 < points; ++i) {
       const float u0 = static_cast<float>(i) / static_cast<float>(points - 1);
@@ -136,10 +154,10 @@ void DrawPassBillboards(Device& d, const Pass3D& pass, const Mat4& viewProj) {
     const Color color = l.color * look.color;
     if (l.fadeBoth == 1) {
       const float alphas[3] = {0.0f, a, 0.0f};
-      b.Ribbon(look, l.start, l.start + l.extent, l.width, color, alphas, 3);
+      b.Ribbon(look, l.start, l.start + l.extent, l.width, color, alphas, 3, pass.lineAntialiasing);
     } else {
       const float alphas[2] = {l.fadeStart == 1 ? 0.0f : a, a};
-      b.Ribbon(look, l.start, l.start + l.extent, l.width, color, alphas, 2);
+      b.Ribbon(look, l.start, l.start + l.extent, l.width, color, alphas, 2, pass.lineAntialiasing);
     }
   }
   for (const PassSprite& s : pass.sprites) {

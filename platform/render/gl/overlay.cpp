@@ -5,6 +5,7 @@
 #include "platform/render/gl/blend.h"
 #include "platform/render/gl/flat_batch.h"
 #include "platform/render/gl/gl_math.h"
+#include "platform/render/gl/smooth_lines.h"
 
 namespace plat::render::gl {
 
@@ -76,14 +77,20 @@ void DrawVertexList(FlatBatch& batch, const Item2D& item) {
       for (std::size_t i = 0; i < n; ++i) put(out, i);
       break;
     }
-    case 2: {
-      auto& out = batch.Begin(GL_LINES, look);
-      for (std::size_t i = 0; i + 1 < n; i += 2) put(out, i), put(out, i + 1);
-      break;
-    }
+    case 2:
     case 3: {
-      auto& out = batch.Begin(GL_LINES, look);
-      for (std::size_t i = 0; i + 1 < n; ++i) put(out, i), put(out, i + 1);
+      const std::size_t step = item.listKind == 2 ? 2 : 1;
+      if (item.smoothLines) {
+        FlatLook smooth = look;
+        smooth.mode = SmoothLineMode(look.mode);
+        auto& out = batch.Begin(GL_TRIANGLES, smooth);
+        for (std::size_t i = 0; i + 1 < n; i += step) {
+          AddSmoothLine2D(out, VertexOf(v[i], look, offset), VertexOf(v[i + 1], look, offset));
+        }
+      } else {
+        auto& out = batch.Begin(GL_LINES, look);
+        for (std::size_t i = 0; i + 1 < n; i += step) put(out, i), put(out, i + 1);
+      }
       break;
     }
     case 4: {
@@ -110,10 +117,17 @@ void DrawVertexList(FlatBatch& batch, const Item2D& item) {
 void DrawLine(FlatBatch& batch, const Item2D& item) {
   FlatLook look = LookOfItem(item);
   look.texture = nullptr;
-  auto& out = batch.Begin(GL_LINES, look);
   const Color& c = look.color;
-  out.push_back({item.x + 0.5f, item.y + 0.5f, 0.0f, 0.0f, 0.0f, c.r, c.g, c.b, look.alpha});
-  out.push_back({item.x2 + 0.5f, item.y2 + 0.5f, 0.0f, 1.0f, 0.0f, c.r, c.g, c.b, look.alpha});
+  const FlatVertex a{item.x + 0.5f, item.y + 0.5f, 0.0f, 0.0f, 0.0f, c.r, c.g, c.b, look.alpha};
+  const FlatVertex b{item.x2 + 0.5f, item.y2 + 0.5f, 0.0f, 1.0f, 0.0f, c.r, c.g, c.b, look.alpha};
+  if (item.smoothLines) {
+    look.mode = SmoothLineMode(look.mode);
+    AddSmoothLine2D(batch.Begin(GL_TRIANGLES, look), a, b);
+    return;
+  }
+  auto& out = batch.Begin(GL_LINES, look);
+  out.push_back(a);
+  out.push_back(b);
 }
 
 }  // namespace
