@@ -411,6 +411,21 @@ class Parser {
       }
       for (Halcyx3D_Vertex& v : m.vertices) v.normal.Normalize();
     }
+    // Tangents (the way u grows along the surface) for bump layers; the format has none.
+    for (const Halcyx3D_Face& f : m.faces) {
+      const Halcyx3D_Vertex& a = m.vertices[f.index[0]];
+      const Halcyx3D_Vertex& b = m.vertices[f.index[1]];
+      const Halcyx3D_Vertex& c = m.vertices[f.index[2]];
+      const float du1 = b.u - a.u, dv1 = b.v - a.v, du2 = c.u - a.u, dv2 = c.v - a.v;
+      const float det = du1 * dv2 - du2 * dv1;
+      if (!(std::fabs(det) > 1e-12f)) continue;
+      const Vector t = ((b.position - a.position) * dv2 - (c.position - a.position) * dv1) / det;
+      for (int k = 0; k < 3; ++k) m.vertices[f.index[k]].tangent += t;
+    }
+    for (Halcyx3D_Vertex& v : m.vertices) {
+      v.tangent = v.tangent - v.normal * v.normal.GetDotWith(v.tangent);
+      v.tangent.Normalize();
+    }
     if (!has(Column::T2)) {
       for (Halcyx3D_Vertex& v : m.vertices) {
         v.u2 = v.u;

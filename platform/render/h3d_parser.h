@@ -27,7 +27,7 @@ struct MaterialDef {
   float transparency = 0.0f;
   float level = 0.0f;
   bool twoSided = false, wireframe = false, glowOnly = false;
-  float glow = 0.0f, reflection = 0.0f;
+  float glow = 1.0f, reflection = 1.0f;
   int alphaRef = 0;
   std::vector<std::pair<int, int>> texCoordSets;  // layer, set
   std::vector<std::pair<int, float>> tilings;     // layer, factor

@@ -640,8 +640,8 @@ class RenderMaterial : public RenderImage {
   float transparency_ = 0.0f;
   float level_ = 0.0f;
   bool glowOnly_ = false;
-  float glowAmount_ = 0.0f;
-  float reflectionAmount_ = 0.0f;
+  float glowAmount_ = 1.0f;
+  float reflectionAmount_ = 1.0f;
   int alphaRef_ = 0;
   RenderMaterial* composite_ = nullptr;
   LayerState layers_[LayerCount];

@@ -43,6 +43,7 @@ void GeometryCache::Upload(const RenderGeometry& g, Buffers& b) {
         {kSurfColor, 3, offsetof(Halcyx3D_Vertex, color)},
         {kSurfAlpha, 1, offsetof(Halcyx3D_Vertex, alpha)},
         {kSurfTexCoord2, 2, offsetof(Halcyx3D_Vertex, u2)},
+        {kSurfTangent, 3, offsetof(Halcyx3D_Vertex, tangent)},
     };
     for (const Attribute& a : attributes) {
       glEnableVertexAttribArray(a.location);

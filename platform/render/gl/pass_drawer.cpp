@@ -13,6 +13,7 @@ namespace {
 
 // How a mesh's material shows: lit colour = texture x (colour x lighting + bcolor).
 struct SurfaceLook {
+  const RenderMaterial* material = nullptr;
   const RenderTexture* texture = nullptr;
   Color color{1.0f, 1.0f, 1.0f};
   Color bcolor{0.0f, 0.0f, 0.0f};
@@ -31,6 +32,7 @@ struct SurfaceLook {
 SurfaceLook LookOf(const DrawnNode& n) {
   SurfaceLook l;
   if (const RenderMaterial* m = n.material) {
+    l.material = m;
     l.texture = m->GetTexture();
     l.color = m->GetColor();
     l.bcolor = m->GetBColor();
@@ -143,6 +145,7 @@ class SurfaceDrawer {
     glUniform3f(u_.common.cameraPos, eye.x, eye.y, eye.z);
     glUniform3f(u_.common.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
     glUniform2f(u_.common.fogRange, pass.fogMin, pass.fogMax);
+    SetLayerCamera(u_.layers, pass.camera);
   }
 
   void SetFog(bool on) { glUniform1i(u_.common.fogOn, on); }
@@ -177,6 +180,8 @@ class SurfaceDrawer {
       glUniform4fv(u_.lightParams, lights.count, lights.params);
     }
 
+    // Layers first: uploading a texture binds it on unit 0, where the base goes.
+    BindLayers(d_, u_.layers, look.material, false);
     d_.BindTexture(u_.common, look.texture, false);
     ApplyBlend(look.mode);
     // A mirroring transform turns the winding round; two-sided surfaces need the front too, to

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/render/gl/layers.h"
+
 namespace plat::render::gl {
 
 namespace {
@@ -50,6 +52,7 @@ layout(location = 2) in vec2 aTexCoord;
 layout(location = 3) in vec3 aColor;
 layout(location = 4) in float aAlpha;
 layout(location = 5) in vec2 aTexCoord2;
+layout(location = 6) in vec3 aTangent;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
@@ -59,22 +62,32 @@ out vec3 vPos;
 out vec3 vNormal;
 out vec2 vTexCoord;
 out vec4 vColor;
+out vec2 vTex0;
+out vec2 vTex1;
+out vec3 vTangent;
 void main() {
   vec4 p = uModel * vec4(aPos, 1.0);
   vPos = p.xyz;
   vNormal = uNormalMatrix * aNormal;
   vTexCoord = (uTexSet == 1 ? aTexCoord2 : aTexCoord) * uTiling;
+  vTex0 = aTexCoord;
+  vTex1 = aTexCoord2;
+  vTangent = mat3(uModel) * aTangent;
   vColor = vec4(aColor, aAlpha);
   gl_Position = uViewProj * p;
 }
 )";
 
-// Lit colour = texture x vertex colour x (colour x lighting + bcolor) + highlights.
-const char* const kSurfaceFragment = R"(
+const char* const kSurfaceInputs = R"(
 in vec3 vPos;
 in vec3 vNormal;
 in vec2 vTexCoord;
 in vec4 vColor;
+)";
+
+// Lit colour = texture x vertex colour x (colour x lighting + bcolor) + highlights, with the
+// material's further layers (layers.h). The glow pass draws the glow image instead.
+const char* const kSurfaceFragment = R"(
 uniform vec3 uColor;
 uniform vec3 uBColor;
 uniform vec3 uSpecColor;
@@ -94,6 +107,7 @@ void main() {
   bool hasNormal = len2 > 1e-12;
   if (hasNormal) n *= inversesqrt(len2);
   if (uTwoSided && !gl_FrontFacing) n = -n;
+  n = BumpedNormal(n);
   vec3 toEye = uCameraPos - vPos;
   vec3 v = dot(toEye, toEye) > 1e-12 ? normalize(toEye) : vec3(0.0);
   vec3 light = uAmbient;
@@ -120,8 +134,13 @@ void main() {
       highlight += uLightColor[i] * att * pow(max(dot(n, normalize(l + v)), 0.0), uSpecPower);
     }
   }
-  vec4 tex = uHasTex ? texture(uTex, vTexCoord) : vec4(1.0);
+  vec4 tex = LayeredBase(uHasTex ? texture(uTex, vTexCoord) : vec4(1.0));
   vec3 rgb = tex.rgb * vColor.rgb * (uColor * light + uBColor) + uSpecColor * highlight;
+  rgb = LayeredResult(rgb, n, v);
+  if (uGlowPass) {
+    fragColor = vec4(GlowOf(rgb) * uAlpha * vColor.a, 1.0);
+    return;
+  }
   fragColor = Finish(rgb, uAlpha * vColor.a, tex.a, FogFactor(vPos));
 }
 )";
@@ -215,7 +234,8 @@ void FindCommon(GLuint p, CommonUniforms& u) {
 }  // namespace
 
 bool BuildPrograms(SurfaceProgram& s, FlatProgram& f) {
-  s.id = Link(kSurfaceVertex, kSurfaceFragment, "surface");
+  s.id = Link(kSurfaceVertex, std::string(kSurfaceInputs) + kLayerFunctions + kSurfaceFragment,
+              "surface");
   f.id = Link(kFlatVertex, kFlatFragment, "flat");
   if (!s.id || !f.id) {
     DestroyPrograms(s, f);
@@ -239,6 +259,7 @@ bool BuildPrograms(SurfaceProgram& s, FlatProgram& f) {
   s.lightDir = glGetUniformLocation(s.id, "uLightDir");
   s.lightColor = glGetUniformLocation(s.id, "uLightColor");
   s.lightParams = glGetUniformLocation(s.id, "uLightParams");
+  FindLayerUniforms(s.id, s.layers);
   FindCommon(f.id, f.common);
   glUseProgram(0);
   return true;

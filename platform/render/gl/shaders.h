@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/gl/layers.h"
+
 namespace plat::render::gl {
 
 // Most lights a mesh is lit by at once; the strongest are chosen when more reach it.
@@ -29,6 +31,7 @@ struct SurfaceProgram {
   GLint color = -1, bcolor = -1, specColor = -1, specPower = -1, alpha = -1, twoSided = -1;
   GLint ambient = -1, lightCount = -1;
   GLint lightKind = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightParams = -1;
+  LayerUniforms layers;
 };
 
 struct FlatProgram {
@@ -40,7 +43,7 @@ struct FlatProgram {
 inline constexpr GLuint kFlatPosition = 0, kFlatTexCoord = 1, kFlatColor = 2;
 // Of the surface program: the fields of the geometry's vertex record.
 inline constexpr GLuint kSurfPosition = 0, kSurfNormal = 1, kSurfTexCoord = 2, kSurfColor = 3,
-                        kSurfAlpha = 4, kSurfTexCoord2 = 5;
+                        kSurfAlpha = 4, kSurfTexCoord2 = 5, kSurfTangent = 6;
 
 // Compiles and links both programs; false (the compiler's log on stderr) on failure.
 bool BuildPrograms(SurfaceProgram& surface, FlatProgram& flat);

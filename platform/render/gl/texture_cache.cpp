@@ -65,6 +65,12 @@ GLuint TextureCache::Get(const RenderTexture& t, std::uint32_t nowMs) {
   return e.textures[static_cast<std::size_t>(frame * e.faces)];
 }
 
+GLuint TextureCache::GetFace(const RenderTexture& t, int face) {
+  if (t.GetWidth() <= 0 || t.GetHeight() <= 0) return 0;
+  Entry& e = Prepare(t);
+  return face >= 0 && face < e.faces ? e.textures[static_cast<std::size_t>(face)] : 0;
+}
+
 GLuint TextureCache::TargetFramebuffer(RenderTexture& t, int face) {
   if (t.GetWidth() <= 0 || t.GetHeight() <= 0) return 0;
   Entry& e = Prepare(t);

@@ -18,6 +18,8 @@ class TextureCache {
  public:
   // The device texture showing the texture at the given time of the layer clock (its face 0).
   GLuint Get(const RenderTexture& texture, std::uint32_t nowMs);
+  // The device texture of one face of a cube target (0 when there is no such face).
+  GLuint GetFace(const RenderTexture& texture, int face);
   // The framebuffer that draws into a face of a render target; 0 when it cannot be made.
   GLuint TargetFramebuffer(RenderTexture& target, int face);
   // The face was just drawn: its newest pixels are on the device.
