@@ -20,6 +20,10 @@ GLuint MakeSampler(GLenum wrap) {
 
 bool Device::Init() {
   if (!BuildPrograms(surface, flat)) return false;
+  if (!bloom.Init()) {
+    DestroyPrograms(surface, flat);
+    return false;
+  }
   stream.Init();
   repeatSampler = MakeSampler(GL_REPEAT);
   clampSampler = MakeSampler(GL_CLAMP_TO_EDGE);
@@ -33,6 +37,7 @@ void Device::Destroy() {
   textures.Clear();
   geometry.Clear();
   stream.Destroy();
+  bloom.Destroy();
   if (repeatSampler) glDeleteSamplers(1, &repeatSampler);
   if (clampSampler) glDeleteSamplers(1, &clampSampler);
   repeatSampler = clampSampler = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/render/gl/bloom.h"
 #include "platform/render/gl/flat_stream.h"
 #include "platform/render/gl/geometry_cache.h"
 #include "platform/render/gl/shaders.h"
@@ -20,6 +21,7 @@ struct Device {
   TextureCache textures;
   GeometryCache geometry;
   FlatStream stream;
+  Bloom bloom;
   GLuint repeatSampler = 0;  // models: tiling texture coordinates, mipmaps
   GLuint clampSampler = 0;   // sprites and 2D items: no bleeding across the edges
   bool anisotropic = false;

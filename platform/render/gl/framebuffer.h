@@ -19,6 +19,7 @@ class FrameBuffer {
   bool Ensure(int width, int height);
   void Destroy();
   GLuint Id() const { return fbo_; }
+  GLuint ColorTexture() const { return color_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 

@@ -1,7 +1,7 @@
 // The OpenGL 3.3 core back end: draws presented frames into an off-screen image the size of the
 // window's drawable area (the layout letterboxed into it), shows it, and keeps it for
-// screenshots. Render targets are drawn into their own framebuffers. The glow image (bloom) is
-// not drawn: SetGlow keeps the base class's default.
+// screenshots. Render targets are drawn into their own framebuffers. Each 3D pass of a frame
+// gets its bloom (bloom.h) as SetGlow last said.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -80,6 +80,7 @@ class GlBackend : public Backend {
 
   bool IsAppActive() const override { return win::GetWindow().IsActive(); }
   bool DecodesVideo() const override { return true; }
+  void SetGlow(const GlowSettings& glow) override { glow_ = glow; }
   HWND GetWindowHandle() const override { return win::GetWindow().GetHandle(); }
 
   void Present(const Frame& frame) override {
@@ -108,6 +109,7 @@ class GlBackend : public Backend {
         DrawVideoPass(device_, pass, static_cast<float>(layoutW_), static_cast<float>(layoutH_));
       } else {
         DrawPass(device_, pass);
+        device_.bloom.Apply(device_, pass, glow_);
       }
     }
     DrawOverlay(device_, frame.items, static_cast<float>(layoutW_), static_cast<float>(layoutH_));
@@ -205,6 +207,7 @@ class GlBackend : public Backend {
   bool deviceReady_ = false;
   bool presented_ = false;
   int layoutW_ = 0, layoutH_ = 0;
+  GlowSettings glow_;
 };
 
 std::unique_ptr<Backend> CreateGlBackend() { return std::make_unique<GlBackend>(); }

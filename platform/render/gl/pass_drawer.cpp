@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/gl/blend.h"
+#include "platform/render/gl/layers.h"
 #include "platform/render/renderer_state.h"
 
 namespace plat::render::gl {
@@ -137,8 +138,8 @@ void SelectLights(const Pass3D& pass, const DrawnNode& n, std::vector<LightCandi
 
 class SurfaceDrawer {
  public:
-  SurfaceDrawer(Device& d, const Pass3D& pass, const Mat4& viewProj)
-      : d_(d), u_(d.surface), pass_(pass) {
+  SurfaceDrawer(Device& d, const Pass3D& pass, const Mat4& viewProj, bool glowPass = false)
+      : d_(d), u_(d.surface), pass_(pass), glowPass_(glowPass) {
     glUseProgram(u_.id);
     glUniformMatrix4fv(u_.common.viewProj, 1, GL_FALSE, viewProj.data());
     const Vector& eye = pass.camera.position;
@@ -181,7 +182,7 @@ class SurfaceDrawer {
     }
 
     // Layers first: uploading a texture binds it on unit 0, where the base goes.
-    BindLayers(d_, u_.layers, look.material, false);
+    BindLayers(d_, u_.layers, look.material, glowPass_);
     d_.BindTexture(u_.common, look.texture, false);
     ApplyBlend(look.mode);
     // A mirroring transform turns the winding round; two-sided surfaces need the front too, to
@@ -203,15 +204,75 @@ class SurfaceDrawer {
   Device& d_;
   const SurfaceProgram& u_;
   const Pass3D& pass_;
+  bool glowPass_;
   std::vector<LightCandidate> candidates_;  // reused from node to node
 };
 
-}  // namespace
-
-void DrawPass(Device& d, const Pass3D& pass) {
+Mat4 PassMatrix(const Pass3D& pass) {
   const float farPlane =
       pass.projection.farPlane > kCameraNearPlane ? pass.projection.farPlane : 1e9f;
-  const Mat4 viewProj = CameraMatrix(pass.camera, kCameraNearPlane, farPlane);
+  return CameraMatrix(pass.camera, kCameraNearPlane, farPlane);
+}
+
+// How a node shows in the glow image: drawn opaque, glow-only surfaces included.
+SurfaceLook GlowLookOf(const DrawnNode& n) {
+  SurfaceLook look = LookOf(n);
+  look.hidden = look.alpha <= 0.0f;
+  look.mode = 0;
+  look.alphaRef = 0;
+  return look;
+}
+
+void EndPassState() {
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+}
+
+}  // namespace
+
+bool PassGlows(const Pass3D& pass) {
+  for (const auto* nodes : {&pass.backgroundNodes, &pass.nodes}) {
+    for (const DrawnNode& n : *nodes) {
+      if (Glows(n.material)) return true;
+    }
+  }
+  return false;
+}
+
+void DrawPassGlow(Device& d, const Pass3D& pass) {
+  const Mat4 viewProj = PassMatrix(pass);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glCullFace(GL_BACK);
+  SurfaceDrawer surfaces(d, pass, viewProj, true);
+  surfaces.SetFog(false);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_DEPTH_CLAMP);
+  for (const DrawnNode& n : pass.backgroundNodes) {
+    const SurfaceLook look = GlowLookOf(n);
+    if (!look.hidden && Glows(n.material)) surfaces.Draw(n, look);
+  }
+  glDisable(GL_DEPTH_CLAMP);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  for (const DrawnNode& n : pass.nodes) {
+    const SurfaceLook look = GlowLookOf(n);
+    // Glowing surfaces, and the opaque ones that hide them.
+    const bool hides = n.material ? n.material->GetAlphaBlendMode() == 0 : true;
+    if (!look.hidden && (Glows(n.material) || hides)) surfaces.Draw(n, look);
+  }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  EndPassState();
+}
+
+void DrawPass(Device& d, const Pass3D& pass) {
+  const Mat4 viewProj = PassMatrix(pass);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   d.SetAnisotropy(pass.anisotropy);
@@ -257,11 +318,7 @@ void DrawPass(Device& d, const Pass3D& pass) {
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   DrawPassBillboards(d, pass, viewProj);
-
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glUseProgram(0);
+  EndPassState();
 }
 
 }  // namespace plat::render::gl

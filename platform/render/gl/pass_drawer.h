@@ -13,6 +13,12 @@ namespace plat::render::gl {
 // Clears the depth buffer of the viewport and draws the pass.
 void DrawPass(Device& device, const Pass3D& pass);
 
+// Whether some surface of the pass adds to the glow image.
+bool PassGlows(const Pass3D& pass);
+// Draws the pass's glow image (layers.h) into the current framebuffer and viewport: glowing
+// surfaces in their glow colour, opaque ones black where they hide them.
+void DrawPassGlow(Device& device, const Pass3D& pass);
+
 // The flat items of a pass (billboards.cpp), drawn with the flat program, depth tested.
 void DrawPassBillboards(Device& device, const Pass3D& pass, const Mat4& viewProj);
 

@@ -1,0 +1,164 @@
+#include "platform/render/gl/bloom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/render/gl/device.h"
+#include "platform/render/gl/pass_drawer.h"
+
+namespace plat::render::gl {
+
+namespace {
+
+// The widest blur, in texels either side.
+constexpr int kMaxRadius = 64;
+
+// One triangle over the whole viewport, (0,0) to (1,1) in uv.
+const char* const kVertex = R"(#version 330 core
+out vec2 vUV;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// A Gaussian over 2 x radius + 1 texels along uStep (radius 0: a plain copy), x uScale.
+const char* const kFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uImage;
+uniform vec2 uStep;
+uniform int uRadius;
+uniform float uSigma;
+uniform float uScale;
+out vec4 fragColor;
+void main() {
+  vec3 sum = texture(uImage, vUV).rgb;
+  float total = 1.0;
+  for (int i = 1; i <= uRadius; ++i) {
+    float w = exp(-0.5 * float(i * i) / (uSigma * uSigma));
+    sum += w * (texture(uImage, vUV + uStep * float(i)).rgb +
+                texture(uImage, vUV - uStep * float(i)).rgb);
+    total += 2.0 * w;
+  }
+  fragColor = vec4(sum / total * uScale, 1.0);
+}
+)";
+
+GLuint CompileShader(GLenum kind, const char* source) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+    std::fprintf(stderr, "renderer: the bloom shader does not compile: %s\n", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+bool Bloom::Init() {
+  const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertex);
+  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragment);
+  if (vs && fs) {
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+      std::fprintf(stderr, "renderer: the bloom shaders do not link\n");
+      glDeleteProgram(program_);
+      program_ = 0;
+    }
+  }
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  if (!program_) return false;
+  image_ = glGetUniformLocation(program_, "uImage");
+  step_ = glGetUniformLocation(program_, "uStep");
+  radius_ = glGetUniformLocation(program_, "uRadius");
+  sigma_ = glGetUniformLocation(program_, "uSigma");
+  scale_ = glGetUniformLocation(program_, "uScale");
+  glGenVertexArrays(1, &vao_);
+  return true;
+}
+
+void Bloom::Destroy() {
+  if (program_) glDeleteProgram(program_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  program_ = vao_ = 0;
+  glow_.Destroy();
+  blurred_.Destroy();
+}
+
+void Bloom::Filter(GLuint image, float stepX, float stepY, float radius, float scale) {
+  const int texels = std::clamp(static_cast<int>(std::ceil(radius)), 0, kMaxRadius);
+  glUniform1i(image_, 0);
+  glUniform2f(step_, stepX, stepY);
+  glUniform1i(radius_, texels);
+  glUniform1f(sigma_, std::max(radius * 0.5f, 0.5f));
+  glUniform1f(scale_, scale);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, image);
+  glBindSampler(0, 0);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Bloom::Apply(Device& d, const Pass3D& pass, const GlowSettings& glow) {
+  if (!program_ || !glow.enabled || !(glow.amount > 0.0f) || glow.size <= 0 || !PassGlows(pass)) {
+    return;
+  }
+  GLint target = 0, viewport[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  if (viewport[2] <= 0 || viewport[3] <= 0) return;
+  // The glow image: `size` pixels on the pass's longer side.
+  const int size = std::min(glow.size, 4096);
+  const double s = static_cast<double>(size) / std::max(viewport[2], viewport[3]);
+  const int w = std::max(1, static_cast<int>(std::lround(viewport[2] * s)));
+  const int h = std::max(1, static_cast<int>(std::lround(viewport[3] * s)));
+  if (!glow_.Ensure(w, h) || !blurred_.Ensure(w, h)) return;
+
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, glow_.Id());
+  glViewport(0, 0, w, h);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawPassGlow(d, pass);
+
+  glUseProgram(program_);
+  glBindVertexArray(vao_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  const float radius = std::isfinite(glow.radius) ? std::max(glow.radius, 0.0f) : 0.0f;
+  glBindFramebuffer(GL_FRAMEBUFFER, blurred_.Id());
+  Filter(glow_.ColorTexture(), 1.0f / static_cast<float>(w), 0.0f, radius, 1.0f);
+  glBindFramebuffer(GL_FRAMEBUFFER, glow_.Id());
+  Filter(blurred_.ColorTexture(), 0.0f, 1.0f / static_cast<float>(h), radius, 1.0f);
+
+  // Added over the pass; the image's alpha stays as it was.
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFunc(GL_ONE, GL_ONE);
+  Filter(glow_.ColorTexture(), 0.0f, 0.0f, 0.0f, glow.amount);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+}  // namespace plat::render::gl

@@ -1,0 +1,33 @@
+// Bloom: after a 3D pass, the pass's glow image is drawn small (its longer side `size` pixels),
+// blurred by `radius` texels and added over the pass x amount.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "platform/render/backend.h"
+#include "platform/render/frame.h"
+#include "platform/render/gl/framebuffer.h"
+
+namespace plat::render::gl {
+
+struct Device;
+
+class Bloom {
+ public:
+  // Builds the blur program in the current context; false when it cannot.
+  bool Init();
+  void Destroy();
+  // Adds the pass's bloom to the current framebuffer and viewport, where the glow settings and
+  // the pass ask for it.
+  void Apply(Device& device, const Pass3D& pass, const GlowSettings& glow);
+
+ private:
+  // Draws image x scale over the current viewport, blurred across radius texels along step.
+  void Filter(GLuint image, float stepX, float stepY, float radius, float scale);
+
+  GLuint program_ = 0, vao_ = 0;
+  GLint image_ = -1, step_ = -1, radius_ = -1, sigma_ = -1, scale_ = -1;
+  FrameBuffer glow_, blurred_;
+};
+
+}  // namespace plat::render::gl

@@ -1,0 +1,83 @@
+// Bloom: a glow-only quad (left) and a quad with a glow layer (middle) beside a plain box
+// (right), with the glow on and off.
+#include "gl_fixture.h"
+#include "golden.h"
+#include "textures.h"
+
+namespace {
+
+class BloomTest : public GlRenderTest {
+ protected:
+  void Draw(int enable, float amount) {
+    r_->SetGlow(amount, 5.0f, 128, enable);
+    scene_->SetBackgroundColor(Color(0.05f, 0.05f, 0.1f));
+    scene_->SetAmbientColor(Color(0.6f, 0.6f, 0.6f));
+    RenderMaterial* only =
+        Unlit(LoadModel("quad.h3d", Vector(-11.0f, 0.0f, 30.0f), 3.0f)->FindMaterial("quad"),
+              Color(1.0f, 0.5f, 0.1f));
+    only->SetGlowOnly(true);
+    RenderMaterial* layered =
+        LoadModel("quad.h3d", Vector(0.0f, 0.0f, 30.0f), 3.0f)->FindMaterial("quad");
+    layered->SetBaseTexture(MakeTexture(64, 64, test_images::Checker));
+    // A white cross glows in the middle of the checker.
+    layered->SetGlowTexture(MakeTexture(32, 32,
+                                        [](int x, int y) {
+                                          const bool cross =
+                                              (x >= 14 && x < 18) || (y >= 14 && y < 18);
+                                          return cross ? 0xFFFFFFFFu : 0xFF000000u;
+                                        }),
+                            1.0f);
+    LoadModel("box.h3d", Vector(11.0f, 0.0f, 40.0f), 0.5f)->SetRotation(Rotation(0.4f, 0.5f, 0.0f));
+    scene_->Render();
+  }
+
+  // The summed brightness of a rectangle of the image.
+  static long Sum(const plat::render::Image& img, int x1, int y1, int x2, int y2) {
+    long sum = 0;
+    for (int y = y1; y < y2; ++y) {
+      for (int x = x1; x < x2; ++x) {
+        const Rgb c = PixelAt(img, x, y);
+        sum += c.r + c.g + c.b;
+      }
+    }
+    return sum;
+  }
+};
+
+TEST_F(BloomTest, GlowOnMatchesReference) {
+  Draw(1, 1.0f);
+  EXPECT_TRUE(MatchesGolden(Present(), "bloom_on"));
+}
+
+TEST_F(BloomTest, GlowOffMatchesReference) {
+  Draw(0, 1.0f);
+  EXPECT_TRUE(MatchesGolden(Present(), "bloom_off"));
+}
+
+TEST_F(BloomTest, GlowOnlySurfacesShowOnlyThroughTheBloomAndTheBloomSpreads) {
+  struct Shot {
+    int enable;
+    float amount;
+  };
+  plat::render::Image images[3];
+  const Shot shots[3] = {{1, 1.0f}, {0, 1.0f}, {1, 0.0f}};
+  for (int i = 0; i < 3; ++i) {
+    scene_ = r_->CreateScene();
+    Draw(shots[i].enable, shots[i].amount);
+    images[i] = Present();
+  }
+  // The glow-only quad's place (left of centre): the background without bloom.
+  const int qx = kWidth / 2 - 95, qy = kHeight / 2;
+  EXPECT_TRUE(Near(PixelAt(images[1], qx, qy), {13, 13, 26}, 2));
+  EXPECT_TRUE(Near(PixelAt(images[2], qx, qy), {13, 13, 26}, 2));
+  EXPECT_GT(PixelAt(images[0], qx, qy).r, 60);
+  // Above the glowing cross, outside the quad, the bloom spreads.
+  const int cx = kWidth / 2, top = kHeight / 2 - 35;
+  EXPECT_GT(Sum(images[0], cx - 3, top - 6, cx + 3, top),
+            Sum(images[1], cx - 3, top - 6, cx + 3, top));
+  // The plain box is unchanged (away from the glows).
+  EXPECT_TRUE(Near(PixelAt(images[0], kWidth / 2 + 95, kHeight / 2),
+                   PixelAt(images[1], kWidth / 2 + 95, kHeight / 2), 2));
+}
+
+}  // namespace
