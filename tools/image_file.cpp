@@ -17,6 +17,9 @@ void WriteImage(const std::filesystem::path& file, const Image8& image) {
   if (ext == ".bmp") {
     ok = stbi_write_bmp(name.c_str(), image.width, image.height, image.channels,
                         image.pixels.data());
+  } else if (ext == ".jpg") {
+    ok = stbi_write_jpg(name.c_str(), image.width, image.height, image.channels,
+                        image.pixels.data(), 90);
   } else if (ext == ".png") {
     ok = stbi_write_png(name.c_str(), image.width, image.height, image.channels,
                         image.pixels.data(), image.width * image.channels);

@@ -1,4 +1,5 @@
-// Writing generated images: BMP (24-bit, or 32-bit with alpha) or PNG by the file's extension.
+// Writing generated images: BMP (24-bit, or 32-bit with alpha), JPEG or PNG by the file's
+// extension.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 //
 // Usage: make_sky GAME_DIR
 // Writes into GAME_DIR/gfx: starbox.h3d with starbox-SUFFIX.bmp (1024 x 1024) and
-// nebula-fomalhaut.h3d with nebula-fomalhaut-SUFFIX.bmp (512 x 512), SUFFIX px nx py ny pz nz.
+// nebula-fomalhaut.h3d with nebula-fomalhaut-SUFFIX.bmp (512 x 512), SUFFIX px nx py ny pz nz;
+// each face also has a glow layer of its brightest stars, NAME-SUFFIX-glow.bmp (256 x 256).
+// Also dynacube.jpg, the neutral sky picture of shiny materials.
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,7 @@
 #include <stb/stb_perlin.h>
 
 #include "tools/asset_random.h"
+#include "tools/image_file.h"
 #include "tools/sky_cube.h"
 #include "tools/star_splat.h"
 #include "tools/tool_main.h"
@@ -112,15 +115,27 @@ void PickStarColour(Random& random, float* colour) {
   std::copy(kColours[i], kColours[i] + 3, colour);
 }
 
-// A star with a power-law brightness (many faint, few bright); bright ones get a faint halo.
+// The glow layers' faces: small, since the glow image is drawn small anyway.
+constexpr int kGlowSize = 256;
+// Stars at least this bright also glow.
+constexpr double kGlowingFlux = 4.0;
+
+// A star with a power-law brightness (many faint, few bright); bright ones get a faint halo,
+// and the brightest go into the glow faces too when there are some.
 void AddRandomStar(CubeImages& faces, Random& random, const Vec3& direction, double faintest,
-                   double exponent, double brightest) {
+                   double exponent, double brightest, CubeImages* glow = nullptr) {
   Star star{direction, {}, 0, 0};
   PickStarColour(random, star.color);
   star.flux = std::min(brightest, faintest * std::pow(1.0 - random.Uniform(), -1.0 / exponent));
   const double magnitude = std::log(star.flux / faintest);
   star.sigma = 0.5 + 0.07 * magnitude;
   assets::SplatStar(faces, star);
+  if (glow && star.flux >= kGlowingFlux) {
+    Star core = star;
+    core.sigma = 0.7;
+    core.flux = 0.5 * star.flux;
+    assets::SplatStar(*glow, core);
+  }
   if (star.flux > 1.5) {
     star.sigma = 2.0 + 0.4 * magnitude;
     star.flux *= 0.06;
@@ -151,16 +166,17 @@ void MakeStarbox(const std::filesystem::path& gfx) {
   });
   CubeImages faces = Enlarge(background, 1024);
 
+  CubeImages glow = assets::MakeCubeImages(kGlowSize);
   Random random(0x5EED0001);
   for (int i = 0; i < 7000; ++i)
-    AddRandomStar(faces, random, RandomDirection(random), 0.18, 1.35, 20);
+    AddRandomStar(faces, random, RandomDirection(random), 0.18, 1.35, 20, &glow);
   // The band's unresolved crowd: many faint stars close to the galaxy's plane.
   for (int i = 0; i < 24000; ++i) {
     Vec3 d = RandomDirection(random);
     d = (d - pole * d.Dot(pole)).Normalized() + pole * (0.12 * random.Normal());
     AddRandomStar(faces, random, d, i < 8000 ? 0.12 : 0.07, 1.6, 6);
   }
-  assets::WriteSkyBox(gfx, "starbox", faces, kHalfSize, 0xD17E0001);
+  assets::WriteSkyBox(gfx, "starbox", faces, kHalfSize, 0xD17E0001, &glow);
 }
 
 // A bright star with a soft glow and four thin diffraction spikes.
@@ -209,12 +225,43 @@ void MakeNebula(const std::filesystem::path& gfx) {
                     Rgb{1.0, 0.62, 0.45} * (0.7 * glowCore);
     return sky * (1.0 - 0.55 * lanes * std::sqrt(emission));
   });
+  CubeImages glow = assets::MakeCubeImages(kGlowSize);
   Random random(0x5EED0002);
   for (int i = 0; i < 3000; ++i)
-    AddRandomStar(faces, random, RandomDirection(random), 0.15, 1.4, 12);
+    AddRandomStar(faces, random, RandomDirection(random), 0.15, 1.4, 12, &glow);
   const float beacon[3] = {0.85f, 0.92f, 1.0f};
   AddBeacon(faces, Vec3{0.45, 0.18, 1.0}, beacon);
-  assets::WriteSkyBox(gfx, "nebula-fomalhaut", faces, kHalfSize, 0xD17E0002);
+  Star beaconGlow{Vec3{0.45, 0.18, 1.0}, {}, 20.0, 1.0};
+  std::copy(beacon, beacon + 3, beaconGlow.color);
+  assets::SplatStar(glow, beaconGlow);
+  assets::WriteSkyBox(gfx, "nebula-fomalhaut", faces, kHalfSize, 0xD17E0002, &glow);
+}
+
+// "dynacube.jpg": a neutral sky for shiny surfaces, seen as a sphere map: a bright, slightly
+// cool sky over a grey horizon band and a darker ground, without colour of its own.
+void MakeDynacube(const std::filesystem::path& gfx) {
+  constexpr int kSize = 256;
+  assets::Image8 image(kSize, kSize, 3);
+  Random random(0x5EED0003);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      // The sphere map's disc: the rim looks back, the centre straight out.
+      const double u = (x + 0.5) / kSize * 2 - 1, v = (y + 0.5) / kSize * 2 - 1;
+      const double up = -v;
+      const double height = Smoothstep(-0.15, 0.6, up);
+      const double horizon = std::exp(-std::pow(up / 0.12, 2));
+      const double rim = Smoothstep(0.85, 1.0, std::sqrt(u * u + v * v));
+      const Rgb ground{0.22, 0.22, 0.23};
+      const Rgb sky{0.80, 0.83, 0.88};
+      const Rgb c = Mix(ground, sky, height) + Rgb{0.15, 0.15, 0.15} * horizon;
+      const Rgb shaded = c * (1.0 - 0.35 * rim);
+      uint8_t* p = image.At(x, y);
+      p[0] = assets::ToByte(shaded.r, random.Uniform() - 0.5);
+      p[1] = assets::ToByte(shaded.g, random.Uniform() - 0.5);
+      p[2] = assets::ToByte(shaded.b, random.Uniform() - 0.5);
+    }
+  }
+  assets::WriteImage(gfx / "dynacube.jpg", image);
 }
 
 }  // namespace
@@ -225,5 +272,6 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(gfx);
     MakeStarbox(gfx);
     MakeNebula(gfx);
+    MakeDynacube(gfx);
   });
 }

@@ -68,8 +68,9 @@ std::string VertexLine(const Vec3& p, const Vec3& n, double u, double v) {
 }  // namespace
 
 void WriteSkyBox(const std::filesystem::path& gfx, const std::string& name, const CubeImages& faces,
-                 double halfSize, uint64_t ditherSeed) {
+                 double halfSize, uint64_t ditherSeed, const CubeImages* glow) {
   Random random(ditherSeed);
+  Random glowDither(ditherSeed + 1);
   std::string model = "h3d 1\n# " + name + ": sky box made by tools/make_sky.cpp\n";
   for (size_t i = 0; i < kCubeFaces.size(); ++i) {
     const CubeFace& face = kCubeFaces[i];
@@ -79,7 +80,12 @@ void WriteSkyBox(const std::filesystem::path& gfx, const std::string& name, cons
 
     // Unlit: the lit colour is texture x (colour x lighting + bcolor) = texture.
     model += "material " + part + "\n  color 0 0 0\n  bcolor 1 1 1\n  blend 0\n  twosided 1\n";
-    model += "  layer base " + part + ".bmp\nend\n";
+    model += "  layer base " + part + ".bmp\n";
+    if (glow) {
+      WriteFaceImage(gfx / (part + "-glow.bmp"), (*glow)[i], glowDither);
+      model += "  layer glow " + part + "-glow.bmp 0 1\n";
+    }
+    model += "end\n";
     model += "mesh " + part + "\n  material " + part + "\n  switch 1\n  format p n t\n";
     model += "  vertices 4\n";
     const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

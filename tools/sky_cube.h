@@ -56,7 +56,9 @@ bool DirectionToTexel(const CubeFace& face, int size, const Vec3& direction, dou
 // Writes the faces as GFX/NAME-SUFFIX.bmp (24-bit; values tone-mapped and dithered) and
 // GFX/NAME.h3d, a cube of half-size `halfSize` whose faces look inwards, each with its own
 // unlit material showing its image.
+// With glow faces each material also gets a glow layer, GFX/NAME-SUFFIX-glow.bmp: what of the
+// sky blooms (its brightest stars).
 void WriteSkyBox(const std::filesystem::path& gfx, const std::string& name, const CubeImages& faces,
-                 double halfSize, uint64_t ditherSeed);
+                 double halfSize, uint64_t ditherSeed, const CubeImages* glow = nullptr);
 
 }  // namespace assets

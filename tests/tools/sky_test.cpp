@@ -32,6 +32,7 @@ struct Mesh {
 
 struct Model {
   std::map<std::string, std::string> baseTextures;  // material name -> file
+  std::map<std::string, std::string> glowTextures;  // material name -> file
   std::vector<Mesh> meshes;
 };
 
@@ -55,6 +56,7 @@ Model ReadModel(const std::string& name) {
       std::string layer, file;
       words >> layer >> file;
       if (layer == "base") model.baseTextures[material] = file;
+      if (layer == "glow") model.glowTextures[material] = file;
     } else if (word == "mesh") {
       mesh = &model.meshes.emplace_back();
     } else if (word == "material") {
@@ -83,6 +85,30 @@ Model ReadModel(const std::string& name) {
     }
   }
   return model;
+}
+
+// The glow layers hold the brightest stars only: a few bright points on black.
+TEST(SkyGlow, EachFaceGlowsWithItsBrightestStarsOnly) {
+  for (const char* name : {"starbox", "nebula-fomalhaut"}) {
+    const Model model = ReadModel(name);
+    ASSERT_EQ(model.glowTextures.size(), 6u) << name;
+    int bright = 0, dark = 0, total = 0;
+    for (const auto& [material, file] : model.glowTextures) {
+      const auto image = gamefiles::LoadImage(gamefiles::GameDir() / "gfx" / file);
+      ASSERT_FALSE(image.rgba.empty()) << file;
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          const uint8_t* p = image.At(x, y);
+          const int high = std::max({p[0], p[1], p[2]});
+          bright += high > 128;
+          dark += high < 8;
+          ++total;
+        }
+      }
+    }
+    EXPECT_GT(bright, 3) << name;
+    EXPECT_GT(dark, total * 95 / 100) << name;
+  }
 }
 
 struct SkyCase {
