@@ -22,8 +22,8 @@ namespace {
 
 // How far ahead of the clock the sound is decoded.
 constexpr std::int64_t kAudioLeadMs = 400;
-// Picture packets held while reading ahead for the sound, at most (a file whose sound lies far
-// behind its pictures plays without the rest of it).
+// Picture packets held while reading ahead for the sound, at most (where a file's sound lies far
+// behind its pictures, the sound waits for the pictures to catch up).
 constexpr std::size_t kMaxHeldPackets = 256;
 
 std::int64_t ToMs(std::int64_t ts, AVRational base) {
@@ -192,9 +192,7 @@ struct Player::Impl {
       return;
     }
     if (packet->stream_index == videoIndex) {
-      if (held.size() < kMaxHeldPackets) {
-        held.push_back(av_packet_clone(packet));
-      }
+      if (AVPacket* copy = av_packet_clone(packet)) held.push_back(copy);
     } else if (packet->stream_index == audioIndex && audio) {
       DecodeSound(packet);
     }
