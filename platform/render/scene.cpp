@@ -290,7 +290,7 @@ void RenderScene::DrawVertexList(int id, RenderMaterial* material, int /*reserve
 
 void RenderScene::DeleteVertexList(int id) { owner_->State().vertexLists.erase(id); }
 
-// --- Render targets, video
+// --- Render targets (videos: scene_video.cpp)
 
 void RenderScene::RenderToTexture(RenderTexture* target, int face) {
   if (!target) return;
