@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/game_frame.h"
 #include "cockpit/player_action.h"
 #include "engine/core/main_loop.h"
 #include "engine/ports/factories.h"
@@ -15,6 +16,7 @@
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
 #include "ui/link/presentation_factories.h"
+#include "world/world_factories.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
   RegisterPresentationFactories(Factories());
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
+  RegisterWorldFactories(Factories());
+  Factories().runGameFrame = RunGameFrame;
   const int code = GameMain(PassLimit(gameArgs));
   plat::RunExitHandlers();
   return code;

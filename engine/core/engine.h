@@ -17,6 +17,7 @@
 
 #include "core/string.h"
 #include "engine/core/engine_records.h"
+#include "engine/ports/object_handle.h"
 #include "object/zobject.h"
 #include "platform/math/math.h"
 #include "platform/win/messages.h"
@@ -56,12 +57,6 @@ class AffiliationPort;
 class ObjectivePort;
 class ConversationPort;
 class ConversationBranchPort;
-
-// A pair of 32-bit integers naming an object in its world: object id and object-table index.
-struct ObjectHandle {
-  std::int32_t id = -1;
-  std::int32_t index = -1;
-};
 
 class Engine : public zObject {
  public:

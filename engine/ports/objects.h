@@ -31,8 +31,21 @@ class WorldObjectPort : public zObject {
   // The object's place in space.
   virtual Position GetPosition() const = 0;
   virtual void SetPosition(const Position& position) = 0;
+  // The object's axes (unit vectors in world axes), its velocity in the world and the gap
+  // between its bounding sphere and another object's (0 for none). Objects without a
+  // direction keep the world's axes and stand still.
+  virtual const Vector& GetForwardAxis() { return kForward; }
+  virtual const Vector& GetRightAxis() { return kRight; }
+  virtual const Vector& GetUpAxis() { return kUp; }
+  virtual Vector GetWorldVelocity() { return Vector(); }
+  virtual double GetDistanceTo(WorldObjectPort* /*other*/) { return 0.0; }
   // The craft behind this object (type code 1001), or null.
   virtual CraftPort* AsCraft() { return nullptr; }
+
+ private:
+  static constexpr Vector kForward{0.0f, 0.0f, 1.0f};
+  static constexpr Vector kRight{1.0f, 0.0f, 0.0f};
+  static constexpr Vector kUp{0.0f, 1.0f, 0.0f};
 };
 
 // The information record of an object type: shown for the speaker of a message line.

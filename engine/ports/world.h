@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "core/position.h"
 #include "object/zobject.h"
+#include "platform/math/math.h"
 
 class RenderScene;
 class Message;
@@ -55,6 +57,18 @@ class DimensionPort : public zObject {
   virtual void LoadObjectFile(const char* fileName) = 0;
   // Empties the world: camera reset, every object removed from the scenes and destroyed.
   virtual void ProcessConsoleCommand() = 0;
+
+  // The camera: its place, a place relative to it (world axes), the object it follows (null
+  // for a free camera) and the factor at which the world's distances are heard. A world
+  // without a camera stands at the origin, follows nothing and is heard at scale 1.
+  virtual Position GetCameraPosition() { return Position(); }
+  virtual Vector ToCameraSpace(Position position) {
+    return Vector{static_cast<float>(position.x.ToDouble()),
+                  static_cast<float>(position.y.ToDouble()),
+                  static_cast<float>(position.z.ToDouble())};
+  }
+  virtual zObject* GetCameraTarget() const { return nullptr; }
+  virtual float GetDistanceScale() const { return 1.0f; }
 };
 
 // The star systems of the campaign and their connections; destroyed with delete.

@@ -3,6 +3,7 @@
 
 #include "engine/console/console_output.h"
 #include "engine/core/engine.h"
+#include "engine/core/object_kinds.h"
 #include "engine/ports/world.h"
 #include "engine/sound/sound_driver_directshow.h"
 #include "engine/sound/sound_driver_fmod.h"
@@ -30,15 +31,15 @@ class EngineSoundHost : public SoundHost {
 
   double GetNumber(const char* name) override { return engine_ ? engine_->GetNumber(name) : 0.0; }
 
-  // The world port does not offer the camera's place, the object it follows or the distance
-  // scale yet: until it does, a world is heard from its origin, standing still, at scale 1.
-  Vector ToCameraSpace(DimensionPort&, const Position& position) override {
-    return Vector{static_cast<float>(position.x.ToDouble()),
-                  static_cast<float>(position.y.ToDouble()),
-                  static_cast<float>(position.z.ToDouble())};
+  Vector ToCameraSpace(DimensionPort& world, const Position& position) override {
+    return world.ToCameraSpace(position);
   }
-  Vector GetListenerVelocity(DimensionPort&) override { return Vector{}; }
-  float GetDistanceScale(DimensionPort&) override { return 1.0f; }
+  // The followed object's velocity: the listener moves with the camera.
+  Vector GetListenerVelocity(DimensionPort& world) override {
+    WorldObjectPort* followed = AsWorldObject(world.GetCameraTarget());
+    return followed ? followed->GetWorldVelocity() : Vector();
+  }
+  float GetDistanceScale(DimensionPort& world) override { return world.GetDistanceScale(); }
 
   void GetCameraAxes(DimensionPort& world, Vector& forward, Vector& up) override {
     RenderScene* scene = world.GetWorldScene();

@@ -1,0 +1,5 @@
+#include "craft/shot.h"
+
+#include "object/type_codes.h"
+
+Shot::Shot() { typeCode = kTypeShot; }

@@ -1,0 +1,53 @@
+#include "objects/object_settings.h"
+
+#include <memory>
+
+#include "core/named_hash_table.h"
+#include "engine/console/console.h"
+#include "engine/core/engine.h"
+#include "object/zobject.h"
+
+namespace {
+
+Engine* gModuleEngine = nullptr;
+std::unique_ptr<NamedHashTable<zObject>> gSharedTable;
+
+}  // namespace
+
+ObjectSettings& GetObjectSettings() {
+  static ObjectSettings settings;
+  return settings;
+}
+
+void RegisterObjectSettings(Engine* engine) {
+  gModuleEngine = engine;
+  if (!gSharedTable) gSharedTable = std::make_unique<NamedHashTable<zObject>>(23, false);
+  if (!engine || !engine->console) return;
+  ObjectSettings& s = GetObjectSettings();
+  Console& console = *engine->console;
+  console.RegisterFloatVariable("r_flarecheck", &s.flareCheck);
+  console.RegisterFloatVariable("r_maxflarerange", &s.maxFlareRange);
+  console.RegisterFloatVariable("r_maxdecalrange", &s.maxDecalRange);
+  console.RegisterFloatVariable("r_flaresimplerange", &s.flareSimpleRange);
+  console.RegisterFloatVariable("r_damageemitinterval", &s.damageEmitInterval);
+  console.RegisterFloatVariable("sys_object_cache_flush", &s.objectCacheFlush);
+  console.RegisterFloatVariable("sys_path_rebuild", &s.pathRebuild);
+}
+
+// One Engine runs the game; tests make a new one per case, so the current one wins.
+Engine* ObjectEngine() { return gEngine ? gEngine : gModuleEngine; }
+
+NamedHashTable<zObject>* ObjectSharedTable() { return gSharedTable.get(); }
+
+bool IsSkipKeyPressed() {
+  Engine* engine = ObjectEngine();
+  return engine && engine->WasKeyPressed(57);
+}
+
+Vector WingFormationOffset(std::int32_t n) {
+  if (n == 0) return Vector();
+  const std::int32_t m = n - 1;
+  const float side = m % 2 > 0 ? -1.0f : 1.0f;
+  const float row = static_cast<float>(m / 2 + 1);
+  return Vector(side, 0.0f, -1.0f) * 5.0f * row;
+}

@@ -1,0 +1,198 @@
+#include "objects/world_object.h"
+
+#include <cstdio>
+
+#include "core/config_block.h"
+#include "core/text_number.h"
+#include "engine/core/engine.h"
+#include "object/type_codes.h"
+#include "objects/model_object.h"
+#include "objects/object_info.h"
+#include "objects/object_settings.h"
+#include "script/script_thread.h"
+#include "world/animator.h"
+#include "world/dimension.h"
+
+WorldObject::WorldObject() {
+  InitParts();
+  ResetFields();
+}
+
+WorldObject::WorldObject(const char* name, const char* configText, bool privateModels) {
+  Configure(name, configText ? configText : "");
+  InitParts();
+  ResetFields();
+  noCollision_ = rememberedNoCollision_ = false;
+  hitpoints_ = maxHitpoints_ = 900.0f;
+  alignToParent_ = true;
+  alignToCamera_ = false;
+  BuildFromConfig(privateModels);
+  ConfigBlock* block = GetConfig();
+  position_ = Position::FromDoubles(TextToFloat(GetConfigValue("x", block)),
+                                    TextToFloat(GetConfigValue("y", block)),
+                                    TextToFloat(GetConfigValue("z", block)));
+  direction_ = ddelta_ = Rotation(0.0f, 0.0f, 0.0f);
+  angleDelta_ = Vector();
+  yawRate_ = pitchRate_ = rollRate_ = 0.0f;
+  active = 1;
+  radiusComputed_ = false;
+}
+
+WorldObject::~WorldObject() {
+  // An object deleted while it still stands in a world leaves it first.
+  if (dimension_ && dimension_->IsInTable(this)) dimension_->RemoveObject(this);
+  // Its registrations ("config-" prototypes and the like) end with it.
+  if (Engine* engine = ObjectEngine()) engine->RemoveNamedEntry(this);
+  Destroy();
+  for (Animator* controller : controllers_) delete controller;
+  for (ScriptThread* thread : scripts_) delete thread;
+  if (ownsInfo_) delete info_;
+  if (ownsSpeaker_) delete speaker_;
+}
+
+void WorldObject::InitParts() {
+  worldObject = 1;
+  nearestHandle_ = killerHandle_ = ObjectHandle();
+  direction_ = Rotation();
+  countdown_ = 0.0f;
+  alignToParent_ = true;
+}
+
+void WorldObject::ResetFields() {
+  transformValid_ = false;
+  axesDirty_ = true;
+  speed_ = 0.001f;
+  nearestHandle_.id = -1;
+  scanCursor_ = 0;
+  ddelta_ = Rotation(0.0f, 0.0f, 0.0f, 0.0f);
+  angleDelta_ = Vector();
+  yawRate_ = pitchRate_ = rollRate_ = 0.0f;
+  radius_ = 0.0f;
+  ignoreRangeSquared_ = 0.0f;
+  destructible_ = true;
+  detached_ = dying_ = killed_ = false;
+  destroyTime_ = 0.0f;
+  radiusComputed_ = false;
+  collisionTimer_ = 0.0f;
+  debris_.clear();
+  damageSymbolIndex_ = -1;
+  alignToCamera_ = false;
+  collidedThisFrame_ = false;
+  hidden_ = rememberedHidden_ = false;
+  // The shared records may predate the Engine: they take its default icon once it exists.
+  if (!DefaultObjectInfo()->GetIcon()) DefaultObjectInfo()->SetDefaults();
+  if (!DefaultSpeakerInfo()->GetIcon()) DefaultSpeakerInfo()->SetDefaults();
+  info_ = DefaultObjectInfo();
+  speaker_ = DefaultSpeakerInfo();
+  dimension_ = nullptr;
+  lookupKey_ = 0;
+  suspended_ = false;
+  targetable_ = 1;
+  childDependencyLevel_ = 0;
+  explosion_ = nullptr;
+  hitpoints_ = maxHitpoints_ = 900.0f;
+  explosiveStrength_ = 0.0f;
+  nearestDistance_ = 10000000.0f;
+  collided_ = false;
+  noCollision_ = rememberedNoCollision_ = true;
+  mass_ = 10.0f;
+  navigable_ = false;
+  typeCode = kTypePlainWorldObject;
+  active = 1;
+}
+
+void WorldObject::ClearModels() {
+  for (ModelObject* model : models_) {
+    if (dimension_ && model) dimension_->DetachModel(model, this);
+    delete model;
+  }
+  models_.clear();
+}
+
+void WorldObject::Destroy() {
+  ClearModels();
+  DeleteConfig();
+  zObject::Destroy();
+}
+
+void WorldObject::GetHandleInto(ObjectHandle& out) {
+  if (!dimension_) {
+    out.id = 0;
+    return;
+  }
+  dimension_->GetObjectHandle(this, out);
+}
+
+std::int32_t* WorldObject::GetIdInto(std::int32_t* out) {
+  ObjectHandle handle;
+  GetHandleInto(handle);
+  out[0] = handle.id;
+  out[1] = handle.index;
+  return out;
+}
+
+void WorldObject::JoinDimension(DimensionPort* port) {
+  if (detached_) return;
+  LoadConfig();
+  if (dimension_) dimension_->RemoveObject(this);
+  dimension_ = AsDimension(port);
+  if (dimension_) dimension_->AddObject(this);
+  for (ScriptThread* thread : scripts_) thread->SetGlobalStore(dimension_);
+  if (dimension_) {
+    viewPosition_ = dimension_->ToCameraSpace(GetPosition());
+    viewDistance_ = viewPosition_.GetLength();
+  }
+}
+
+DimensionPort* WorldObject::GetDimension() const { return dimension_; }
+
+void WorldObject::DetachFromDimension() {
+  if (dimension_) JoinDimension(nullptr);
+}
+
+void WorldObject::RemoveFromWorld(bool /*withDebris*/) {
+  if (dimension_) dimension_->RemoveWorldObject(this);
+}
+
+void WorldObject::OnKilled() { killed_ = true; }
+
+WorldObject* WorldObject::GetNearestObject() {
+  if (!dimension_) return nullptr;
+  return dimension_->ResolveHandle(nearestHandle_);
+}
+
+void WorldObject::AttachSymbolIndex(const char* name) {
+  std::int32_t index = FindIndex(name);
+  if (index < 0) {
+    SetTextOrAdd(name, "");
+    index = FindIndex(name);
+  }
+  damageSymbolIndex_ = index;
+}
+
+ObjectInfo* WorldObject::CreateInfo(ObjectInfo* templateInfo, bool keepName) {
+  if (GetParent()) return nullptr;
+  auto* info = new ObjectInfo();
+  info->SetDescription(GetFullName());
+  if (!templateInfo) {
+    info->SetThemeColor(Color(1.0f, 1.0f, 1.0f));
+    info->SetSpeakerReference(nullptr);
+    return info;
+  }
+  info->SetIcon(templateInfo->GetIcon());
+  info->SetThemeColor(templateInfo->GetThemeColor());
+  info->SetSpeakerReference(templateInfo->GetSpeakerReference());
+  if (!keepName) info->SetDescription(templateInfo->GetDescription().GetText());
+  return info;
+}
+
+bool WorldObject::IsIndependent() const {
+  if (childDependencyLevel_ == 5) return false;
+  WorldObject* parentObject = AsWorld(parent);
+  if (!parent) return true;
+  return parentObject && parentObject->active && parentObject->childDependencyLevel_ == 5;
+}
+
+bool WorldObject::IsInObjectField() const {
+  return parent && parent->GetTypeCode() == kTypeObjectField;
+}

@@ -1,0 +1,275 @@
+// Every object placed in a world: its place in the big space coordinate, motion and turning,
+// hitpoints, lifetime and death countdown, models, scripts, numbered messages, the nearest
+// object its update tracks, and the collision with that object. Built from configuration blocks
+// (world_object_config.cpp) or empty; its kinds (crafts, shots, lights ...) derive from it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/position.h"
+#include "core/string.h"
+#include "engine/ports/object_handle.h"
+#include "engine/ports/objects.h"
+#include "platform/math/math.h"
+
+class Dimension;
+class ModelObject;
+class ObjectInfo;
+class Animator;
+class ScriptThread;
+class ScriptProgram;
+class RenderMesh;
+class RenderHelper;
+struct RayHit;
+
+class WorldObject : public WorldObjectPort {
+ public:
+  // An empty object at the origin with the reset defaults; collision stays off.
+  WorldObject();
+  // An object from its one-line configuration ("config=objects.rock|x=100"): the builder reads
+  // the configuration file, then "x", "y", "z" place it. privateModels keeps its models out of
+  // the shared prototypes.
+  WorldObject(const char* name, const char* configText, bool privateModels = false);
+  ~WorldObject() override;
+  WorldObject(const WorldObject&) = delete;
+  WorldObject& operator=(const WorldObject&) = delete;
+
+  // The defaults every object starts from (type code 1, active).
+  void ResetFields();
+  void Destroy() override;
+
+  // ---- Handles, table and world ------------------------------------------------------------
+  void GetHandleInto(ObjectHandle& out);
+  std::int32_t* GetIdInto(std::int32_t* out) override;
+  // Leaves the old world and joins the new one (null: leaves); a detached object stays out.
+  void JoinDimension(DimensionPort* dimension) override;
+  DimensionPort* GetDimension() const override;
+  Dimension* GetWorld() const { return dimension_; }
+  void SetDimension(Dimension* dimension) { dimension_ = dimension; }
+  void DetachFromDimension();
+  // Leaves the world: queued for deletion by the world's late update.
+  virtual void RemoveFromWorld(bool withDebris);
+  virtual void OnKilled();
+  virtual void OnChildDetached(WorldObject* /*child*/) {}
+  WorldObject* GetNearestObject();
+  const ObjectHandle& GetNearestHandle() const { return nearestHandle_; }
+  float GetNearestDistance() const { return nearestDistance_; }
+
+  // ---- Update (world_object_update.cpp) ----------------------------------------------------
+  void Update(float dt) override;
+  void AddController(Animator* controller);
+  // Collision with the nearest object (world_object_collide.cpp).
+  virtual void Collide(float dt, std::int32_t tableIndex);
+
+  // ---- Motion (world_object_motion.cpp) ----------------------------------------------------
+  virtual void SetAngleDelta(float x, float y, float z);
+  virtual void SetRotationDelta(const Rotation& r);
+  Rotation GetRotationDelta() const { return ddelta_; }
+  void SetYawRate(float r) { yawRate_ = r; }
+  void SetTurnRates(float yaw, float pitch, float roll);
+  void AddTorque(float x, float y, float z);
+  void DampRotationDelta(float f);
+  virtual void Thrust(float a, float b);
+  void TurnTowards(const Vector& forward, const Vector& up, float rate);
+  const Vector& GetForwardAxis() override;
+  const Vector& GetRightAxis() override;
+  const Vector& GetUpAxis() override;
+  Rotation GetWorldRotation();
+  Position GetParentPosition();
+  Rotation GetDirection() const { return direction_; }
+  Rotation GetWorldDirection();
+  void SetDirection(const Rotation& r);
+  Position& GetPositionRef() { return position_; }
+  Position GetPosition() const override;
+  Position GetPredictedPosition(float frames);
+  void SetPosition(const Position& p) override;
+  Vector& GetVelocityRef() { return velocity_; }
+  Vector GetWorldVelocity() override;
+  void SetVelocity(const Vector& v) { velocity_ = v; }
+  void SetSpeedAlong(const Vector& dir, float speed);
+  void AddVelocity(const Vector& dir, float scale) { velocity_ += dir * scale; }
+  void ApplyToCamera(const Position& offset);
+  double GetDistanceTo(WorldObjectPort* other) override;
+  double GetDistanceToPosition(const Position& p) const;
+  Position PositionToLocal(const Position& local);
+
+  // ---- Messages and scripts (world_object_messages.cpp) ------------------------------------
+  void SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std::int32_t a,
+                   std::int32_t b, std::int32_t c, std::int32_t d) override;
+  void HandleEvent(Message* event) override;
+  virtual bool AcceptsMessage(std::int32_t id);
+  virtual void LeaveCarrier() {}
+  virtual void OnScrap() {}
+  virtual void OnLaunch() {}
+  void SetNotJettisonable(bool on);
+  bool IsJettisonable() const;
+  bool IsScrapable() const;
+  virtual bool CanLaunch() const { return false; }
+  void AddScript(ScriptProgram* program);
+  std::int32_t GetScriptCount() const { return static_cast<std::int32_t>(scripts_.size()); }
+
+  // ---- Models (world_object_models.cpp) ----------------------------------------------------
+  std::int32_t GetModelCount() const override { return static_cast<std::int32_t>(models_.size()); }
+  ModelObject* GetModel(std::int32_t index) const { return models_[index]; }
+  RenderModel* GetRenderModel(std::int32_t index) const override;
+  void AddModel(ModelObject* model);
+  void CopyModelsFrom(WorldObject* other);
+  virtual void ComputeRadius();
+  float GetRadius() override;
+  float GetRadiusField() const { return radius_; }
+  bool IsInRange(const Vector& origin, const Vector& direction, double range, float factor);
+  void RefreshVisibility();
+  void SetVisible(bool show, bool remember);
+  bool IsHidden() const { return hidden_; }
+  void SetScale(float x, float y, float z);
+  void RestoreNoCollision();
+  void SetNoCollision(bool off, bool remember);
+  bool HasNoCollision() const { return noCollision_; }
+  const Vector& GetViewPosition() const { return viewPosition_; }
+  float GetViewDistance() const { return viewDistance_; }
+  virtual void SyncModels();
+  virtual void CallSyncModels(float frameSeconds);
+  void WalkChildren(const Vector& origin, const Vector& direction, float length, RayHit& hit);
+  bool WalkChildrenFrom(const Vector& direction);
+  Vector AttachCamera(Vector& out, std::int32_t n);
+  RenderMesh* FindMesh(const char* name);
+  RenderMesh* GetMeshAt(std::int32_t index);
+  RenderHelper* FindHelper(const char* name);
+
+  // ---- Configuration (world_object_config.cpp) ---------------------------------------------
+  virtual void BuildFromConfig(bool privateModels);
+  virtual void LoadConfig();
+  void AddCollisionSphere(const Vector& centre, float radius);
+  std::int32_t GetCollisionSphereCount() const {
+    return static_cast<std::int32_t>(sphereRadii_.size());
+  }
+  const Vector& GetSphereCentre(std::int32_t i) const { return sphereCentres_[i]; }
+  float GetSphereRadius(std::int32_t i) const { return sphereRadii_[i]; }
+  const String& GetTypeName() const { return typeName_; }
+  std::int32_t GetDebrisCount() const { return static_cast<std::int32_t>(debris_.size()); }
+
+  // ---- Small members -----------------------------------------------------------------------
+  void AttachSymbolIndex(const char* name);
+  std::int32_t GetDamageSymbolIndex() const { return damageSymbolIndex_; }
+  ObjectInfo* CreateInfo(ObjectInfo* templateInfo, bool keepName);
+  ObjectInfo* GetInfo() const { return info_; }
+  ObjectInfo* GetSpeaker() const { return speaker_; }
+  void SetDestructible(bool on) { destructible_ = on; }
+  bool IsDetached() const { return detached_; }
+  bool IsIndependent() const;
+  bool IsInObjectField() const;
+  virtual bool IsPlanet() const { return false; }
+  bool GetAlignToParent() const { return alignToParent_; }
+  void SetAlignToParent(bool on) { alignToParent_ = on; }
+  void SetAlignToCamera(bool on) { alignToCamera_ = on; }
+  void SetIgnoreRange(float range) { ignoreRangeSquared_ = range * range; }
+  float GetIgnoreRangeSquared() const { return ignoreRangeSquared_; }
+
+  float GetHitpoints() const override { return hitpoints_; }
+  float GetMaxHitpoints() const override { return maxHitpoints_; }
+  float GetMass() const { return mass_; }
+  void SetMass(float mass) { mass_ = mass; }
+  float GetCountdown() const { return countdown_; }
+  void SetCountdown(float seconds) { countdown_ = seconds; }
+  float GetDestroyTime() const { return destroyTime_; }
+  void RequestDeath() { dying_ = true; }
+  bool IsKilled() const { return killed_; }
+  bool IsSuspended() const { return suspended_; }
+  void SetSuspended(bool on) { suspended_ = on; }
+  bool IsNavigable() const { return navigable_; }
+  void SetNavigable(bool on) { navigable_ = on; }
+  bool HasCollided() const { return collided_; }
+  bool HasCollidedThisFrame() const { return collidedThisFrame_; }
+  bool IsInShadow() const { return inShadow_; }
+  void SetInShadow(bool on) { inShadow_ = on; }
+  float GetSpeed() const { return speed_; }
+  std::int32_t GetTargetable() const { return targetable_; }
+  float GetExplosiveStrength() const { return explosiveStrength_; }
+  zObject* GetExplosion() const { return explosion_; }
+  std::int32_t GetChildDependencyLevel() const { return childDependencyLevel_; }
+  // The surface distance of the two objects' spheres (cell units, as the scan measures).
+  float ScanDistanceTo(WorldObject& other);
+  // The world-simulation unit that placed the object, or 0.
+  std::intptr_t GetLookupKey() const { return lookupKey_; }
+  void SetLookupKey(std::intptr_t key) { lookupKey_ = key; }
+
+  // The mass that divisions use: at least 1.
+  float GetSafeMass() const { return mass_ > 0.0f ? mass_ : 1.0f; }
+
+ protected:
+  // The fields every constructor sets before ResetFields.
+  void InitParts();
+  void RunControllers(float dt);
+  void RunScripts(float dt);
+  void ScanForNearest();
+  void RebuildAxes();
+  void ClearModels();
+
+  // Motion.
+  mutable bool transformValid_ = false;
+  bool axesDirty_ = true;
+  Position position_;
+  mutable Position cachedWorldPosition_;
+  Vector velocity_;
+  float speed_ = 0.001f;
+  ObjectHandle nearestHandle_;
+  ObjectHandle killerHandle_;
+  std::int32_t scanCursor_ = 0;
+  std::vector<Animator*> controllers_;
+  Vector right_, up_, forward_;
+  Rotation direction_;
+  Rotation ddelta_;
+  Vector angleDelta_;
+  float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
+  float mass_ = 10.0f;
+
+  // Life.
+  float radius_ = 0.0f;
+  bool radiusComputed_ = false;
+  float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
+  float ignoreRangeSquared_ = 0.0f;
+  bool destructible_ = true;
+  bool detached_ = false;
+  bool dying_ = false;
+  bool killed_ = false;
+  float destroyTime_ = 0.0f;
+  float collisionTimer_ = 0.0f;
+  std::vector<String> debris_;
+  std::int32_t damageSymbolIndex_ = -1;
+  bool alignToParent_ = true;
+  bool alignToCamera_ = false;
+  bool collidedThisFrame_ = false;
+  bool hidden_ = false, rememberedHidden_ = false;
+  ObjectInfo* info_ = nullptr;
+  ObjectInfo* speaker_ = nullptr;
+  bool ownsInfo_ = false, ownsSpeaker_ = false;
+  Dimension* dimension_ = nullptr;
+  std::intptr_t lookupKey_ = 0;
+  std::vector<ScriptThread*> scripts_;
+  bool suspended_ = false;
+  std::int32_t targetable_ = 1;
+  std::int32_t childDependencyLevel_ = 0;
+  zObject* explosion_ = nullptr;
+  std::vector<ModelObject*> models_;
+  float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
+  float countdown_ = 0.0f;
+  float explosiveStrength_ = 0.0f;
+  float viewDistance_ = 0.0f;
+  float nearestDistance_ = 10000000.0f;
+  Vector viewPosition_;
+  bool collided_ = false;
+  bool noCollision_ = true, rememberedNoCollision_ = true;
+  bool navigable_ = false;
+  bool inShadow_ = false;
+  bool configLoaded_ = false;
+  bool nearBody_ = false;
+  String typeName_;
+  std::vector<Vector> sphereCentres_;
+  std::vector<float> sphereRadii_;
+};
+
+// The world object behind an object with the world-object flag; null for any other.
+inline WorldObject* AsWorld(zObject* object) {
+  return object && object->IsWorldObject() ? static_cast<WorldObject*>(object) : nullptr;
+}

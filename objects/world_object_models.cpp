@@ -1,0 +1,208 @@
+// A world object's models: the per-frame placement relative to the viewer, the radius,
+// visibility, scale, the collision switch, the ray walk and lookups across the models.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/geometry.h"
+#include "object/type_codes.h"
+#include "objects/model_object.h"
+#include "objects/world_object.h"
+#include "platform/render/halcyx3d.h"
+#include "world/dimension.h"
+
+RenderModel* WorldObject::GetRenderModel(std::int32_t index) const {
+  if (index < 0 || index >= GetModelCount() || !models_[index]) return nullptr;
+  return models_[index]->GetRendererModel();
+}
+
+void WorldObject::AddModel(ModelObject* model) {
+  if (!model) return;
+  model->SetOwner(this);
+  model->AssignId(GetId());
+  models_.push_back(model);
+}
+
+void WorldObject::CopyModelsFrom(WorldObject* other) {
+  if (!other) return;
+  ClearModels();
+  for (ModelObject* source : other->models_) {
+    auto* model = new ModelObject();
+    model->AttachToParent(source, true);
+    AddModel(model);
+  }
+  radiusComputed_ = false;
+  ComputeRadius();
+}
+
+void WorldObject::ComputeRadius() {
+  radius_ = 0.0f;
+  for (ModelObject* model : models_) {
+    const float r = model ? model->GetModelRadius() : 0.0f;
+    if (r <= radius_) continue;
+    radius_ = r;
+    if (RenderModel* rm = model->GetRendererModel()) {
+      const float a = rm->GetSizeX(), b = rm->GetSizeY(), c = rm->GetSizeZ();
+      if (a > 0.0f) sizeRatio1_ = c / a;
+      if (b > 0.0f) sizeRatio2_ = a / b;
+    }
+  }
+  if (radius_ != 0.0f) return;
+  for (zObject* child : children) {
+    WorldObject* object = AsWorld(child);
+    if (!object) continue;
+    const Position& p = object->position_;
+    auto axis = [](const PositionAxis& a) {
+      return static_cast<float>(static_cast<double>(a.cells) + a.offset / 10000.0);
+    };
+    const float d = 10000.0f * Vector(axis(p.x), axis(p.y), axis(p.z)).GetLength();
+    if (d > radius_) radius_ = d;
+  }
+}
+
+float WorldObject::GetRadius() {
+  if (!radiusComputed_) {
+    ComputeRadius();
+    radiusComputed_ = true;
+  }
+  return radius_;
+}
+
+bool WorldObject::IsInRange(const Vector& origin, const Vector& direction, double /*range*/,
+                            float factor) {
+  if (!dimension_) return false;
+  const Vector c = dimension_->ToCameraSpace(GetPosition());
+  const float d = origin.GetRangeTo(c);
+  const float t = direction.GetDotWith(c - origin);
+  if (t < 0.0f) return false;
+  const float p = std::sqrt(std::fmax(d * d - t * t, 0.0f));
+  return p <= factor * radius_;
+}
+
+void WorldObject::RefreshVisibility() {
+  if (suspended_ || detached_) return;
+  SetVisible(!rememberedHidden_, false);
+}
+
+void WorldObject::SetVisible(bool show, bool remember) {
+  if (suspended_ || detached_ || show == !hidden_) return;
+  for (ModelObject* model : models_) {
+    if (model && model->GetRendererModel()) model->GetRendererModel()->SetVisible(show);
+  }
+  if (remember) rememberedHidden_ = !show;
+  hidden_ = !show;
+}
+
+void WorldObject::SetScale(float x, float y, float z) {
+  for (ModelObject* model : models_) {
+    if (!model) continue;
+    model->SetScale(Scale(x, y, z));
+    const Vector c = *model->GetCenter();
+    model->SetCenter(Vector(c.x * x, c.y * y, c.z * z));
+  }
+}
+
+void WorldObject::RestoreNoCollision() {
+  noCollision_ = rememberedNoCollision_;
+  for (ModelObject* model : models_) {
+    if (model) model->RestoreNoCollision();
+  }
+}
+
+void WorldObject::SetNoCollision(bool off, bool remember) {
+  noCollision_ = off;
+  if (remember) rememberedNoCollision_ = off;
+  for (ModelObject* model : models_) {
+    if (model) model->SetNoCollision(off, remember);
+  }
+}
+
+void WorldObject::SyncModels() {
+  if (suspended_) return;
+  if (dimension_) {
+    if (typeCode != kTypeShot) {
+      viewPosition_ = dimension_->ToCameraSpace(GetPosition());
+      viewDistance_ = viewPosition_.GetLength();
+    }
+    const Rotation rotation = parent ? GetWorldDirection() : direction_;
+    for (ModelObject* model : models_) {
+      if (!model) continue;
+      model->SetPosition(viewPosition_);
+      model->SetRotation(rotation);
+    }
+    WorldObject* parentObject = AsWorld(parent);
+    if (alignToCamera_ && parentObject) {
+      direction_ = RotationBetween(parentObject->GetForwardAxis(), viewPosition_.GetNormalized());
+    }
+  }
+}
+
+void WorldObject::CallSyncModels(float /*frameSeconds*/) { SyncModels(); }
+
+void WorldObject::WalkChildren(const Vector& origin, const Vector& direction, float length,
+                               RayHit& hit) {
+  if (noCollision_ || suspended_ || !dimension_) return;
+  for (zObject* child : children) {
+    if (WorldObject* object = AsWorld(child)) {
+      object->WalkChildren(origin, direction, length, hit);
+      if (hit.hit) return;
+    }
+  }
+  for (ModelObject* model : models_) {
+    RenderModel* rm = model ? model->GetRendererModel() : nullptr;
+    if (!rm) continue;
+    rm->RayTest(origin, direction, length, hit);
+    if (hit.hit) return;
+  }
+}
+
+bool WorldObject::WalkChildrenFrom(const Vector& direction) {
+  WorldObject* root = AsWorld(GetRoot());
+  if (!root || !dimension_) return true;
+  Vector d = direction;
+  d.Rotate(GetWorldDirection());
+  d.Normalize();
+  RayHit hit;
+  hit.Clear();
+  root->WalkChildren(dimension_->ToCameraSpace(GetPosition()), d, root->GetRadius(), hit);
+  return hit.hit == 0;
+}
+
+Vector WorldObject::AttachCamera(Vector& out, std::int32_t n) {
+  const std::string name = "camera_" + std::to_string(n);
+  out = Vector();
+  for (zObject* child : children) {
+    WorldObject* object = AsWorld(child);
+    if (!object || name != object->GetName()) continue;
+    const Position& p = object->position_;
+    out = Vector(static_cast<float>(p.x.ToDouble()), static_cast<float>(p.y.ToDouble()),
+                 static_cast<float>(p.z.ToDouble()));
+    break;
+  }
+  return out;
+}
+
+RenderMesh* WorldObject::FindMesh(const char* name) {
+  for (ModelObject* model : models_) {
+    if (RenderMesh* mesh = model ? model->FindMesh(name) : nullptr) return mesh;
+  }
+  return nullptr;
+}
+
+RenderMesh* WorldObject::GetMeshAt(std::int32_t index) {
+  for (ModelObject* model : models_) {
+    RenderModel* rm = model ? model->GetRendererModel() : nullptr;
+    if (!rm) continue;
+    const std::int32_t meshes = static_cast<std::int32_t>(rm->Meshes().size());
+    if (index < meshes) return rm->Meshes()[static_cast<std::size_t>(index)].get();
+    index -= meshes;
+  }
+  return nullptr;
+}
+
+RenderHelper* WorldObject::FindHelper(const char* name) {
+  for (ModelObject* model : models_) {
+    if (RenderHelper* helper = model ? model->FindHelper(name) : nullptr) return helper;
+  }
+  return nullptr;
+}

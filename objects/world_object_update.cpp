@@ -1,0 +1,166 @@
+// The per-frame step of every object in a world: lifetime and death countdown, suspension by
+// distance, scripts, the nearest-object scan, turning, moving and controllers.
+#include <algorithm>
+#include <cmath>
+
+#include "object/type_codes.h"
+#include "objects/world_object.h"
+#include "script/script_thread.h"
+#include "world/animator.h"
+#include "world/dimension.h"
+
+void WorldObject::Update(float dt) {
+  transformValid_ = false;
+  if (!configLoaded_) LoadConfig();
+  if (!dimension_) return;
+
+  if (dying_) {
+    countdown_ = dt + 0.01f + destroyTime_;
+    dying_ = false;
+  } else if (countdown_ > 0.0f) {
+    countdown_ -= dt;
+    if (countdown_ <= 0.0f) {
+      countdown_ = 0.0f;
+      OnKilled();
+      if (WorldObject* parentObject = AsWorld(parent)) {
+        DetachFromDimension();
+        detached_ = true;
+        parentObject->OnChildDetached(this);
+      } else {
+        RemoveFromWorld(true);
+      }
+      return;
+    }
+  }
+
+  if (ignoreRangeSquared_ > 0.0f) {
+    const float distance = dimension_->ToCameraSpace(position_).GetSquareLength();
+    if (distance > ignoreRangeSquared_) {
+      if (!suspended_) dimension_->SuspendObject(this, true);
+    } else if (suspended_) {
+      dimension_->SuspendObject(this, false);
+    }
+  } else if (suspended_) {
+    dimension_->SuspendObject(this, false);
+  }
+
+  collidedThisFrame_ = false;
+  collided_ = false;
+  if (WorldObject* parentObject = AsWorld(parent)) nearBody_ = parentObject->nearBody_;
+
+  if (typeCode != kTypeShot) {
+    RunScripts(dt);
+    if (!parent && velocity_.GetSquareLength() > 10.0f && !suspended_) ScanForNearest();
+  }
+
+  speed_ = velocity_.GetLength();
+  if (speed_ < 0.00001f) velocity_ = Vector();
+
+  const float rates[3] = {yawRate_, pitchRate_, rollRate_};
+  const Vector axes[3] = {up_, right_, forward_};
+  float* deltas[3] = {&angleDelta_.x, &angleDelta_.y, &angleDelta_.z};
+  for (int i = 0; i < 3; ++i) {
+    if (rates[i] == 0.0f) continue;
+    ddelta_ = ddelta_ * Rotation(axes[i], dt * rates[i]);
+    *deltas[i] += dt * rates[i];
+    axesDirty_ = true;
+  }
+  if (axesDirty_) RebuildAxes();
+  yawRate_ = pitchRate_ = rollRate_ = 0.0f;
+  if (!ddelta_.IsIdentity()) {
+    ddelta_.Normalize();
+    direction_ = direction_ * ddelta_;
+  }
+  axesDirty_ = true;
+
+  if (speed_ > 0.0f) position_ = Position::AddVector(position_, velocity_, dt);
+  transformValid_ = false;
+  RunControllers(dt);
+  transformValid_ = false;
+}
+
+void WorldObject::RebuildAxes() {
+  right_ = Vector(1.0f, 0.0f, 0.0f);
+  up_ = Vector(0.0f, 1.0f, 0.0f);
+  forward_ = Vector(0.0f, 0.0f, 1.0f);
+  right_.Rotate(direction_);
+  up_.Rotate(direction_);
+  forward_.Rotate(direction_);
+  axesDirty_ = false;
+}
+
+void WorldObject::RunScripts(float dt) {
+  for (std::size_t i = 0; i < scripts_.size(); ++i) {
+    ScriptThread* thread = scripts_[i];
+    if (!thread->Run(dt)) continue;
+    scripts_.erase(std::remove(scripts_.begin(), scripts_.end(), thread), scripts_.end());
+    delete thread;
+    break;
+  }
+}
+
+float WorldObject::ScanDistanceTo(WorldObject& other) {
+  const Position d = GetPosition() - other.GetPosition();
+  auto axis = [](const PositionAxis& a) {
+    return static_cast<float>(static_cast<double>(a.cells) + a.offset / 10000.0);
+  };
+  const Vector v(axis(d.x), axis(d.y), axis(d.z));
+  return v.GetLength() * 10000.0f - (other.radius_ + radius_);
+}
+
+void WorldObject::ScanForNearest() {
+  WorldObject* nearest = dimension_->ResolveHandle(nearestHandle_);
+  nearestDistance_ = 0.0f;
+  if (!nearest) {
+    nearestHandle_.id = -1;
+  } else {
+    nearest->GetRadius();
+    GetRadius();
+    nearestDistance_ = ScanDistanceTo(*nearest);
+  }
+  zObject* root = GetRoot();
+  const std::int32_t count = dimension_->GetTableCount();
+  for (std::int32_t i = scanCursor_; i < scanCursor_ + 10; ++i) {
+    if (i >= count) break;
+    WorldObject* candidate = dimension_->GetObjectAt(i);
+    if (!candidate || candidate->typeCode == kTypeShot || candidate->suspended_ ||
+        candidate->noCollision_ || candidate->models_.empty()) {
+      continue;
+    }
+    if (candidate == this || candidate == parent || candidate == nearest || candidate == root ||
+        candidate->GetRoot() == this) {
+      continue;
+    }
+    const float distance = ScanDistanceTo(*candidate);
+    if (distance < nearestDistance_ || nearestHandle_.id < 1) {
+      nearestHandle_.id = candidate->GetId();
+      nearestHandle_.index = i;
+      nearestDistance_ = distance;
+      nearest = candidate;
+    }
+  }
+  if (count < scanCursor_)
+    scanCursor_ = 0;
+  else
+    scanCursor_ += 10;
+}
+
+void WorldObject::AddController(Animator* controller) {
+  if (controller) controllers_.push_back(controller);
+}
+
+void WorldObject::RunControllers(float dt) {
+  if (controllers_.empty()) return;
+  Animator* head = controllers_.front();
+  bool allFinished = true;
+  for (Animator* a = head; a;) {
+    Animator* next = a->next;
+    a->Update(dt, *dimension_);
+    if (allFinished) allFinished = a->IsFinished();
+    a = next;
+  }
+  if (!allFinished) return;
+  controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), head),
+                     controllers_.end());
+  delete head;
+}

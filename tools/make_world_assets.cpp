@@ -1,0 +1,204 @@
+// Makes the world objects' assets.
+//
+// Usage: make_world_assets GAME_DIR
+// Writes into GAME_DIR/gfx:
+// - asteroid.h3d: a noisy sphere of radius about 20 ("rock") with a second-texture-map
+//   companion mesh ("rock-map2") and two collision spheres ("zcollision-fore", "-aft");
+// - asteroid.bmp: its grey-brown mottled texture;
+// - flare1.bmp, flare2.bmp, flare3.bmp: a soft glow, a ring and a small hard dot for lens
+//   flares (white in colour and alpha, drawn additively);
+// - icon-default-big.bmp: the icon of objects without their own (a framed question mark).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "tools/asset_random.h"
+#include "tools/image_file.h"
+#include "tools/tool_main.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadius = 20.0;
+constexpr int kRings = 12;
+constexpr int kSegments = 20;
+
+struct Vec {
+  double x = 0, y = 0, z = 0;
+};
+
+Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec Cross(Vec a, Vec b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Smooth bumps on the unit sphere: the surface height at a direction.
+class Bumps {
+ public:
+  explicit Bumps(assets::Random& random) {
+    for (int i = 0; i < 14; ++i) {
+      Vec d{random.Normal(), random.Normal(), random.Normal()};
+      const double l = std::sqrt(Dot(d, d));
+      centres_.push_back({d.x / l, d.y / l, d.z / l});
+      heights_.push_back(random.Uniform(-0.18, 0.14));
+    }
+  }
+  double At(Vec d) const {
+    double h = 1.0;
+    for (std::size_t i = 0; i < centres_.size(); ++i) {
+      const double c = Dot(d, centres_[i]);
+      h += heights_[i] * std::exp((c - 1.0) * 6.0);
+    }
+    return h;
+  }
+
+ private:
+  std::vector<Vec> centres_;
+  std::vector<double> heights_;
+};
+
+void WriteAsteroidModel(const std::filesystem::path& file) {
+  assets::Random random(1311);
+  const Bumps bumps(random);
+  std::vector<Vec> points;
+  std::vector<double> us, vs;
+  for (int r = 0; r <= kRings; ++r) {
+    const double theta = kPi * r / kRings;
+    for (int s = 0; s <= kSegments; ++s) {
+      const double phi = 2 * kPi * s / kSegments;
+      const Vec d{std::sin(theta) * std::cos(phi), std::cos(theta),
+                  std::sin(theta) * std::sin(phi)};
+      const double h = kRadius * bumps.At(d);
+      points.push_back({d.x * h, d.y * h * 0.8, d.z * h});
+      us.push_back(static_cast<double>(s) / kSegments);
+      vs.push_back(static_cast<double>(r) / kRings);
+    }
+  }
+  std::vector<int> faces;
+  const auto index = [](int r, int s) { return r * (kSegments + 1) + s; };
+  for (int r = 0; r < kRings; ++r) {
+    for (int s = 0; s < kSegments; ++s) {
+      const int a = index(r, s), b = index(r, s + 1), c = index(r + 1, s + 1), d = index(r + 1, s);
+      for (const auto& tri : {std::vector<int>{a, b, c}, std::vector<int>{a, c, d}}) {
+        const Vec pa = points[tri[0]], pb = points[tri[1]], pc = points[tri[2]];
+        const Vec n = Cross(Sub(pb, pa), Sub(pc, pa));
+        if (Dot(n, n) < 1e-12) continue;  // the poles' degenerate triangles
+        const Vec centre{(pa.x + pb.x + pc.x) / 3, (pa.y + pb.y + pc.y) / 3,
+                         (pa.z + pb.z + pc.z) / 3};
+        // Outward normals: the face turns its front to a viewer outside the rock.
+        const bool outward = Dot(n, centre) > 0;
+        faces.insert(faces.end(), {tri[0], outward ? tri[1] : tri[2], outward ? tri[2] : tri[1]});
+      }
+    }
+  }
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  out << "h3d 1\n# A rock: a noisy sphere, nose +z\n";
+  out << "material rock\n  color 1 1 1\n  specular 0.2 0.2 0.2 0.1\n  blend 0\n"
+         "  layer base asteroid.bmp\nend\n";
+  const auto mesh = [&](const char* name, bool second) {
+    out << "mesh " << name << "\n  material rock\n  format p t\n  vertices " << points.size()
+        << "\n";
+    char line[160];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      // The second map tiles the surface twice as often (for a detail layer).
+      const double u = second ? us[i] * 2 : us[i], v = second ? vs[i] * 2 : vs[i];
+      std::snprintf(line, sizeof line, "  v %.4f %.4f %.4f %.4f %.4f\n", points[i].x, points[i].y,
+                    points[i].z, u, v);
+      out << line;
+    }
+    out << "  faces " << faces.size() / 3 << "\n";
+    for (std::size_t f = 0; f < faces.size(); f += 3) {
+      out << "  f " << faces[f] << " " << faces[f + 1] << " " << faces[f + 2] << "\n";
+    }
+    out << "end\n";
+  };
+  mesh("rock", false);
+  mesh("rock-map2", true);
+  out << "helper sphere zcollision-fore\n  position 0 0 7\n  radius 15\nend\n";
+  out << "helper sphere zcollision-aft\n  position 0 0 -7\n  radius 15\nend\n";
+}
+
+void WriteImage(const std::filesystem::path& file, int size, int channels,
+                const std::function<void(int x, int y, uint8_t* pixel)>& colour) {
+  assets::Image8 image(size, size, channels);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) colour(x, y, image.At(x, y));
+  }
+  assets::WriteImage(file, image);
+}
+
+void WriteAsteroidTexture(const std::filesystem::path& file) {
+  constexpr int kSize = 256;
+  assets::Random random(77);
+  std::vector<double> grain(kSize * kSize);
+  for (double& g : grain) g = random.Uniform();
+  // A few octaves of box-smoothed grain: mottled rock.
+  const auto smooth = [&](int x, int y, int radius) {
+    double sum = 0;
+    for (int dy = -radius; dy <= radius; ++dy) {
+      for (int dx = -radius; dx <= radius; dx += std::max(1, radius)) {
+        sum += grain[((y + dy + kSize) % kSize) * kSize + (x + dx + kSize) % kSize];
+      }
+    }
+    return sum / ((2 * radius + 1) * (radius > 0 ? 3 : 1));
+  };
+  WriteImage(file, kSize, 3, [&](int x, int y, uint8_t* p) {
+    const double v =
+        0.35 + 0.3 * smooth(x, y, 6) + 0.2 * smooth(x, y, 2) + 0.15 * grain[y * kSize + x];
+    p[0] = assets::ToByte(v * 0.62);
+    p[1] = assets::ToByte(v * 0.55);
+    p[2] = assets::ToByte(v * 0.48);
+  });
+}
+
+// A white additive picture whose colour and alpha are the value at the distance from the centre
+// (0 at the centre, 1 at the edge).
+void WriteFlare(const std::filesystem::path& file, const std::function<double(double)>& value) {
+  constexpr int kSize = 64;
+  WriteImage(file, kSize, 4, [&](int x, int y, uint8_t* p) {
+    const double d = std::hypot(x + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0) / (kSize / 2.0);
+    p[0] = p[1] = p[2] = p[3] = assets::ToByte(std::clamp(value(d), 0.0, 1.0));
+  });
+}
+
+void WriteDefaultIcon(const std::filesystem::path& file) {
+  constexpr int kSize = 64;
+  WriteImage(file, kSize, 4, [](int x, int y, uint8_t* p) {
+    const bool frame = x < 3 || y < 3 || x >= kSize - 3 || y >= kSize - 3;
+    // A question mark: an arc above a stem and a dot.
+    const double d = std::hypot(x - 32.0, y - 24.0);
+    const bool arc = d > 9 && d < 14 && (y < 24 || x > 32);
+    const bool stem = x >= 30 && x <= 34 && y >= 30 && y <= 42;
+    const bool dot = x >= 30 && x <= 34 && y >= 47 && y <= 51;
+    const bool ink = frame || arc || stem || dot;
+    p[0] = ink ? 150 : 20;
+    p[1] = ink ? 200 : 30;
+    p[2] = ink ? 255 : 60;
+    p[3] = ink ? 255 : 140;
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return assets::RunGenerator(argc, argv, 1, "GAME_DIR", [](char** args) {
+    const auto gfx = std::filesystem::path(args[1]) / "gfx";
+    WriteAsteroidModel(gfx / "asteroid.h3d");
+    WriteAsteroidTexture(gfx / "asteroid.bmp");
+    WriteFlare(gfx / "flare1.bmp", [](double d) { return std::pow(std::max(0.0, 1.0 - d), 2.2); });
+    WriteFlare(gfx / "flare2.bmp",
+               [](double d) { return std::exp(-std::pow((d - 0.75) / 0.07, 2)); });
+    WriteFlare(gfx / "flare3.bmp",
+               [](double d) { return d < 0.25 ? 1.0 : std::max(0.0, 1.6 - d * 2.4); });
+    WriteDefaultIcon(gfx / "icon-default-big.bmp");
+  });
+}

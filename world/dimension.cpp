@@ -1,0 +1,477 @@
+#include "world/dimension.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/config_block.h"
+#include "core/error_box.h"
+#include "craft/shot.h"
+#include "engine/console/console.h"
+#include "engine/core/engine.h"
+#include "engine/sound/sound_driver.h"
+#include "object/message.h"
+#include "object/type_codes.h"
+#include "objects/object_settings.h"
+#include "objects/world_object.h"
+#include "platform/render/halcyx3d.h"
+#include "platform/win/exit.h"
+#include "script/script_thread.h"
+#include "world/animator.h"
+
+namespace {
+
+RenderMaterial* gMarkerMaterial = nullptr;
+RenderMaterial* gLineMaterial = nullptr;
+
+template <class T>
+void EraseAll(std::vector<T*>& list, const T* value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace
+
+Dimension* AsDimension(DimensionPort* port) {
+  return port && port->GetTypeCode() == kTypeDimension ? static_cast<Dimension*>(port) : nullptr;
+}
+
+Dimension::Dimension(const char* name, const char* configText, std::int32_t particleCount)
+    : Dimension(name, configText, particleCount, true) {}
+
+Dimension::Dimension(const char* name, const char* configText, std::int32_t particleCount,
+                     bool makeScenes) {
+  if (makeScenes) CreateScenes();
+  Init(name, configText, particleCount);
+}
+
+Dimension* Dimension::DimensionNamed(const char* name, const char* configText, bool noScenes) {
+  auto* dimension = new Dimension(name, configText, 5000, !noScenes);
+  if (!noScenes) dimension->scenesAdopted_ = true;
+  return dimension;
+}
+
+void Dimension::CreateScenes() {
+  Engine* engine = ObjectEngine();
+  IHalcyx3D* renderer = engine ? engine->renderer : nullptr;
+  scene_ = renderer ? renderer->CreateScene() : nullptr;
+  if (!scene_) {
+    ShowError("Internal error: failed to create scene");
+    plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
+  }
+  scene2_ = renderer->CreateScene();
+  scene_->SetBackgroundColor(Color(0.0f, 0.0f, 0.0f));
+  scene2_->SetBackgroundColor(Color(0.0f, 0.0f, 0.0f));
+}
+
+void Dimension::Init(const char* name, const char* configText, std::int32_t particleCount) {
+  Configure(name, configText ? configText : "");
+  config = std::make_unique<ConfigBlock>(true);
+  ParseConfigLine(config.get(), String(configText ? configText : ""));
+  table_.assign(kTableStart, nullptr);
+  count_ = holes_ = 0;
+  const std::size_t n = static_cast<std::size_t>(std::max(particleCount, 0));
+  recordStore_.resize(n);
+  records_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    recordStore_[i] = std::make_unique<ParticleRecord>();
+    records_[i] = recordStore_[i].get();
+  }
+  sim_.assign(n, SimParticle());
+  spin_.assign(n, 0.0f);
+  passList_.assign(n, nullptr);
+  drawList_.assign(n, nullptr);
+  drawOrder_.assign(n, 0);
+  drawDepth_.assign(n, 0.0f);
+  typeCode = kTypeDimension;
+}
+
+Dimension::~Dimension() {
+  ClearAnimators();
+  for (ScriptThread* thread : threads_) delete thread;
+  for (Shot* shot : shots_) delete shot;
+  if (Engine* engine = ObjectEngine()) engine->RemoveNamedEntry(this);
+}
+
+// ---- Object table ----------------------------------------------------------------------------
+
+void Dimension::AddObject(WorldObject* object) {
+  if (!object || object->IsDetached()) return;
+  for (std::int32_t i = 0; i < object->GetChildCount(); ++i) {
+    WorldObject* child = AsWorld(object->GetChildren()[i]);
+    if (child && !IsInTable(child)) child->JoinDimension(this);
+  }
+  if (object->IsWorldObject()) {
+    if (!scene_) {
+      if (std::find(attachList_.begin(), attachList_.end(), object) == attachList_.end()) {
+        attachList_.push_back(object);
+      }
+    } else {
+      AttachToScene(object);
+    }
+  }
+  if (count_ >= GetTableCapacity()) table_.resize(table_.size() + kTableGrowth, nullptr);
+  table_[count_++] = object;
+  if (object->isPlanet) RebuildPlanetList();
+}
+
+void Dimension::RemoveObject(WorldObject* object) {
+  if (!object) return;
+  EraseAll(attachList_, object);
+  if (!IsInTable(object)) return;
+  for (std::int32_t i = 0; i < object->GetChildCount(); ++i) {
+    WorldObject* child = AsWorld(object->GetChildren()[i]);
+    if (child && IsInTable(child)) child->JoinDimension(nullptr);
+  }
+  if (object->IsWorldObject()) DetachFromScene(object);
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] == object) table_[i] = nullptr;
+  }
+  holes_ = static_cast<std::int32_t>(std::count(table_.begin(), table_.begin() + count_, nullptr));
+  if (holes_ > kCompactHoles) {
+    // A walk over the table keeps its indices: the compaction waits for its end.
+    if (walkDepth_ > 0)
+      compactPending_ = true;
+    else
+      Compact();
+  }
+  if (object->isPlanet) RebuildPlanetList();
+}
+
+void Dimension::Compact() {
+  compactPending_ = false;
+  std::vector<WorldObject*> live;
+  live.reserve(static_cast<std::size_t>(count_ - holes_));
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i]) live.push_back(table_[i]);
+  }
+  count_ = static_cast<std::int32_t>(live.size());
+  live.resize(live.size() + kTableGrowth, nullptr);
+  table_ = std::move(live);
+  holes_ = 0;
+}
+
+Dimension::TableWalk::TableWalk(Dimension& dimension) : dimension_(dimension) {
+  ++dimension_.walkDepth_;
+}
+
+Dimension::TableWalk::~TableWalk() {
+  if (--dimension_.walkDepth_ == 0 && dimension_.compactPending_) dimension_.Compact();
+}
+
+void Dimension::RemoveWorldObject(WorldObject* object) {
+  if (!object) return;
+  if (cameraTarget_ == object) ResetCamera();
+  RemoveObject(object);
+  if (std::find(deleteQueue_.begin(), deleteQueue_.end(), object) == deleteQueue_.end()) {
+    deleteQueue_.push_back(object);
+  }
+}
+
+bool Dimension::IsQueuedForDeletion(const WorldObject* object) const {
+  return std::find(deleteQueue_.begin(), deleteQueue_.end(), object) != deleteQueue_.end();
+}
+
+void Dimension::SuspendObject(WorldObject* object, bool suspend) {
+  if (!object) return;
+  zObject* root = object->GetRoot();
+  const bool craftRoot = root && root->GetTypeCode() == kTypeCraft;
+  if (suspend) {
+    if (!IsInTable(object)) return;
+    if (craftRoot) {
+      DetachFromScene(object);
+      object->SetVisible(false, false);
+    } else {
+      suspendQueue_.push_back(object);
+      RemoveObject(object);
+    }
+    object->SetSuspended(true);
+    return;
+  }
+  if (craftRoot) {
+    object->SetSuspended(false);
+    object->RefreshVisibility();
+    DetachFromScene(object);
+    AttachToScene(object);
+  } else if (object->IsSuspended() || !IsInTable(object)) {
+    EraseAll(suspended_, object);
+    object->SetSuspended(false);
+    DetachFromScene(object);
+    AddObject(object);
+  }
+}
+
+bool Dimension::IsInTable(const WorldObject* object) const { return IndexOfObject(object) >= 0; }
+
+std::int32_t Dimension::IndexOfObject(const WorldObject* object) const {
+  if (!object) return -1;
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] == object) return i;
+  }
+  return -1;
+}
+
+WorldObject* Dimension::GetObjectAt(std::int32_t index) const {
+  return index >= 0 && index < count_ ? table_[index] : nullptr;
+}
+
+void Dimension::GetObjectHandle(WorldObject* object, ObjectHandle& handle) {
+  if (!object) {
+    handle = ObjectHandle();
+    return;
+  }
+  handle.id = object->GetId();
+  const std::int32_t cached = object->tableIndex;
+  if (cached >= 0 && cached < count_) {
+    if (table_[cached] == object) {
+      handle.index = cached;
+      return;
+    }
+    object->tableIndex = IndexOfObject(object);
+    handle.index = object->tableIndex;
+    return;
+  }
+  handle.index = IndexOfObject(object);
+}
+
+WorldObject* Dimension::ResolveHandle(ObjectHandle& handle) {
+  if (handle.id < 0 || handle.index < 0) return nullptr;
+  if (handle.index < count_ && table_[handle.index] && table_[handle.index]->GetId() == handle.id) {
+    return table_[handle.index];
+  }
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] && table_[i]->GetId() == handle.id) {
+      handle.index = i;
+      return table_[i];
+    }
+  }
+  handle = ObjectHandle();
+  return nullptr;
+}
+
+zObject* Dimension::GetObjectByHandle(ObjectHandle& handle) { return ResolveHandle(handle); }
+
+// ---- Lookups -----------------------------------------------------------------------------------
+
+zObject* Dimension::FindObjectById(std::int32_t id, bool alsoAnimators) {
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] && table_[i]->GetId() == id) return table_[i];
+  }
+  if (alsoAnimators) {
+    for (Animator* animator : animators_) {
+      if (animator && animator->GetId() == id) return animator;
+    }
+  }
+  return nullptr;
+}
+
+zObject* Dimension::FindObjectByName(const char* name) {
+  const String wanted(name ? name : "");
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] && table_[i]->name == wanted) return table_[i];
+  }
+  return nullptr;
+}
+
+WorldObject* Dimension::FindObjectByNodeKey(std::intptr_t key) {
+  if (!key) return nullptr;
+  for (std::int32_t i = 0; i < count_; ++i) {
+    WorldObject* object = table_[i];
+    if (object && object->IsWorldObject() && object->GetLookupKey() == key) return object;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The first of the candidates strictly nearest to the position.
+template <class Candidates, class Accept>
+WorldObject* Nearest(const Candidates& candidates, std::int32_t count, const Position& position,
+                     Accept accept) {
+  WorldObject* best = nullptr;
+  float bestDistance = 0.0f;
+  for (std::int32_t i = 0; i < count; ++i) {
+    WorldObject* object = candidates[i];
+    if (!object || !accept(*object)) continue;
+    const float d = static_cast<float>(object->GetDistanceToPosition(position));
+    if (!best || d < bestDistance) {
+      best = object;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+WorldObject* Dimension::FindNearestObject(const Position& position, bool all) {
+  if (!all) {
+    return Nearest(navigation_, static_cast<std::int32_t>(navigation_.size()), position,
+                   [](WorldObject&) { return true; });
+  }
+  return Nearest(table_, count_, position, [](WorldObject& o) {
+    return o.IsWorldObject() && (o.IsNavigable() || o.IsPlanet());
+  });
+}
+
+WorldObject* Dimension::FindNearestJumpPoint(const Position& position) {
+  return Nearest(table_, count_, position, [](WorldObject& o) {
+    return o.IsWorldObject() && o.GetTypeCode() == kTypeJumpPoint;
+  });
+}
+
+// ---- Derived lists -----------------------------------------------------------------------------
+
+void Dimension::RebuildObjectLists() {
+  bodies_.clear();
+  navigation_.clear();
+  for (std::int32_t i = 0; i < count_; ++i) {
+    WorldObject* object = table_[i];
+    if (!object || !object->IsWorldObject()) continue;
+    if (object->IsPlanet()) bodies_.push_back(object);
+    if (object->IsNavigable()) navigation_.push_back(object);
+  }
+  Engine* engine = ObjectEngine();
+  if (engine && !gMarkerMaterial) gMarkerMaterial = engine->FindMaterial("default-marker");
+  if (engine && !gLineMaterial) gLineMaterial = engine->FindMaterial("default-line");
+}
+
+void Dimension::RebuildPlanetList() {
+  planets_.clear();
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] && table_[i]->isPlanet) planets_.push_back(table_[i]);
+  }
+}
+
+// ---- Script threads and animators ------------------------------------------------------------
+
+void Dimension::AddScriptThread(const char* scriptName, bool skippable) {
+  Engine* engine = ObjectEngine();
+  ScriptProgram* program = engine ? engine->LoadScriptObject(scriptName, "") : nullptr;
+  if (!program) return;
+  auto* thread = new ScriptThread(this, this, program);
+  if (skippable) thread->SetStopPredicate([](ScriptThread&) { return IsSkipKeyPressed(); });
+  threads_.push_back(thread);
+}
+
+void Dimension::QueueAnimator(Animator* animator) {
+  if (animator) animators_.push_back(animator);
+}
+
+void Dimension::ClearAnimators() {
+  while (!animators_.empty()) {
+    Animator* first = animators_.front();
+    EraseAll(animators_, first);
+    delete first;
+  }
+}
+
+// ---- Messages and activation -------------------------------------------------------------------
+
+void Dimension::HandleEvent(Message* message) {
+  if (!message) return;
+  if (!message->IsPlainMessage()) {
+    if (message->GetTargetId() >= 1) {
+      if (zObject* target = FindObjectById(message->GetTargetId(), false)) {
+        target->HandleEvent(message);
+      }
+      return;
+    }
+    zObject::HandleEvent(message);
+    return;
+  }
+  ObjectHandle handle{message->GetSenderId(), message->GetSenderIndex()};
+  zObject* sender = ResolveHandle(handle);
+  if (message->GetHops() <= 0) return;
+  for (zObject* child : children) {
+    if (child) {
+      child->SendMessage(sender, message->GetCode(), message->GetHops() - 1, message->GetParam1(),
+                         message->GetParam2(), message->GetParam3(), message->GetParam4());
+    }
+  }
+}
+
+void Dimension::Activate() {
+  RebuildObjectLists();
+  Engine* engine = ObjectEngine();
+  if (engine) {
+    if (scene_) engine->SetActiveScene(scene_);
+    if (scene_) engine->currentCamera = scene_->GetCamera()->GetTransform();
+    engine->currentDimension = this;
+    if (engine->activeSoundDriver) engine->activeSoundDriver->world = this;
+  }
+  cameraValid_ = false;
+  if (backgroundName_ != "") LoadBackground(backgroundName_.GetText());
+  SetFogActive(fogActive_);
+  if (engine && !engine->FindNamedEntry(GetName())) engine->AddNamedEntry(this, GetName());
+}
+
+void Dimension::LoadObjectFile(const char* fileName) {
+  Engine* engine = ObjectEngine();
+  if (!engine) return;
+  engine->PrintError((String("Cannot load ") + (fileName ? fileName : "") +
+                      ": star-system files are not read by this version")
+                         .GetText());
+}
+
+void Dimension::Clear() {
+  SetCameraTarget(nullptr, 1, 0);
+  SetSceneBackground(nullptr);
+  if (scene_) {
+    const std::vector<RenderItem*> items = scene_->Items();
+    for (RenderItem* item : items) {
+      scene_->RemoveItem(item);
+      if (scene2_) scene2_->RemoveItem(item);
+    }
+  }
+  for (Shot* shot : shots_) {
+    if (shot) ReleaseShot(shot);
+  }
+  activeShots_ = 0;
+  // Every object the dimension holds goes: the table, the suspended list and both queues.
+  std::vector<WorldObject*> doomed;
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] && table_[i]->IsWorldObject()) doomed.push_back(table_[i]);
+  }
+  for (WorldObject* object : suspended_) doomed.push_back(object);
+  for (WorldObject* object : suspendQueue_) doomed.push_back(object);
+  for (WorldObject* object : deleteQueue_) doomed.push_back(object);
+  std::sort(doomed.begin(), doomed.end());
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  std::fill(table_.begin(), table_.end(), nullptr);
+  count_ = holes_ = 0;
+  suspended_.clear();
+  suspendQueue_.clear();
+  deleteQueue_.clear();
+  attachList_.clear();
+  for (WorldObject* object : doomed) object->SetDimension(nullptr);
+  // A parent deletes nothing of its children, so each object is deleted once.
+  for (WorldObject* object : doomed) delete object;
+  lensFlare_ = nullptr;
+  planets_.clear();
+  bodies_.clear();
+  navigation_.clear();
+  for (ScriptThread* thread : threads_) delete thread;
+  threads_.clear();
+  ClearAnimators();
+}
+
+void Dimension::HideAllObjects() {
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i]) table_[i]->SetVisible(false, false);
+  }
+  for (WorldObject* object : suspended_) object->SetVisible(false, false);
+  cameraValid_ = false;
+}
+
+void Dimension::ShowAllObjects() {
+  for (std::int32_t i = 0; i < count_; ++i) {
+    WorldObject* object = table_[i];
+    if (!object) continue;
+    object->RefreshVisibility();
+    if (!object->IsSuspended()) {
+      DetachFromScene(object);
+      AttachToScene(object);
+    }
+  }
+  for (WorldObject* object : suspended_) object->RefreshVisibility();
+  cameraValid_ = false;
+}

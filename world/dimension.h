@@ -1,0 +1,338 @@
+// One loaded world: the object table with its handles, the queues of objects leaving it, the
+// suspended objects, script threads and animators, the camera, the renderer scene pair with
+// the environment, the shot and particle pools and the per-frame passes. The Engine's current
+// dimension is the one the game step updates and draws.
+//
+// Its operations live in several files: dimension.cpp (life, table, lookups, lists, threads,
+// messages), dimension_camera.cpp, dimension_scenes.cpp, dimension_pools.cpp and
+// dimension_update.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/position.h"
+#include "core/string.h"
+#include "engine/ports/object_handle.h"
+#include "engine/ports/world.h"
+#include "platform/math/math.h"
+
+class WorldObject;
+class ModelObject;
+class Animator;
+class Shot;
+class ScriptThread;
+class RenderScene;
+class RenderLight;
+class RenderItem;
+class RenderModel;
+class RenderMaterial;
+struct ParticleRecord;
+struct RayHit;
+
+// The simulation side of one particle of the pool.
+struct SimParticle {
+  Position position;
+  Vector previousCameraSpace;
+  float remainingLife = 0.0f;
+  float inverseLifetime = 0.0f;
+  float lifetime = 0.0f;
+  float fadeIn = 0.0f;
+  float fadeOut = 0.0f;
+  float expansion = 0.0f;
+  float startSize = 0.0f;
+  float sizeFactor = 1.0f;
+  float maxSize = 0.0f;
+  float baseAlpha = 1.0f;
+  float currentAlpha = 1.0f;
+  float wrapRadius = 0.0f;
+  float growthRate = 1.0f;
+  float streakSmoothing = 0.4f;
+  bool wrap = false;
+  bool additive = false;
+  Vector velocity;
+  Vector drift;
+};
+
+// What SpawnParticle is given, in the emitter's order.
+struct ParticleSpawn {
+  Position position;
+  Vector velocity;
+  Vector drift;
+  float size = 1.0f;
+  float maxSize = 1.0f;
+  float lifetime = 1.0f;
+  Color color{1.0f, 1.0f, 1.0f};
+  float transparency = 0.0f;
+  RenderMaterial* material = nullptr;
+  float growth = 0.0f;  // expansion: the size grows with the drift travelled
+  float fadeOut = 0.0f;
+  float fadeIn = 0.0f;
+  float wrapRadius = 0.0f;
+  bool wrap = false;
+  float growthRate = 1.0f;
+  float streak = 0.0f;
+  float spin = 0.0f;
+  float angle = 0.0f;
+};
+
+// Module values of the world update that drawing and shot code read.
+extern std::uint8_t WorldSceneActive;
+extern float WorldUpdateStep;
+extern float ShotCheckBudget;
+
+class Dimension : public DimensionPort {
+ public:
+  static constexpr std::int32_t kTableStart = 100;
+  static constexpr std::int32_t kTableGrowth = 50;
+  static constexpr std::int32_t kCompactHoles = 50;
+
+  // A dimension with its own scene pair (adopted on its first update).
+  Dimension(const char* name, const char* configText, std::int32_t particleCount);
+  // A star system's dimension: without scenes until it adopts a pair (noScenes), or with its
+  // own pair counting as adopted.
+  static Dimension* DimensionNamed(const char* name, const char* configText, bool noScenes);
+  ~Dimension() override;
+  Dimension(const Dimension&) = delete;
+  Dimension& operator=(const Dimension&) = delete;
+
+  // ---- Ports -------------------------------------------------------------------------------
+  RenderScene* GetWorldScene() const override { return scene_; }
+  RenderScene* GetScene2D() const override { return scene2_; }
+  StarSystemPort* GetStarSystem() const override { return starSystem_; }
+  void Activate() override;
+  void Update(float step) override;
+  void UpdateVisuals(float frameSeconds) override;
+  void CollideObjects(float frameSeconds) override;
+  void LateUpdate(float step) override;
+  void ReleaseScene() override;
+  void AdoptScenes(RenderScene* scene, RenderScene* scene2) override;
+  void SetCameraTarget(zObject* target, int rotateOffset, int takeTargetRotation) override;
+  void SelectCamera(std::int32_t index, std::int32_t value) override;
+  void RebuildObjectLists() override;
+  zObject* GetObjectByHandle(ObjectHandle& handle) override;
+  zObject* FindObjectById(std::int32_t id, bool alsoAnimators) override;
+  zObject* FindObjectByName(const char* name) override;
+  void AddScriptThread(const char* scriptName, bool skippable) override;
+  void LoadObjectFile(const char* fileName) override;
+  void ProcessConsoleCommand() override { Clear(); }
+  Position GetCameraPosition() override;
+  Vector ToCameraSpace(Position position) override;
+  zObject* GetCameraTarget() const override;
+  float GetDistanceScale() const override { return distanceScale_; }
+  void HandleEvent(Message* message) override;
+
+  // ---- Object table ------------------------------------------------------------------------
+  void AddObject(WorldObject* object);
+  void RemoveObject(WorldObject* object);
+  void RemoveWorldObject(WorldObject* object);
+  void SuspendObject(WorldObject* object, bool suspend);
+  bool IsInTable(const WorldObject* object) const;
+  std::int32_t IndexOfObject(const WorldObject* object) const;
+  WorldObject* GetObjectAt(std::int32_t index) const;
+  void GetObjectHandle(WorldObject* object, ObjectHandle& handle);
+  WorldObject* ResolveHandle(ObjectHandle& handle);
+  std::int32_t GetTableCount() const { return count_; }
+  std::int32_t GetTableCapacity() const { return static_cast<std::int32_t>(table_.size()); }
+  std::int32_t GetTableHoles() const { return holes_; }
+  const std::vector<WorldObject*>& GetSuspendedList() const { return suspended_; }
+  bool IsQueuedForDeletion(const WorldObject* object) const;
+
+  WorldObject* FindNearestObject(const Position& position, bool all);
+  WorldObject* FindNearestJumpPoint(const Position& position);
+  WorldObject* FindObjectByNodeKey(std::intptr_t key);
+  zObject* FindInListByType(std::int32_t) { return nullptr; }
+  const std::vector<WorldObject*>& GetBodyList() const { return bodies_; }
+  const std::vector<WorldObject*>& GetNavigationList() const { return navigation_; }
+  const std::vector<WorldObject*>& GetPlanetList() const { return planets_; }
+  void RebuildPlanetList();
+
+  void QueueAnimator(Animator* animator);
+  void ClearAnimators();
+  std::int32_t GetAnimatorCount() const { return static_cast<std::int32_t>(animators_.size()); }
+  const std::vector<ScriptThread*>& GetScriptThreads() const { return threads_; }
+  void AddThread(ScriptThread* thread) { threads_.push_back(thread); }
+
+  void Clear();
+  void HideAllObjects();
+  void ShowAllObjects();
+
+  // ---- Cameras (dimension_camera.cpp) ------------------------------------------------------
+  Position ToCameraOffset(const Position& position);
+  Position& GetCameraOffset() { return cameraOffset_; }
+  void SetCameraOffset(const Position& offset);
+  void SetCameraLookAt(const Vector& view, const Vector& up);
+  void ResetCamera();
+  Vector GetCameraPositionAt(std::int32_t index);
+  const Vector& GetViewDirection() const { return viewDirection_; }
+  const Vector& GetUpVector() const { return upVector_; }
+  const Rotation& GetCameraRotation() const { return cameraRotation_; }
+  std::int32_t GetCameraListCount() const { return static_cast<std::int32_t>(cameras_.size()); }
+  WorldObject* GetCameraListEntry(std::int32_t i) const { return cameras_[i]; }
+  bool GetRotateOffset() const { return rotateOffset_; }
+  void InvalidateCamera() { cameraValid_ = false; }
+  std::int32_t GetCameraComputations() const { return cameraComputations_; }
+
+  // ---- Scenes and environment (dimension_scenes.cpp) ---------------------------------------
+  void AttachModel(ModelObject* model, WorldObject* owner);
+  void DetachModel(ModelObject* model, WorldObject* owner);
+  void AttachToScene(WorldObject* object);
+  void DetachFromScene(WorldObject* object);
+  virtual void SetSun(RenderLight* light, const Position& position);
+  void LoadBackground(const char* modelName);
+  void SetSceneBackground(RenderModel* node);
+  void SetFogActive(bool active);
+  void ApplyFog(bool active, const Color& color, float rangeMin, float rangeMax);
+  void SetFog(const Color& color, float rangeMin, float rangeMax);
+  void SetAmbientColor(const Color& c) { ambientColor_ = c; }
+  void SetBackgroundColor(const Color& c) { backgroundColor_ = c; }
+  void SetBackgroundName(const char* name) { backgroundName_ = name; }
+  void SetLensFlare(WorldObject* flare, float intensity);
+  bool ScenesAdopted() const { return scenesAdopted_; }
+  const std::vector<WorldObject*>& GetSceneAttachList() const { return attachList_; }
+
+  // ---- Pools and path tests (dimension_pools.cpp) ------------------------------------------
+  Shot* AllocateShot();
+  void ReleaseShot(Shot* shot);
+  std::int32_t GetActiveShotCount() const { return activeShots_; }
+  std::int32_t GetShotCapacity() const { return static_cast<std::int32_t>(shots_.size()); }
+  std::int32_t SpawnParticle(const ParticleSpawn& spawn);
+  std::int32_t FindFreeParticle();
+  std::int32_t GetParticleCount() const { return static_cast<std::int32_t>(sim_.size()); }
+  ParticleRecord& GetParticleRecord(std::int32_t i) { return *records_[i]; }
+  SimParticle& GetSimParticle(std::int32_t i) { return sim_[i]; }
+  void SortParticles(ParticleRecord** records, std::int32_t count, std::int32_t& visible,
+                     const Vector& eye, const Vector& direction);
+  // Handles of the objects a shot's path of that reach and width touches (empty: none).
+  std::vector<ObjectHandle> CollectObjectsOnPath(const Position& start, const Vector& direction,
+                                                 float reach, float width, WorldObject* shooter);
+  WorldObject* LineOfSight(const Vector& origin, const Vector& direction, float length,
+                           RayHit& hit);
+  WorldObject* ApproachTest(const Vector& origin, const Vector& direction, float length,
+                            RayHit& hit);
+
+  // ---- Per-frame drawing (dimension_update.cpp) --------------------------------------------
+  void ParticlePass(float frameSeconds);
+  std::int32_t GetVisibleParticleCount() const { return visibleParticles_; }
+  std::int32_t GetUpdateCursor() const { return updateCursor_; }
+  const Vector& GetCameraDisplacement() const { return cameraDisplacement_; }
+
+  // Fields other subsystems read: the camera-shake request, the heat value, the debug text and
+  // the flare intensity; the star system and hyperspace flag the loader sets.
+  float shakeSum = 0.0f;
+  float heatValue = 0.0f;
+  String debugText;
+  float flareIntensity = 1.0f;
+  float flareSize = 0.0f;  // the lens flare's size this frame
+  bool hyperspace = false;
+  StarSystemPort* starSystem_ = nullptr;
+
+ private:
+  // Holds compaction back while a walk over the table runs (walks keep their indices).
+  class TableWalk {
+   public:
+    explicit TableWalk(Dimension& dimension);
+    ~TableWalk();
+    TableWalk(const TableWalk&) = delete;
+    TableWalk& operator=(const TableWalk&) = delete;
+
+   private:
+    Dimension& dimension_;
+  };
+
+  Dimension(const char* name, const char* configText, std::int32_t particleCount, bool makeScenes);
+  void Init(const char* name, const char* configText, std::int32_t particleCount);
+  void CreateScenes();
+  void Compact();
+  void BuildCameraList();
+  void NotifyCameraTargetChange(WorldObject* target);
+  void RunScriptThreads(float step);
+  void RefreshCamera();
+  void ResumeSuspended();
+  void UpdateTable(float step);
+  void TestShadow(WorldObject& object, std::int32_t index);
+  void PlaceSun();
+  void SimulateParticles(float step);
+  void RunAnimators(float step);
+  void DrainQueues();
+  template <class Test>
+  WorldObject* RayTest(const Vector& origin, const Vector& direction, float length, RayHit& hit,
+                       Test test);
+
+  RenderScene* scene_ = nullptr;
+  RenderScene* scene2_ = nullptr;
+
+  // Camera.
+  Position cameraOffset_;
+  Vector viewDirection_{0.0f, 0.0f, 1.0f};
+  Vector upVector_{0.0f, 1.0f, 0.0f};
+  WorldObject* cameraTarget_ = nullptr;
+  bool rotateOffset_ = false;
+  bool takeTargetRotation_ = false;
+  bool cameraValid_ = false;
+  std::vector<WorldObject*> cameras_;
+  Position cameraPosition_;
+  Rotation cameraRotation_;
+  std::int32_t cameraValue_ = -1;
+  float selectionValue_ = 0.0f;
+  float distanceScale_ = 1.0f;
+  std::int32_t cameraComputations_ = 0;
+
+  // Table and queues.
+  std::vector<WorldObject*> table_;  // capacity entries
+  std::int32_t count_ = 0;
+  std::int32_t holes_ = 0;
+  std::int32_t walkDepth_ = 0;  // table walks under way: removals compact afterwards
+  bool compactPending_ = false;
+  std::vector<WorldObject*> suspended_;
+  std::int32_t suspendedCursor_ = 0;
+  std::vector<WorldObject*> bodies_;
+  std::vector<WorldObject*> navigation_;
+  std::vector<WorldObject*> planets_;
+  std::vector<WorldObject*> deleteQueue_;
+  std::vector<WorldObject*> suspendQueue_;
+  std::vector<WorldObject*> attachList_;
+  std::vector<Animator*> animators_;
+  std::vector<ScriptThread*> threads_;
+  std::int32_t updateCursor_ = 0;
+
+  // Pools.
+  std::vector<Shot*> shots_;
+  std::int32_t activeShots_ = 0;
+  std::vector<std::unique_ptr<ParticleRecord>> recordStore_;
+  std::vector<ParticleRecord*> records_;
+  std::vector<SimParticle> sim_;
+  std::vector<float> spin_;
+  std::int32_t particleCursor_ = 0;
+  std::vector<ParticleRecord*> passList_;  // the particle pass's draw list
+  std::vector<ParticleRecord*> drawList_;  // sort scratch
+  std::vector<std::int32_t> drawOrder_;
+  std::vector<float> drawDepth_;
+  std::int32_t drawCount_ = 0;
+  std::int32_t visibleParticles_ = 0;
+
+  // Environment.
+  Position sunPosition_;
+  WorldObject* lensFlare_ = nullptr;
+  RenderLight* sunLight_ = nullptr;
+  RenderItem* sunElement_ = nullptr;
+  ModelObject* backgroundModel_ = nullptr;
+  zObject* hyperspaceBackground_ = nullptr;
+  String backgroundName_;
+  Color fogColor_, ambientColor_, backgroundColor_;
+  float fogMax_ = 0.0f, fogMin_ = 0.0f;
+  bool fogActive_ = false;
+  bool scenesAdopted_ = false;
+
+  // Update state.
+  float smoothedStep_ = 0.0f;
+  Vector targetLastVelocity_;
+  Vector shakeAccumulator_;
+  Position cameraDrawPosition_;
+  Position previousCameraPosition_;
+  Vector cameraDisplacement_;
+};
+
+// The dimension of an object handle's world, or null for an object outside a world.
+Dimension* AsDimension(DimensionPort* port);

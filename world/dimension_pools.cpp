@@ -1,0 +1,241 @@
+// The dimension's shot pool and particle pool, the path and ray tests against its objects, and
+// the two passes over the table that follow the update (model sync and collisions).
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "craft/shot.h"
+#include "object/type_codes.h"
+#include "objects/model_object.h"
+#include "objects/world_object.h"
+#include "platform/random/random.h"
+#include "platform/render/halcyx3d.h"
+#include "world/dimension.h"
+
+std::uint8_t WorldSceneActive = 1;
+float WorldUpdateStep = 0.1f;
+float ShotCheckBudget = 0.0f;
+
+// ---- Shots -----------------------------------------------------------------------------------
+
+Shot* Dimension::AllocateShot() {
+  if (GetShotCapacity() - activeShots_ < 1) {
+    shots_.resize(shots_.empty() ? 10 : shots_.size() * 2, nullptr);
+  }
+  for (Shot*& shot : shots_) {
+    if (shot && !shot->IsActive()) {
+      shot->SetActive(true);
+      ++activeShots_;
+      return shot;
+    }
+  }
+  for (Shot*& shot : shots_) {
+    if (!shot) {
+      shot = new Shot();
+      shot->SetActive(true);
+      ++activeShots_;
+      return shot;
+    }
+  }
+  return nullptr;
+}
+
+void Dimension::ReleaseShot(Shot* shot) {
+  if (!shot) return;
+  if (WorldObject* effect = shot->GetEffect()) {
+    effect->RemoveFromWorld(true);
+    shot->SetEffect(nullptr);
+  }
+  shot->ReleaseModels();
+  if (shot->IsActive()) {
+    shot->SetActive(false);
+    --activeShots_;
+  }
+}
+
+// ---- Particles -------------------------------------------------------------------------------
+
+std::int32_t Dimension::FindFreeParticle() {
+  const std::int32_t count = GetParticleCount();
+  if (count == 0) return -1;
+  if (particleCursor_ < count - 1 && !records_[particleCursor_ + 1]->live) return ++particleCursor_;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!records_[i]->live) return particleCursor_ = i;
+  }
+  // A full pool overwrites a particle at or before the cursor.
+  return std::abs(static_cast<std::int32_t>(plat::RandFraction() * particleCursor_));
+}
+
+std::int32_t Dimension::SpawnParticle(const ParticleSpawn& s) {
+  const std::int32_t slot = FindFreeParticle();
+  if (slot < 0) return -1;
+  ParticleRecord& v = *records_[slot];
+  v.size = s.size;
+  v.drawColor = Color(1.0f, 1.0f, 1.0f);
+  v.baseColor = s.color;
+  v.streakVector = Vector();
+  v.preStreak = Vector();
+  v.streakFactor = s.streak;
+  v.ageFraction = 0.0f;
+  v.alpha = 1.0f - s.transparency;
+  v.material = s.material;
+  v.growth = s.growth;
+  v.angle = s.angle;
+  v.live = 1;
+  SimParticle& p = sim_[slot];
+  p.position = s.wrap ? GetCameraPosition() + s.position : s.position;
+  p.previousCameraSpace = ToCameraSpace(p.position) - s.velocity;
+  p.velocity = s.velocity;
+  p.drift = s.drift;
+  p.remainingLife = p.lifetime = s.lifetime;
+  p.inverseLifetime = s.lifetime > 0.0f ? 1.0f / s.lifetime : 0.0f;
+  p.startSize = s.size;
+  p.maxSize = s.maxSize;
+  p.expansion = s.growth;
+  p.fadeOut = s.fadeOut;
+  p.fadeIn = s.fadeIn;
+  p.sizeFactor = 1.0f;
+  p.baseAlpha = p.currentAlpha = 1.0f - s.transparency;
+  p.streakSmoothing = 0.4f;
+  p.wrap = s.wrap;
+  p.wrapRadius = s.wrapRadius;
+  p.growthRate = s.growthRate;
+  p.additive = s.material && s.material->GetAlphaBlendMode() == 3;
+  spin_[slot] = s.spin;
+  return slot;
+}
+
+void Dimension::SortParticles(ParticleRecord** records, std::int32_t count, std::int32_t& visible,
+                              const Vector& eye, const Vector& direction) {
+  std::int32_t kept = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    ParticleRecord* r = records[i];
+    if (!r || !r->live) continue;
+    if (r->position.GetSquareLength() > r->size * 900000.0f) continue;
+    const Vector d = r->position - eye;
+    const float depth = d.GetDotWith(direction);
+    if (depth <= 0.0f) continue;
+    drawList_[kept] = r;
+    drawDepth_[kept] = depth;
+    drawOrder_[kept] = kept;
+    ++kept;
+  }
+  // Farthest first; equal depths keep their pool order.
+  std::stable_sort(
+      drawOrder_.begin(), drawOrder_.begin() + kept,
+      [this](std::int32_t a, std::int32_t b) { return drawDepth_[a] > drawDepth_[b]; });
+  for (std::int32_t k = 0; k < kept; ++k) {
+    const std::int32_t i = drawOrder_[k];
+    ParticleRecord* r = drawList_[i];
+    records[k] = r;
+    const float depth = drawDepth_[i];
+    const float twiceDistance = 2.0f * (r->position - eye).GetLength();
+    if (twiceDistance >= r->size || depth <= 0.01f) continue;
+    if (depth < 20000.0f) {
+      r->alpha *= (depth - 0.01f) / 20000.0f;
+    } else if (depth > std::fabs(r->size * 200000.0f)) {
+      r->alpha *= 1.0f - (depth - std::fabs(r->size * 200000.0f)) * 0.000001f;
+      if (r->alpha < 0.0f) {
+        r->alpha = 0.0f;
+        r->live = 0;
+      }
+    }
+  }
+  visible = kept;
+}
+
+// ---- Path tests ------------------------------------------------------------------------------
+
+std::vector<ObjectHandle> Dimension::CollectObjectsOnPath(const Position& start,
+                                                          const Vector& direction, float reach,
+                                                          float width, WorldObject* shooter) {
+  std::vector<ObjectHandle> found;
+  if (!shooter) return found;
+  const Vector origin = ToCameraSpace(start);
+  zObject* root = shooter->GetRoot();
+  const std::int32_t shooterId = shooter->GetId();
+  const std::int32_t rootId = root ? root->GetId() : shooterId;
+  for (std::int32_t i = 0; i < count_; ++i) {
+    WorldObject* object = table_[i];
+    if (!object || !object->IsWorldObject() || object->GetTypeCode() == kTypeShot) continue;
+    if (object->GetModelCount() == 0 || object->GetNearestDistance() >= reach + width) continue;
+    if (object->GetId() == shooterId || object->GetId() == rootId) continue;
+    const Vector rel = ToCameraSpace(object->GetPosition()) - origin;
+    const float t = rel.GetDotWith(direction);
+    const float r = object->GetRadius();
+    if (!(-r < t && t <= r + width)) continue;
+    if ((rel - direction * t).GetSquareLength() + r * r > width * width) continue;
+    ObjectHandle handle;
+    object->GetHandleInto(handle);
+    found.push_back(handle);
+  }
+  return found;
+}
+
+template <class Test>
+WorldObject* Dimension::RayTest(const Vector& origin, const Vector& direction, float length,
+                                RayHit& hit, Test test) {
+  const float r0 = origin.GetLength();
+  for (std::int32_t i = 0; i < count_; ++i) {
+    WorldObject* object = table_[i];
+    if (!object || !object->IsWorldObject() || object->IsPlanet() || object->GetModelCount() == 0 ||
+        object->HasNoCollision() || object->IsSuspended()) {
+      continue;
+    }
+    const float radius = object->GetRadius();
+    const float reach = length + radius;
+    if (std::fabs(object->GetViewDistance() - r0) > reach) continue;
+    const Vector v = ToCameraSpace(object->GetPosition()) - origin;
+    if (std::fabs(v.x) > reach || std::fabs(v.y) > reach || std::fabs(v.z) > reach) continue;
+    const float distance = v.GetLength();
+    if (distance - radius > length) continue;
+    if (v.GetDotWith(direction) < 0.0f && distance > radius) continue;
+    for (std::int32_t m = 0; m < object->GetModelCount(); ++m) {
+      RenderModel* model = object->GetRenderModel(m);
+      if (model && test(*model, origin, direction, length, hit) && hit.hit) return object;
+    }
+  }
+  return nullptr;
+}
+
+WorldObject* Dimension::LineOfSight(const Vector& origin, const Vector& direction, float length,
+                                    RayHit& hit) {
+  return RayTest(origin, direction, length, hit,
+                 [](RenderModel& m, const Vector& o, const Vector& d, float l, RayHit& h) {
+                   return m.RayTest(o, d, l, h);
+                 });
+}
+
+WorldObject* Dimension::ApproachTest(const Vector& origin, const Vector& direction, float length,
+                                     RayHit& hit) {
+  return RayTest(origin, direction, length, hit,
+                 [](RenderModel& m, const Vector& o, const Vector& d, float l, RayHit& h) {
+                   return m.BoundsTest(o, d, l, h);
+                 });
+}
+
+// ---- Passes after the update -----------------------------------------------------------------
+
+void Dimension::UpdateVisuals(float frameSeconds) {
+  if (!WorldSceneActive) return;
+  cameraValid_ = false;
+  {
+    TableWalk walk(*this);
+    for (std::int32_t i = 0; i < count_; ++i) {
+      WorldObject* object = table_[i];
+      if (object && !object->IsSuspended()) object->CallSyncModels(frameSeconds);
+    }
+  }
+  for (Shot* shot : shots_) {
+    if (shot && shot->IsActive()) shot->CallSyncModels(frameSeconds);
+  }
+}
+
+void Dimension::CollideObjects(float frameSeconds) {
+  cameraValid_ = false;
+  TableWalk walk(*this);
+  for (std::int32_t i = 0; i < count_; ++i) {
+    WorldObject* object = table_[i];
+    if (object && !object->IsSuspended()) object->Collide(frameSeconds, i);
+  }
+}

@@ -1,0 +1,291 @@
+// The dimension's per-frame passes: Update (scenes, threads, camera and shake, resumption,
+// objects, planet shadows, shots, sun and flare, particles), LateUpdate (animators, queues, late
+// updates) and ParticlePass (visual refresh, camera draw position, particles to the renderer).
+#include <algorithm>
+#include <cmath>
+
+#include "core/geometry.h"
+#include "craft/shot.h"
+#include "engine/core/engine.h"
+#include "objects/model_object.h"
+#include "objects/object_settings.h"
+#include "objects/world_object.h"
+#include "platform/render/halcyx3d.h"
+#include "script/script_thread.h"
+#include "world/animator.h"
+#include "world/dimension.h"
+
+namespace {
+
+// A position difference per axis in cell units (cells + offset / 10000), scaled by 10: the
+// distance in thousands of units.
+Vector ThousandsOfUnits(const Position& d) {
+  auto axis = [](const PositionAxis& a) {
+    return static_cast<float>((static_cast<double>(a.cells) + a.offset / 10000.0) * 10.0);
+  };
+  return Vector(axis(d.x), axis(d.y), axis(d.z));
+}
+
+}  // namespace
+
+void Dimension::Update(float step) {
+  Engine* engine = ObjectEngine();
+  RenderScene* active = engine && engine->renderer ? engine->renderer->GetActiveScene() : nullptr;
+  WorldSceneActive = scene_ && active == scene_;
+  if (WorldSceneActive && !scenesAdopted_) AdoptScenes(scene_, scene2_);
+  RunScriptThreads(step);
+  WorldUpdateStep = step;
+  RefreshCamera();
+  if (WorldSceneActive && scene_) {
+    for (WorldObject* object : attachList_) AttachToScene(object);
+    attachList_.clear();
+    attachList_.shrink_to_fit();
+    Vector view = viewDirection_, up = upVector_;
+    if (cameraTarget_ && takeTargetRotation_) {
+      view.Rotate(cameraRotation_);
+      up.Rotate(cameraRotation_);
+    }
+    RenderCamera* camera = scene_->GetCamera();
+    camera->SetViewDirection(view);
+    camera->SetUp(up);
+    smoothedStep_ = 0.2f * step + 0.8f * smoothedStep_;
+    const float shake = 0.5f;
+    if (cameraTarget_ && step > 0.0f) {
+      const Vector velocity = cameraTarget_->GetVelocityRef();
+      shakeAccumulator_ += velocity - targetLastVelocity_;
+      targetLastVelocity_ = velocity;
+      shakeAccumulator_ =
+          smoothedStep_ < 1.0f ? shakeAccumulator_ * (1.0f - smoothedStep_) : Vector();
+      const float k = shake * 10.0f;
+      const Rotation r = Rotation(up, shakeAccumulator_.x * k) *
+                         Rotation(view.GetCrossWith(up), shakeAccumulator_.y * k) *
+                         Rotation(view, shakeAccumulator_.z * k);
+      const Rotation inverse = r.GetInverse();
+      Vector shakenView = view, shakenUp = up;
+      camera->SetViewDirection(shakenView.Rotate(inverse));
+      camera->SetUp(shakenUp.Rotate(inverse));
+    }
+    cameraValue_ = camera->GetValue();
+  }
+  ResumeSuspended();
+  UpdateTable(step);
+  for (Shot* shot : shots_) {
+    if (shot && shot->IsActive()) shot->Update(step);
+  }
+  if (count_ < updateCursor_)
+    updateCursor_ = 0;
+  else
+    updateCursor_ += 10;
+  PlaceSun();
+  SimulateParticles(step);
+}
+
+void Dimension::RunScriptThreads(float step) {
+  for (std::size_t i = 0; i < threads_.size(); ++i) {
+    ScriptThread* thread = threads_[i];
+    if (!thread->Run(step)) continue;
+    // At most one thread ends per frame; the ones after it wait for the next frame.
+    threads_.erase(std::remove(threads_.begin(), threads_.end(), thread), threads_.end());
+    delete thread;
+    break;
+  }
+}
+
+void Dimension::RefreshCamera() {
+  cameraValid_ = false;
+  cameraPosition_ = GetCameraPosition();
+  cameraValid_ = true;
+  if (cameraTarget_ && takeTargetRotation_) cameraRotation_ = cameraTarget_->GetWorldDirection();
+}
+
+void Dimension::ResumeSuspended() {
+  if (suspended_.empty()) return;
+  if (suspendedCursor_ > static_cast<std::int32_t>(suspended_.size())) suspendedCursor_ = 0;
+  // Ten entries are examined; one that resumes leaves the list, and the next takes its index.
+  std::int32_t index = suspendedCursor_;
+  for (int examined = 0; examined < 10 && index < static_cast<std::int32_t>(suspended_.size());
+       ++examined) {
+    WorldObject* object = suspended_[index];
+    if (object && object->active) {
+      const float distance = ToCameraSpace(object->GetPositionRef()).GetSquareLength();
+      if (distance < 0.9f * object->GetIgnoreRangeSquared()) {
+        SuspendObject(object, false);
+        continue;
+      }
+      object->UpdateInactive();
+    }
+    ++index;
+  }
+  suspendedCursor_ = index == suspendedCursor_ ? suspendedCursor_ + 10 : index;
+}
+
+void Dimension::UpdateTable(float step) {
+  TableWalk walk(*this);
+  // The count and the entries are read again at each index: updates may add or remove objects.
+  for (std::int32_t i = 0; i < count_; ++i) {
+    WorldObject* object = table_[i];
+    if (!object) continue;
+    if (object->IsSuspended())
+      object->UpdateInactive();
+    else
+      object->Update(step);
+    if (table_[i] == object) TestShadow(*object, i);
+  }
+}
+
+void Dimension::TestShadow(WorldObject& object, std::int32_t index) {
+  if (object.IsSuspended() || object.GetModelCount() == 0 || object.GetParent()) return;
+  if (index < updateCursor_ || index > updateCursor_ + 10) return;
+  bool shadow = false;
+  for (WorldObject* body : bodies_) {
+    if (body == &object || body->GetViewDistance() > 100.0f * body->GetRadius()) continue;
+    const Vector toSun = ThousandsOfUnits(sunPosition_ - object.GetPosition()).GetNormalized();
+    shadow = body->IsInRange(ToCameraSpace(object.GetPosition()), toSun, 9000000.0, 1.0f);
+    if (shadow) break;
+  }
+  if (shadow == object.IsInShadow()) return;
+  for (std::int32_t m = 0; m < object.GetModelCount(); ++m) {
+    if (RenderModel* model = object.GetRenderModel(m)) model->SetLightSwitch(sunElement_, shadow);
+  }
+  object.SetInShadow(shadow);
+}
+
+void Dimension::PlaceSun() {
+  if (!sunLight_) return;
+  const Vector v = ThousandsOfUnits(sunPosition_ - GetCameraPosition());
+  // The light travels from the sun towards the camera.
+  sunLight_->SetOrientation(RotationFromDirection(v, 0.0f));
+  if (!lensFlare_) return;
+  lensFlare_->SetPosition(Position::FromVector(v * 0.001f));
+  // A sun at the camera gives no flare size (no division by a zero distance).
+  const float distance = std::sqrt(v.GetLength());
+  flareSize = distance > 0.0f ? flareIntensity / distance : 0.0f;
+}
+
+void Dimension::SimulateParticles(float step) {
+  const std::int32_t count = GetParticleCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    ParticleRecord& v = *records_[i];
+    if (!v.live) continue;
+    SimParticle& p = sim_[i];
+    const Vector displacement = p.drift * step + p.velocity * step;
+    p.remainingLife -= step;
+    v.ageFraction = 1.0f - p.inverseLifetime * p.remainingLife;
+    v.angle += step * spin_[i] * p.growthRate * p.currentAlpha;
+    if (v.streakFactor > 0.0f) {
+      const Vector m = (ToCameraSpace(p.position) - p.previousCameraSpace) * v.streakFactor;
+      v.streakVector = v.streakVector * (1.0f - p.streakSmoothing) + m * p.streakSmoothing;
+    }
+    if (p.remainingLife <= 0.0f) {
+      v.live = 0;
+    } else {
+      if (p.expansion > 1.0f) p.sizeFactor += (p.expansion - 1.0f) * p.drift.GetLength() * step;
+      p.previousCameraSpace = ToCameraSpace(p.position);
+      p.position = Position::AddVector(p.position, displacement);
+    }
+    if (p.wrapRadius > 0.0f && p.wrap) {
+      const Vector c = ToCameraSpace(p.position);
+      const float length = c.GetLength();
+      if (length > p.wrapRadius) {
+        const Vector offset = -c.GetNormalized() * (2.0f * p.wrapRadius - length);
+        p.position = GetCameraPosition() + Position::FromVector(offset);
+        p.previousCameraSpace = offset;
+        v.streakVector = Vector();
+      }
+    }
+  }
+}
+
+void Dimension::LateUpdate(float step) {
+  RunAnimators(step);
+  cameraValid_ = false;
+  if (scene_) cameraValue_ = scene_->GetCamera()->GetValue();
+  DrainQueues();
+  {
+    TableWalk walk(*this);
+    for (std::int32_t i = 0; i < count_; ++i) {
+      WorldObject* object = table_[i];
+      if (object && !object->IsSuspended()) object->LateUpdate(step);
+    }
+  }
+  for (Shot* shot : shots_) {
+    if (shot && shot->IsActive()) shot->LateUpdate(step);
+  }
+}
+
+void Dimension::RunAnimators(float step) {
+  if (animators_.empty()) return;
+  Animator* head = animators_.front();
+  bool allFinished = true;
+  for (Animator* a = head; a; a = a->next) {
+    a->Update(step, *this);
+    if (allFinished) allFinished = a->IsFinished();
+  }
+  if (!allFinished) return;
+  animators_.erase(std::remove(animators_.begin(), animators_.end(), head), animators_.end());
+  delete head;
+  if (animators_.empty()) {
+    if (Engine* engine = ObjectEngine()) engine->PerformAction(-4, 0, 0);
+  }
+}
+
+void Dimension::DrainQueues() {
+  // Objects queued while this runs wait for the next late update.
+  std::vector<WorldObject*> deletions;
+  deletions.swap(deleteQueue_);
+  for (WorldObject* object : deletions) {
+    if (cameraTarget_ && cameraTarget_->GetId() == object->GetId()) ResetCamera();
+    object->SetDimension(nullptr);
+    delete object;
+  }
+  std::vector<WorldObject*> suspensions;
+  suspensions.swap(suspendQueue_);
+  for (WorldObject* object : suspensions) {
+    if (cameraTarget_ && cameraTarget_->GetId() == object->GetId()) ResetCamera();
+    RemoveObject(object);
+    suspended_.push_back(object);
+  }
+}
+
+void Dimension::ParticlePass(float frameSeconds) {
+  if (cameraValue_ < 0 && scene_) cameraValue_ = scene_->GetCamera()->GetValue();
+  cameraValid_ = false;
+  ShotCheckBudget = 3.0f;
+  {
+    TableWalk walk(*this);
+    for (std::int32_t i = 0; i < count_; ++i) {
+      WorldObject* object = table_[i];
+      if (object && !object->IsSuspended()) object->CallSyncModels(frameSeconds);
+    }
+  }
+  cameraValid_ = false;
+  const Position now = GetCameraPosition();
+  cameraDisplacement_ = ToCameraSpace(now) - ToCameraSpace(previousCameraPosition_);
+  cameraDrawPosition_ = now;
+  previousCameraPosition_ = now;
+  if (!scene_) return;
+  RenderCamera* camera = scene_->GetCamera();
+  camera->SetPosition(Vector());
+  drawCount_ = 0;
+  for (std::int32_t i = 0; i < GetParticleCount(); ++i) {
+    ParticleRecord& v = *records_[i];
+    SimParticle& p = sim_[i];
+    if (!v.live || p.remainingLife <= 0.0f) continue;
+    v.position = ToCameraSpace(p.position);
+    float alpha = p.baseAlpha;
+    if (p.fadeIn != 0.0f && p.lifetime - p.fadeIn < p.remainingLife) {
+      alpha -= (p.remainingLife - (p.lifetime - p.fadeIn)) / p.fadeIn;
+    }
+    if (p.fadeOut != 0.0f && p.remainingLife < p.fadeOut)
+      alpha -= 1.0f - p.remainingLife / p.fadeOut;
+    if (alpha < 0.0f) alpha = 0.0f;
+    p.currentAlpha = v.alpha = alpha;
+    if (p.additive) v.drawColor = v.baseColor * alpha;
+    v.size = std::min(p.sizeFactor * p.startSize, p.maxSize);
+    passList_[drawCount_++] = &v;
+  }
+  visibleParticles_ = 0;
+  SortParticles(passList_.data(), drawCount_, visibleParticles_, Vector(),
+                camera->GetViewDirection());
+  scene_->MakeParticleBatch(0, passList_.data(), visibleParticles_)->Draw();
+}
