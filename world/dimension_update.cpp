@@ -100,7 +100,8 @@ void Dimension::RefreshCamera() {
 
 void Dimension::ResumeSuspended() {
   if (suspended_.empty()) return;
-  if (suspendedCursor_ > static_cast<std::int32_t>(suspended_.size())) suspendedCursor_ = 0;
+  // The cursor stops at the end of the list (resumptions shorten it); there it starts again.
+  if (suspendedCursor_ >= static_cast<std::int32_t>(suspended_.size())) suspendedCursor_ = 0;
   // Ten entries are examined; one that resumes leaves the list, and the next takes its index.
   std::int32_t index = suspendedCursor_;
   for (int examined = 0; examined < 10 && index < static_cast<std::int32_t>(suspended_.size());
@@ -116,7 +117,7 @@ void Dimension::ResumeSuspended() {
     }
     ++index;
   }
-  suspendedCursor_ = index == suspendedCursor_ ? suspendedCursor_ + 10 : index;
+  suspendedCursor_ = index;
 }
 
 void Dimension::UpdateTable(float step) {

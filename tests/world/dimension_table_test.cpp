@@ -1,0 +1,218 @@
+// The dimension's object table: growth, holes and compaction, handles, removals during the
+// update walk, suspension, lookups and Clear.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "object/type_codes.h"
+#include "tests/world/world_fixture.h"
+
+namespace {
+
+// Counts its updates and deletions; on its first update it can take other objects out of the
+// world, as a script or a death does.
+class Counter : public Ball {
+ public:
+  explicit Counter(int* deletions = nullptr) : deletions_(deletions) {}
+  ~Counter() override {
+    if (deletions_) ++*deletions_;
+  }
+  void Update(float dt) override {
+    ++updates;
+    for (WorldObject* victim : victims) victim->RemoveFromWorld(false);
+    victims.clear();
+    if (suspendSelf) GetWorld()->SuspendObject(this, true);
+    suspendSelf = false;
+    Ball::Update(dt);
+  }
+  int updates = 0;
+  std::vector<WorldObject*> victims;
+  bool suspendSelf = false;
+
+ private:
+  int* deletions_;
+};
+
+class DimensionTableTest : public WorldTest {};
+
+TEST_F(DimensionTableTest, TableGrowsByFiftyFromAHundred) {
+  struct Case {
+    int objects;
+    int capacity;
+  };
+  int added = 0;
+  for (const Case& c : {Case{100, 100}, Case{101, 150}, Case{150, 150}, Case{151, 200}}) {
+    for (; added < c.objects; ++added) AddBall(added, 0, 0);
+    EXPECT_EQ(world->GetTableCapacity(), c.capacity) << c.objects << " objects";
+    EXPECT_EQ(world->GetTableCount(), c.objects);
+  }
+}
+
+TEST_F(DimensionTableTest, FiftyFirstHoleCompactsAndOldHandlesResolveById) {
+  std::vector<Ball*> balls;
+  for (int i = 0; i < 120; ++i) balls.push_back(AddBall(i, 0, 0));
+  ObjectHandle lastHandle;
+  balls[119]->GetHandleInto(lastHandle);
+  ASSERT_EQ(lastHandle.index, 119);
+  for (int i = 0; i < 50; ++i) world->RemoveObject(balls[i]);
+  EXPECT_EQ(world->GetTableHoles(), 50);
+  EXPECT_EQ(world->GetTableCount(), 120);
+  world->RemoveObject(balls[50]);
+  EXPECT_EQ(world->GetTableHoles(), 0);
+  EXPECT_EQ(world->GetTableCount(), 69);
+  EXPECT_EQ(world->GetTableCapacity(), 69 + 50);
+  for (int i = 0; i < 69; ++i) EXPECT_EQ(world->GetObjectAt(i), balls[51 + i]) << i;
+  EXPECT_EQ(world->GetObjectByHandle(lastHandle), balls[119]);
+  EXPECT_EQ(lastHandle.index, 68);
+  for (int i = 0; i <= 50; ++i) delete balls[i];
+}
+
+TEST_F(DimensionTableTest, HandlesOfObjectsOutsideTheTableNeverResolve) {
+  Ball outside;
+  ObjectHandle handle;
+  world->GetObjectHandle(&outside, handle);
+  EXPECT_EQ(handle.id, outside.GetId());
+  EXPECT_EQ(handle.index, -1);
+  outside.JoinDimension(world);
+  EXPECT_EQ(world->GetObjectByHandle(handle), nullptr);
+  world->RemoveObject(&outside);
+  ObjectHandle gone{outside.GetId() + 1000, 0};
+  EXPECT_EQ(world->GetObjectByHandle(gone), nullptr);
+  EXPECT_EQ(gone.id, -1);
+  EXPECT_EQ(gone.index, -1);
+}
+
+TEST_F(DimensionTableTest, RemovalsDuringTheUpdateSkipNoObjectAndUpdateNoneTwice) {
+  // The first object takes 60 later ones out of the world in its update: more than 50 holes,
+  // which compact the table only after the walk.
+  std::vector<Counter*> objects;
+  for (int i = 0; i < 100; ++i) {
+    auto* c = new Counter();
+    c->JoinDimension(world);
+    objects.push_back(c);
+  }
+  for (int i = 1; i <= 60; ++i) objects[0]->victims.push_back(objects[i]);
+  world->Update(0.02f);
+  for (int i = 0; i < 100; ++i) {
+    const int expected = i >= 1 && i <= 60 ? 0 : 1;
+    EXPECT_EQ(objects[i]->updates, expected) << "object " << i;
+  }
+  EXPECT_EQ(world->GetTableCount(), 40);
+  EXPECT_EQ(world->GetTableHoles(), 0);
+  world->LateUpdate(0.02f);
+}
+
+TEST_F(DimensionTableTest, ObjectsLeaveTheTableInTheLateUpdateOfTheirFrame) {
+  int deletions = 0;
+  auto* dying = new Counter(&deletions);
+  dying->JoinDimension(world);
+  dying->RemoveFromWorld(true);
+  EXPECT_FALSE(world->IsInTable(dying));
+  EXPECT_TRUE(world->IsQueuedForDeletion(dying));
+  EXPECT_EQ(deletions, 0);
+  world->LateUpdate(0.02f);
+  EXPECT_EQ(deletions, 1);
+}
+
+TEST_F(DimensionTableTest, SuspendingACraftKeepsItInTheTableHidden) {
+  Ball* craft = AddBall(0, 0, 0);
+  craft->typeCode = kTypeCraft;
+  Ball* rock = AddBall(10, 0, 0);
+  world->SuspendObject(craft, true);
+  world->SuspendObject(rock, true);
+  EXPECT_TRUE(world->IsInTable(craft));
+  EXPECT_TRUE(craft->IsSuspended());
+  EXPECT_TRUE(craft->IsHidden());
+  EXPECT_FALSE(world->IsInTable(rock));
+  world->LateUpdate(0.02f);
+  ASSERT_EQ(world->GetSuspendedList().size(), 1u);
+  EXPECT_EQ(world->GetSuspendedList()[0], rock);
+  world->SuspendObject(craft, false);
+  EXPECT_FALSE(craft->IsHidden());
+  world->SuspendObject(rock, false);
+  EXPECT_TRUE(world->IsInTable(rock));
+  EXPECT_TRUE(world->GetSuspendedList().empty());
+}
+
+TEST_F(DimensionTableTest, ResumptionTakesTenPerFrameAndSkipsNone) {
+  // Twelve suspended objects near the camera: ten come back in the first frame, the last two
+  // in the next, although each resumption shortens the list under the walk.
+  std::vector<Counter*> objects;
+  for (int i = 0; i < 12; ++i) {
+    auto* c = new Counter();
+    c->SetIgnoreRange(1000.0f);
+    c->SetPosition(Position::FromDoubles(0, 0, 5000));
+    c->JoinDimension(world);
+    objects.push_back(c);
+  }
+  world->Update(0.02f);
+  world->LateUpdate(0.02f);
+  ASSERT_EQ(world->GetSuspendedList().size(), 12u);
+  for (Counter* c : objects) c->SetPosition(Position::FromDoubles(0, 0, 10));
+  world->Update(0.02f);
+  EXPECT_EQ(world->GetSuspendedList().size(), 2u);
+  world->Update(0.02f);
+  EXPECT_TRUE(world->GetSuspendedList().empty());
+}
+
+TEST_F(DimensionTableTest, SuspendedObjectResumesOnlyWellInsideItsRange) {
+  struct Case {
+    double squaredShare;  // of the squared ignore range
+    bool resumed;
+  };
+  for (const Case& c : {Case{0.95, false}, Case{0.85, true}}) {
+    auto* object = new Counter();
+    object->SetIgnoreRange(1000.0f);
+    object->SetPosition(Position::FromDoubles(0, 0, 2000));
+    object->JoinDimension(world);
+    world->Update(0.02f);
+    world->LateUpdate(0.02f);
+    ASSERT_TRUE(object->IsSuspended());
+    object->SetPosition(Position::FromDoubles(0, 0, 1000.0 * std::sqrt(c.squaredShare)));
+    world->Update(0.02f);
+    EXPECT_EQ(!object->IsSuspended(), c.resumed) << c.squaredShare;
+    world->Clear();
+  }
+}
+
+TEST_F(DimensionTableTest, LookupsTakeTheFirstMatchInTableOrder) {
+  Ball* first = AddBall(100, 0, 0, 1.0f, "");
+  Ball* second = AddBall(-100, 0, 0, 1.0f, "twin");
+  Ball* third = AddBall(0, 100, 0, 1.0f, "twin");
+  for (Ball* b : {first, second, third}) b->SetNavigable(true);
+  world->RebuildObjectLists();
+  EXPECT_EQ(world->FindObjectByName(""), first);
+  EXPECT_EQ(world->FindObjectByName("twin"), second);
+  EXPECT_EQ(world->FindObjectByName("Twin"), nullptr);
+  EXPECT_EQ(world->FindObjectById(third->GetId(), false), third);
+  EXPECT_EQ(world->FindNearestObject(Position(), true), first);
+  EXPECT_EQ(world->FindNearestObject(Position(), false), first);
+  EXPECT_EQ(world->FindNearestObject(Position::FromDoubles(0, 90, 0), true), third);
+}
+
+TEST_F(DimensionTableTest, ClearDeletesEveryHeldObjectAndKeepsTheCapacity) {
+  int deletions = 0;
+  for (int i = 0; i < 120; ++i) (new Counter(&deletions))->JoinDimension(world);
+  auto* suspended = new Counter(&deletions);
+  suspended->JoinDimension(world);
+  world->SuspendObject(suspended, true);  // still queued
+  auto* parked = new Counter(&deletions);
+  parked->JoinDimension(world);
+  world->SuspendObject(parked, true);
+  auto* queued = new Counter(&deletions);
+  queued->JoinDimension(world);
+  world->LateUpdate(0.02f);  // parked and suspended reach the suspended list
+  queued->RemoveFromWorld(false);
+  auto* waiting = new Counter(&deletions);
+  waiting->JoinDimension(world);
+  world->SuspendObject(waiting, true);
+  const std::int32_t capacity = world->GetTableCapacity();
+  world->Clear();
+  EXPECT_EQ(deletions, 124);
+  EXPECT_EQ(world->GetTableCount(), 0);
+  EXPECT_EQ(world->GetTableCapacity(), capacity);
+  EXPECT_TRUE(world->GetSuspendedList().empty());
+}
+
+}  // namespace
