@@ -89,6 +89,8 @@ class PhraseTable {
   // variant of that index. Null when there is none.
   const char* PickPhrase(const char* key, std::int32_t index);
   std::int32_t GetCount() const { return count_; }
+  // The variants of a key, or null.
+  PhraseList* GetList(const char* key) { return lists_.FindByName(key); }
 
  private:
   NamedHashTable<PhraseList> lists_;

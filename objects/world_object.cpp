@@ -54,6 +54,10 @@ void WorldObject::InitParts() {
   worldObject = 1;
   nearestHandle_ = killerHandle_ = ObjectHandle();
   direction_ = Rotation();
+  // The world's axes until the first update rebuilds them, so that turning before it is sound.
+  right_ = Vector(1.0f, 0.0f, 0.0f);
+  up_ = Vector(0.0f, 1.0f, 0.0f);
+  forward_ = Vector(0.0f, 0.0f, 1.0f);
   countdown_ = 0.0f;
   alignToParent_ = true;
 }

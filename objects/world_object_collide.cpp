@@ -70,10 +70,10 @@ void RayAgainstModels(WorldObject& target, const Vector& origin, const Vector& m
     RayHit hit;
     hit.Clear();
     if (!model->RayTest(origin, dir, length + reach, hit)) continue;
+    // Only a surface the ray enters counts (a ray that starts inside meets an exit face).
+    if (hit.normal.GetDotWith(motion * sign) >= 0.0f) continue;
     const float s = std::fmax(0.0f, (hit.distance - reach) / length);
-    Vector normal = hit.normal * sign;
-    if (normal.GetDotWith(motion) * sign > 0.0f) normal = -normal;
-    Keep(best, s, normal);
+    Keep(best, s, hit.normal * sign);
   }
 }
 
@@ -87,6 +87,8 @@ void WorldObject::Collide(float dt, std::int32_t /*tableIndex*/) {
   if (collisionTimer_ > 100.0f) collisionTimer_ = 100.0f;
   WorldObject* other = GetNearestObject();
   if (!other || other == this || other->noCollision_ || other->suspended_) return;
+  // A pair that met this frame has its answer: the velocities no longer tell the step's motion.
+  if (collidedThisFrame_ && other->collidedThisFrame_) return;
 
   const Vector here = dimension_->ToCameraSpace(GetPosition());
   const Vector there = dimension_->ToCameraSpace(other->GetPosition());

@@ -2,6 +2,7 @@
 // follow its own entries; info, speaker, script, debris, symbols, material and model blocks;
 // the scalar keys; a rendered icon. LoadConfig later registers the prototype, reads the
 // collision spheres and drops the configuration.
+#include <cmath>
 #include <cstring>
 
 #include "core/config_block.h"
@@ -166,7 +167,8 @@ void WorldObject::BuildFromConfig(bool privateModels) {
     } else if (std::strcmp(key, "targetable") == 0) {
       targetable_ = value.ToInt();
     } else if (std::strcmp(key, "explosive-strength") == 0) {
-      explosiveStrength_ = static_cast<float>(value.ToInt());
+      // A whole number: a fractional text loses its fraction.
+      explosiveStrength_ = std::trunc(static_cast<float>(TextToFloat(text)));
     } else if (std::strcmp(key, "explosion") == 0 && engine) {
       // Explosion effects are built by the particle systems; an effect already registered
       // under the name is taken.

@@ -14,7 +14,6 @@ class CameraTest : public WorldTest {
   Ball* Child(Ball* parent, const char* name) {
     auto* child = new Ball(name);
     child->SetParent(parent);
-    parent->AddChild(child);
     children.push_back(child);
     return child;
   }

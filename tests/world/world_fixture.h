@@ -35,6 +35,7 @@ class Ball : public WorldObject {
     noCollision_ = rememberedNoCollision_ = false;
   }
   void SetRadiusField(float r) { radius_ = r; }
+  void SetDestroyTime(float t) { destroyTime_ = t; }
 };
 
 class WorldTest : public ::testing::Test {

@@ -1,0 +1,162 @@
+// The world object's update, motion queries and numbered messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "object/message.h"
+#include "objects/model_object.h"
+#include "tests/world/world_fixture.h"
+
+namespace {
+
+class UpdateTest : public WorldTest {};
+
+TEST_F(UpdateTest, DeathCountdownIsDestroyTimePlusAStepAndRunsFromTheNextUpdate) {
+  Ball* ball = AddBall(0, 0, 0);
+  ball->SetDestroyTime(2.0f);
+  ball->RequestDeath();
+  ball->Update(0.02f);
+  EXPECT_NEAR(ball->GetCountdown(), 2.03f, 1e-5f);
+  int updates = 0;
+  while (world->IsInTable(ball) && updates < 200) {
+    ball->Update(0.02f);
+    ++updates;
+  }
+  EXPECT_EQ(updates, 102);
+  EXPECT_TRUE(ball->IsKilled());
+  EXPECT_TRUE(world->IsQueuedForDeletion(ball));
+}
+
+TEST_F(UpdateTest, AnExpiredChildLeavesTheWorldButStaysWithItsParent) {
+  Ball* parent = AddBall(0, 0, 0);
+  auto* child = new Ball("part");
+  child->SetParent(parent);
+  child->JoinDimension(world);
+  child->SetCountdown(0.01f);
+  child->Update(0.02f);
+  EXPECT_FALSE(world->IsInTable(child));
+  EXPECT_TRUE(child->IsDetached());
+  EXPECT_EQ(child->GetParent(), parent);
+  delete child;
+}
+
+TEST_F(UpdateTest, MovingCarriesWholeCellsIntoTheCellCount) {
+  struct Case {
+    double start;
+    float velocity;
+    std::int64_t cells;
+    double offset;
+  };
+  for (const Case& c : {Case{9999.0, 25001.0f, 3, 5000.0}, Case{0.0, -15000.0f, -2, 5000.0},
+                        Case{0.0, 10000.0f, 0, 10000.0}}) {
+    Ball* ball = AddBall(c.start, 0, 0);
+    ball->SetVelocity(Vector(c.velocity, 0, 0));
+    ball->Update(1.0f);
+    EXPECT_EQ(ball->GetPositionRef().x.cells, c.cells) << c.start << " + " << c.velocity;
+    EXPECT_DOUBLE_EQ(ball->GetPositionRef().x.offset, c.offset);
+  }
+}
+
+TEST_F(UpdateTest, TheNearestScanLooksAtTenEntriesPerUpdateAndWraps) {
+  std::vector<Ball*> balls;
+  for (int i = 0; i < 19; ++i) {
+    Ball* b = AddBall(1000 + i * 10, 0, 0);
+    b->AddModel(new ModelObject());
+    balls.push_back(b);
+  }
+  Ball* mover = AddBall(0, 0, 0);
+  mover->SetVelocity(Vector(0, 0, 0.0001f));
+  mover->Update(0.0f);  // at rest: no scan
+  EXPECT_EQ(mover->GetNearestHandle().id, -1);
+  mover->SetVelocity(Vector(0, 5, 0));
+  mover->Update(0.0f);
+  EXPECT_EQ(mover->GetNearestObject(), balls[0]);
+  // Cursor 10, 20 and 30 (nothing beyond the 20 entries), then back to 0.
+  for (int i = 0; i < 3; ++i) mover->Update(0.0f);
+  EXPECT_EQ(mover->GetNearestObject(), balls[0]);
+  balls[0]->SetPosition(Position::FromDoubles(5000, 0, 0));
+  balls[15]->SetPosition(Position::FromDoubles(3, 0, 0));
+  mover->Update(0.0f);  // cursor 0 again: finds nothing nearer among 0..9
+  EXPECT_EQ(mover->GetNearestObject(), balls[1]);
+  mover->Update(0.0f);
+  EXPECT_EQ(mover->GetNearestObject(), balls[15]);
+}
+
+TEST_F(UpdateTest, AYawRateForOneUpdateLeavesALastingSpin) {
+  // A torque of 3 on a mass of 0, which counts as 1: a yaw rate of 3, 0.06 rad per update.
+  for (float mass : {1.0f, 0.0f, -5.0f}) {
+    Ball* ball = AddBall(0, 0, 0);
+    ball->SetMass(mass);
+    ball->SetAngleDelta(0, 0, 0);
+    ball->AddTorque(3.0f, 0.0f, 0.0f);
+    ball->Update(0.02f);
+    ball->Update(0.02f);
+    ball->Update(0.02f);
+    const Vector forward = ball->GetForwardAxis();  // the axes of the last update's start
+    EXPECT_NEAR(std::fabs(std::atan2(forward.x, forward.z)), 0.12f, 1e-4f) << mass;
+  }
+}
+
+TEST_F(UpdateTest, AnAlignedChildRidesItsParentsTurn) {
+  Ball* parent = AddBall(1000, 0, 0);
+  parent->SetDirection(Rotation(Vector(0, 1, 0), 1.5707964f));
+  Ball child("arm");
+  child.SetParent(parent);
+  child.SetPosition(Position::FromDoubles(100, 0, 0));
+  Position p = child.GetPosition();
+  EXPECT_NEAR(p.x.ToDouble(), 1000.0, 0.01);
+  EXPECT_NEAR(std::fabs(p.z.ToDouble()), 100.0, 0.01);
+  child.SetAlignToParent(false);
+  p = child.GetPosition();
+  EXPECT_NEAR(p.x.ToDouble(), 100.0, 0.01);
+  child.SetParent(nullptr);
+}
+
+TEST_F(UpdateTest, SpeedAlongADirectionReplacesOnlyThatComponent) {
+  Ball ball;
+  ball.SetVelocity(Vector(0.0003f, 0.0f, 0.0f));
+  ball.SetSpeedAlong(Vector(0, 0, 1), 5.0f);
+  EXPECT_FLOAT_EQ(ball.GetVelocityRef().x, 0.0f);
+  EXPECT_FLOAT_EQ(ball.GetVelocityRef().z, 5.0f);
+  ball.SetVelocity(Vector(3, 0, 1));
+  ball.SetSpeedAlong(Vector(0, 0, 1), 5.0f);
+  EXPECT_FLOAT_EQ(ball.GetVelocityRef().x, 3.0f);
+  EXPECT_FLOAT_EQ(ball.GetVelocityRef().z, 5.0f);
+}
+
+TEST_F(UpdateTest, DistancesAreBetweenTheSurfaces) {
+  Ball* a = AddBall(0, 0, 0, 5.0f);
+  Ball* b = AddBall(10, 0, 0, 5.0f);
+  Ball* c = AddBall(8, 0, 0, 5.0f);
+  EXPECT_NEAR(a->GetDistanceTo(b), 0.0, 1e-3);
+  EXPECT_LT(a->GetDistanceTo(c), 0.0);
+  EXPECT_EQ(a->GetDistanceTo(nullptr), 0.0);
+}
+
+// Records what reaches it.
+class Part : public Ball {
+ public:
+  void LeaveCarrier() override { ++left; }
+  int left = 0;
+};
+
+TEST_F(UpdateTest, MessagesThatNoOneTakesGoDownTheTreeWithOneHopLess) {
+  Ball top;
+  top.SetNotJettisonable(true);
+  Ball middle;
+  middle.SetNumberOrAdd("not_jettisonable", 0.5);
+  Part bottom;
+  middle.SetParent(&top);
+  bottom.SetParent(&middle);
+  top.SendMessage(nullptr, 1001, 1, 0, 0, 0, 0);
+  EXPECT_EQ(bottom.left, 0);  // one hop reaches only the middle
+  top.SendMessage(nullptr, 1001, 2, 0, 0, 0, 0);
+  EXPECT_EQ(bottom.left, 1);
+  EXPECT_TRUE(top.AcceptsMessage(1003));  // scrapping is allowed and does nothing
+  EXPECT_FALSE(top.AcceptsMessage(1004));
+  bottom.SetParent(nullptr);
+  middle.SetParent(nullptr);
+}
+
+}  // namespace
