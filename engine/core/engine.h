@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/position.h"
 #include "core/string.h"
 #include "engine/core/engine_records.h"
 #include "engine/ports/object_handle.h"
@@ -205,6 +206,9 @@ class Engine : public zObject {
   bool WasKeyPressed(std::int32_t code);
   void ClearKeyPresses();
   void SetMousePosition(std::int32_t x, std::int32_t y);
+  // The world position under the mouse pointer for weapons aimed by it (the zero position
+  // without a player craft in a world).
+  Position GetMouseAimPosition();
   void DrawMouseCursor();
   void LoadKeyBindings(const char* fileName);
   std::int32_t BindKey(const char* keyName, const char* actionName, std::int32_t mode,
