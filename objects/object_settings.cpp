@@ -9,7 +9,6 @@
 
 namespace {
 
-Engine* gModuleEngine = nullptr;
 std::unique_ptr<NamedHashTable<zObject>> gSharedTable;
 
 }  // namespace
@@ -20,7 +19,6 @@ ObjectSettings& GetObjectSettings() {
 }
 
 void RegisterObjectSettings(Engine* engine) {
-  gModuleEngine = engine;
   if (!gSharedTable) gSharedTable = std::make_unique<NamedHashTable<zObject>>(23, false);
   if (!engine || !engine->console) return;
   ObjectSettings& s = GetObjectSettings();
@@ -34,8 +32,9 @@ void RegisterObjectSettings(Engine* engine) {
   console.RegisterFloatVariable("sys_path_rebuild", &s.pathRebuild);
 }
 
-// One Engine runs the game; tests make a new one per case, so the current one wins.
-Engine* ObjectEngine() { return gEngine ? gEngine : gModuleEngine; }
+// One Engine runs the game (tests make a new one per case): the module works with the running
+// one, and with none once it is gone.
+Engine* ObjectEngine() { return gEngine; }
 
 NamedHashTable<zObject>* ObjectSharedTable() { return gSharedTable.get(); }
 

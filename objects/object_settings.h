@@ -23,8 +23,8 @@ struct ObjectSettings {
 
 ObjectSettings& GetObjectSettings();
 
-// Keeps the Engine for the module, makes the shared table once and registers the console
-// variables (nothing registered for a null Engine).
+// Makes the shared table once and registers the console variables with the Engine (nothing
+// registered for a null Engine).
 void RegisterObjectSettings(Engine* engine);
 // The Engine the module works with (the running one).
 Engine* ObjectEngine();

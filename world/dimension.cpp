@@ -11,6 +11,7 @@
 #include "engine/sound/sound_driver.h"
 #include "object/message.h"
 #include "object/type_codes.h"
+#include "objects/model_object.h"
 #include "objects/object_settings.h"
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
@@ -85,10 +86,30 @@ void Dimension::Init(const char* name, const char* configText, std::int32_t part
 }
 
 Dimension::~Dimension() {
+  // The objects still held go with the world; the scenes may be gone already (the end of the
+  // game releases the renderer first), so nothing is detached from them.
+  for (WorldObject* object : HeldObjects()) {
+    object->SetDimension(nullptr);
+    delete object;
+  }
   ClearAnimators();
   for (ScriptThread* thread : threads_) delete thread;
   for (Shot* shot : shots_) delete shot;
+  delete backgroundModel_;
   if (Engine* engine = ObjectEngine()) engine->RemoveNamedEntry(this);
+}
+
+std::vector<WorldObject*> Dimension::HeldObjects() const {
+  std::vector<WorldObject*> held;
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] && table_[i]->IsWorldObject()) held.push_back(table_[i]);
+  }
+  for (const auto* list : {&suspended_, &suspendQueue_, &deleteQueue_}) {
+    held.insert(held.end(), list->begin(), list->end());
+  }
+  std::sort(held.begin(), held.end());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  return held;
 }
 
 // ---- Object table ----------------------------------------------------------------------------
@@ -427,15 +448,7 @@ void Dimension::Clear() {
   }
   activeShots_ = 0;
   // Every object the dimension holds goes: the table, the suspended list and both queues.
-  std::vector<WorldObject*> doomed;
-  for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] && table_[i]->IsWorldObject()) doomed.push_back(table_[i]);
-  }
-  for (WorldObject* object : suspended_) doomed.push_back(object);
-  for (WorldObject* object : suspendQueue_) doomed.push_back(object);
-  for (WorldObject* object : deleteQueue_) doomed.push_back(object);
-  std::sort(doomed.begin(), doomed.end());
-  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  const std::vector<WorldObject*> doomed = HeldObjects();
   std::fill(table_.begin(), table_.end(), nullptr);
   count_ = holes_ = 0;
   suspended_.clear();

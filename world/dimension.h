@@ -243,6 +243,8 @@ class Dimension : public DimensionPort {
 
   Dimension(const char* name, const char* configText, std::int32_t particleCount, bool makeScenes);
   void Init(const char* name, const char* configText, std::int32_t particleCount);
+  // Every object of the table, the suspended list and the queues, once each.
+  std::vector<WorldObject*> HeldObjects() const;
   void CreateScenes();
   void Compact();
   void BuildCameraList();
@@ -320,7 +322,9 @@ class Dimension : public DimensionPort {
   ModelObject* backgroundModel_ = nullptr;
   zObject* hyperspaceBackground_ = nullptr;
   String backgroundName_;
-  Color fogColor_, ambientColor_, backgroundColor_;
+  Color fogColor_, backgroundColor_;
+  // A world without a star system's light still shows its objects dimly.
+  Color ambientColor_{0.2f, 0.2f, 0.2f};
   float fogMax_ = 0.0f, fogMin_ = 0.0f;
   bool fogActive_ = false;
   bool scenesAdopted_ = false;

@@ -5,3 +5,6 @@
 struct EngineFactories;
 
 void RegisterWorldFactories(EngineFactories& factories);
+
+// Deletes the worlds made through the factory (the end of the program; tests after each game).
+void DeleteWorlds();
