@@ -43,9 +43,8 @@ class WorldTest : public ::testing::Test {
   void SetUp() override {
     savedDirectory_ = plat::fs::CurrentDirectory();
     plat::CurrentOptions() = plat::Options();
-    plat::CurrentOptions().headless = true;
-    plat::win::SetHeadless(true);
     plat::SetClock(&clock);
+    if (!ChooseRenderer()) GTEST_SKIP() << skipReason;
     plat::Srand(1);
     plat::win::SetMessageBoxHook(
         [this](const char* caption, const char* text) { boxes.emplace_back(caption, text); });
@@ -63,9 +62,9 @@ class WorldTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    world->Clear();
+    if (world) world->Clear();
     delete world;
-    engine->ShutdownDevices();
+    if (engine) engine->ShutdownDevices();
     delete engine;
     gEngine = nullptr;
     Factories() = EngineFactories();
@@ -76,6 +75,12 @@ class WorldTest : public ::testing::Test {
   }
 
   virtual std::int32_t ParticleCount() const { return 200; }
+  // The renderer's options; false (with skipReason) when the machine cannot give it.
+  virtual bool ChooseRenderer() {
+    plat::CurrentOptions().headless = true;
+    plat::win::SetHeadless(true);
+    return true;
+  }
 
   // A ball placed in the world at x, y, z.
   Ball* AddBall(double x, double y, double z, float radius = 1.0f, const char* name = "") {
@@ -97,6 +102,7 @@ class WorldTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> boxes;
   Engine* engine = nullptr;
   Dimension* world = nullptr;
+  std::string skipReason;
 
  private:
   std::string savedDirectory_;

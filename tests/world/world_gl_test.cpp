@@ -1,0 +1,88 @@
+// The world drawn by the OpenGL back end on SDL's offscreen driver: what the camera sees of the
+// objects ahead of it. A machine without an OpenGL 3.3 context skips the tests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/render/image_codec.h"
+#include "tests/world/world_fixture.h"
+
+namespace {
+
+class WorldGlTest : public WorldTest {
+ protected:
+  bool ChooseRenderer() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    plat::CurrentOptions().renderer = "gl";
+    plat::CurrentOptions().headless = false;
+    plat::win::SetHeadless(false);
+    IHalcyx3D* probe = Create_Halcyx3D_Interface(1);
+    const bool ok = probe->SetWindowedMode(320, 240, "probe");
+    probe->Release(1);
+    if (!ok) skipReason = "no OpenGL 3.3 context on SDL's offscreen driver";
+    return ok;
+  }
+
+  // Draws the world's frame and returns what the window shows.
+  plat::render::Image DrawAndCapture() {
+    const auto path = std::filesystem::temp_directory_path() / "ov_world_gl_shot.png";
+    std::filesystem::remove(path);
+    plat::Options& o = plat::CurrentOptions();
+    o.screenshot = path.string();
+    o.screenshotFrame = static_cast<int>(plat::render::GetFrameLog(engine->renderer).presented) + 1;
+    world->Update(0.02f);
+    world->UpdateVisuals(0.02f);
+    world->LateUpdate(0.02f);
+    RenderScene* scene = world->GetWorldScene();
+    scene->BeginFrame();
+    world->ParticlePass(0.02f);
+    scene->Render();
+    scene->EndFrame();
+    o.screenshot.clear();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto image = plat::render::DecodeImage(bytes.str());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(image.has_value());
+    return image ? *image : plat::render::Image{};
+  }
+};
+
+int Brightness(const plat::render::Image& image, int x, int y) {
+  const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+  return static_cast<int>(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}));
+}
+
+TEST_F(WorldGlTest, ARockAheadOfTheCameraShowsAtTheCentre) {
+  AddObject("objects.box", 100000.0, 0, 150);
+  world->SetCameraOffset(Position::FromDoubles(100000.0, 0, 0));
+  const plat::render::Image image = DrawAndCapture();
+  ASSERT_GT(image.width, 0);
+  const int cx = image.width / 2, cy = image.height / 2;
+  EXPECT_GT(Brightness(image, cx, cy), 20);
+  EXPECT_LT(Brightness(image, 2, 2), 8);
+  EXPECT_LT(Brightness(image, image.width - 3, image.height - 3), 8);
+}
+
+TEST_F(WorldGlTest, TwoRocksShowWhereTheyStandAndMoveWithTheWorld) {
+  WorldObject* left = AddObject("objects.box", -40, 0, 200);
+  AddObject("objects.plain", 40, 0, 200);
+  plat::render::Image image = DrawAndCapture();
+  ASSERT_GT(image.width, 0);
+  const int cx = image.width / 2, cy = image.height / 2;
+  const int offset = static_cast<int>(0.318f * cx);
+  EXPECT_GT(Brightness(image, cx - offset, cy), 20);
+  EXPECT_GT(Brightness(image, cx + offset, cy), 20);
+  EXPECT_LT(Brightness(image, cx, cy), 8);
+  // The left rock flies up out of its place: its spot goes dark.
+  left->SetVelocity(Vector(0, 2000, 0));
+  for (int i = 0; i < 5; ++i) image = DrawAndCapture();
+  EXPECT_LT(Brightness(image, cx - offset, cy), 8);
+  EXPECT_GT(Brightness(image, cx + offset, cy), 20);
+}
+
+}  // namespace
