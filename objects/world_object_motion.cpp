@@ -4,6 +4,7 @@
 #include "core/geometry.h"
 #include "engine/core/engine.h"
 #include "objects/object_settings.h"
+#include "objects/position_units.h"
 #include "objects/world_object.h"
 #include "world/dimension.h"
 
@@ -21,13 +22,6 @@ float WrappedAngle(float x, float y) {
 Vector WorldUnits(const Position& p) {
   return Vector(static_cast<float>(p.x.ToDouble()), static_cast<float>(p.y.ToDouble()),
                 static_cast<float>(p.z.ToDouble()));
-}
-
-Vector CellUnits(const Position& p) {
-  auto axis = [](const PositionAxis& a) {
-    return static_cast<float>(static_cast<double>(a.cells) + a.offset / 10000.0);
-  };
-  return Vector(axis(p.x), axis(p.y), axis(p.z));
 }
 
 }  // namespace
@@ -183,12 +177,12 @@ void WorldObject::ApplyToCamera(const Position& offset) {
 double WorldObject::GetDistanceTo(WorldObjectPort* other) {
   WorldObject* target = AsWorld(other);
   if (!target) return 0.0;
-  const Vector v = CellUnits(GetPosition() - target->GetPosition());
+  const Vector v = CellUnitsBetween(GetPosition(), target->GetPosition());
   return static_cast<double>(v.GetLength()) * 10000.0 - (target->GetRadius() + radius_);
 }
 
 double WorldObject::GetDistanceToPosition(const Position& p) const {
-  const Vector v = CellUnits(GetPosition() - p);
+  const Vector v = CellUnitsBetween(GetPosition(), p);
   return static_cast<double>(v.GetLength()) * 10000.0 - radius_;
 }
 

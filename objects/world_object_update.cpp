@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "object/type_codes.h"
+#include "objects/position_units.h"
 #include "objects/world_object.h"
 #include "script/script_thread.h"
 #include "world/animator.h"
@@ -100,11 +101,7 @@ void WorldObject::RunScripts(float dt) {
 }
 
 float WorldObject::ScanDistanceTo(WorldObject& other) {
-  const Position d = GetPosition() - other.GetPosition();
-  auto axis = [](const PositionAxis& a) {
-    return static_cast<float>(static_cast<double>(a.cells) + a.offset / 10000.0);
-  };
-  const Vector v(axis(d.x), axis(d.y), axis(d.z));
+  const Vector v = CellUnitsBetween(GetPosition(), other.GetPosition());
   return v.GetLength() * 10000.0f - (other.radius_ + radius_);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "object/message.h"
 #include "objects/object_settings.h"
+#include "objects/position_units.h"
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
@@ -44,7 +45,7 @@ Vector Dimension::ToCameraSpace(Position position) {
     GetCameraPosition();
     cameraValid_ = true;
   }
-  return ToVector(position - cameraPosition_);
+  return WorldUnitsBetween(position, cameraPosition_);
 }
 
 Position Dimension::ToCameraOffset(const Position& position) {

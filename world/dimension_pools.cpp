@@ -202,7 +202,11 @@ WorldObject* Dimension::LineOfSight(const Vector& origin, const Vector& directio
                                     RayHit& hit) {
   return RayTest(origin, direction, length, hit,
                  [](RenderModel& m, const Vector& o, const Vector& d, float l, RayHit& h) {
-                   return m.RayTest(o, d, l, h);
+                   // A ray that misses the model's bounding sphere misses its faces: the exact
+                   // test runs only for the models it may hit.
+                   RayHit bounds;
+                   bounds.Clear();
+                   return m.BoundsTest(o, d, l, bounds) && m.RayTest(o, d, l, h);
                  });
 }
 

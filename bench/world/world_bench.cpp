@@ -1,0 +1,161 @@
+// A world's frame with many moving rocks (one instanced model with collision spheres) and
+// 2,000 live particles on the null renderer: Update, UpdateVisuals, CollideObjects, LateUpdate,
+// ParticlePass and Render. And the ray and path tests through 10,000 objects.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "objects/object_settings.h"
+#include "objects/world_object.h"
+#include "platform/fs/fs.h"
+#include "platform/random/random.h"
+#include "platform/render/halcyx3d.h"
+#include "platform/render/inspect.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/options.h"
+#include "world/dimension.h"
+
+namespace {
+
+// An Engine on the null renderer over the test game folder with a world of count rocks spread
+// through a cube 40,000 units wide, moving at up to 200 units a second.
+class World {
+ public:
+  explicit World(int count, int particles) {
+    plat::CurrentOptions() = plat::Options();
+    plat::CurrentOptions().headless = true;
+    plat::win::SetHeadless(true);
+    plat::Srand(7);
+    plat::fs::SetCurrentDirectory(OV_WORLD_DATA);
+    engine_ = new Engine(1024, 768);
+    gEngine = engine_;
+    engine_->SetVideoMode(false, "bench");
+    plat::render::MutableFrameLog(engine_->renderer).capacity = 2;
+    RegisterObjectSettings(engine_);
+    world = new Dimension("dimension-bench", "", 5000);
+    engine_->SetActiveScene(world->GetWorldScene());
+    world->Activate();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(-20000.0f, 20000.0f), speed(-200.0f, 200.0f);
+    for (int i = 0; i < count; ++i) {
+      auto* rock = new WorldObject("rock", "config=objects.box");
+      rock->SetPosition(Position::FromDoubles(place(random), place(random), place(random)));
+      rock->SetVelocity(Vector(speed(random), speed(random), speed(random)));
+      rock->JoinDimension(world);
+    }
+    for (int i = 0; i < particles; ++i) {
+      ParticleSpawn s;
+      s.position = Position::FromDoubles(place(random) * 0.05, place(random) * 0.05,
+                                         std::fabs(place(random)) * 0.1 + 10);
+      s.drift = Vector(speed(random), speed(random), speed(random)) * 0.01f;
+      s.lifetime = 1e9f;
+      s.size = s.maxSize = 2.0f;
+      world->SpawnParticle(s);
+    }
+  }
+  ~World() {
+    world->Clear();
+    delete world;
+    engine_->ShutdownDevices();
+    delete engine_;
+    gEngine = nullptr;
+  }
+
+  void Frame() {
+    const float dt = 0.02f;
+    world->Update(dt);
+    world->UpdateVisuals(dt);
+    world->CollideObjects(dt);
+    world->LateUpdate(dt);
+    RenderScene* scene = world->GetWorldScene();
+    scene->BeginFrame();
+    world->ParticlePass(dt);
+    scene->Render();
+    scene->EndFrame();
+  }
+
+  Dimension* world = nullptr;
+
+ private:
+  Engine* engine_ = nullptr;
+};
+
+void BM_WorldFrame(benchmark::State& state) {
+  World w(static_cast<int>(state.range(0)), 2000);
+  w.Frame();
+  for (auto _ : state) w.Frame();
+  state.SetLabel(std::to_string(state.range(0)) + " rocks, 2000 particles");
+}
+BENCHMARK(BM_WorldFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same frame with 10,000 rocks, with the milliseconds of each pass as counters.
+void BM_WorldFramePasses(benchmark::State& state) {
+  World w(10000, 2000);
+  w.Frame();
+  using Clock = std::chrono::steady_clock;
+  const char* names[] = {"Update",     "UpdateVisuals", "Collide",
+                         "LateUpdate", "ParticlePass",  "Render"};
+  double totals[6] = {};
+  const float dt = 0.02f;
+  Dimension* world = w.world;
+  RenderScene* scene = world->GetWorldScene();
+  const std::function<void()> passes[6] = {[&] { world->Update(dt); },
+                                           [&] { world->UpdateVisuals(dt); },
+                                           [&] { world->CollideObjects(dt); },
+                                           [&] { world->LateUpdate(dt); },
+                                           [&] {
+                                             scene->BeginFrame();
+                                             world->ParticlePass(dt);
+                                           },
+                                           [&] {
+                                             scene->Render();
+                                             scene->EndFrame();
+                                           }};
+  for (auto _ : state) {
+    for (int i = 0; i < 6; ++i) {
+      const auto start = Clock::now();
+      passes[i]();
+      totals[i] += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    state.counters[names[i]] = totals[i] / static_cast<double>(state.iterations());
+  }
+}
+BENCHMARK(BM_WorldFramePasses)->Unit(benchmark::kMillisecond);
+
+void BM_LineOfSight(benchmark::State& state) {
+  World w(10000, 0);
+  w.Frame();
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+  for (auto _ : state) {
+    const Vector direction = Vector(d(random), d(random), d(random)).GetNormalized();
+    RayHit hit;
+    hit.Clear();
+    benchmark::DoNotOptimize(w.world->LineOfSight(Vector(), direction, 30000.0f, hit));
+  }
+}
+BENCHMARK(BM_LineOfSight)->Unit(benchmark::kMicrosecond);
+
+void BM_CollectObjectsOnPath(benchmark::State& state) {
+  World w(10000, 0);
+  w.Frame();
+  WorldObject* shooter = w.world->GetObjectAt(0);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+  for (auto _ : state) {
+    const Vector direction = Vector(d(random), d(random), d(random)).GetNormalized();
+    benchmark::DoNotOptimize(
+        w.world->CollectObjectsOnPath(shooter->GetPosition(), direction, 500.0f, 50.0f, shooter));
+  }
+}
+BENCHMARK(BM_CollectObjectsOnPath)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
