@@ -31,6 +31,8 @@ void DrawWorld(Engine& engine, float frameSeconds) {
   if (world) world->ParticlePass(frameSeconds);
   scene->Render();
   DrawLineList();
+  // Draws what the frame queued (flares) and reads the input.
+  engine.UpdateInput(frameSeconds);
   engine.DrawWindows(nullptr);
   engine.DrawMouseCursor();
   UpdateScreenFade(frameSeconds);
@@ -47,7 +49,6 @@ float RunGameFrame(std::uint32_t milliseconds) {
   UpdateFrameTiming(static_cast<float>(milliseconds));
   // A jump during the update: the switch and the rest wait for the next frame.
   if (engine.pendingDimension) return gFrameClock.framesPerSecond;
-  engine.UpdateInput(engine.frameSeconds);
   DrawWorld(engine, engine.frameSeconds);
   return gFrameClock.framesPerSecond;
 }

@@ -19,6 +19,7 @@
 #include "platform/math/math.h"
 
 class WorldObject;
+class Light;
 class ModelObject;
 class Animator;
 class Shot;
@@ -188,7 +189,8 @@ class Dimension : public DimensionPort {
   void SetAmbientColor(const Color& c) { ambientColor_ = c; }
   void SetBackgroundColor(const Color& c) { backgroundColor_ = c; }
   void SetBackgroundName(const char* name) { backgroundName_ = name; }
-  void SetLensFlare(WorldObject* flare, float intensity);
+  void SetLensFlare(Light* flare, float intensity);
+  Light* GetLensFlare() const { return lensFlare_; }
   bool ScenesAdopted() const { return scenesAdopted_; }
   const std::vector<WorldObject*>& GetSceneAttachList() const { return attachList_; }
 
@@ -224,7 +226,6 @@ class Dimension : public DimensionPort {
   float heatValue = 0.0f;
   String debugText;
   float flareIntensity = 1.0f;
-  float flareSize = 0.0f;  // the lens flare's size this frame
   bool hyperspace = false;
   StarSystemPort* starSystem_ = nullptr;
 
@@ -316,7 +317,7 @@ class Dimension : public DimensionPort {
 
   // Environment.
   Position sunPosition_;
-  WorldObject* lensFlare_ = nullptr;
+  Light* lensFlare_ = nullptr;
   RenderLight* sunLight_ = nullptr;
   RenderItem* sunElement_ = nullptr;
   ModelObject* backgroundModel_ = nullptr;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "objects/light.h"
 #include "objects/model_object.h"
 #include "objects/object_settings.h"
 #include "objects/world_object.h"
@@ -152,7 +153,7 @@ void Dimension::ApplyFog(bool active, const Color& color, float rangeMin, float 
   cameraValid_ = false;
 }
 
-void Dimension::SetLensFlare(WorldObject* flare, float intensity) {
+void Dimension::SetLensFlare(Light* flare, float intensity) {
   lensFlare_ = flare;
   flareIntensity = intensity;
 }

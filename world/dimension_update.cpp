@@ -7,6 +7,7 @@
 #include "core/geometry.h"
 #include "craft/shot.h"
 #include "engine/core/engine.h"
+#include "objects/light.h"
 #include "objects/model_object.h"
 #include "objects/object_settings.h"
 #include "objects/world_object.h"
@@ -160,7 +161,7 @@ void Dimension::PlaceSun() {
   lensFlare_->SetPosition(Position::FromVector(v * 0.001f));
   // A sun at the camera gives no flare size (no division by a zero distance).
   const float distance = std::sqrt(v.GetLength());
-  flareSize = distance > 0.0f ? flareIntensity / distance : 0.0f;
+  lensFlare_->SetFlareSize(distance > 0.0f ? flareIntensity / distance : 0.0f);
 }
 
 void Dimension::SimulateParticles(float step) {

@@ -1,0 +1,88 @@
+// Lights: the renderer light, fading out of the world, the flare on the screen and the sun's
+// lens flare.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "object/type_codes.h"
+#include "objects/light.h"
+#include "tests/world/world_fixture.h"
+
+namespace {
+
+class LightTest : public WorldTest {
+ protected:
+  // Queued screen sprites of this frame.
+  int QueuedSprites() const {
+    int n = 0;
+    for (const auto& entry : engine->drawQueue) n += entry.inUse;
+    return n;
+  }
+  void Frame(float dt) {
+    world->Update(dt);
+    world->UpdateVisuals(dt);
+    world->LateUpdate(dt);
+    engine->ResetFrameQueues();
+    world->ParticlePass(dt);
+  }
+};
+
+TEST_F(LightTest, AFlashLightsTheSceneFadesAndLeavesTheWorld) {
+  const std::int32_t before = LightCount();
+  auto* flash = new Light(nullptr, Position::FromDoubles(0, 0, 500), Color(1, 0.5f, 0), 2.0f,
+                          nullptr, nullptr);
+  EXPECT_EQ(flash->GetTypeCode(), kTypeLight);
+  EXPECT_EQ(LightCount(), before + 1);
+  flash->JoinDimension(world);
+  flash->CreateRenderLight(100000.0f, 500.0f, 0.5f);
+  ASSERT_NE(flash->GetRenderLight(), nullptr);
+  EXPECT_STREQ(flash->GetRenderLight()->GetName(), "lfl");
+  const auto& items = world->GetWorldScene()->Items();
+  EXPECT_NE(std::find(items.begin(), items.end(), flash->GetRenderLight()), items.end());
+  flash->SetGlareEnabled(false);
+  flash->SetSize(0.0f);
+  flash->SetFadeTime(0.5f);
+  EXPECT_EQ(FadingLightCount(), 1);
+  Frame(0.1f);
+  EXPECT_NEAR(flash->GetFade(), 0.8f, 1e-4f);
+  EXPECT_NEAR(flash->GetRenderLight()->GetPosition().z, 500.0f, 1e-3f);
+  for (int i = 0; i < 5; ++i) Frame(0.1f);  // past the half second, whatever the rounding
+  EXPECT_FALSE(world->IsInTable(flash));
+  Frame(0.1f);  // deleted by the late update
+  EXPECT_EQ(FadingLightCount(), 0);
+  EXPECT_EQ(LightCount(), before);
+}
+
+TEST_F(LightTest, ALightAheadDrawsItsFlareAndAHiddenOneDoesNot) {
+  engine->AddReflectionMaterial("flare1.bmp");
+  engine->AddReflectionMaterial("flare2.bmp");
+  auto* lamp =
+      new Light(nullptr, Position::FromDoubles(0, 0, 50), Color(1, 1, 1), 1.0f, nullptr, nullptr);
+  lamp->JoinDimension(world);
+  Frame(0.02f);
+  const int shown = QueuedSprites();
+  EXPECT_GE(shown, 1);
+  // A box between the camera and the lamp hides its flare at the next check.
+  AddObject("objects.plain", 0, 0, 25);
+  for (int i = 0; i < 10; ++i) Frame(0.02f);
+  EXPECT_EQ(QueuedSprites(), 0);
+}
+
+TEST_F(LightTest, TheSunsLensFlareHasNoSizeWhenTheSunIsAtTheCamera) {
+  auto* flare = new Light(nullptr, Position(), Color(1, 1, 0.8f), 5.0f, nullptr, nullptr);
+  RenderLight* sun = engine->renderer->CreateLight();
+  world->SetLensFlare(flare, 2.0f);
+  world->SetSun(sun, Position());
+  world->SetFogActive(false);  // the flare joins the world with the sun light
+  EXPECT_EQ(flare->GetWorld(), world);
+  flare->SetFlareSize(3.0f);
+  world->Update(0.02f);
+  EXPECT_EQ(flare->GetWorld(), world);
+  EXPECT_FLOAT_EQ(flare->GetFlareSize(), 0.0f);
+  world->SetSun(sun, Position::FromDoubles(0, 0, 4000000.0));
+  world->Update(0.02f);
+  EXPECT_NEAR(flare->GetFlareSize(), 2.0f / std::sqrt(4000.0f), 1e-4f);
+}
+
+}  // namespace
