@@ -21,6 +21,7 @@ class ScriptThread;
 class ScriptProgram;
 class RenderMesh;
 class RenderHelper;
+class RenderMaterial;
 struct RayHit;
 
 class WorldObject : public WorldObjectPort {
@@ -136,6 +137,11 @@ class WorldObject : public WorldObjectPort {
   RenderMesh* FindMesh(const char* name);
   RenderMesh* GetMeshAt(std::int32_t index);
   RenderHelper* FindHelper(const char* name);
+  // The material of the first mesh (over all models) whose name matches, or the first mesh
+  // material that carries the name as one of its words.
+  RenderMaterial* FindRenderObject(const char* name);
+  // Puts the object on the surface of its parent's first model, facing out of it.
+  void PlaceModelOnParent();
 
   // ---- Configuration (world_object_config.cpp) ---------------------------------------------
   virtual void BuildFromConfig(bool privateModels);

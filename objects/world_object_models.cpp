@@ -7,6 +7,7 @@
 #include "core/geometry.h"
 #include "object/type_codes.h"
 #include "objects/model_object.h"
+#include "objects/position_units.h"
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
@@ -205,4 +206,34 @@ RenderHelper* WorldObject::FindHelper(const char* name) {
     if (RenderHelper* helper = model ? model->FindHelper(name) : nullptr) return helper;
   }
   return nullptr;
+}
+
+RenderMaterial* WorldObject::FindRenderObject(const char* name) {
+  if (RenderMesh* mesh = FindMesh(name); mesh && mesh->GetMaterial()) return mesh->GetMaterial();
+  for (ModelObject* model : models_) {
+    RenderModel* rm = model ? model->GetRendererModel() : nullptr;
+    if (RenderMaterial* material = rm ? rm->FindMaterial(name) : nullptr) return material;
+  }
+  return nullptr;
+}
+
+void WorldObject::PlaceModelOnParent() {
+  WorldObject* owner = AsWorld(parent);
+  if (!owner || owner->models_.empty() || !owner->models_[0]) return;
+  RenderModel* surface = owner->models_[0]->GetRendererModel();
+  if (!surface) return;
+  // A ray from the object towards the parent, in floats relative to the parent's model.
+  const Vector relative = CellUnitsBetween(GetPosition(), owner->GetPosition()) * 10000.0f;
+  const float length = 2.0f * surface->GetRadius();
+  const Vector modelAt = surface->GetPosition();
+  RayHit hit;
+  hit.Clear();
+  owner->SetNoCollision(false, false);
+  surface->RayTest(modelAt + relative, -relative.GetNormalized(), length, hit);
+  owner->RestoreNoCollision();
+  if (!hit.hit) return;
+  // The hit point relative to the parent; the object's nose points out of the surface.
+  SetPosition(Position::FromVector(hit.point - modelAt));
+  SetDirection(RotationBetween(-hit.normal, Vector(0.0f, 1.0f, 0.0f)) *
+               Rotation(Vector(1.0f, 0.0f, 0.0f), 1.5707964f));
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "objects/object_info.h"
+#include "objects/script_entry.h"
+#include "script/script_thread.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -83,6 +85,18 @@ TEST_F(InfoTest, ARandomNumberPastTheLastShareTakesTheLastVariant) {
   const char* picked = table.PickPhrase(key.c_str(), -1);
   ASSERT_NE(picked, nullptr);
   EXPECT_EQ(std::string(picked), last);
+}
+
+TEST_F(InfoTest, AScriptEntryRunsOnlyWithAProgramAndAnOwner) {
+  ScriptProgram* program = engine->LoadScriptObject("inline", "$x = 1");
+  ASSERT_NE(program, nullptr);
+  Ball owner;
+  const auto entry = ScriptEntry::Create("opening", program, &owner);
+  EXPECT_STREQ(entry->name.GetText(), "opening");
+  EXPECT_EQ(entry->number, 0);
+  ASSERT_NE(entry->thread, nullptr);
+  EXPECT_EQ(entry->thread->GetGlobalStore(), engine);
+  EXPECT_EQ(ScriptEntry::Create("none", program, nullptr)->thread, nullptr);
 }
 
 }  // namespace

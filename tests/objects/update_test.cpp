@@ -113,6 +113,18 @@ TEST_F(UpdateTest, AnAlignedChildRidesItsParentsTurn) {
   child.SetParent(nullptr);
 }
 
+TEST_F(UpdateTest, APartIsPlacedOnItsParentsSurface) {
+  WorldObject* hull = AddObject("objects.plain", 0, 0, 0);
+  world->UpdateVisuals(0.02f);
+  Ball part("turret");
+  part.SetParent(hull);
+  part.SetPosition(Position::FromDoubles(0, 0, 30));  // in front of the 20-unit box
+  part.PlaceModelOnParent();
+  EXPECT_NEAR(part.GetPositionRef().z.ToDouble(), 10.0, 1e-3);
+  EXPECT_NEAR(part.GetPositionRef().x.ToDouble(), 0.0, 1e-3);
+  part.SetParent(nullptr);
+}
+
 TEST_F(UpdateTest, SpeedAlongADirectionReplacesOnlyThatComponent) {
   Ball ball;
   ball.SetVelocity(Vector(0.0003f, 0.0f, 0.0f));
