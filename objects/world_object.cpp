@@ -154,12 +154,6 @@ void WorldObject::DetachFromDimension() {
   if (dimension_) JoinDimension(nullptr);
 }
 
-void WorldObject::RemoveFromWorld(bool /*withDebris*/) {
-  if (dimension_) dimension_->RemoveWorldObject(this);
-}
-
-void WorldObject::OnKilled() { killed_ = true; }
-
 WorldObject* WorldObject::GetNearestObject() {
   if (!dimension_) return nullptr;
   return dimension_->ResolveHandle(nearestHandle_);

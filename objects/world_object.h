@@ -49,8 +49,10 @@ class WorldObject : public WorldObjectPort {
   Dimension* GetWorld() const { return dimension_; }
   void SetDimension(Dimension* dimension) { dimension_ = dimension; }
   void DetachFromDimension();
-  // Leaves the world: queued for deletion by the world's late update.
-  virtual void RemoveFromWorld(bool withDebris);
+  // Leaves the world once (world_object_removal.cpp): throws out the debris pieces, releases
+  // the children and is queued for deletion by the world's late update.
+  virtual void RemoveFromWorld(bool notify);
+  // Credits the killer and raises "destroyed", once per object.
   virtual void OnKilled();
   virtual void OnChildDetached(WorldObject* /*child*/) {}
   WorldObject* GetNearestObject();
@@ -155,6 +157,34 @@ class WorldObject : public WorldObjectPort {
   const String& GetTypeName() const { return typeName_; }
   std::int32_t GetDebrisCount() const { return static_cast<std::int32_t>(debris_.size()); }
 
+  // ---- Damage (world_object_damage.cpp) ----------------------------------------------------
+  // Result codes of ApplyDamage.
+  static constexpr std::int32_t kHitIgnored = 0;
+  static constexpr std::int32_t kHitTaken = 1000;
+  static constexpr std::int32_t kHitDestroyed = 9000;
+  // Kinds of damage: shots, and the blast of an explosion.
+  static constexpr std::int32_t kDamageShot = 1;
+  static constexpr std::int32_t kDamageBlast = 3;
+  // hitPoint is relative to the viewer; only the direction of push is used.
+  virtual std::int32_t ApplyDamage(const Vector& hitPoint, float damage, const Vector& push,
+                                   WorldObject* source, std::int32_t kind);
+  // The craft that owns a damage source (id 0 or less: none) and whether it is a beam; shots
+  // answer them.
+  virtual ObjectHandle GetOwnerHandle() const { return ObjectHandle{0, 0}; }
+  virtual bool IsBeam() const { return false; }
+  void SetExplosion(zObject* effect) { explosion_ = effect; }
+  void SetExplosiveStrength(float s) { explosiveStrength_ = s; }
+  const ObjectHandle& GetKillerHandle() const { return killerHandle_; }
+  bool IsDying() const { return dying_; }
+
+  // ---- State and cloning (world_object_state.cpp) ------------------------------------------
+  void Save(NamedList<String>& list) override;
+  void Load(const String& key, const String* value, zObject** objects, std::int32_t count) override;
+  void SetId(std::int32_t value) override;
+  void Clone(zObject* source) override;
+  zObject* Duplicate() override;
+  const Vector& GetAngleDelta() const { return angleDelta_; }
+
   // ---- Small members -----------------------------------------------------------------------
   void AttachSymbolIndex(const char* name);
   std::int32_t GetDamageSymbolIndex() const { return damageSymbolIndex_; }
@@ -207,6 +237,10 @@ class WorldObject : public WorldObjectPort {
   // The fields every constructor sets before ResetFields.
   void InitParts();
   void RunControllers(float dt);
+  void Explode(const Vector& hitPoint);
+  void ShowHitEffects(const Vector& hitPoint, float damage, const Vector& push, WorldObject* source,
+                      std::int32_t kind);
+  void ThrowDebris();
   void RunScripts(float dt);
   void ScanForNearest();
   void RebuildAxes();
@@ -273,6 +307,7 @@ class WorldObject : public WorldObjectPort {
   String typeName_;
   std::vector<Vector> sphereCentres_;
   std::vector<float> sphereRadii_;
+  std::int32_t loadedModelCount_ = -1;  // "NumModels" of the state being loaded
 };
 
 // The world object behind an object with the world-object flag; null for any other.

@@ -13,6 +13,7 @@
 #include "objects/model_object.h"
 #include "objects/object_info.h"
 #include "objects/object_settings.h"
+#include "objects/particle_system.h"
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
 #include "script/script_holder.h"
@@ -169,11 +170,8 @@ void WorldObject::BuildFromConfig(bool privateModels) {
     } else if (std::strcmp(key, "explosive-strength") == 0) {
       // A whole number: a fractional text loses its fraction.
       explosiveStrength_ = std::trunc(static_cast<float>(TextToFloat(text)));
-    } else if (std::strcmp(key, "explosion") == 0 && engine) {
-      // Explosion effects are built by the particle systems; an effect already registered
-      // under the name is taken.
-      zObject* entry = engine->FindNamedEntry((String("explosion-") + text).GetText());
-      if (entry && entry->GetTypeCode() == kTypeParticleSystem) explosion_ = entry;
+    } else if (std::strcmp(key, "explosion") == 0) {
+      if (ParticleSystem* effect = FindOrBuildExplosion(text)) explosion_ = effect;
     }
   }
 

@@ -8,7 +8,8 @@ Animator::Animator() { typeCode = kTypeAnimator; }
 Animator::~Animator() { delete next; }
 
 void Animator::Update(float, Dimension& dimension) {
-  if (duration > elapsed) return;
+  if (duration > elapsed || finishReported) return;
+  finishReported = true;
   if (finishVariable != "") dimension.SetNumberOrAdd(finishVariable.GetText(), finishValue);
   if (callback) callback(finishValue);
 }

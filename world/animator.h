@@ -31,4 +31,5 @@ class Animator : public zObject {
   String finishVariable;
   std::int32_t finishValue = 1;
   std::function<void(std::int32_t)> callback;
+  bool finishReported = false;  // the finish step runs once
 };

@@ -31,6 +31,7 @@ class RenderModel;
 class RenderMaterial;
 struct ParticleRecord;
 struct RayHit;
+struct AIPath;
 
 // The simulation side of one particle of the pool.
 struct SimParticle {
@@ -213,6 +214,16 @@ class Dimension : public DimensionPort {
                            RayHit& hit);
   WorldObject* ApproachTest(const Vector& origin, const Vector& direction, float length,
                             RayHit& hit);
+
+  // ---- Path planning and free placement (path_planning.cpp) --------------------------------
+  // Plans (or keeps, while it is still good) a waypoint path for the mover around the objects
+  // that block its line to the destination. A null path does nothing.
+  void FindPath(AIPath* path, WorldObject* mover, const Position& destination, WorldObject* target);
+  // A new path in this world, planned; null without a mover. The caller owns it.
+  AIPath* SpatialQueryList(WorldObject* mover, const Position& destination, WorldObject* target);
+  // A place near wanted where an object of that radius overlaps no active object.
+  Position FindFreePosition(Position& result, const Position& wanted, float radius,
+                            WorldObject* excluded);
 
   // ---- Per-frame drawing (dimension_update.cpp) --------------------------------------------
   void ParticlePass(float frameSeconds);

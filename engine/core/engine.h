@@ -227,6 +227,9 @@ class Engine : public zObject {
   void LoadCampaign(const char* campaign, const char* saveFile);
   void LoadMission(const char* mission);
   void SendObjectiveEvent(const char* eventName);
+  // A campaign variable (a symbol of the world simulation); nothing outside a campaign.
+  void SetWorldSimSymbol(const char* name, const char* value);
+  void SetWorldSimNumber(const char* name, float value);
   void ResetAffiliations();
   void PrintMenuText(const char* text, const Color& color);
 

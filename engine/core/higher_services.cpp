@@ -1,6 +1,7 @@
 // Engine operations that the higher subsystems provide, reached through their registered
 // entry points; each does nothing while its subsystem is not built.
 #include "engine/core/engine.h"
+#include "engine/ports/factions.h"
 #include "engine/ports/factories.h"
 
 EngineFactories& Factories() {
@@ -26,6 +27,14 @@ void Engine::LoadMission(const char* mission) {
 
 void Engine::SendObjectiveEvent(const char* eventName) {
   if (Factories().sendObjectiveEvent) Factories().sendObjectiveEvent(*this, eventName);
+}
+
+void Engine::SetWorldSimSymbol(const char* name, const char* value) {
+  if (worldSimulation) worldSimulation->SetTextOrAdd(name, value);
+}
+
+void Engine::SetWorldSimNumber(const char* name, float value) {
+  if (worldSimulation) worldSimulation->SetNumberOrAdd(name, static_cast<double>(value));
 }
 
 void Engine::ResetAffiliations() {

@@ -1,0 +1,23 @@
+#include "objects/clone_object.h"
+
+#include "object/type_codes.h"
+#include "objects/world_object.h"
+#include "script/script_thread.h"
+
+zObject* CloneObject(zObject* source, zObject* parent) {
+  if (!source) return nullptr;
+  zObject* copy = nullptr;
+  switch (source->GetTypeCode()) {
+    case kTypePlainWorldObject:
+      copy = new WorldObject();
+      break;
+    case kTypeScriptThread:
+      copy = new ScriptThread(nullptr, parent, nullptr);
+      break;
+    default:
+      return nullptr;
+  }
+  copy->SetParent(parent);
+  copy->Clone(source);
+  return copy;
+}
