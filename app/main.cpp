@@ -12,6 +12,7 @@
 #include "engine/core/main_loop.h"
 #include "engine/ports/factories.h"
 #include "mission/console_script_functions.h"
+#include "objects/object_factories.h"
 #include "platform/input/input_layer.h"
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
   RegisterWorldFactories(Factories());
+  RegisterObjectFactories(Factories());
   Factories().runGameFrame = RunGameFrame;
   const int code = GameMain(PassLimit(gameArgs));
   plat::RunExitHandlers();

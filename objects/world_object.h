@@ -164,7 +164,10 @@ class WorldObject : public WorldObjectPort {
   static constexpr std::int32_t kHitDestroyed = 9000;
   // Kinds of damage: shots, and the blast of an explosion.
   static constexpr std::int32_t kDamageShot = 1;
+  static constexpr std::int32_t kDamageCollision = 2;
   static constexpr std::int32_t kDamageBlast = 3;
+  // The share of a collision's impulse (mass x speed change) that each side takes as damage.
+  static constexpr float kCollisionDamagePerImpulse = 0.01f;
   // hitPoint is relative to the viewer; only the direction of push is used.
   virtual std::int32_t ApplyDamage(const Vector& hitPoint, float damage, const Vector& push,
                                    WorldObject* source, std::int32_t kind);
@@ -193,6 +196,7 @@ class WorldObject : public WorldObjectPort {
   ObjectInfo* GetSpeaker() const { return speaker_; }
   void SetDestructible(bool on) { destructible_ = on; }
   bool IsDetached() const { return detached_; }
+  void ClearDetached() { detached_ = false; }
   bool IsIndependent() const;
   bool IsInObjectField() const;
   virtual bool IsPlanet() const { return false; }
@@ -203,6 +207,7 @@ class WorldObject : public WorldObjectPort {
   float GetIgnoreRangeSquared() const { return ignoreRangeSquared_; }
 
   float GetHitpoints() const override { return hitpoints_; }
+  void SetHitpoints(float hp) { hitpoints_ = hp; }
   float GetMaxHitpoints() const override { return maxHitpoints_; }
   float GetMass() const { return mass_; }
   void SetMass(float mass) { mass_ = mass; }
@@ -241,6 +246,10 @@ class WorldObject : public WorldObjectPort {
   void ShowHitEffects(const Vector& hitPoint, float damage, const Vector& push, WorldObject* source,
                       std::int32_t kind);
   void ThrowDebris();
+  // Both sides of a collision take the impulse's damage at their touching surfaces (here and
+  // there: the centres relative to the viewer; normal from other towards this object).
+  void ApplyCollisionDamage(WorldObject& other, float impulse, const Vector& normal,
+                            const Vector& here, const Vector& there);
   void RunScripts(float dt);
   void ScanForNearest();
   void RebuildAxes();

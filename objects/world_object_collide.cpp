@@ -141,11 +141,13 @@ void WorldObject::Collide(float dt, std::int32_t /*tableIndex*/) {
   }
   const Vector n = contact.normal;
   const float approach = (velocity_ - other->velocity_).GetDotWith(n);
+  float impulse = 0.0f;
   if (approach < 0.0f) {
-    const float impulse = -2.0f * approach / (1.0f / ownMass + 1.0f / otherMass);
+    impulse = -2.0f * approach / (1.0f / ownMass + 1.0f / otherMass);
     velocity_ += n * (impulse / ownMass);
     other->velocity_ -= n * (impulse / otherMass);
   }
   collided_ = collidedThisFrame_ = true;
   other->collided_ = other->collidedThisFrame_ = true;
+  ApplyCollisionDamage(*other, impulse, n, here, there);
 }

@@ -146,3 +146,11 @@ void WorldObject::Explode(const Vector& hitPoint) {
                         GetPosition(), GetWorldVelocity(), 1.0f, 1.0f);
   }
 }
+
+void WorldObject::ApplyCollisionDamage(WorldObject& other, float impulse, const Vector& normal,
+                                       const Vector& here, const Vector& there) {
+  const float damage = impulse * kCollisionDamagePerImpulse;
+  if (!(damage > 0.0f)) return;
+  ApplyDamage(here - normal * GetRadius(), damage, normal, &other, kDamageCollision);
+  other.ApplyDamage(there + normal * other.GetRadius(), damage, -normal, this, kDamageCollision);
+}

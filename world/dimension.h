@@ -192,6 +192,8 @@ class Dimension : public DimensionPort {
   void SetBackgroundName(const char* name) { backgroundName_ = name; }
   void SetLensFlare(Light* flare, float intensity);
   Light* GetLensFlare() const { return lensFlare_; }
+  // The centre of the star system: the sun's place.
+  const Position& GetSunPosition() const { return sunPosition_; }
   bool ScenesAdopted() const { return scenesAdopted_; }
   const std::vector<WorldObject*>& GetSceneAttachList() const { return attachList_; }
 

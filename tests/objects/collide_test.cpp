@@ -64,6 +64,9 @@ TEST_F(CollideTest, AFastPairDoesNotPassThroughEachOther) {
     SCOPED_TRACE(config);
     WorldObject* bullet = AddObject(config, 0, 0, 0);
     WorldObject* wall = AddObject(config, 0, 0, 60);
+    // The crash's damage is tested with the damage; here both survive it.
+    bullet->SetDestructible(false);
+    wall->SetDestructible(false);
     bullet->SetVelocity(Vector(0, 0, 5000));
     for (int i = 0; i < 5; ++i) Frame(0.02f);
     // Equal masses: the bullet stops and the wall flies on.
