@@ -1,6 +1,7 @@
 #include "objects/particle_system.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,13 @@ namespace {
 
 // -1 .. about 1.
 float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
+
+// The shared effects live as long as the program; the Engine's table only names them.
+ParticleSystem* KeepShared(ParticleSystem* system) {
+  static std::vector<std::unique_ptr<ParticleSystem>> shared;
+  shared.emplace_back(system);
+  return system;
+}
 
 std::vector<std::string> Pieces(const char* text) {
   std::vector<std::string> pieces;
@@ -186,7 +194,8 @@ ParticleSystem* FindOrBuildExplosion(const char* name) {
   const String key = String("explosion-") + name;
   zObject* entry = engine->FindNamedEntry(key.GetText());
   if (!entry) {
-    entry = new ParticleSystem(key.GetText(), (String("config=effects.ps_") + name).GetText());
+    entry = KeepShared(
+        new ParticleSystem(key.GetText(), (String("config=effects.ps_") + name).GetText()));
     engine->AddNamedEntry(entry, "");
   }
   return entry->GetTypeCode() == kTypeParticleSystem ? static_cast<ParticleSystem*>(entry)
@@ -198,7 +207,7 @@ ParticleSystem* DefaultExplosion() {
   if (!engine) return nullptr;
   zObject* entry = engine->FindNamedEntry("expl1");
   if (!entry) {
-    entry = new ParticleSystem("expl1", "config=effects.ps_expl2d");
+    entry = KeepShared(new ParticleSystem("expl1", "config=effects.ps_expl2d"));
     engine->AddNamedEntry(entry, "");
   }
   return entry->GetTypeCode() == kTypeParticleSystem ? static_cast<ParticleSystem*>(entry)
