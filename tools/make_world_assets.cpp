@@ -7,7 +7,13 @@
 // - asteroid.bmp: its grey-brown mottled texture;
 // - flare1.bmp, flare2.bmp, flare3.bmp: a soft glow, a ring and a small hard dot for lens
 //   flares (white in colour and alpha, drawn additively);
-// - icon-default-big.bmp: the icon of objects without their own (a framed question mark).
+// - icon-default-big.bmp: the icon of objects without their own (a framed question mark);
+// - particle-glow.bmp, particle-spark.bmp, particle-smoke.bmp: a soft glow, a spark streak and a
+//   smoke puff for particles (white, alpha from the picture);
+// - planet.h3d with planet.bmp: a sphere of radius 1000 ("planet") with a banded procedural
+//   surface, and a slightly larger shell ("atmo-shell") as the second model of a planet with an
+//   atmosphere, in planet-shell.h3d with its soft blue planet-shell.bmp;
+// - rockshard.h3d: a small jagged shard of rock (radius about 5) for debris.
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +133,102 @@ void WriteAsteroidModel(const std::filesystem::path& file) {
   out << "helper sphere zcollision-aft\n  position 0 0 -7\n  radius 15\nend\n";
 }
 
+// One mesh of the points and faces, in the ".h3d" text form.
+void WriteMesh(std::ofstream& out, const char* name, const char* material,
+               const std::vector<Vec>& points, const std::vector<double>& us,
+               const std::vector<double>& vs, const std::vector<int>& faces) {
+  out << "mesh " << name << "\n  material " << material << "\n  format p t\n  vertices "
+      << points.size() << "\n";
+  char line[160];
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    std::snprintf(line, sizeof line, "  v %.4f %.4f %.4f %.4f %.4f\n", points[i].x, points[i].y,
+                  points[i].z, us[i], vs[i]);
+    out << line;
+  }
+  out << "  faces " << faces.size() / 3 << "\n";
+  for (std::size_t f = 0; f < faces.size(); f += 3) {
+    out << "  f " << faces[f] << " " << faces[f + 1] << " " << faces[f + 2] << "\n";
+  }
+  out << "end\n";
+}
+
+// A sphere of rings x segments whose radius at a direction the height gives; outward faces.
+void SphereMesh(int rings, int segments, const std::function<double(Vec)>& height,
+                std::vector<Vec>& points, std::vector<double>& us, std::vector<double>& vs,
+                std::vector<int>& faces) {
+  for (int r = 0; r <= rings; ++r) {
+    const double theta = kPi * r / rings;
+    for (int s = 0; s <= segments; ++s) {
+      const double phi = 2 * kPi * s / segments;
+      const Vec d{std::sin(theta) * std::cos(phi), std::cos(theta),
+                  std::sin(theta) * std::sin(phi)};
+      const double h = height(d);
+      points.push_back({d.x * h, d.y * h, d.z * h});
+      us.push_back(static_cast<double>(s) / segments);
+      vs.push_back(static_cast<double>(r) / rings);
+    }
+  }
+  const auto index = [segments](int r, int s) { return r * (segments + 1) + s; };
+  for (int r = 0; r < rings; ++r) {
+    for (int s = 0; s < segments; ++s) {
+      const int a = index(r, s), b = index(r, s + 1), c = index(r + 1, s + 1), d = index(r + 1, s);
+      for (const auto& tri : {std::vector<int>{a, b, c}, std::vector<int>{a, c, d}}) {
+        const Vec pa = points[tri[0]], pb = points[tri[1]], pc = points[tri[2]];
+        const Vec n = Cross(Sub(pb, pa), Sub(pc, pa));
+        if (Dot(n, n) < 1e-12) continue;
+        const Vec centre{(pa.x + pb.x + pc.x) / 3, (pa.y + pb.y + pc.y) / 3,
+                         (pa.z + pb.z + pc.z) / 3};
+        const bool outward = Dot(n, centre) > 0;
+        faces.insert(faces.end(), {tri[0], outward ? tri[1] : tri[2], outward ? tri[2] : tri[1]});
+      }
+    }
+  }
+}
+
+std::ofstream OpenModel(const std::filesystem::path& file, const char* title) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  out << "h3d 1\n# " << title << "\n";
+  return out;
+}
+
+void WritePlanetModels(const std::filesystem::path& body, const std::filesystem::path& shell) {
+  std::vector<Vec> points;
+  std::vector<double> us, vs;
+  std::vector<int> faces;
+  SphereMesh(
+      24, 40, [](Vec) { return 1000.0; }, points, us, vs, faces);
+  std::ofstream out = OpenModel(body, "A planet's body: a sphere of radius 1000");
+  out << "material planet\n  color 1 1 1\n  specular 0.1 0.1 0.1 0.05\n  blend 0\n"
+         "  layer base planet.bmp\nend\n";
+  WriteMesh(out, "planet", "planet", points, us, vs, faces);
+
+  std::ofstream outer = OpenModel(shell, "A planet's atmosphere shell");
+  outer << "material atmo\n  color 0.6 0.8 1\n  blend 3\n  layer base planet-shell.bmp\nend\n";
+  std::vector<Vec> shellPoints;
+  std::vector<double> su, sv;
+  std::vector<int> shellFaces;
+  SphereMesh(
+      16, 28, [](Vec) { return 1000.0; }, shellPoints, su, sv, shellFaces);
+  WriteMesh(outer, "atmo-shell", "atmo", shellPoints, su, sv, shellFaces);
+}
+
+void WriteShardModel(const std::filesystem::path& file) {
+  assets::Random random(4242);
+  const Bumps bumps(random);
+  std::vector<Vec> points;
+  std::vector<double> us, vs;
+  std::vector<int> faces;
+  SphereMesh(
+      4, 6, [&](Vec d) { return 5.0 * bumps.At(d) * (0.7 + 0.6 * std::fabs(d.z)); }, points, us, vs,
+      faces);
+  std::ofstream out = OpenModel(file, "A shard of rock, radius about 5");
+  out << "material shard\n  color 1 1 1\n  specular 0.2 0.2 0.2 0.1\n  blend 0\n"
+         "  layer base asteroid.bmp\nend\n";
+  WriteMesh(out, "shard", "shard", points, us, vs, faces);
+}
+
 void WriteImage(const std::filesystem::path& file, int size, int channels,
                 const std::function<void(int x, int y, uint8_t* pixel)>& colour) {
   assets::Image8 image(size, size, channels);
@@ -187,6 +289,53 @@ void WriteDefaultIcon(const std::filesystem::path& file) {
   });
 }
 
+// Bands of land and sea broken by noise.
+void WritePlanetTexture(const std::filesystem::path& file) {
+  constexpr int kSize = 256;
+  assets::Random random(9001);
+  std::vector<double> grain(kSize * kSize);
+  for (double& g : grain) g = random.Uniform();
+  WriteImage(file, kSize, 3, [&](int x, int y, uint8_t* p) {
+    double n = 0;
+    for (int k = -3; k <= 3; ++k) n += grain[y * kSize + (x + k * 5 + kSize) % kSize];
+    n /= 7.0;
+    const double band = std::sin(y * 0.09 + n * 3.0);
+    const bool sea = band < 0.1;
+    const double v = 0.7 + 0.3 * grain[y * kSize + x];
+    p[0] = assets::ToByte(sea ? 0.12 * v : 0.45 * v);
+    p[1] = assets::ToByte(sea ? 0.28 * v : 0.42 * v);
+    p[2] = assets::ToByte(sea ? 0.55 * v : 0.25 * v);
+  });
+}
+
+// A white picture with the alpha the value gives at (x, y) in -1..1.
+void WriteParticle(const std::filesystem::path& file,
+                   const std::function<double(double x, double y)>& alpha) {
+  constexpr int kSize = 64;
+  WriteImage(file, kSize, 4, [&](int x, int y, uint8_t* p) {
+    const double u = (x + 0.5) / (kSize / 2.0) - 1.0, v = (y + 0.5) / (kSize / 2.0) - 1.0;
+    p[0] = p[1] = p[2] = 255;
+    p[3] = assets::ToByte(std::clamp(alpha(u, v), 0.0, 1.0));
+  });
+}
+
+void WriteParticles(const std::filesystem::path& gfx) {
+  WriteParticle(gfx / "particle-glow.bmp",
+                [](double x, double y) { return std::exp(-4.0 * (x * x + y * y)); });
+  // A thin bright line along x, soft at its ends.
+  WriteParticle(gfx / "particle-spark.bmp", [](double x, double y) {
+    return std::exp(-60.0 * y * y) * std::max(0.0, 1.0 - x * x);
+  });
+  assets::Random random(515);
+  std::vector<double> lumps(64 * 64);
+  for (double& l : lumps) l = random.Uniform();
+  WriteParticle(gfx / "particle-smoke.bmp", [&](double x, double y) {
+    const int i = std::clamp(static_cast<int>((y + 1) * 32), 0, 63) * 64 +
+                  std::clamp(static_cast<int>((x + 1) * 32), 0, 63);
+    return std::max(0.0, 1.0 - std::sqrt(x * x + y * y)) * (0.6 + 0.4 * lumps[i]) * 0.8;
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,5 +349,10 @@ int main(int argc, char** argv) {
     WriteFlare(gfx / "flare3.bmp",
                [](double d) { return d < 0.25 ? 1.0 : std::max(0.0, 1.6 - d * 2.4); });
     WriteDefaultIcon(gfx / "icon-default-big.bmp");
+    WriteParticles(gfx);
+    WritePlanetModels(gfx / "planet.h3d", gfx / "planet-shell.h3d");
+    WritePlanetTexture(gfx / "planet.bmp");
+    WriteFlare(gfx / "planet-shell.bmp", [](double d) { return 0.5 + 0.5 * d; });
+    WriteShardModel(gfx / "rockshard.h3d");
   });
 }

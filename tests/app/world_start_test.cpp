@@ -1,5 +1,5 @@
 // The executable on a copy of the bundled game folder whose start-up commands end by loading
-// two rocks: the console reports the id of the last one and no error.
+// objects: the console reports the id of each and no error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,20 +9,20 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-TEST(WorldStart, LoadedRocksGetAnIdWithoutErrors) {
+// Runs the game headless for five frames with the lines appended to its start-up commands;
+// the whole output, and whether it ended with code 0.
+std::string RunWith(const std::string& lines, bool& cleanExit) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("ov_world_start_" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::copy(OV_GAME_DIR, folder, std::filesystem::copy_options::recursive);
   {
     std::ofstream autoexec(folder / "scripts" / "autoexec.cfg", std::ios::app);
-    autoexec << "loadobject(rock1,Rock,objects.rock)\n"
-                "loadobject(rock2,Rock,objects.rock)\n"
-                "echo last=\n"
-                "g_last_loaded_object\n";
+    autoexec << lines;
   }
   const auto log = folder / "run.log";
   const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" + std::string(OV_GAME_EXE) +
@@ -32,18 +32,37 @@ TEST(WorldStart, LoadedRocksGetAnIdWithoutErrors) {
   std::ifstream in(log, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  const std::string output = text.str();
   std::filesystem::remove_all(folder);
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-  const auto at = output.find("last=\n");
-  ASSERT_NE(at, std::string::npos) << output;
-  const int id = std::atoi(output.c_str() + at + 6);
-  EXPECT_GE(id, 0) << output;
-  EXPECT_NE(output.c_str()[at + 6], '-') << output;
-  // Headless runs have no sound device, which the sound system reports; nothing else may fail.
-  for (const char* problem : {"Unable to create", "not found", "h3d:", "texture:", "exit now"}) {
-    EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
+  cleanExit = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return text.str();
+}
+
+TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
+  struct Case {
+    std::vector<std::string> loads;
+  };
+  for (const Case& c :
+       {Case{{"loadobject(rock1,Rock,objects.rock)", "loadobject(rock2,Rock,objects.rock)"}},
+        Case{{"loadobject(planet1,Planet,objects.planet_vessen)",
+              "loadobject(rock2,Rock,objects.rock)"}}}) {
+    std::string lines;
+    for (const std::string& load : c.loads) lines += load + "\necho last=\ng_last_loaded_object\n";
+    SCOPED_TRACE(lines);
+    bool cleanExit = false;
+    const std::string output = RunWith(lines, cleanExit);
+    EXPECT_TRUE(cleanExit) << output;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < c.loads.size(); ++i) {
+      at = output.find("last=\n", at);
+      ASSERT_NE(at, std::string::npos) << output;
+      at += 6;
+      EXPECT_GE(std::atoi(output.c_str() + at), 0) << output;
+      EXPECT_NE(output.c_str()[at], '-') << output;
+    }
+    // Headless runs have no sound device, which the sound system reports; nothing else may fail.
+    for (const char* problem : {"Unable to create", "not found", "h3d:", "texture:", "exit now"}) {
+      EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
+    }
   }
 }
 
