@@ -1,6 +1,7 @@
 #include "objects/clone_object.h"
 
 #include "object/type_codes.h"
+#include "objects/light.h"
 #include "objects/world_object.h"
 #include "script/script_thread.h"
 
@@ -10,6 +11,9 @@ zObject* CloneObject(zObject* source, zObject* parent) {
   switch (source->GetTypeCode()) {
     case kTypePlainWorldObject:
       copy = new WorldObject();
+      break;
+    case kTypeLight:
+      copy = new Light();
       break;
     case kTypeScriptThread:
       copy = new ScriptThread(nullptr, parent, nullptr);

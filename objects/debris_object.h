@@ -33,6 +33,3 @@ class DebrisObject : public WorldObject {
   float damageFactor_ = 0.5f;
   float blastTimer_ = 0.0f;
 };
-
-// The flash of light of an explosion at that point, fading over 15 seconds.
-void CreateExplosionFlash(Dimension& dimension, const Position& point, float radius);

@@ -9,6 +9,7 @@
 #include "engine/sound/sound_driver.h"
 #include "object/type_codes.h"
 #include "objects/debris_object.h"
+#include "objects/light.h"
 #include "objects/object_settings.h"
 #include "objects/particle_system.h"
 #include "objects/world_object.h"
@@ -33,6 +34,17 @@ ParticleSystem* ExplosionOf(zObject* effect) {
     return static_cast<ParticleSystem*>(effect);
   }
   return DefaultExplosion();
+}
+
+// The flash of an explosion at the point: no glare, fading out over 15 seconds.
+void CreateExplosionFlash(Dimension& dimension, const Position& point, float radius) {
+  auto* light = new Light();
+  light->SetParameters(nullptr, point, Color(1.0f, 0.8f, 0.2f), radius / 10.0f, nullptr, nullptr);
+  light->CreateRenderLight(100000.0f, 500.0f, 0.5f);
+  light->JoinDimension(&dimension);
+  light->SetGlareEnabled(false);
+  light->SetSize(radius * 10.0f);
+  light->SetFadeTime(15.0f);
 }
 
 bool IsPlayerCraft(const zObject* object) {

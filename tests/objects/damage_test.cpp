@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "objects/debris_object.h"
+#include "objects/light.h"
 #include "tests/objects/effects_fixture.h"
 
 namespace {
@@ -136,7 +137,14 @@ TEST_F(DamageTest, AnExplosionBurstsLeavesABlastFragmentAndPlaysItsSound) {
   WorldObject* bomb = AddObject("objects.bomb", 0, 0, 50);
   const float radius = bomb->GetRadius();
   const std::int32_t before = LiveParticles();
+  const std::int32_t fading = FadingLightCount();
   EXPECT_EQ(bomb->ApplyDamage(Vector(0, 0, 50), 1000.0f, Vector(0, 0, 1), nullptr, 1), 9000);
+  // The flash: a fading light of the explosion's colour and a tenth of its radius.
+  const std::vector<Light*> lights = ObjectsOf<Light>();
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_FLOAT_EQ(lights[0]->GetColor().g, 0.8f);
+  EXPECT_FLOAT_EQ(lights[0]->GetIntensity(), radius / 10.0f);
+  EXPECT_EQ(FadingLightCount(), fading + 1);
   EXPECT_EQ(LiveParticles() - before,
             std::min(static_cast<std::int32_t>(radius * 0.2f + 40.0f), 500));
   const std::vector<DebrisObject*> fragments = ObjectsOf<DebrisObject>();
@@ -160,6 +168,7 @@ TEST_F(DamageTest, AnExplosionFarFromTheViewerOnlyKills) {
   EXPECT_TRUE(bomb->IsKilled());
   EXPECT_EQ(LiveParticles(), 0);
   EXPECT_TRUE(ObjectsOf<DebrisObject>().empty());
+  EXPECT_TRUE(ObjectsOf<Light>().empty());
   EXPECT_TRUE(sound.samples.empty());
 }
 
