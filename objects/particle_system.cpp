@@ -60,6 +60,7 @@ void ParticleSystem::ReadConfig() {
     const char* name;
     float* field;
   };
+  // The two creation keys have no field of their own (null).
   const Key keys[] = {{"lifetime", &lifetime_},
                       {"velocity", &velocity_},
                       {"velocityr", &velocitySpread_},
@@ -73,23 +74,25 @@ void ParticleSystem::ReadConfig() {
                       {"particlelifetimer", &particleLifetimeSpread_},
                       {"particlesize", &particleSize_},
                       {"particlemaxsize", &particleMaxSize_},
-                      {"particlesizer", &particleSizeSpread_}};
+                      {"particlesizer", &particleSizeSpread_},
+                      {"creationrate", nullptr},
+                      {"creationrater", nullptr},
+                      {"transparency", &transparency_},
+                      {"expansion", &expansion_},
+                      {"expansionr", &expansionSpread_},
+                      {"linesize", &lineSize_},
+                      {"angularvelocity", &angularVelocity_}};
   for (const Key& key : keys) {
-    if (const char* value = text(key.name)) *key.field = static_cast<float>(TextToFloat(value));
-  }
-  if (const char* value = text("creationrate")) {
-    creationInterval_ = static_cast<float>(1.0 / (TextToFloat(value) + 0.000001));
-  }
-  if (const char* value = text("creationrater")) {
-    creationIntervalSpread_ = static_cast<float>(TextToFloat(value)) * creationInterval_;
-  }
-  const Key later[] = {{"transparency", &transparency_},
-                       {"expansion", &expansion_},
-                       {"expansionr", &expansionSpread_},
-                       {"linesize", &lineSize_},
-                       {"angularvelocity", &angularVelocity_}};
-  for (const Key& key : later) {
-    if (const char* value = text(key.name)) *key.field = static_cast<float>(TextToFloat(value));
+    const char* value = text(key.name);
+    if (!value) continue;
+    const double number = TextToFloat(value);
+    if (key.field) {
+      *key.field = static_cast<float>(number);
+    } else if (std::string_view(key.name) == "creationrate") {
+      creationInterval_ = static_cast<float>(1.0 / (number + 0.000001));
+    } else {
+      creationIntervalSpread_ = static_cast<float>(number) * creationInterval_;
+    }
   }
 
   Engine* engine = ObjectEngine();

@@ -70,69 +70,6 @@ class Bumps {
   std::vector<double> heights_;
 };
 
-void WriteAsteroidModel(const std::filesystem::path& file) {
-  assets::Random random(1311);
-  const Bumps bumps(random);
-  std::vector<Vec> points;
-  std::vector<double> us, vs;
-  for (int r = 0; r <= kRings; ++r) {
-    const double theta = kPi * r / kRings;
-    for (int s = 0; s <= kSegments; ++s) {
-      const double phi = 2 * kPi * s / kSegments;
-      const Vec d{std::sin(theta) * std::cos(phi), std::cos(theta),
-                  std::sin(theta) * std::sin(phi)};
-      const double h = kRadius * bumps.At(d);
-      points.push_back({d.x * h, d.y * h * 0.8, d.z * h});
-      us.push_back(static_cast<double>(s) / kSegments);
-      vs.push_back(static_cast<double>(r) / kRings);
-    }
-  }
-  std::vector<int> faces;
-  const auto index = [](int r, int s) { return r * (kSegments + 1) + s; };
-  for (int r = 0; r < kRings; ++r) {
-    for (int s = 0; s < kSegments; ++s) {
-      const int a = index(r, s), b = index(r, s + 1), c = index(r + 1, s + 1), d = index(r + 1, s);
-      for (const auto& tri : {std::vector<int>{a, b, c}, std::vector<int>{a, c, d}}) {
-        const Vec pa = points[tri[0]], pb = points[tri[1]], pc = points[tri[2]];
-        const Vec n = Cross(Sub(pb, pa), Sub(pc, pa));
-        if (Dot(n, n) < 1e-12) continue;  // the poles' degenerate triangles
-        const Vec centre{(pa.x + pb.x + pc.x) / 3, (pa.y + pb.y + pc.y) / 3,
-                         (pa.z + pb.z + pc.z) / 3};
-        // Outward normals: the face turns its front to a viewer outside the rock.
-        const bool outward = Dot(n, centre) > 0;
-        faces.insert(faces.end(), {tri[0], outward ? tri[1] : tri[2], outward ? tri[2] : tri[1]});
-      }
-    }
-  }
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  if (!out) throw std::runtime_error("cannot write " + file.string());
-  out << "h3d 1\n# A rock: a noisy sphere, nose +z\n";
-  out << "material rock\n  color 1 1 1\n  specular 0.2 0.2 0.2 0.1\n  blend 0\n"
-         "  layer base asteroid.bmp\nend\n";
-  const auto mesh = [&](const char* name, bool second) {
-    out << "mesh " << name << "\n  material rock\n  format p t\n  vertices " << points.size()
-        << "\n";
-    char line[160];
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      // The second map tiles the surface twice as often (for a detail layer).
-      const double u = second ? us[i] * 2 : us[i], v = second ? vs[i] * 2 : vs[i];
-      std::snprintf(line, sizeof line, "  v %.4f %.4f %.4f %.4f %.4f\n", points[i].x, points[i].y,
-                    points[i].z, u, v);
-      out << line;
-    }
-    out << "  faces " << faces.size() / 3 << "\n";
-    for (std::size_t f = 0; f < faces.size(); f += 3) {
-      out << "  f " << faces[f] << " " << faces[f + 1] << " " << faces[f + 2] << "\n";
-    }
-    out << "end\n";
-  };
-  mesh("rock", false);
-  mesh("rock-map2", true);
-  out << "helper sphere zcollision-fore\n  position 0 0 7\n  radius 15\nend\n";
-  out << "helper sphere zcollision-aft\n  position 0 0 -7\n  radius 15\nend\n";
-}
-
 // One mesh of the points and faces, in the ".h3d" text form.
 void WriteMesh(std::ofstream& out, const char* name, const char* material,
                const std::vector<Vec>& points, const std::vector<double>& us,
@@ -152,8 +89,9 @@ void WriteMesh(std::ofstream& out, const char* name, const char* material,
   out << "end\n";
 }
 
-// A sphere of rings x segments whose radius at a direction the height gives; outward faces.
-void SphereMesh(int rings, int segments, const std::function<double(Vec)>& height,
+// A sphere of rings x segments whose point at each unit direction the function gives;
+// outward faces.
+void SphereMesh(int rings, int segments, const std::function<Vec(Vec)>& point,
                 std::vector<Vec>& points, std::vector<double>& us, std::vector<double>& vs,
                 std::vector<int>& faces) {
   for (int r = 0; r <= rings; ++r) {
@@ -162,8 +100,7 @@ void SphereMesh(int rings, int segments, const std::function<double(Vec)>& heigh
       const double phi = 2 * kPi * s / segments;
       const Vec d{std::sin(theta) * std::cos(phi), std::cos(theta),
                   std::sin(theta) * std::sin(phi)};
-      const double h = height(d);
-      points.push_back({d.x * h, d.y * h, d.z * h});
+      points.push_back(point(d));
       us.push_back(static_cast<double>(s) / segments);
       vs.push_back(static_cast<double>(r) / rings);
     }
@@ -197,8 +134,8 @@ void WritePlanetModels(const std::filesystem::path& body, const std::filesystem:
   std::vector<Vec> points;
   std::vector<double> us, vs;
   std::vector<int> faces;
-  SphereMesh(
-      24, 40, [](Vec) { return 1000.0; }, points, us, vs, faces);
+  const auto radius1000 = [](Vec d) { return Vec{d.x * 1000, d.y * 1000, d.z * 1000}; };
+  SphereMesh(24, 40, radius1000, points, us, vs, faces);
   std::ofstream out = OpenModel(body, "A planet's body: a sphere of radius 1000");
   out << "material planet\n  color 1 1 1\n  specular 0.1 0.1 0.1 0.05\n  blend 0\n"
          "  layer base planet.bmp\nend\n";
@@ -209,9 +146,34 @@ void WritePlanetModels(const std::filesystem::path& body, const std::filesystem:
   std::vector<Vec> shellPoints;
   std::vector<double> su, sv;
   std::vector<int> shellFaces;
-  SphereMesh(
-      16, 28, [](Vec) { return 1000.0; }, shellPoints, su, sv, shellFaces);
+  SphereMesh(16, 28, radius1000, shellPoints, su, sv, shellFaces);
   WriteMesh(outer, "atmo-shell", "atmo", shellPoints, su, sv, shellFaces);
+}
+
+void WriteAsteroidModel(const std::filesystem::path& file) {
+  assets::Random random(1311);
+  const Bumps bumps(random);
+  std::vector<Vec> points;
+  std::vector<double> us, vs;
+  std::vector<int> faces;
+  SphereMesh(
+      kRings, kSegments,
+      [&](Vec d) {
+        const double h = kRadius * bumps.At(d);
+        return Vec{d.x * h, d.y * h * 0.8, d.z * h};
+      },
+      points, us, vs, faces);
+  std::ofstream out = OpenModel(file, "A rock: a noisy sphere, nose +z");
+  out << "material rock\n  color 1 1 1\n  specular 0.2 0.2 0.2 0.1\n  blend 0\n"
+         "  layer base asteroid.bmp\nend\n";
+  WriteMesh(out, "rock", "rock", points, us, vs, faces);
+  // The second map tiles the surface twice as often (for a detail layer).
+  std::vector<double> us2, vs2;
+  for (double u : us) us2.push_back(u * 2);
+  for (double v : vs) vs2.push_back(v * 2);
+  WriteMesh(out, "rock-map2", "rock", points, us2, vs2, faces);
+  out << "helper sphere zcollision-fore\n  position 0 0 7\n  radius 15\nend\n";
+  out << "helper sphere zcollision-aft\n  position 0 0 -7\n  radius 15\nend\n";
 }
 
 void WriteShardModel(const std::filesystem::path& file) {
@@ -221,8 +183,12 @@ void WriteShardModel(const std::filesystem::path& file) {
   std::vector<double> us, vs;
   std::vector<int> faces;
   SphereMesh(
-      4, 6, [&](Vec d) { return 5.0 * bumps.At(d) * (0.7 + 0.6 * std::fabs(d.z)); }, points, us, vs,
-      faces);
+      4, 6,
+      [&](Vec d) {
+        const double h = 5.0 * bumps.At(d) * (0.7 + 0.6 * std::fabs(d.z));
+        return Vec{d.x * h, d.y * h, d.z * h};
+      },
+      points, us, vs, faces);
   std::ofstream out = OpenModel(file, "A shard of rock, radius about 5");
   out << "material shard\n  color 1 1 1\n  specular 0.2 0.2 0.2 0.1\n  blend 0\n"
          "  layer base asteroid.bmp\nend\n";
