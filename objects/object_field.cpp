@@ -43,7 +43,17 @@ ObjectField::ObjectField(const char* name, const char* configText)
   position_ = Position::FromDoubles(0.0, 0.0, 0.0);
 }
 
-ObjectField::~ObjectField() { delete prototype_; }
+ObjectField::~ObjectField() {
+  // Children out of the world have no other owner; those in it go with their world.
+  for (zObject*& slot : children) {
+    WorldObject* child = AsWorld(slot);
+    if (!child || child->GetWorld()) continue;
+    slot = nullptr;
+    child->parent = nullptr;
+    delete child;
+  }
+  delete prototype_;
+}
 
 float ObjectField::GetActiveTarget() {
   if (!dimension_) return 0.0f;
