@@ -46,14 +46,16 @@ ObjectField::ObjectField(const char* name, const char* configText)
 ObjectField::~ObjectField() {
   // Children out of the world have no other owner; those in it go with their world.
   for (zObject*& slot : children) {
-    WorldObject* child = AsWorld(slot);
-    if (!child || child->GetWorld()) continue;
+    auto* child = static_cast<WorldObject*>(slot);
+    if (!slot || !outside_.contains(child)) continue;
     slot = nullptr;
     child->parent = nullptr;
     delete child;
   }
   delete prototype_;
 }
+
+void ObjectField::OnChildDetached(WorldObject* child) { outside_.insert(child); }
 
 float ObjectField::GetActiveTarget() {
   if (!dimension_) return 0.0f;
@@ -95,6 +97,7 @@ void ObjectField::CreateChildren() {
     child->SetPosition(Position::FromVector(offset));
     child->JoinDimension(nullptr);
     child->SetDirection(RandomTurn());
+    outside_.insert(child);
   }
 }
 
@@ -106,6 +109,7 @@ void ObjectField::Activate(WorldObject& child) {
       child.ClearDetached();
     }
     child.JoinDimension(dimension_);
+    outside_.erase(&child);
   }
   Position place;
   child.SetPosition(PlaceObject(place));
@@ -129,6 +133,7 @@ void ObjectField::Update(float /*dt*/) {
     if (child->GetViewDistance() > createRange_) {
       if (activeCount_ > target && child->GetWorld()) {
         child->DetachFromDimension();
+        outside_.insert(child);
         --activeCount_;
       }
       Position place;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "objects/world_object.h"
 
@@ -16,6 +17,8 @@ class ObjectField : public WorldObject {
   ~ObjectField() override;
 
   void Update(float dt) override;
+  // A destroyed child leaves the world and waits to be made anew.
+  void OnChildDetached(WorldObject* child) override;
   // The number of children that should be in the world now.
   float GetActiveTarget();
   // A new place for a child, written to position and returned.
@@ -40,4 +43,5 @@ class ObjectField : public WorldObject {
   float createRange_ = 0.0f;
   float orbit_ = 0.0f;
   std::int32_t scanCursor_ = 0;
+  std::unordered_set<WorldObject*> outside_;  // children out of the world, owned by the field
 };
