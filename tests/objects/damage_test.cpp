@@ -265,3 +265,19 @@ TEST_F(DamageTest, ACollisionDamagesBothObjectsByItsImpulse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DamageTest, CampaignVariablesNeedTheWorldSimulation) {
+  engine->SetWorldSimNumber("share", 0.1f);
+  engine->SetWorldSimSymbol("who", "Rock");
+  EXPECT_EQ(variables.GetNumber("share"), static_cast<double>(0.1f));
+  EXPECT_STREQ(variables.GetText("who").GetText(), "Rock");
+  // Outside a campaign the values are lost without a word.
+  engine->worldSimulation = nullptr;
+  engine->SetWorldSimNumber("lost", 1.0f);
+  engine->SetWorldSimSymbol("lost", "x");
+  EXPECT_EQ(variables.FindIndex("lost"), -1);
+}
+
+}  // namespace
