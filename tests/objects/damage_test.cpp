@@ -281,3 +281,21 @@ TEST_F(DamageTest, CampaignVariablesNeedTheWorldSimulation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DamageTest, AFragmentMovesOnceAFrameAndLeavesAfterItsLifetime) {
+  // Shaking and blasting in the same frame: its centre still moves by one step.
+  auto* fragment = new DebrisObject(Position::FromDoubles(0, 0, 100), Vector(0, 0, 100), 5.0f,
+                                    10.0f, 500.0f, 0.25f);
+  fragment->JoinDimension(world);
+  fragment->Update(0.1f);
+  EXPECT_NEAR(fragment->GetPosition().z.ToDouble(), 110.0, 1e-3);
+  EXPECT_GT(world->shakeSum, 0.0f);
+  fragment->Update(0.1f);
+  fragment->Update(0.1f);
+  EXPECT_TRUE(fragment->IsDetached());
+  EXPECT_TRUE(world->IsQueuedForDeletion(fragment));
+}
+
+}  // namespace
