@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/named_hash_table.h"
@@ -56,6 +58,36 @@ class SymbolTable {
 
   std::int32_t GetSymbolCount() const { return static_cast<std::int32_t>(symbols_.size()); }
 
+  // The script engine's direct path: the same results as GetTypeAt, GetNumberAt, GetTextAt and
+  // SetNumberAt, without the virtual dispatch and without copying texts.
+  struct SymbolView {
+    std::int32_t type;
+    double number;          // a number symbol's value (0 for a text)
+    std::string_view text;  // a text symbol's text, valid until the symbol next changes
+    std::int32_t index;     // for TextReadingAt
+  };
+  // An index out of range reads as the number 0.
+  SymbolView ViewAt(std::int32_t index) const {
+    if (!InRange(index)) return {kNumber, 0.0, {}, index};
+    const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
+    if (symbol.type == kNumber) return {kNumber, symbol.number, {}, index};
+    return {kText, 0.0, symbol.appended ? std::string_view(symbol.buffer) : symbol.text.View(),
+            index};
+  }
+  // A text symbol's reading as a number (GetNumberAt), kept until the text changes.
+  double TextReadingAt(std::int32_t index) const;
+  void StoreNumberAt(std::int32_t index, double value) {
+    if (!InRange(index)) return SetNumberAt(index, value);
+    Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
+    symbol.type = kNumber;
+    symbol.number = value;
+    symbol.textCached = 0;
+    symbol.appended = 0;
+  }
+  // Appends to a text symbol in place (amortised: the text grows in a buffer of its own);
+  // a number symbol or an index out of range is left alone.
+  void AppendTextAt(std::int32_t index, std::string_view piece);
+
   // Every symbol's name and index in the order of the name-index walk (buckets in order,
   // oldest first within a bucket), which is not the index order.
   struct NamedIndex {
@@ -67,9 +99,15 @@ class SymbolTable {
  private:
   struct Symbol {
     std::int32_t type = kText;
-    mutable std::uint8_t textCached = 0;  // a number's formatted text is up to date
+    // A number's formatted text, or an appended text's String, is up to date.
+    mutable std::uint8_t textCached = 0;
+    // A text's reading as a number is up to date in `number`.
+    mutable std::uint8_t readingCached = 0;
+    // A text that has been appended to lives in `buffer`; `text` follows on demand.
+    std::uint8_t appended = 0;
     mutable String text;
-    double number = 0.0;
+    mutable double number = 0.0;
+    std::string buffer;
   };
 
   // The index stored under a name, -1 when absent.

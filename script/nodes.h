@@ -55,6 +55,12 @@ struct ScriptExpression {
   std::int32_t operatorCode = 0;
   std::unique_ptr<ScriptExpression> left;   // kBinary only
   std::unique_ptr<ScriptExpression> right;  // right operand, or the single operand of kUnary
+  // No call and no named constant below: evaluating it changes nothing but the binding of
+  // variables, so it may be evaluated without copying texts (script/pure_evaluate.h).
+  bool pure = false;
+  // A pure expression that once met a text skips the number path of the evaluation (a hint
+  // only: the results are the same either way).
+  mutable bool metText = false;
 };
 
 // "if": kind 1 without "else", 2 with it.

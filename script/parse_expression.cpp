@@ -22,7 +22,36 @@ std::string Quoted(const char* text) { return std::string("'") + text + "'"; }
 
 }  // namespace
 
+namespace {
+
+// One level of the tree; the children go through ParseExpression.
+void ParseExpressionTree(ScriptExpression& node, const char* text);
+
+bool IsPure(const ScriptExpression& node) {
+  switch (node.kind) {
+    case ScriptExpression::kPrimitive:
+      return node.primitive->kind == ScriptPrimitive::kVariable ||
+             (node.primitive->kind == ScriptPrimitive::kConstant &&
+              node.primitive->constant->constantCode == 0);
+    case ScriptExpression::kBinary:
+      return node.left->pure && node.right->pure;
+    case ScriptExpression::kUnary:
+      return node.right->pure;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void ParseExpression(ScriptExpression& node, const char* text) {
+  ParseExpressionTree(node, text);
+  node.pure = IsPure(node);
+}
+
+namespace {
+
+void ParseExpressionTree(ScriptExpression& node, const char* text) {
   const ParseDepth level(text);
   node.kind = ScriptExpression::kUnparsed;
   std::string gathered, firstNonBlank, inner, left, middle, rest;
@@ -119,6 +148,8 @@ void ParseExpression(ScriptExpression& node, const char* text) {
     ParsePrimitive(*node.primitive, text);
   }
 }
+
+}  // namespace
 
 void ParsePrimitive(ScriptPrimitive& primitive, const char* text) {
   primitive.kind = ScriptPrimitive::kUnparsed;

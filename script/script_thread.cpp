@@ -144,12 +144,6 @@ void ScriptThread::RemovePendingAction(zObject* action) {
   pending_.erase(std::remove(pending_.begin(), pending_.end(), action), pending_.end());
 }
 
-std::int32_t ScriptThread::GetSlot(std::int32_t slot) const {
-  return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size()
-             ? slots_[static_cast<std::size_t>(slot)]
-             : -1;
-}
-
 bool ScriptThread::SetSlot(std::int32_t slot, std::int32_t symbolIndex) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return false;
   slots_[static_cast<std::size_t>(slot)] = symbolIndex;

@@ -61,7 +61,11 @@ class ScriptThread : public zObject {
   bool HasPendingActions() const { return !pending_.empty(); }
 
   // The owner's symbol index bound to a variable slot; -1 outside the table or unbound.
-  std::int32_t GetSlot(std::int32_t slot) const;
+  std::int32_t GetSlot(std::int32_t slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size()
+               ? slots_[static_cast<std::size_t>(slot)]
+               : -1;
+  }
   // False when the slot is outside the table.
   bool SetSlot(std::int32_t slot, std::int32_t symbolIndex);
 
