@@ -115,8 +115,21 @@ bool AppendInPlace(const ScriptVariable& target, const ScriptExpression& express
 }
 
 // "$x = expression".
+// The owner's symbol index of a variable, bound already in the common case.
+std::int32_t IndexOf(const ScriptVariable& variable, ScriptThread& thread, zObject& owner) {
+  const std::int32_t index = thread.GetSlot(variable.slot);
+  return index >= 0 ? index : ScriptVariableIndex(variable, thread, owner);
+}
+
 void Assign(const ScriptVariable& target, const ScriptExpression& expression,
             ScriptThread& thread) {
+  double number;
+  std::uint8_t truth;
+  if (EvaluatePureNumber(expression, thread, number, truth)) {
+    if (zObject* owner = thread.GetOwner())
+      owner->StoreNumberAt(IndexOf(target, thread, *owner), number);
+    return;
+  }
   if (AppendInPlace(target, expression, thread)) return;
   if (!expression.pure) {
     ScriptStoreVariable(target, ScriptEvaluateExpression(expression, thread), thread);
@@ -126,7 +139,7 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
   if (!owner) return;  // nothing to read or write
   PureValue value;
   EvaluatePure(expression, thread, value);
-  const std::int32_t index = ScriptVariableIndex(target, thread, *owner);
+  const std::int32_t index = IndexOf(target, thread, *owner);
   if (value.type == ScriptValue::kNumber) {
     owner->StoreNumberAt(index, value.Number());
   } else if (value.type == ScriptValue::kText) {

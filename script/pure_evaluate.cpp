@@ -1,5 +1,7 @@
 #include "script/pure_evaluate.h"
 
+#include <algorithm>
+
 #include "core/text_number.h"
 #include "object/zobject.h"
 #include "script/evaluate.h"
@@ -143,13 +145,14 @@ void ReadVariable(const ScriptVariable& variable, ScriptThread& thread, PureValu
   out.truth = emptyOrZero && out.Number() == 0.0 ? 0 : 1;
 }
 
-// A result of the number path: every value there is of type 1.
+// A result of the number path: every value there is of type 1. (No member initializers: the
+// path's stack is left uninitialized.)
 struct Number {
-  double number = 0.0;
-  std::uint8_t truth = 0;
+  double number;
+  std::uint64_t truth;  // as wide as the copies that read it, so stores forward to them
 };
 
-Number NumberFlag(bool value) { return {value ? 1.0 : 0.0, static_cast<std::uint8_t>(value)}; }
+Number NumberFlag(bool value) { return {value ? 1.0 : 0.0, value ? 1u : 0u}; }
 
 // Apply for two numbers.
 Number ApplyToNumbers(std::int32_t code, Number left, Number right) {
@@ -161,7 +164,7 @@ Number ApplyToNumbers(std::int32_t code, Number left, Number right) {
     case kOpOr: {
       const double value = code == kOpAnd ? (left.number > 0 && right.number > 0)
                                           : (left.number > 0 || right.number > 0);
-      return {value, static_cast<std::uint8_t>(value > 0)};
+      return {value, static_cast<std::uint64_t>(value > 0)};
     }
     case kOpAdd:
       return {left.number + right.number, 0};
@@ -180,54 +183,91 @@ Number ApplyToNumbers(std::int32_t code, Number left, Number right) {
     case kOpNot:
       return NumberFlag(!(left.number > 0));
     default:
-      return {};
+      return {0.0, 0};
+  }
+}
+
+// The most values the number path holds at once; deeper expressions go the general way.
+constexpr std::size_t kMaxNumberStack = 16;
+
+// Appends the steps of a node; false when it holds a text constant. `depth` is the stack
+// height before the node, `most` the highest reached.
+bool AddSteps(const ScriptExpression& node, std::vector<ScriptNumberStep>& steps, std::size_t depth,
+              std::size_t& most) {
+  switch (node.kind) {
+    case ScriptExpression::kPrimitive: {
+      ScriptNumberStep step;
+      const ScriptPrimitive& primitive = *node.primitive;
+      if (primitive.kind == ScriptPrimitive::kConstant) {
+        const ScriptConstant& constant = *primitive.constant;
+        if (constant.type != ScriptValue::kNumber) return false;
+        step.number = constant.number;
+        step.truth = constant.number > 0 ? 1 : 0;
+      } else {
+        step.kind = ScriptNumberStep::kVariable;
+        step.variable = primitive.variable.get();
+      }
+      steps.push_back(step);
+      most = std::max(most, depth + 1);
+      return true;
+    }
+    case ScriptExpression::kBinary:
+      if (!AddSteps(*node.right, steps, depth, most) ||
+          !AddSteps(*node.left, steps, depth + 1, most)) {
+        return false;
+      }
+      steps.push_back({ScriptNumberStep::kBinary, 0, node.operatorCode, 0.0, nullptr});
+      return true;
+    case ScriptExpression::kUnary:
+      if (!AddSteps(*node.right, steps, depth, most)) return false;
+      steps.push_back({ScriptNumberStep::kUnary, 0, node.operatorCode, 0.0, nullptr});
+      return true;
+    default:
+      return false;
   }
 }
 
 // The number path: false, with nothing changed but bindings, as soon as a value is not a
 // number; the caller then evaluates the expression on the general pure path.
-bool EvaluateNumber(const ScriptExpression& expression, ScriptThread& thread, Number& out) {
-  switch (expression.kind) {
-    case ScriptExpression::kPrimitive: {
-      const ScriptPrimitive& primitive = *expression.primitive;
-      if (primitive.kind == ScriptPrimitive::kConstant) {
-        const ScriptConstant& constant = *primitive.constant;
-        if (constant.type != ScriptValue::kNumber) return false;
-        out = {constant.number, static_cast<std::uint8_t>(constant.number > 0)};
-        return true;
+bool RunNumberSteps(const std::vector<ScriptNumberStep>& steps, ScriptThread& thread, Number& out) {
+  Number stack[kMaxNumberStack];
+  std::size_t top = 0;
+  zObject* owner = thread.GetOwner();
+  for (const ScriptNumberStep& step : steps) {
+    switch (step.kind) {
+      case ScriptNumberStep::kConstant:
+        stack[top++] = {step.number, step.truth};
+        break;
+      case ScriptNumberStep::kVariable: {
+        if (!owner) {
+          if (step.variable->valueType != ScriptValue::kNumber) return false;
+          stack[top++] = {0.0, 0};
+          break;
+        }
+        const SymbolTable::SymbolView symbol =
+            owner->ViewAt(IndexOf(*step.variable, thread, *owner));
+        if (symbol.type != ScriptValue::kNumber) return false;
+        stack[top++] = {symbol.number, symbol.number > 0 ? 1u : 0u};
+        break;
       }
-      const ScriptVariable& variable = *primitive.variable;
-      zObject* owner = thread.GetOwner();
-      if (!owner) {
-        out = {};
-        return variable.valueType == ScriptValue::kNumber;
+      case ScriptNumberStep::kBinary: {
+        --top;
+        stack[top - 1] = ApplyToNumbers(step.operatorCode, stack[top], stack[top - 1]);
+        break;
       }
-      const SymbolTable::SymbolView symbol = owner->ViewAt(IndexOf(variable, thread, *owner));
-      if (symbol.type != ScriptValue::kNumber) return false;
-      out = {symbol.number, static_cast<std::uint8_t>(symbol.number > 0)};
-      return true;
-    }
-    case ScriptExpression::kBinary: {
-      Number right, left;
-      if (!EvaluateNumber(*expression.right, thread, right) ||
-          !EvaluateNumber(*expression.left, thread, left)) {
-        return false;
+      case ScriptNumberStep::kUnary: {
+        const Number operand = stack[top - 1];
+        stack[top - 1] = step.operatorCode == kOpSub
+                             ? Number{-operand.number, 0}
+                             : ApplyToNumbers(step.operatorCode, operand, Number{0.0, 0});
+        break;
       }
-      out = ApplyToNumbers(expression.operatorCode, left, right);
-      return true;
     }
-    case ScriptExpression::kUnary: {
-      Number operand;
-      if (!EvaluateNumber(*expression.right, thread, operand)) return false;
-      out = expression.operatorCode == kOpSub
-                ? Number{-operand.number, 0}
-                : ApplyToNumbers(expression.operatorCode, operand, Number{});
-      return true;
-    }
-    default:
-      out = {};
-      return true;
   }
+  // Field by field: a copy of the whole entry would wait for the two stores that wrote it.
+  out.number = stack[0].number;
+  out.truth = static_cast<std::uint8_t>(stack[0].truth);
+  return true;
 }
 
 }  // namespace
@@ -243,18 +283,32 @@ ScriptValue PureValue::ToValue() const {
   return value;
 }
 
-void EvaluatePure(const ScriptExpression& expression, ScriptThread& thread, PureValue& out) {
-  // Most expressions meet only numbers; one that met a text goes the general way from then on.
-  if (!expression.metText) {
-    ::Number number;
-    if (EvaluateNumber(expression, thread, number)) {
-      out.number = number.number;
-      out.truth = number.truth;
-      return;
-    }
-    expression.metText = true;
+void CompileNumberSteps(ScriptExpression& expression) {
+  expression.numberSteps.clear();
+  if (!expression.pure) return;
+  std::size_t most = 0;
+  if (!AddSteps(expression, expression.numberSteps, 0, most) || most > kMaxNumberStack) {
+    expression.numberSteps.clear();
   }
-  EvaluateText(expression, thread, out);
+}
+
+bool EvaluatePureNumber(const ScriptExpression& expression, ScriptThread& thread, double& number,
+                        std::uint8_t& truth) {
+  if (expression.metText || expression.numberSteps.empty()) return false;
+  ::Number result;
+  if (!RunNumberSteps(expression.numberSteps, thread, result)) {
+    expression.metText = true;
+    return false;
+  }
+  number = result.number;
+  truth = static_cast<std::uint8_t>(result.truth);
+  return true;
+}
+
+void EvaluatePure(const ScriptExpression& expression, ScriptThread& thread, PureValue& out) {
+  if (!EvaluatePureNumber(expression, thread, out.number, out.truth)) {
+    EvaluateText(expression, thread, out);
+  }
 }
 
 namespace {
@@ -273,14 +327,14 @@ void EvaluateText(const ScriptExpression& expression, ScriptThread& thread, Pure
     case ScriptExpression::kBinary: {
       // Right first, then left, as everywhere.
       PureValue right, left;
-      EvaluatePure(*expression.right, thread, right);
-      EvaluatePure(*expression.left, thread, left);
+      EvaluateText(*expression.right, thread, right);
+      EvaluateText(*expression.left, thread, left);
       Apply(expression.operatorCode, left, right, out);
       return;
     }
     case ScriptExpression::kUnary: {
       PureValue operand;
-      EvaluatePure(*expression.right, thread, operand);
+      EvaluateText(*expression.right, thread, operand);
       if (expression.operatorCode == kOpSub) {
         out.number = -operand.Number();
         return;

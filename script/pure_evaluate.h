@@ -40,5 +40,11 @@ class PureValue {
   String joined;
 };
 
+// Compiles the root of a pure expression for the number path (the parser calls it).
+void CompileNumberSteps(ScriptExpression& expression);
+// The number path alone: true, with the value's number and truth, when every value met was a
+// number (the value is then of type 1); false, with nothing done but bindings, otherwise.
+bool EvaluatePureNumber(const ScriptExpression& expression, ScriptThread& thread, double& number,
+                        std::uint8_t& truth);
 // Evaluates a pure expression into out (which starts as the default value).
 void EvaluatePure(const ScriptExpression& expression, ScriptThread& thread, PureValue& out);
