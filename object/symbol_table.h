@@ -58,6 +58,31 @@ class SymbolTable {
 
   std::int32_t GetSymbolCount() const { return static_cast<std::int32_t>(symbols_.size()); }
 
+  // One symbol. The script engine binds a variable to its record once (records live as long
+  // as the table: symbols are never removed) and reads numbers from it directly.
+  struct Symbol {
+    std::int32_t type = kText;
+    // A number's formatted text, or an appended text's String, is up to date.
+    mutable std::uint8_t textCached = 0;
+    // A text's reading as a number is up to date in `number`.
+    mutable std::uint8_t readingCached = 0;
+    // A text that has been appended to lives in `buffer`; `text` follows on demand.
+    std::uint8_t appended = 0;
+    mutable String text;
+    mutable double number = 0.0;
+    std::string buffer;
+  };
+  Symbol* RecordAt(std::int32_t index) {
+    return InRange(index) ? symbols_[static_cast<std::size_t>(index)].get() : nullptr;
+  }
+  // SetNumberAt on a record.
+  static void StoreNumber(Symbol& symbol, double value) {
+    symbol.type = kNumber;
+    symbol.number = value;
+    symbol.textCached = 0;
+    symbol.appended = 0;
+  }
+
   // The script engine's direct path: the same results as GetTypeAt, GetNumberAt, GetTextAt and
   // SetNumberAt, without the virtual dispatch and without copying texts.
   struct SymbolView {
@@ -78,11 +103,7 @@ class SymbolTable {
   double TextReadingAt(std::int32_t index) const;
   void StoreNumberAt(std::int32_t index, double value) {
     if (!InRange(index)) return SetNumberAt(index, value);
-    Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
-    symbol.type = kNumber;
-    symbol.number = value;
-    symbol.textCached = 0;
-    symbol.appended = 0;
+    StoreNumber(*symbols_[static_cast<std::size_t>(index)], value);
   }
   // Appends to a text symbol in place (amortised: the text grows in a buffer of its own);
   // a number symbol or an index out of range is left alone.
@@ -97,19 +118,6 @@ class SymbolTable {
   std::vector<NamedIndex> WalkNames() const;
 
  private:
-  struct Symbol {
-    std::int32_t type = kText;
-    // A number's formatted text, or an appended text's String, is up to date.
-    mutable std::uint8_t textCached = 0;
-    // A text's reading as a number is up to date in `number`.
-    mutable std::uint8_t readingCached = 0;
-    // A text that has been appended to lives in `buffer`; `text` follows on demand.
-    std::uint8_t appended = 0;
-    mutable String text;
-    mutable double number = 0.0;
-    std::string buffer;
-  };
-
   // The index stored under a name, -1 when absent.
   std::int32_t IndexOf(const char* name) const;
   bool InRange(std::int32_t index) const { return index >= 0 && index < GetSymbolCount(); }

@@ -126,8 +126,11 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
   double number;
   std::uint8_t truth;
   if (EvaluatePureNumber(expression, thread, number, truth)) {
-    if (zObject* owner = thread.GetOwner())
+    if (SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot)) {
+      SymbolTable::StoreNumber(*record, number);
+    } else if (zObject* owner = thread.GetOwner()) {
       owner->StoreNumberAt(IndexOf(target, thread, *owner), number);
+    }
     return;
   }
   if (AppendInPlace(target, expression, thread)) return;

@@ -155,7 +155,7 @@ struct Number {
 Number NumberFlag(bool value) { return {value ? 1.0 : 0.0, value ? 1u : 0u}; }
 
 // Apply for two numbers.
-Number ApplyToNumbers(std::int32_t code, Number left, Number right) {
+[[gnu::always_inline]] inline Number ApplyToNumbers(std::int32_t code, Number left, Number right) {
   switch (code) {
     case kOpNone:
     case kOpAssign:
@@ -227,46 +227,68 @@ bool AddSteps(const ScriptExpression& node, std::vector<ScriptNumberStep>& steps
   }
 }
 
+// A constant or a variable: false when the variable holds a text.
+[[gnu::always_inline]] inline bool ReadLeaf(const ScriptNumberStep& step, ScriptThread& thread,
+                                            zObject* owner, Number& out) {
+  if (step.kind == ScriptNumberStep::kConstant) {
+    out = {step.number, step.truth};
+    return true;
+  }
+  if (const SymbolTable::Symbol* record = thread.GetSlotRecord(step.variable->slot)) {
+    out = {record->number, record->number > 0 ? 1u : 0u};
+    return record->type == ScriptValue::kNumber;
+  }
+  if (!owner) {
+    out = {0.0, 0};
+    return step.variable->valueType == ScriptValue::kNumber;
+  }
+  const SymbolTable::SymbolView symbol = owner->ViewAt(IndexOf(*step.variable, thread, *owner));
+  out = {symbol.number, symbol.number > 0 ? 1u : 0u};
+  return symbol.type == ScriptValue::kNumber;
+}
+
+[[gnu::always_inline]] inline Number ApplyUnary(std::int32_t code, Number operand) {
+  return code == kOpSub ? Number{-operand.number, 0} : ApplyToNumbers(code, operand, {0.0, 0});
+}
+
 // The number path: false, with nothing changed but bindings, as soon as a value is not a
 // number; the caller then evaluates the expression on the general pure path.
 bool RunNumberSteps(const std::vector<ScriptNumberStep>& steps, ScriptThread& thread, Number& out) {
+  zObject* owner = thread.GetOwner();
+  // The common short forms first: x op y, x, op x.
+  if (steps.size() == 3 && steps[2].kind == ScriptNumberStep::kBinary) {
+    Number right, left;
+    if (!ReadLeaf(steps[0], thread, owner, right) || !ReadLeaf(steps[1], thread, owner, left)) {
+      return false;
+    }
+    out = ApplyToNumbers(steps[2].operatorCode, left, right);
+    return true;
+  }
+  if (steps.size() == 1) return ReadLeaf(steps[0], thread, owner, out);
+  if (steps.size() == 2) {
+    Number operand;
+    if (!ReadLeaf(steps[0], thread, owner, operand)) return false;
+    out = ApplyUnary(steps[1].operatorCode, operand);
+    return true;
+  }
   Number stack[kMaxNumberStack];
   std::size_t top = 0;
-  zObject* owner = thread.GetOwner();
   for (const ScriptNumberStep& step : steps) {
     switch (step.kind) {
       case ScriptNumberStep::kConstant:
-        stack[top++] = {step.number, step.truth};
+      case ScriptNumberStep::kVariable:
+        if (!ReadLeaf(step, thread, owner, stack[top++])) return false;
         break;
-      case ScriptNumberStep::kVariable: {
-        if (!owner) {
-          if (step.variable->valueType != ScriptValue::kNumber) return false;
-          stack[top++] = {0.0, 0};
-          break;
-        }
-        const SymbolTable::SymbolView symbol =
-            owner->ViewAt(IndexOf(*step.variable, thread, *owner));
-        if (symbol.type != ScriptValue::kNumber) return false;
-        stack[top++] = {symbol.number, symbol.number > 0 ? 1u : 0u};
-        break;
-      }
-      case ScriptNumberStep::kBinary: {
+      case ScriptNumberStep::kBinary:
         --top;
         stack[top - 1] = ApplyToNumbers(step.operatorCode, stack[top], stack[top - 1]);
         break;
-      }
-      case ScriptNumberStep::kUnary: {
-        const Number operand = stack[top - 1];
-        stack[top - 1] = step.operatorCode == kOpSub
-                             ? Number{-operand.number, 0}
-                             : ApplyToNumbers(step.operatorCode, operand, Number{0.0, 0});
+      case ScriptNumberStep::kUnary:
+        stack[top - 1] = ApplyUnary(step.operatorCode, stack[top - 1]);
         break;
-      }
     }
   }
-  // Field by field: a copy of the whole entry would wait for the two stores that wrote it.
-  out.number = stack[0].number;
-  out.truth = static_cast<std::uint8_t>(stack[0].truth);
+  out = stack[0];
   return true;
 }
 
@@ -300,6 +322,7 @@ bool EvaluatePureNumber(const ScriptExpression& expression, ScriptThread& thread
     expression.metText = true;
     return false;
   }
+  // Field by field: a copy of the whole entry could wait for the two stores that wrote it.
   number = result.number;
   truth = static_cast<std::uint8_t>(result.truth);
   return true;

@@ -18,12 +18,13 @@ ScriptThread::~ScriptThread() = default;
 
 void ScriptThread::Prepare() {
   slots_.assign(program_ ? program_->variableNames.size() : 0, -1);
+  records_.assign(slots_.size(), nullptr);
   if (!owner_) return;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const char* variable = program_->variableNames[i].GetText();
     std::int32_t index = owner_->FindIndex(variable);
     if (index < 0) index = owner_->AddSymbol(variable, "");
-    slots_[i] = index;
+    SetSlot(static_cast<std::int32_t>(i), index);
   }
 }
 
@@ -147,6 +148,7 @@ void ScriptThread::RemovePendingAction(zObject* action) {
 bool ScriptThread::SetSlot(std::int32_t slot, std::int32_t symbolIndex) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return false;
   slots_[static_cast<std::size_t>(slot)] = symbolIndex;
+  records_[static_cast<std::size_t>(slot)] = owner_ ? owner_->RecordAt(symbolIndex) : nullptr;
   return true;
 }
 

@@ -68,6 +68,13 @@ class ScriptThread : public zObject {
   }
   // False when the slot is outside the table.
   bool SetSlot(std::int32_t slot, std::int32_t symbolIndex);
+  // The owner's symbol record bound to a slot; null outside the table, unbound or without an
+  // owner.
+  SymbolTable::Symbol* GetSlotRecord(std::int32_t slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < records_.size()
+               ? records_[static_cast<std::size_t>(slot)]
+               : nullptr;
+  }
 
   // Executes one statement and returns the statement to run next (null: the current block has
   // ended and the stack supplies the continuation).
@@ -144,6 +151,7 @@ class ScriptThread : public zObject {
   std::int32_t openCount_ = 0;
   std::int32_t criticalCount_ = 0;
   std::vector<std::int32_t> slots_;
+  std::vector<SymbolTable::Symbol*> records_;  // the records of slots_
   bool finished_ = false;
   bool returned_ = false;
   bool running_ = false;
