@@ -70,19 +70,29 @@ double SymbolTable::TextReadingAt(std::int32_t index) const {
   if (!InRange(index)) return 0.0;
   const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
   if (!symbol.readingCached) {
-    symbol.number = TextToFloat(symbol.appended ? symbol.buffer.c_str() : symbol.text.GetText());
+    symbol.number = TextToFloat(symbol.inBuffer ? symbol.buffer.c_str() : symbol.text.GetText());
     symbol.readingCached = 1;
   }
   return symbol.number;
+}
+
+void SymbolTable::AssignTextAt(std::int32_t index, std::string_view text) {
+  if (!InRange(index)) return SetTextAt(index, std::string(text).c_str());
+  Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
+  symbol.buffer.assign(text.data(), text.size());
+  symbol.type = kText;
+  symbol.inBuffer = 1;
+  symbol.textCached = 0;
+  symbol.readingCached = 0;
 }
 
 void SymbolTable::AppendTextAt(std::int32_t index, std::string_view piece) {
   if (!InRange(index)) return;
   Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
   if (symbol.type != kText) return;
-  if (!symbol.appended) {
+  if (!symbol.inBuffer) {
     symbol.buffer.assign(symbol.text.GetText());
-    symbol.appended = 1;
+    symbol.inBuffer = 1;
   }
   // The piece may be this very text ($s + $s): append a copy then.
   const char* data = symbol.buffer.data();
@@ -106,7 +116,7 @@ const String& SymbolTable::GetTextAt(std::int32_t index) const {
   if (symbol.type == kNumber && !symbol.textCached) {
     symbol.text = FormatSymbolNumber(symbol.number);
     symbol.textCached = 1;
-  } else if (symbol.appended && !symbol.textCached) {
+  } else if (symbol.inBuffer && !symbol.textCached) {
     symbol.text = symbol.buffer.c_str();
     symbol.textCached = 1;
   }
@@ -151,8 +161,8 @@ void SymbolTable::SetTextAt(std::int32_t index, const char* text) {
   symbol.type = kText;
   symbol.text = text;  // first: the text may be this symbol's own buffer
   symbol.readingCached = 0;
-  if (symbol.appended) {
-    symbol.appended = 0;
+  if (symbol.inBuffer) {
+    symbol.inBuffer = 0;
     symbol.buffer.clear();
   }
 }

@@ -62,12 +62,13 @@ class SymbolTable {
   // as the table: symbols are never removed) and reads numbers from it directly.
   struct Symbol {
     std::int32_t type = kText;
-    // A number's formatted text, or an appended text's String, is up to date.
+    // A number's formatted text, or the String of a text held in `buffer`, is up to date.
     mutable std::uint8_t textCached = 0;
     // A text's reading as a number is up to date in `number`.
     mutable std::uint8_t readingCached = 0;
-    // A text that has been appended to lives in `buffer`; `text` follows on demand.
-    std::uint8_t appended = 0;
+    // A text the script engine wrote lives in `buffer` (grown and reused in place); `text`
+    // follows on demand.
+    std::uint8_t inBuffer = 0;
     mutable String text;
     mutable double number = 0.0;
     std::string buffer;
@@ -80,7 +81,7 @@ class SymbolTable {
     symbol.type = kNumber;
     symbol.number = value;
     symbol.textCached = 0;
-    symbol.appended = 0;
+    symbol.inBuffer = 0;
   }
 
   // The script engine's direct path: the same results as GetTypeAt, GetNumberAt, GetTextAt and
@@ -96,7 +97,7 @@ class SymbolTable {
     if (!InRange(index)) return {kNumber, 0.0, {}, index};
     const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
     if (symbol.type == kNumber) return {kNumber, symbol.number, {}, index};
-    return {kText, 0.0, symbol.appended ? std::string_view(symbol.buffer) : symbol.text.View(),
+    return {kText, 0.0, symbol.inBuffer ? std::string_view(symbol.buffer) : symbol.text.View(),
             index};
   }
   // A text symbol's reading as a number (GetNumberAt), kept until the text changes.
@@ -105,6 +106,9 @@ class SymbolTable {
     if (!InRange(index)) return SetNumberAt(index, value);
     StoreNumber(*symbols_[static_cast<std::size_t>(index)], value);
   }
+  // SetTextAt for the script engine, of a text without NULs: it goes into the symbol's own
+  // buffer, reused in place (the text may be a view of this very symbol).
+  void AssignTextAt(std::int32_t index, std::string_view text);
   // Appends to a text symbol in place (amortised: the text grows in a buffer of its own);
   // a number symbol or an index out of range is left alone.
   void AppendTextAt(std::int32_t index, std::string_view piece);

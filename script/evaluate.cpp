@@ -135,7 +135,13 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
   }
   if (AppendInPlace(target, expression, thread)) return;
   if (!expression.pure) {
-    ScriptStoreVariable(target, ScriptEvaluateExpression(expression, thread), thread);
+    const ScriptValue value = ScriptEvaluateExpression(expression, thread);
+    SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot);
+    if (record && value.type == ScriptValue::kNumber) {
+      SymbolTable::StoreNumber(*record, value.number);
+    } else {
+      ScriptStoreVariable(target, value, thread);
+    }
     return;
   }
   zObject* owner = thread.GetOwner();
@@ -146,7 +152,7 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
   if (value.type == ScriptValue::kNumber) {
     owner->StoreNumberAt(index, value.Number());
   } else if (value.type == ScriptValue::kText) {
-    owner->SetTextAt(index, value.text.data());
+    owner->AssignTextAt(index, value.text);
   }
 }
 

@@ -130,16 +130,23 @@ void ReadVariable(const ScriptVariable& variable, ScriptThread& thread, PureValu
   out.type = variable.valueType;
   zObject* owner = thread.GetOwner();
   if (!owner) return;
-  const SymbolTable::SymbolView symbol = owner->ViewAt(IndexOf(variable, thread, *owner));
-  out.type = symbol.type;
-  if (symbol.type == ScriptValue::kNumber) {
-    out.number = symbol.number;
-    out.truth = symbol.number > 0 ? 1 : 0;
+  const std::int32_t index = IndexOf(variable, thread, *owner);
+  const SymbolTable::Symbol* record = thread.GetSlotRecord(variable.slot);
+  if (!record) record = owner->RecordAt(index);
+  if (!record || record->type == ScriptValue::kNumber) {
+    out.type = ScriptValue::kNumber;
+    out.number = record ? record->number : 0.0;
+    out.truth = out.number > 0 ? 1 : 0;
     return;
   }
-  out.text = symbol.text;
+  out.type = ScriptValue::kText;
+  if (record->inBuffer) {
+    out.text = record->buffer;
+  } else {
+    out.text = record->text.View();
+  }
   out.reading = owner;
-  out.readingIndex = symbol.index;
+  out.readingIndex = index;
   // "" and "0" read as 0, so only they can be false.
   const bool emptyOrZero = out.text.empty() || out.text == "0";
   out.truth = emptyOrZero && out.Number() == 0.0 ? 0 : 1;
