@@ -65,10 +65,13 @@ void ScriptThread::EnterFunction() {
   if (functionDepth_++ == 0 && !running_) functionStatements_ = 0;
 }
 
-bool ScriptThread::CountFunctionStatement() {
-  if (FunctionBudgetSpent()) return false;
-  if (++functionStatements_ <= kFunctionStatementsPerRun) return true;
-  ShowError("Error in script - user functions ran too long! Please add wait() calls.");
+bool ScriptThread::ReportFunctionBudget() {
+  // Counted past the budget by one: the first time it ran out.
+  if (functionStatements_ == kFunctionStatementsPerRun + 1) {
+    ShowError("Error in script - user functions ran too long! Please add wait() calls.");
+  } else {
+    functionStatements_ = kFunctionStatementsPerRun + 1;  // stays spent, never wraps
+  }
   return false;
 }
 
@@ -126,13 +129,8 @@ bool ScriptThread::RunStatements(float seconds) {
   return false;
 }
 
-void ScriptThread::PushStatement(ScriptProgram* statement) { stack_.push_back(statement); }
-
-ScriptProgram* ScriptThread::PopStatement() {
-  if (stack_.empty()) return nullptr;
-  ScriptProgram* top = stack_.back();
-  stack_.erase(std::remove(stack_.begin(), stack_.end(), top), stack_.end());
-  return top;
+void ScriptThread::RemoveFromStack(ScriptProgram* statement) {
+  stack_.erase(std::remove(stack_.begin(), stack_.end(), statement), stack_.end());
 }
 
 ScriptProgram* ScriptThread::TopStatement() const {
