@@ -78,12 +78,7 @@ double SymbolTable::TextReadingAt(std::int32_t index) const {
 
 void SymbolTable::AssignTextAt(std::int32_t index, std::string_view text) {
   if (!InRange(index)) return SetTextAt(index, std::string(text).c_str());
-  Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
-  symbol.buffer.assign(text.data(), text.size());
-  symbol.type = kText;
-  symbol.inBuffer = 1;
-  symbol.textCached = 0;
-  symbol.readingCached = 0;
+  AssignText(*symbols_[static_cast<std::size_t>(index)], text);
 }
 
 void SymbolTable::AppendTextAt(std::int32_t index, std::string_view piece) {

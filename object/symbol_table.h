@@ -76,6 +76,18 @@ class SymbolTable {
   Symbol* RecordAt(std::int32_t index) {
     return InRange(index) ? symbols_[static_cast<std::size_t>(index)].get() : nullptr;
   }
+  // A text record's text, valid until the symbol next changes.
+  static std::string_view TextOf(const Symbol& symbol) {
+    return symbol.inBuffer ? std::string_view(symbol.buffer) : symbol.text.View();
+  }
+  // AssignTextAt on a record.
+  static void AssignText(Symbol& symbol, std::string_view text) {
+    symbol.buffer.assign(text.data(), text.size());
+    symbol.type = kText;
+    symbol.inBuffer = 1;
+    symbol.textCached = 0;
+    symbol.readingCached = 0;
+  }
   // SetNumberAt on a record.
   static void StoreNumber(Symbol& symbol, double value) {
     symbol.type = kNumber;
@@ -97,8 +109,7 @@ class SymbolTable {
     if (!InRange(index)) return {kNumber, 0.0, {}, index};
     const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
     if (symbol.type == kNumber) return {kNumber, symbol.number, {}, index};
-    return {kText, 0.0, symbol.inBuffer ? std::string_view(symbol.buffer) : symbol.text.View(),
-            index};
+    return {kText, 0.0, TextOf(symbol), index};
   }
   // A text symbol's reading as a number (GetNumberAt), kept until the text changes.
   double TextReadingAt(std::int32_t index) const;

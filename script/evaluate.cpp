@@ -121,6 +121,20 @@ std::int32_t IndexOf(const ScriptVariable& variable, ScriptThread& thread, zObje
   return index >= 0 ? index : ScriptVariableIndex(variable, thread, owner);
 }
 
+// "$x = $y" with a text in $y: copied record to record. False when it does not apply.
+bool CopyText(const ScriptVariable& target, const ScriptExpression& expression,
+              ScriptThread& thread) {
+  if (expression.kind != ScriptExpression::kPrimitive ||
+      expression.primitive->kind != ScriptPrimitive::kVariable) {
+    return false;
+  }
+  const SymbolTable::Symbol* source = thread.GetSlotRecord(expression.primitive->variable->slot);
+  SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot);
+  if (!source || !record || source->type != ScriptValue::kText) return false;
+  SymbolTable::AssignText(*record, SymbolTable::TextOf(*source));
+  return true;
+}
+
 void Assign(const ScriptVariable& target, const ScriptExpression& expression,
             ScriptThread& thread) {
   double number;
@@ -133,6 +147,7 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
     }
     return;
   }
+  if (CopyText(target, expression, thread)) return;
   if (AppendInPlace(target, expression, thread)) return;
   if (!expression.pure) {
     const ScriptValue value = ScriptEvaluateExpression(expression, thread);
@@ -158,6 +173,9 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
 
 bool ConditionHolds(const ScriptExpression& condition, ScriptThread& thread) {
   if (!condition.pure) return ScriptEvaluateExpression(condition, thread).truth != 0;
+  double number;
+  std::uint8_t truth;
+  if (EvaluatePureNumber(condition, thread, number, truth)) return truth != 0;
   PureValue value;
   EvaluatePure(condition, thread, value);
   return value.truth != 0;
