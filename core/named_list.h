@@ -5,6 +5,8 @@
 // The usual walk: Rewind(); while (!IsAtEnd()) { GetCurrent(); GetCurrentKey(); ...; Advance(); }
 #pragma once
 
+#include <forward_list>
+#include <string>
 #include <utility>
 
 #include "core/cursor_list.h"
@@ -57,13 +59,20 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   bool FindNodeByName(const char* name) { return FindNode(name) != nullptr; }
 
   // Hands the entry after the cursor, value and key, to the other list (whose cursor is left
-  // on it); the cursor stays. Nothing when there is no entry after the cursor.
+  // on it); the cursor stays. Nothing when there is no entry after the cursor. The entry must
+  // not borrow from this list's kept texts.
   void MoveNextTo(NamedList& other) {
     if (!this->cursor_ || !this->cursor_->next) return;
     other.AppendNode(this->Unlink(this->cursor_->next));
   }
 
+  // Keeps a text for the life of the list, in place and unmoved, so that entries can borrow
+  // pieces of it (String::Borrow) instead of each owning a copy. Gives the kept text.
+  std::string& KeepText(std::string text) { return keptTexts_.emplace_front(std::move(text)); }
+
  private:
+  std::forward_list<std::string> keptTexts_;
+
   Node* FindNode(const char* name) {
     for (Node* node = this->head_->next; node; node = node->next) {
       if (node->key == name) return this->cursor_ = node;
