@@ -81,7 +81,7 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
       return;
     }
     if (StartsWith(line, "END SCRIPT")) {
-      if (sectionOpen) out->Add(new String(texts.Borrow(collected.View())), std::move(sectionKey));
+      if (sectionOpen) out->AddKept(texts.Borrow(collected.View()), std::move(sectionKey));
       collected.Clear();
       sectionOpen = false;
     }
@@ -94,8 +94,7 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));
     String key = texts.Borrow(line.substr(0, equals));
-    out->Add(new String(value.empty() ? String::Borrow("1", 1) : texts.Borrow(value)),
-             std::move(key));
+    out->AddKept(value.empty() ? String::Borrow("1", 1) : texts.Borrow(value), std::move(key));
   });
 }
 

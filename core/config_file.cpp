@@ -83,8 +83,8 @@ void LoadConfigBlocks(BlockList* out, const char* name, std::int32_t maxBytes) {
     char* const data = kept.data();
     ForEachPiece(kept, "\r\nBLOCK\r\n", String::kNoSplitLimit, [&](std::string_view block) {
       data[block.data() - data + static_cast<std::ptrdiff_t>(block.size())] = 0;
-      out->Add(new String(String::Borrow(block.data(), static_cast<std::int32_t>(block.size()))),
-               String(""));
+      out->AddKept(String::Borrow(block.data(), static_cast<std::int32_t>(block.size())),
+                   String(""));
     });
   }
   out->Rewind();

@@ -53,13 +53,6 @@ String String::FromBytes(const char* bytes, std::int32_t count) {
   return String(buffer, count, count + 1, 1, 0);
 }
 
-String String::Borrow(const char* bytes, std::int32_t count) {
-  if (!bytes || count < 1) return String(SharedEmpty(), 0, 1, 1, 0);
-  String borrowed(const_cast<char*>(bytes), count, count + 1, 1, 0);
-  borrowed.borrowed_ = 1;
-  return borrowed;
-}
-
 String::String(const String& other) : String(FromBytes(other.text_, other.length_)) {
   if (other.escaped_) {
     escaped_ = 1;

@@ -38,7 +38,12 @@ class String {
   // Reads exactly count bytes in place, like FromBytes but without a copy: the bytes and a NUL
   // after them belong to someone else (a list's kept texts, a literal) and must outlive this
   // String and every String it is moved into. Copies own their text.
-  static String Borrow(const char* bytes, std::int32_t count);
+  static String Borrow(const char* bytes, std::int32_t count) {
+    if (!bytes || count < 1) return String(SharedEmpty(), 0, 1, 1, 0);
+    String borrowed(const_cast<char*>(bytes), count, count + 1, 1, 0);
+    borrowed.borrowed_ = 1;
+    return borrowed;
+  }
   // Set (also for an unset source); copies `length` bytes; keeps the escaped flag, and for an
   // escaped source its capacity.
   String(const String& other);
