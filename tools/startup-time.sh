@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Times the game's start-up: runs the built executable RUNS times (default 7) with the given
-# arguments and prints the least and the median wall time in seconds.
-#   tools/startup-time.sh build --headless --frames 1
-#   SDL_VIDEODRIVER=offscreen tools/startup-time.sh build --nosound --exit-after-frames 1
+# Times a start-up: runs the command RUNS times (default 7) and prints the least and the median
+# wall time in seconds.
+#   tools/startup-time.sh build/app/orvalon --data build/game --headless --frames 1
+#   SDL_VIDEODRIVER=offscreen tools/startup-time.sh build/app/orvalon --data build/game \
+#     --nosound --exit-after-frames 1
+#   SDL_VIDEODRIVER=offscreen tools/startup-time.sh build/bench/platform/first_present_floor
 set -euo pipefail
-build=${1:?usage: startup-time.sh BUILD_DIR GAME_ARGS...}
-shift
+[ $# -ge 1 ] || { echo "usage: startup-time.sh COMMAND [ARGS...]" >&2; exit 1; }
 runs=${RUNS:-7}
 times=()
 for ((i = 0; i < runs; i++)); do
   start=$(date +%s%N)
-  "$build/app/orvalon" --data "$build/game" "$@" >/dev/null 2>&1
+  "$@" >/dev/null 2>&1
   end=$(date +%s%N)
   times+=($(((end - start) / 1000)))
 done
