@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -29,21 +30,46 @@ class String {
   using OwnedText = std::unique_ptr<char, TextDeleter>;
 
   // Unset, holding the empty text.
-  String() noexcept;
+  String() noexcept : String(SharedEmpty(), 0, 1, 0, 0) {}
   // A copy of a NUL-terminated text (a null pointer gives the empty text); set, not escaped.
   String(const char* text);
   // A copy of exactly count bytes (embedded NULs kept), set, not escaped.
   static String FromBytes(const char* bytes, std::int32_t count);
+  // Reads exactly count bytes in place, like FromBytes but without a copy: the bytes and a NUL
+  // after them belong to someone else (a list's kept texts, a literal) and must outlive this
+  // String and every String it is moved into. Copies own their text.
+  static String Borrow(const char* bytes, std::int32_t count) {
+    if (!bytes || count < 1) return String(SharedEmpty(), 0, 1, 1, 0);
+    String borrowed(const_cast<char*>(bytes), count, count + 1, 1, 0);
+    borrowed.borrowed_ = 1;
+    return borrowed;
+  }
   // Set (also for an unset source); copies `length` bytes; keeps the escaped flag, and for an
   // escaped source its capacity.
   String(const String& other);
   // Takes the text over; the source is left unset and empty.
-  String(String&& other) noexcept;
+  String(String&& other) noexcept
+      : String(other.text_, other.length_, other.capacity_, other.isSet_, other.escaped_) {
+    borrowed_ = other.borrowed_;
+    other.LeaveEmpty();
+  }
   String& operator=(const String& other);
-  String& operator=(String&& other) noexcept;
+  String& operator=(String&& other) noexcept {
+    if (this != &other) {
+      Release();
+      text_ = other.text_;
+      length_ = other.length_;
+      capacity_ = other.capacity_;
+      isSet_ = other.isSet_;
+      borrowed_ = other.borrowed_;
+      escaped_ = other.escaped_;
+      other.LeaveEmpty();
+    }
+    return *this;
+  }
   // Replaces the text with a copy (safe for the String's own text); set, not escaped.
   String& operator=(const char* text);
-  ~String();
+  ~String() { Release(); }
 
   // The shared unset empty String that getters give when they have nothing to return.
   static const String& Empty();
@@ -115,15 +141,31 @@ class String {
  private:
   // Takes over a buffer of length + 1 bytes (or the shared empty text).
   String(char* buffer, std::int32_t length, std::int32_t capacity, std::uint8_t isSet,
-         std::int32_t escaped) noexcept;
+         std::int32_t escaped) noexcept
+      : text_(buffer), length_(length), capacity_(capacity), isSet_(isSet), escaped_(escaped) {}
+  static char* SharedEmpty() { return const_cast<char*>(kSharedEmptyText); }
   static char* Allocate(std::size_t bytes);
   static String Join(const String& left, std::string_view right);
-  void Release() noexcept;
+  void Release() noexcept {
+    if (!borrowed_ && text_ != kSharedEmptyText) std::free(text_);
+    text_ = SharedEmpty();
+    borrowed_ = 0;
+  }
+  // What a moved-from String holds: unset and empty.
+  void LeaveEmpty() noexcept {
+    text_ = SharedEmpty();
+    length_ = 0;
+    capacity_ = 1;
+    isSet_ = 0;
+    borrowed_ = 0;
+    escaped_ = 0;
+  }
 
   char* text_;
   std::int32_t length_;
   std::int32_t capacity_;
   std::uint8_t isSet_;
+  std::uint8_t borrowed_ = 0;  // the text is not ours to free
   std::int32_t escaped_;
 };
 
