@@ -50,7 +50,7 @@ fi
 mkdir -p "$corpus/findings" "$corpus/logs"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null OV_NO_DIALOGS=1
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
