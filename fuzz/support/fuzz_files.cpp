@@ -23,12 +23,9 @@ bool& Armed() {
   return armed;
 }
 
-void ArmExitCatch() {
-  // plat::Exit runs (and forgets) its handlers before it ends the process: this one turns the
-  // exit into an exception while a body runs.
-  plat::AtExit([] {
-    if (Armed()) throw FatalExit{0};
-  });
+// Turns an exit into an exception while a body runs, before any exit handler tears down state.
+void ThrowOnExit(int code, plat::ExitKind) {
+  if (Armed()) throw FatalExit{code};
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ const std::string& GameFolder() {
     plat::ApplyOptions(options);
     SetBaseDataDirectory((dir.string() + "\\").c_str());
     plat::win::SetMessageBoxHook([](const char*, const char*) {});
-    ArmExitCatch();
+    plat::SetExitHook(ThrowOnExit);
     return dir.string();
   }();
   return folder;
@@ -72,7 +69,6 @@ bool RunUntilFatalExit(void (*body)(void*), void* context) {
     body(context);
   } catch (const FatalExit&) {
     Armed() = false;
-    ArmExitCatch();
     return false;
   }
   Armed() = false;

@@ -19,8 +19,8 @@ inline std::string Text(const std::uint8_t* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// Runs body; a fatal data exit inside it (a script parse error, a bad clone) returns false
-// instead of ending the process. The game ends there by design, so it is not a finding.
+// Runs body; an exit inside it (a script parse error, a bad clone, the "exit" command) returns
+// false instead of ending the process. The game ends there by design, so it is not a finding.
 bool RunUntilFatalExit(void (*body)(void*), void* context);
 template <class Body>
 bool RunUntilFatalExit(Body&& body) {

@@ -9,17 +9,20 @@
 namespace fuzz {
 
 Engine& GameEngine() {
-  static Engine* engine = [] {
+  static const bool registered = [] {
     GameFolder();
     RegisterPresentationFactories(Factories());
-    auto* e = new Engine(1024, 768);
-    gEngine = e;
-    e->SetVideoMode(false, "fuzz");
-    e->console->liveRedraw = false;
-    e->console->loading = false;
-    return e;
+    return true;
   }();
-  return *engine;
+  (void)registered;
+  // The "exit" command deletes the Engine before it ends the game: the next input gets a new one.
+  if (!gEngine) {
+    gEngine = new Engine(1024, 768);
+    gEngine->SetVideoMode(false, "fuzz");
+    gEngine->console->liveRedraw = false;
+    gEngine->console->loading = false;
+  }
+  return *gEngine;
 }
 
 }  // namespace fuzz
