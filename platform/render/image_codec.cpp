@@ -19,10 +19,6 @@ namespace plat::render {
 
 namespace {
 
-// A BMP or TGA file holds at most 64 pixels per byte (run-length packets of 128 pixels take at
-// least two bytes): a header claiming more is refused before stb_image allocates for it.
-constexpr long long kMaxPixelsPerByte = 64;
-
 std::optional<Image> DecodeBmpOrTga(const std::string& bytes, std::string* error) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int len = static_cast<int>(bytes.size());
@@ -31,12 +27,9 @@ std::optional<Image> DecodeBmpOrTga(const std::string& bytes, std::string* error
     if (error) *error = stbi_failure_reason();
     return std::nullopt;
   }
-  if (!ImageSizeOk(w, h)) {
-    if (error) *error = "image too large";
-    return std::nullopt;
-  }
-  if (static_cast<long long>(w) * h > kMaxPixelsPerByte * static_cast<long long>(bytes.size())) {
-    if (error) *error = "file too short for its image size";
+  std::string why;
+  if (!detail::ImageFitsFile(w, h, bytes.size(), detail::kMaxBmpTgaPixelsPerByte, why)) {
+    if (error) *error = why;
     return std::nullopt;
   }
   stbi_uc* rgba = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
@@ -62,6 +55,23 @@ std::optional<Image> DecodeBmpOrTga(const std::string& bytes, std::string* error
 bool ImageSizeOk(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
 }
+
+namespace detail {
+
+bool ImageFitsFile(long long w, long long h, std::size_t fileBytes, long long maxPixelsPerByte,
+                   std::string& error) {
+  if (!ImageSizeOk(w, h)) {
+    error = "image too large";
+    return false;
+  }
+  if (w * h > maxPixelsPerByte * static_cast<long long>(fileBytes)) {
+    error = "file too short for its image size";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace detail
 
 std::optional<Image> DecodeImage(const std::string& bytes, std::string* error) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {

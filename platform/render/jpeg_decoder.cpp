@@ -70,8 +70,8 @@ std::optional<Image> DecodeJpeg(const std::string& bytes, std::string& error) {
   jpeg_mem_src(&d->info, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&d->info, TRUE);
-  if (!ImageSizeOk(d->info.image_width, d->info.image_height)) {
-    error = "image too large";
+  if (!ImageFitsFile(d->info.image_width, d->info.image_height, bytes.size(), kMaxJpegPixelsPerByte,
+                     error)) {
     jpeg_destroy_decompress(&d->info);
     return std::nullopt;
   }

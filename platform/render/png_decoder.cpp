@@ -33,6 +33,7 @@ void OnWarning(png_structp, png_const_charp) {}
 // Everything the decoding touches lives here, outside the frame that setjmp returns to twice.
 struct PngDecode {
   Image image;
+  std::string why;
   std::vector<png_bytep> rows;
 };
 
@@ -57,7 +58,9 @@ std::optional<Image> DecodePng(const std::string& bytes, std::string& error) {
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (!ImageSizeOk(w, h)) png_error(png, "image too large");
+  if (!ImageFitsFile(w, h, bytes.size(), kMaxPngPixelsPerByte, decode->why)) {
+    png_error(png, decode->why.c_str());
+  }
   const int type = png_get_color_type(png, info);
   // The same pixels as before for every file: 16-bit samples keep their high byte, no gamma.
   if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);

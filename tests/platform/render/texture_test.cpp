@@ -185,10 +185,15 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileImageTest,
                              HostileImage{
                                  "empty_first_idat.png", true, {0xFFFF0000u, 0x800000FFu}, ""},
                              // 5 x 11,800,000 pixels claimed by a 157-byte file.
-                             HostileImage{"tall_header.bmp", false, {}, "too large"}),
+                             HostileImage{"tall_header.bmp", false, {}, "too large"},
+                             // 64 million pixels claimed by a 69-byte PNG and a 615-byte JPEG.
+                             HostileImage{"huge_claim.png", false, {}, "too short"},
+                             HostileImage{"huge_claim.jpg", false, {}, "too short"}),
                          [](const auto& info) {
                            const std::string file = info.param.file;
-                           return file.substr(0, file.find('.'));
+                           std::string name = file;
+                           name[file.find('.')] = '_';
+                           return name;
                          });
 
 TEST_F(TextureTest, PngEncodingRoundTrips) {
