@@ -106,7 +106,7 @@ void Console::TurnCamera() {
 
 void Console::PageLines() {
   if (!engine_->keyStates[key_code::kLeftAlt]) return;
-  const auto step = static_cast<std::int32_t>(static_cast<float>(visibleLineCount_) * 0.25f);
+  const auto step = plat::ToIntClamped(static_cast<float>(visibleLineCount_) * 0.25f);
   if (Keyb3PressedOnce(key_code::kUp)) scrollOffset_ -= step;
   if (Keyb3PressedOnce(key_code::kDown)) scrollOffset_ += step;
   if (scrollOffset_ > GetLineCount() - visibleLineCount_) {

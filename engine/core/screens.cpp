@@ -96,8 +96,8 @@ void Engine::BringToFront(UIWidgetPort* widget) {
 }
 
 UIWidgetPort* Engine::FindWidgetAt(UIWidgetPort* level) {
-  const auto x = static_cast<std::int32_t>(mousePosition.x);
-  const auto y = static_cast<std::int32_t>(mousePosition.y);
+  const auto x = plat::ToIntClamped(mousePosition.x);
+  const auto y = plat::ToIntClamped(mousePosition.y);
   UIWidgetPort* result = level;
   auto test = [&](UIWidgetPort* candidate) {
     if (candidate->IsVisible() && !candidate->IsDisabled() && candidate->HitTest(x, y)) {
