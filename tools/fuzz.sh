@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --corpus) corpus=$2; shift 2 ;;
     --fresh) fresh=1; shift ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -65,7 +65,10 @@ run_one() {
   if [ -f "$base.seeds" ]; then
     while read -r entry; do
       [ -n "$entry" ] && [ -e "$entry" ] || continue
-      find "$entry" -type f -size -1M -exec cp -t "$seeds" {} + 2>/dev/null || true
+      # Files under 1 MB, named after their path so that equal names do not collide.
+      find "$entry" -type f -size -1048576c -print0 | while IFS= read -r -d '' file; do
+        cp "$file" "$seeds/$(printf '%s' "$file" | md5sum | cut -c1-8)-$(basename "$file")"
+      done
     done <"$base.seeds"
   fi
   local status=0
