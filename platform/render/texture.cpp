@@ -88,7 +88,7 @@ std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::s
 std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::string& name, int w,
                                                   int h,
                                                   std::vector<std::vector<std::uint32_t>> frames) {
-  if (!SizeOk(w, h) || frames.empty()) return nullptr;
+  if (!plat::render::ImageSizeOk(w, h) || frames.empty()) return nullptr;
   // Made with no pixels, then given the decoded ones.
   std::shared_ptr<RenderTexture> t(new RenderTexture(owner, name.c_str(), 0, 0, 1));
   t->width_ = w;
