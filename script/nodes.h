@@ -56,6 +56,7 @@ struct ScriptNumberStep {
   std::int32_t operatorCode = 0;             // kBinary, kUnary
   double number = 0.0;                       // kConstant
   const ScriptVariable* variable = nullptr;  // kVariable
+  std::int32_t slot = -1;                    // kVariable: the variable's slot
 };
 
 // One node of an expression tree.
@@ -72,6 +73,9 @@ struct ScriptExpression {
   // The root of a pure expression without text constants, in steps for the number path of
   // its evaluation (empty: no number path).
   std::vector<ScriptNumberStep> numberSteps;
+  // The form of numberSteps, so the short ones run inline without the step loop.
+  enum NumberShape : std::uint8_t { kNoSteps, kLeaf, kUnaryLeaf, kBinaryLeaves, kSteps };
+  NumberShape numberShape = kNoSteps;
   // A pure expression that once met a text skips the number path (a hint only: the results
   // are the same either way).
   mutable bool metText = false;

@@ -152,48 +152,7 @@ void ReadVariable(const ScriptVariable& variable, ScriptThread& thread, PureValu
   out.truth = emptyOrZero && out.Number() == 0.0 ? 0 : 1;
 }
 
-// A result of the number path: every value there is of type 1. (No member initializers: the
-// path's stack is left uninitialized.)
-struct Number {
-  double number;
-  std::uint64_t truth;  // as wide as the copies that read it, so stores forward to them
-};
-
-Number NumberFlag(bool value) { return {value ? 1.0 : 0.0, value ? 1u : 0u}; }
-
-// Apply for two numbers.
-[[gnu::always_inline]] inline Number ApplyToNumbers(std::int32_t code, Number left, Number right) {
-  switch (code) {
-    case kOpNone:
-    case kOpAssign:
-      return left;
-    case kOpAnd:
-    case kOpOr: {
-      const double value = code == kOpAnd ? (left.number > 0 && right.number > 0)
-                                          : (left.number > 0 || right.number > 0);
-      return {value, static_cast<std::uint64_t>(value > 0)};
-    }
-    case kOpAdd:
-      return {left.number + right.number, 0};
-    case kOpSub:
-      return {left.number - right.number, 0};
-    case kOpMul:
-      return {left.number * right.number, 0};
-    case kOpEq:
-      return NumberFlag(left.number == right.number);
-    case kOpNe:
-      return NumberFlag(left.number != right.number);
-    case kOpLt:
-      return NumberFlag(left.number < right.number);
-    case kOpGt:
-      return NumberFlag(left.number > right.number);
-    case kOpNot:
-      return NumberFlag(!(left.number > 0));
-    default:
-      return {0.0, 0};
-  }
-}
-
+using script_number::Number;
 // The most values the number path holds at once; deeper expressions go the general way.
 constexpr std::size_t kMaxNumberStack = 16;
 
@@ -213,6 +172,7 @@ bool AddSteps(const ScriptExpression& node, std::vector<ScriptNumberStep>& steps
       } else {
         step.kind = ScriptNumberStep::kVariable;
         step.variable = primitive.variable.get();
+        step.slot = step.variable->slot;
       }
       steps.push_back(step);
       most = std::max(most, depth + 1);
@@ -223,11 +183,11 @@ bool AddSteps(const ScriptExpression& node, std::vector<ScriptNumberStep>& steps
           !AddSteps(*node.left, steps, depth + 1, most)) {
         return false;
       }
-      steps.push_back({ScriptNumberStep::kBinary, 0, node.operatorCode, 0.0, nullptr});
+      steps.push_back({ScriptNumberStep::kBinary, 0, node.operatorCode, 0.0, nullptr, -1});
       return true;
     case ScriptExpression::kUnary:
       if (!AddSteps(*node.right, steps, depth, most)) return false;
-      steps.push_back({ScriptNumberStep::kUnary, 0, node.operatorCode, 0.0, nullptr});
+      steps.push_back({ScriptNumberStep::kUnary, 0, node.operatorCode, 0.0, nullptr, -1});
       return true;
     default:
       return false;
@@ -255,7 +215,8 @@ bool AddSteps(const ScriptExpression& node, std::vector<ScriptNumberStep>& steps
 }
 
 [[gnu::always_inline]] inline Number ApplyUnary(std::int32_t code, Number operand) {
-  return code == kOpSub ? Number{-operand.number, 0} : ApplyToNumbers(code, operand, {0.0, 0});
+  return code == kOpSub ? Number{-operand.number, 0}
+                        : script_number::Apply(code, operand, {0.0, 0});
 }
 
 // The number path: false, with nothing changed but bindings, as soon as a value is not a
@@ -268,7 +229,7 @@ bool RunNumberSteps(const std::vector<ScriptNumberStep>& steps, ScriptThread& th
     if (!ReadLeaf(steps[0], thread, owner, right) || !ReadLeaf(steps[1], thread, owner, left)) {
       return false;
     }
-    out = ApplyToNumbers(steps[2].operatorCode, left, right);
+    out = script_number::Apply(steps[2].operatorCode, left, right);
     return true;
   }
   if (steps.size() == 1) return ReadLeaf(steps[0], thread, owner, out);
@@ -288,7 +249,7 @@ bool RunNumberSteps(const std::vector<ScriptNumberStep>& steps, ScriptThread& th
         break;
       case ScriptNumberStep::kBinary:
         --top;
-        stack[top - 1] = ApplyToNumbers(step.operatorCode, stack[top], stack[top - 1]);
+        stack[top - 1] = script_number::Apply(step.operatorCode, stack[top], stack[top - 1]);
         break;
       case ScriptNumberStep::kUnary:
         stack[top - 1] = ApplyUnary(step.operatorCode, stack[top - 1]);
@@ -313,16 +274,28 @@ ScriptValue PureValue::ToValue() const {
 }
 
 void CompileNumberSteps(ScriptExpression& expression) {
-  expression.numberSteps.clear();
+  std::vector<ScriptNumberStep>& steps = expression.numberSteps;
+  steps.clear();
+  expression.numberShape = ScriptExpression::kNoSteps;
   if (!expression.pure) return;
   std::size_t most = 0;
-  if (!AddSteps(expression, expression.numberSteps, 0, most) || most > kMaxNumberStack) {
-    expression.numberSteps.clear();
+  if (!AddSteps(expression, steps, 0, most) || most > kMaxNumberStack) {
+    steps.clear();
+    return;
+  }
+  if (steps.size() == 1) {
+    expression.numberShape = ScriptExpression::kLeaf;
+  } else if (steps.size() == 2) {
+    expression.numberShape = ScriptExpression::kUnaryLeaf;
+  } else if (steps.size() == 3 && steps[2].kind == ScriptNumberStep::kBinary) {
+    expression.numberShape = ScriptExpression::kBinaryLeaves;
+  } else {
+    expression.numberShape = ScriptExpression::kSteps;
   }
 }
 
-bool EvaluatePureNumber(const ScriptExpression& expression, ScriptThread& thread, double& number,
-                        std::uint8_t& truth) {
+bool EvaluatePureNumberSteps(const ScriptExpression& expression, ScriptThread& thread,
+                             double& number, std::uint8_t& truth) {
   if (expression.metText || expression.numberSteps.empty()) return false;
   ::Number result;
   if (!RunNumberSteps(expression.numberSteps, thread, result)) {

@@ -10,9 +10,10 @@
 
 #include "core/string.h"
 #include "object/script_value.h"
+#include "script/lexicon.h"
 #include "script/nodes.h"
+#include "script/script_thread.h"
 
-class ScriptThread;
 class SymbolTable;
 
 class PureValue {
@@ -42,9 +43,97 @@ class PureValue {
 
 // Compiles the root of a pure expression for the number path (the parser calls it).
 void CompileNumberSteps(ScriptExpression& expression);
+// EvaluatePureNumber for every shape (also variables not yet bound).
+bool EvaluatePureNumberSteps(const ScriptExpression& expression, ScriptThread& thread,
+                             double& number, std::uint8_t& truth);
+
+namespace script_number {
+
+// A value of the number path: every value there is of type 1. (No member initializers: the
+// path's stack is left uninitialized.)
+struct Number {
+  double number;
+  std::uint64_t truth;  // as wide as the copies that read it, so stores forward to them
+};
+
+[[gnu::always_inline]] inline Number Flag(bool value) { return {value ? 1.0 : 0.0, value}; }
+
+// ScriptApplyOperator for two numbers.
+[[gnu::always_inline]] inline Number Apply(std::int32_t code, Number left, Number right) {
+  switch (code) {
+    case kOpNone:
+    case kOpAssign:
+      return left;
+    case kOpAnd:
+    case kOpOr: {
+      const double value = code == kOpAnd ? (left.number > 0 && right.number > 0)
+                                          : (left.number > 0 || right.number > 0);
+      return {value, static_cast<std::uint64_t>(value > 0)};
+    }
+    case kOpAdd:
+      return {left.number + right.number, 0};
+    case kOpSub:
+      return {left.number - right.number, 0};
+    case kOpMul:
+      return {left.number * right.number, 0};
+    case kOpEq:
+      return Flag(left.number == right.number);
+    case kOpNe:
+      return Flag(left.number != right.number);
+    case kOpLt:
+      return Flag(left.number < right.number);
+    case kOpGt:
+      return Flag(left.number > right.number);
+    case kOpNot:
+      return Flag(!(left.number > 0));
+    default:
+      return {0.0, 0};
+  }
+}
+
+// A constant, or a variable already bound to a record that holds a number; false otherwise.
+[[gnu::always_inline]] inline bool ReadBoundLeaf(const ScriptNumberStep& step,
+                                                 const ScriptThread& thread, Number& out) {
+  if (step.kind == ScriptNumberStep::kConstant) {
+    out = {step.number, step.truth};
+    return true;
+  }
+  const SymbolTable::Symbol* record = thread.GetSlotRecord(step.slot);
+  if (!record || record->type != ScriptValue::kNumber) return false;
+  out = {record->number, record->number > 0};
+  return true;
+}
+
+}  // namespace script_number
+
 // The number path alone: true, with the value's number and truth, when every value met was a
-// number (the value is then of type 1); false, with nothing done but bindings, otherwise.
-bool EvaluatePureNumber(const ScriptExpression& expression, ScriptThread& thread, double& number,
-                        std::uint8_t& truth);
+// number (the value is then of type 1); false, with nothing done but bindings, otherwise. The
+// short forms with bound variables run here, inline; the rest in EvaluatePureNumberSteps.
+[[gnu::always_inline]] inline bool EvaluatePureNumber(const ScriptExpression& expression,
+                                                      ScriptThread& thread, double& number,
+                                                      std::uint8_t& truth) {
+  using script_number::ReadBoundLeaf;
+  const ScriptExpression::NumberShape shape = expression.numberShape;
+  if (shape == ScriptExpression::kNoSteps || expression.metText) return false;
+  const ScriptNumberStep* steps = expression.numberSteps.data();
+  script_number::Number result;
+  if (shape == ScriptExpression::kBinaryLeaves) {
+    script_number::Number right, left;
+    if (!ReadBoundLeaf(steps[0], thread, right) || !ReadBoundLeaf(steps[1], thread, left)) {
+      return EvaluatePureNumberSteps(expression, thread, number, truth);
+    }
+    result = script_number::Apply(steps[2].operatorCode, left, right);
+  } else if (shape == ScriptExpression::kLeaf) {
+    if (!ReadBoundLeaf(steps[0], thread, result)) {
+      return EvaluatePureNumberSteps(expression, thread, number, truth);
+    }
+  } else {
+    return EvaluatePureNumberSteps(expression, thread, number, truth);
+  }
+  // Field by field: a copy of the whole entry could wait for the two stores that wrote it.
+  number = result.number;
+  truth = static_cast<std::uint8_t>(result.truth);
+  return true;
+}
 // Evaluates a pure expression into out (which starts as the default value).
 void EvaluatePure(const ScriptExpression& expression, ScriptThread& thread, PureValue& out);
