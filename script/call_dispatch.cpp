@@ -38,6 +38,14 @@ ScriptFunctionHandler GetScriptFunctionHandler(std::int32_t id) {
 }
 
 void CallScriptFunction(ScriptValue& out, const ScriptCall& call, ScriptThread& thread) {
+  // A call of the script's own function without arguments needs no frame: its behaviour reads
+  // nothing of it but the function index.
+  if (call.functionId == kFnUserFunction && call.argumentCount == 0 &&
+      GetScriptFunctionHandler(kFnUserFunction) == CallUserFunction) {
+    out = ScriptValue();
+    RunUserFunction(thread, call.extra, out);
+    return;
+  }
   ScriptCallFrame frame(thread, call);
   for (std::int32_t i = 3; i >= 0; --i) {
     if (i < call.argumentCount && static_cast<std::size_t>(i) < call.arguments.size()) {

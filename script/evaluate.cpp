@@ -457,12 +457,23 @@ ScriptProgram* ScriptThread::ExecuteStatement(ScriptProgram* statement) {
     case ScriptProgram::kLabel:
       SetYieldLabel(next);
       return next;
-    case ScriptProgram::kReturn:
-      ScriptReturnRegister() = statement->expression
-                                   ? ScriptEvaluateExpression(*statement->expression, *this)
-                                   : ScriptValue();
+    case ScriptProgram::kReturn: {
+      ScriptValue& returned = ScriptReturnRegister();
+      double number;
+      std::uint8_t truth;
+      if (statement->expression &&
+          EvaluatePureNumber(*statement->expression, *this, number, truth)) {
+        returned.type = ScriptValue::kNumber;
+        returned.truth = truth;
+        returned.number = number;
+        returned.text = String();
+      } else {
+        returned = statement->expression ? ScriptEvaluateExpression(*statement->expression, *this)
+                                         : ScriptValue();
+      }
       SetReturned(true);
       return nullptr;
+    }
     default:
       return next;
   }

@@ -44,12 +44,30 @@ void Exit(ScriptCallFrame& frame) {
   frame.thread.Terminate();
 }
 
+// The hand-over of an opened AI action to a craft's mind; the thread then waits for the action.
+void HandOver(ScriptCallFrame& frame, AiHandOver how) {
+  const ScriptHooks& hooks = GetScriptHooks();
+  ScriptThread& thread = frame.thread;
+  zObject* craft = thread.ResolveObject(ScriptNumberToInt(frame.args[0].number));
+  if (!craft || craft->typeCode != kTypeCraft || !hooks.craftMind || !hooks.giveActionToMind) {
+    return;
+  }
+  zObject* mind = hooks.craftMind(craft);
+  if (!mind) return;
+  zObject* action = thread.FindOpenedObject(ScriptNumberToInt(frame.args[1].number));
+  if (!action) return;
+  if (thread.CloseObject(action->GetId())) thread.LowerOpenCount();
+  hooks.giveActionToMind(mind, action, how);
+  thread.AddPendingAction(action);
+  SetDone(frame.result);
+}
+
+}  // namespace
+
 // Runs one of the script's own functions to its end or its return statement. A frame marker on
 // the thread's stack keeps the function's blocks from running into the caller's continuation.
-void CallUserFunction(ScriptCallFrame& frame) {
-  ScriptThread& thread = frame.thread;
+void RunUserFunction(ScriptThread& thread, std::int32_t index, ScriptValue& result) {
   ScriptProgram* program = thread.GetProgram();
-  const std::int32_t index = frame.call.extra;
   if (!program || index < 0 || index >= program->FunctionCount()) {
     ShowError("Error: called user function not found!");
     return;
@@ -94,28 +112,12 @@ void CallUserFunction(ScriptCallFrame& frame) {
   if (count > ScriptThread::kRunTimeWarning) {
     ShowError("Error in use function - maximum run time exceeded!");
   }
-  frame.result = returned;
+  result = returned;
 }
 
-// The hand-over of an opened AI action to a craft's mind; the thread then waits for the action.
-void HandOver(ScriptCallFrame& frame, AiHandOver how) {
-  const ScriptHooks& hooks = GetScriptHooks();
-  ScriptThread& thread = frame.thread;
-  zObject* craft = thread.ResolveObject(ScriptNumberToInt(frame.args[0].number));
-  if (!craft || craft->typeCode != kTypeCraft || !hooks.craftMind || !hooks.giveActionToMind) {
-    return;
-  }
-  zObject* mind = hooks.craftMind(craft);
-  if (!mind) return;
-  zObject* action = thread.FindOpenedObject(ScriptNumberToInt(frame.args[1].number));
-  if (!action) return;
-  if (thread.CloseObject(action->GetId())) thread.LowerOpenCount();
-  hooks.giveActionToMind(mind, action, how);
-  thread.AddPendingAction(action);
-  SetDone(frame.result);
+void CallUserFunction(ScriptCallFrame& frame) {
+  RunUserFunction(frame.thread, frame.call.extra, frame.result);
 }
-
-}  // namespace
 
 void RegisterThreadFunctions(
     const std::function<void(std::int32_t, ScriptFunctionHandler)>& registerHandler) {

@@ -11,3 +11,9 @@
 // Hands each of these behaviours with its id to register.
 void RegisterThreadFunctions(
     const std::function<void(std::int32_t, ScriptFunctionHandler)>& registerHandler);
+
+// The behaviour registered for a call of one of the script's own functions (43).
+void CallUserFunction(ScriptCallFrame& frame);
+// Its work: runs the script's own function number `index` and, when it ends normally, copies
+// what it returned into result (left alone otherwise).
+void RunUserFunction(ScriptThread& thread, std::int32_t index, ScriptValue& result);
