@@ -171,11 +171,38 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
   }
 }
 
+// "$x == text" or "$x != text" while $x holds a text (bound already): the two texts compared.
+// False when the condition has another form or $x holds no text; the caller then evaluates it.
+bool CompareText(const ScriptExpression& condition, const ScriptThread& thread, bool& holds) {
+  if (condition.kind != ScriptExpression::kBinary ||
+      (condition.operatorCode != kOpEq && condition.operatorCode != kOpNe)) {
+    return false;
+  }
+  const ScriptExpression& left = *condition.left;
+  const ScriptExpression& right = *condition.right;
+  if (left.kind != ScriptExpression::kPrimitive || right.kind != ScriptExpression::kPrimitive ||
+      left.primitive->kind != ScriptPrimitive::kVariable ||
+      right.primitive->kind != ScriptPrimitive::kConstant) {
+    return false;
+  }
+  const ScriptConstant& constant = *right.primitive->constant;
+  const SymbolTable::Symbol* record = thread.GetSlotRecord(left.primitive->variable->slot);
+  if (constant.type != ScriptValue::kText || constant.constantCode != 0 || !record ||
+      record->type != ScriptValue::kText) {
+    return false;
+  }
+  const bool equal = SymbolTable::TextOf(*record) == constant.text.View();
+  holds = condition.operatorCode == kOpEq ? equal : !equal;
+  return true;
+}
+
 bool ConditionHolds(const ScriptExpression& condition, ScriptThread& thread) {
   if (!condition.pure) return ScriptEvaluateExpression(condition, thread).truth != 0;
   double number;
   std::uint8_t truth;
   if (EvaluatePureNumber(condition, thread, number, truth)) return truth != 0;
+  bool holds;
+  if (CompareText(condition, thread, holds)) return holds;
   PureValue value;
   EvaluatePure(condition, thread, value);
   return value.truth != 0;
