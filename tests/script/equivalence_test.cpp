@@ -107,6 +107,58 @@ TEST(ScriptEquivalenceTest, AVariableWhoseTypeChangesBetweenStatements) {
   }
 }
 
+// A variable compared with a text literal, and values returned by the script's own functions
+// (type, truth and number go through the return register).
+TEST(ScriptEquivalenceTest, TextComparisonsAndReturnedValues) {
+  const NumberCase cases[] = {
+      {"$u = \"world\"; if ($u == \"world\") { $r = 1 } else { $r = 2 }", 1},
+      {"$u = \"worl\"; if ($u == \"world\") { $r = 1 } else { $r = 2 }", 2},
+      {"$u = \"world!\"; if ($u != \"world\") { $r = 1 } else { $r = 2 }", 1},
+      {"$u = \"Abc\"; $r = ($u == \"abc\") + 2 * ($u != \"abc\")", 2},
+      {"$u = \"\"; if ($u == \"\") { $r = 1 } else { $r = 2 }", 1},
+      {"$u = 0; if ($u == \"0\") { $r = 1 } else { $r = 2 }", 1},
+      {"$u = 0; if ($u == \"\") { $r = 1 } else { $r = 2 }", 2},
+      {"$u = 5; if ($u != \"5\") { $r = 1 } else { $r = 2 }", 2},
+      {"if ($never == \"\") { $r = 1 } else { $r = 2 }", 1},  // bound on first use
+      {"function f() { return 2 > 1 }; if (call f()) { $r = 1 } else { $r = 2 }", 1},
+      {"function f() { return $i + 1 }; $i = 1; if (call f()) { $r = 1 } else { $r = 2 }", 2},
+      {"function f() { return $i + 1 }; $i = 1; $r = call f() + call f()", 4},
+      {"function f() { $q = 1 }; $r = 3; $r = call f()", 0},
+      {"function f() { return }; $r = 3; $r = call f()", 0},
+      {"function t() { return \"7\" }; function n() { return 2 };"
+       "$r = (call t() == \"7\") + call n()",
+       3},
+  };
+  for (const NumberCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
+  }
+}
+
+// Outside code switches $t between a text and a number between runs: the direct text
+// comparison gives way to the general one and comes back.
+TEST(ScriptEquivalenceTest, ATextComparisonWhoseVariableChangesType) {
+  ScriptRun run(
+      "$i = 0; while ($i < 4) { if ($t == \"3\") { $q = 1 } else { $q = 0 };"
+      "$i = $i + 1; label }");
+  const struct {
+    bool text;
+    double number;
+    const char* text_value;
+    double q;
+  } steps[] = {{true, 0, "3", 1}, {false, 3, "", 1}, {true, 0, "3.0", 0}, {false, 0, "", 0}};
+  for (const auto& step : steps) {
+    if (step.text) {
+      run.owner.SetTextOrAdd("t", step.text_value);
+    } else {
+      run.owner.SetNumberOrAdd("t", step.number);
+    }
+    run.thread.Run(0.02f);
+    EXPECT_EQ(run.Number("q"), step.q) << step.text_value << " " << step.number;
+  }
+}
+
 TEST(ScriptEquivalenceTest, TextReadingsAtTheEdges) {
   const std::string texts[] = {
       "123456789012345678901234567890",
