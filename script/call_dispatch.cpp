@@ -37,13 +37,18 @@ ScriptFunctionHandler GetScriptFunctionHandler(std::int32_t id) {
   return ValidId(id) ? Handlers()[static_cast<std::size_t>(id - 1)] : nullptr;
 }
 
+bool IsPlainUserCall(const ScriptCall& call) {
+  return call.functionId == kFnUserFunction && call.argumentCount == 0 &&
+         GetScriptFunctionHandler(kFnUserFunction) == CallUserFunction;
+}
+
 void CallScriptFunction(ScriptValue& out, const ScriptCall& call, ScriptThread& thread) {
-  // A call of the script's own function without arguments needs no frame: its behaviour reads
-  // nothing of it but the function index.
-  if (call.functionId == kFnUserFunction && call.argumentCount == 0 &&
-      GetScriptFunctionHandler(kFnUserFunction) == CallUserFunction) {
-    out = ScriptValue();
-    RunUserFunction(thread, call.extra, out);
+  if (IsPlainUserCall(call)) {
+    if (RunUserFunction(thread, call.extra)) {
+      out = ScriptReturnRegister();
+    } else {
+      out = ScriptValue();
+    }
     return;
   }
   ScriptCallFrame frame(thread, call);

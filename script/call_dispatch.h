@@ -40,6 +40,10 @@ using ScriptFunctionHandler = void (*)(ScriptCallFrame& frame);
 void SetScriptFunctionHandler(std::int32_t id, ScriptFunctionHandler handler);
 ScriptFunctionHandler GetScriptFunctionHandler(std::int32_t id);
 
+// A call of one of the script's own functions, without arguments, that the built-in behaviour
+// runs: it needs no frame (RunUserFunction).
+bool IsPlainUserCall(const ScriptCall& call);
+
 // Evaluates the first four arguments from the fourth down to the first, runs the behaviour of
 // the call's function id and copies the frame's result into out.
 void CallScriptFunction(ScriptValue& out, const ScriptCall& call, ScriptThread& thread);

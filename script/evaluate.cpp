@@ -15,6 +15,7 @@
 #include "script/pure_evaluate.h"
 #include "script/script_hooks.h"
 #include "script/script_thread.h"
+#include "script/thread_functions.h"
 
 namespace {
 
@@ -135,6 +136,15 @@ bool CopyText(const ScriptVariable& target, const ScriptExpression& expression,
   return true;
 }
 
+void Store(const ScriptVariable& target, const ScriptValue& value, ScriptThread& thread) {
+  SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot);
+  if (record && value.type == ScriptValue::kNumber) {
+    SymbolTable::StoreNumber(*record, value.number);
+  } else {
+    ScriptStoreVariable(target, value, thread);
+  }
+}
+
 void Assign(const ScriptVariable& target, const ScriptExpression& expression,
             ScriptThread& thread) {
   double number;
@@ -149,14 +159,17 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
   }
   if (CopyText(target, expression, thread)) return;
   if (AppendInPlace(target, expression, thread)) return;
+  if (expression.kind == ScriptExpression::kPrimitive &&
+      expression.primitive->kind == ScriptPrimitive::kCall &&
+      IsPlainUserCall(*expression.primitive->call)) {
+    // Stored from the return register itself, without copying it.
+    static const ScriptValue kNone;
+    const bool returned = RunUserFunction(thread, expression.primitive->call->extra);
+    Store(target, returned ? ScriptReturnRegister() : kNone, thread);
+    return;
+  }
   if (!expression.pure) {
-    const ScriptValue value = ScriptEvaluateExpression(expression, thread);
-    SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot);
-    if (record && value.type == ScriptValue::kNumber) {
-      SymbolTable::StoreNumber(*record, value.number);
-    } else {
-      ScriptStoreVariable(target, value, thread);
-    }
+    Store(target, ScriptEvaluateExpression(expression, thread), thread);
     return;
   }
   zObject* owner = thread.GetOwner();

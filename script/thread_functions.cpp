@@ -66,22 +66,21 @@ void HandOver(ScriptCallFrame& frame, AiHandOver how) {
 
 // Runs one of the script's own functions to its end or its return statement. A frame marker on
 // the thread's stack keeps the function's blocks from running into the caller's continuation.
-void RunUserFunction(ScriptThread& thread, std::int32_t index, ScriptValue& result) {
+bool RunUserFunction(ScriptThread& thread, std::int32_t index) {
   ScriptProgram* program = thread.GetProgram();
   if (!program || index < 0 || index >= program->FunctionCount()) {
     ShowError("Error: called user function not found!");
-    return;
+    return false;
   }
-  if (thread.FunctionBudgetSpent()) return;
+  if (thread.FunctionBudgetSpent()) return false;
   if (gUserCallDepth >= kMaxUserCallDepth) {
     ShowError("Error: user function calls nested too deeply!");
     thread.EndFunctionCalls();
-    return;
+    return false;
   }
   ++gUserCallDepth;
   thread.EnterFunction();
-  ScriptValue& returned = ScriptReturnRegister();
-  returned = ScriptValue();
+  ScriptReturnRegister() = ScriptValue();
   // One marker per nesting level: a pop removes every entry equal to the top one.
   static ScriptProgram frameMarkers[kMaxUserCallDepth + 1];
   ScriptProgram& frameEnd = frameMarkers[gUserCallDepth];
@@ -108,15 +107,15 @@ void RunUserFunction(ScriptThread& thread, std::int32_t index, ScriptValue& resu
   thread.LeaveFunction();
   --gUserCallDepth;
   // When the run's budget ran out, every call in progress ends at once without a value.
-  if (thread.FunctionBudgetSpent()) return;
+  if (thread.FunctionBudgetSpent()) return false;
   if (count > ScriptThread::kRunTimeWarning) {
     ShowError("Error in use function - maximum run time exceeded!");
   }
-  result = returned;
+  return true;
 }
 
 void CallUserFunction(ScriptCallFrame& frame) {
-  RunUserFunction(frame.thread, frame.call.extra, frame.result);
+  if (RunUserFunction(frame.thread, frame.call.extra)) frame.result = ScriptReturnRegister();
 }
 
 void RegisterThreadFunctions(

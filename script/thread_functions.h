@@ -14,6 +14,6 @@ void RegisterThreadFunctions(
 
 // The behaviour registered for a call of one of the script's own functions (43).
 void CallUserFunction(ScriptCallFrame& frame);
-// Its work: runs the script's own function number `index` and, when it ends normally, copies
-// what it returned into result (left alone otherwise).
-void RunUserFunction(ScriptThread& thread, std::int32_t index, ScriptValue& result);
+// Its work: runs the script's own function number `index`; true when it ended normally, with
+// what it returned in ScriptReturnRegister (false: the call gives the default value).
+bool RunUserFunction(ScriptThread& thread, std::int32_t index);
