@@ -466,6 +466,21 @@ ScriptProgram* ScriptExecuteLoop(const ScriptLoop& loop, ScriptThread& thread) {
   return ConditionHolds(*loop.condition, thread) ? loop.body.get() : nullptr;
 }
 
+void ScriptExecuteReturn(const ScriptProgram& statement, ScriptThread& thread) {
+  ScriptValue& returned = ScriptReturnRegister();
+  double number;
+  std::uint8_t truth;
+  if (statement.expression && EvaluatePureNumber(*statement.expression, thread, number, truth)) {
+    returned.type = ScriptValue::kNumber;
+    returned.truth = truth;
+    returned.number = number;
+    returned.text = String();
+  } else {
+    returned = statement.expression ? ScriptEvaluateExpression(*statement.expression, thread)
+                                    : ScriptValue();
+  }
+}
+
 ScriptProgram* ScriptThread::ExecuteStatement(ScriptProgram* statement) {
   ScriptProgram* next = statement->next.get();
   switch (statement->kind) {
@@ -497,23 +512,10 @@ ScriptProgram* ScriptThread::ExecuteStatement(ScriptProgram* statement) {
     case ScriptProgram::kLabel:
       SetYieldLabel(next);
       return next;
-    case ScriptProgram::kReturn: {
-      ScriptValue& returned = ScriptReturnRegister();
-      double number;
-      std::uint8_t truth;
-      if (statement->expression &&
-          EvaluatePureNumber(*statement->expression, *this, number, truth)) {
-        returned.type = ScriptValue::kNumber;
-        returned.truth = truth;
-        returned.number = number;
-        returned.text = String();
-      } else {
-        returned = statement->expression ? ScriptEvaluateExpression(*statement->expression, *this)
-                                         : ScriptValue();
-      }
+    case ScriptProgram::kReturn:
+      ScriptExecuteReturn(*statement, *this);
       SetReturned(true);
       return nullptr;
-    }
     default:
       return next;
   }

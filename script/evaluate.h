@@ -35,6 +35,8 @@ void ScriptStoreVariable(const ScriptVariable& variable, const ScriptValue& valu
 // gives the number 1 (true).
 ScriptValue ScriptExecuteAssignment(std::int32_t operatorCode, const ScriptVariable& variable,
                                     const ScriptExpression& expression, ScriptThread& thread);
+// A return statement's value into ScriptReturnRegister.
+void ScriptExecuteReturn(const ScriptProgram& statement, ScriptThread& thread);
 // The first statement of the chosen block, executed at once, and what it returns; null when
 // no block is chosen.
 ScriptProgram* ScriptExecuteConditional(const ScriptConditional& conditional, ScriptThread& thread);

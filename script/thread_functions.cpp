@@ -78,6 +78,17 @@ bool RunUserFunction(ScriptThread& thread, std::int32_t index) {
     thread.EndFunctionCalls();
     return false;
   }
+  ScriptProgram* body = program->functions[static_cast<std::size_t>(index)].get();
+  if (body->kind == ScriptProgram::kReturn && (!body->expression || body->expression->pure) &&
+      !thread.IsFinished()) {
+    // A function that only returns a pure expression needs no frame on the stack: nothing in
+    // it can call further, wait or see the stack. Its one statement is counted all the same.
+    thread.EnterFunction();
+    ScriptReturnRegister() = ScriptValue();
+    if (thread.CountFunctionStatement()) ScriptExecuteReturn(*body, thread);
+    thread.LeaveFunction();
+    return !thread.FunctionBudgetSpent();
+  }
   ++gUserCallDepth;
   thread.EnterFunction();
   ScriptReturnRegister() = ScriptValue();
@@ -88,7 +99,7 @@ bool RunUserFunction(ScriptThread& thread, std::int32_t index) {
   const bool outerReturned = thread.HasReturned();
   thread.SetReturned(false);
 
-  ScriptProgram* statement = program->functions[static_cast<std::size_t>(index)].get();
+  ScriptProgram* statement = body;
   std::int32_t count = 0;
   while (statement && statement != &frameEnd && count < ScriptThread::kStatementsPerRun &&
          !thread.IsFinished() && thread.CountFunctionStatement()) {

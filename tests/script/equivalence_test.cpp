@@ -159,6 +159,32 @@ TEST(ScriptEquivalenceTest, ATextComparisonWhoseVariableChangesType) {
   }
 }
 
+// A function that only returns a value still counts its statement. f runs about 6,000 or 9,000
+// statements a call, so the 100,000 statements of functions a run may execute run out in a
+// late call of f: inside h (no value: $j becomes 0), before the assignment ($j stays) or on
+// the while test.
+TEST(ScriptEquivalenceTest, TheFunctionBudgetCountsReturnOnlyFunctions) {
+  const struct {
+    int passes;
+    const char* extra;
+    double j;
+  } cases[] = {{3000, "", 0}, {2000, "", 1322}, {2000, "$z = 0; $y = 0;", 1311}};
+  for (const auto& c : cases) {
+    std::string script = "function h() { return $j + 1 }; function f() { $j = 0; " +
+                         std::string(c.extra) + " while ($j < " + std::to_string(c.passes) +
+                         ") { $j = call h() } };";
+    for (int i = 0; i < 18; ++i) script += " call f();";
+    script += " $c = 1";
+    BoxRecorder recorder;
+    ScriptRun run(script);
+    EXPECT_TRUE(run.thread.Run(0.02f)) << script;
+    EXPECT_EQ(run.Number("j"), c.j) << script;
+    EXPECT_EQ(run.Number("c"), 1.0) << script;
+    EXPECT_EQ(recorder.boxes.size(), 1u) << script;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << script;
+  }
+}
+
 TEST(ScriptEquivalenceTest, TextReadingsAtTheEdges) {
   const std::string texts[] = {
       "123456789012345678901234567890",
