@@ -84,8 +84,11 @@ bool RunUserFunction(ScriptThread& thread, std::int32_t index) {
     // A function that only returns a pure expression needs no frame on the stack: nothing in
     // it can call further, wait or see the stack. Its one statement is counted all the same.
     thread.EnterFunction();
-    ScriptReturnRegister() = ScriptValue();
-    if (thread.CountFunctionStatement()) ScriptExecuteReturn(*body, thread);
+    if (thread.CountFunctionStatement()) {
+      ScriptExecuteReturn(*body, thread);
+    } else {
+      ScriptReturnRegister() = ScriptValue();
+    }
     thread.LeaveFunction();
     return !thread.FunctionBudgetSpent();
   }
