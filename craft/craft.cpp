@@ -115,6 +115,7 @@ void Craft::Clone(zObject* source) {
   WorldObject::Clone(source);
   Craft* other = AsCraftObject(source);
   if (!other) return;
+  typeName_ = other->GetTypeName();
   mountRotation = other->mountRotation;
   lastVelocity = other->lastVelocity;
   engineSound = other->engineSound;

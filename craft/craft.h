@@ -82,6 +82,15 @@ class Craft : public WorldObject, public CraftPort {
   void SetBattleStations(bool on, std::int32_t mask);
   void SetBattleStationsUpward(bool on, std::int32_t mask);
   void RaiseArrivalEvents();
+  // Hands a named event to the AI mind (none yet: nothing happens).
+  void TriggerEvent(const char* name);
+  // Remembers the victim in "scored_kill_id" and raises "score".
+  void ScoreKill(WorldObject* victim);
+  // Speaks the phrase of the key from the craft's speaker as a radio line; false when there is
+  // none (or, with onlyIfPlayerDetects, the player's craft cannot see this one).
+  bool SayPhrase(const char* key, bool onlyIfPlayerDetects);
+  // The answer to a wingman request from the player ("req_status" and the like).
+  void AnswerWingmanRequest(const char* request, bool answer);
   void SetAffiliation(AffiliationPort* affiliation) override;
   void OnChildDetached(WorldObject* child) override;
   void JoinDimension(DimensionPort* dimension) override;

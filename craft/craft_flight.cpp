@@ -11,6 +11,7 @@
 #include "craft/targeting_computer.h"
 #include "engine/core/engine.h"
 #include "object/type_codes.h"
+#include "objects/object_info.h"
 #include "objects/object_settings.h"
 #include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
@@ -201,4 +202,49 @@ void Craft::JoinDimension(DimensionPort* dimension) {
   if (targetingComputer) targetingComputer->AdoptOwnerScene();
   for (CraftComponent* engine : engines) engine->AdoptOwnerScene();
   if (wingCommander.id > 0 && GetWorld()) AssignWingPosition();
+}
+
+// ---- Radio ---------------------------------------------------------------------------------
+
+void Craft::TriggerEvent(const char* /*name*/) {
+  // The AI mind's event handlers come with the factions: a craft without a mind does nothing.
+}
+
+void Craft::ScoreKill(WorldObject* victim) {
+  if (!victim) return;
+  SetNumberOrAdd("scored_kill_id", static_cast<double>(victim->GetId()));
+  TriggerEvent("score");
+}
+
+bool Craft::SayPhrase(const char* key, bool onlyIfPlayerDetects) {
+  if (!speaker_ || models_.empty()) return false;
+  Engine* engine = ObjectEngine();
+  if (!engine) return false;
+  if (onlyIfPlayerDetects) {
+    Craft* player = AsCraftObject(engine->playerCraft);
+    if (!player || !player->CanDetect(this, false)) return false;
+  }
+  SpeakerInfo* holder = speaker_->GetSpeakerReference();
+  if (!holder) return false;
+  const char* phrase = holder->GetPhrases().PickPhrase(key, -1);
+  if (!phrase && holder->GetFallback())
+    phrase = holder->GetFallback()->GetPhrases().PickPhrase(key, -1);
+  if (!phrase) return false;
+  engine->PrintText(phrase, speaker_->AsPort(), this);
+  return true;
+}
+
+void Craft::AnswerWingmanRequest(const char* request, bool /*answer*/) {
+  const std::string text(request ? request : "");
+  if (text == "req_status") {
+    const float ratio = hitpoints_ / (maxHitpoints_ > 0.0f ? maxHitpoints_ : 1.0f);
+    SayPhrase(ratio > 0.99f   ? "status-ok"
+              : ratio > 0.66f ? "status-minor-damage"
+                              : "status-major-damage",
+              false);
+  } else if (text == "req_cover" || text == "req_attack") {
+    // Cover and attack orders need the affiliations, which come with the factions.
+  } else {
+    SayPhrase(text.c_str(), false);
+  }
 }
