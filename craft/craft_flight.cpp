@@ -74,9 +74,11 @@ float Craft::GetShieldMaxHp() const {
 }
 
 float Craft::GetManeuverRate() const {
-  // Speed capability over mass, with the turn rate and agility: positive and growing with each.
-  const float massFactor = std::sqrt(std::max(mass_, 1.0f));
-  return (maxSublightVelocity * 2.25f / massFactor + turnRate * 1.5f) * (agility + 0.1f);
+  // A speed-dependent arrival allowance; a craft without braking thrust (or mass, turn rate or
+  // agility) divides by 1 instead of by 0.
+  const float d = maxSublightVelocity * decelerationThrust / GetSafeMass();
+  const float product = 0.15f * turnRate * agility * d;
+  return 2.25f * velocity_.GetLength() / std::sqrt(product > 0.0f ? product : 1.0f);
 }
 
 // ---- Wing --------------------------------------------------------------------------------------

@@ -141,3 +141,59 @@ TEST_F(CraftRecordTest, PickTargetPartDrawsAmongLiveParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CraftRecordTest, ACloneFliesLikeItsSourceButIsNotThePlayers) {
+  Craft* source = AddCraft("crafts.ship");
+  source->recentDamage = 12.0f;
+  source->playerFlown = true;
+  source->GetShieldGenerator()->SetBalance(0.75f);
+  Ball* target = AddBall(100, 0, 0);
+  source->SetTarget(target, false);
+  auto* copy = static_cast<Craft*>(source->Duplicate());
+  EXPECT_EQ(copy->GetTypeCode(), kTypeCraft);
+  EXPECT_FLOAT_EQ(copy->recentDamage, 12.0f);
+  EXPECT_FALSE(copy->playerFlown);
+  EXPECT_EQ(copy->targetHandle.id, -1);
+  EXPECT_FLOAT_EQ(copy->turnRate, 2.0f);
+  EXPECT_EQ(copy->weaponGroups, source->weaponGroups);
+  ASSERT_NE(copy->GetShieldGenerator(), nullptr);
+  EXPECT_NE(copy->GetShieldGenerator(), source->GetShieldGenerator());
+  EXPECT_EQ(copy->GetShieldGenerator()->GetOwner(), copy);
+  EXPECT_FLOAT_EQ(copy->GetShieldGenerator()->GetBalance(), 0.75f);
+  ASSERT_NE(copy->GetTargetingComputer(), nullptr);
+  EXPECT_NE(copy->GetTargetingComputer(), source->GetTargetingComputer());
+  Craft* turret = AsCraftObject(copy->FindChild("turret1"));
+  ASSERT_NE(turret, nullptr);
+  EXPECT_TRUE(turret->mounted);
+  EXPECT_TRUE(turret->parentComposite);
+  delete copy;
+}
+
+TEST_F(CraftRecordTest, ADependentCraftLeavesWithItsLastChildCraft) {
+  auto* carrier = new LevelCraft();
+  carrier->SetLevel(5);
+  auto* part = new Craft();
+  part->SetParent(carrier);
+  carrier->JoinDimension(world);
+  carrier->OnChildDetached(nullptr);
+  EXPECT_FALSE(world->IsQueuedForDeletion(carrier));
+  part->SetParent(nullptr);
+  carrier->OnChildDetached(part);
+  EXPECT_TRUE(world->IsQueuedForDeletion(carrier));
+}
+
+TEST_F(CraftRecordTest, ManeuverRateGrowsWithSpeedAndNeverDividesByZero) {
+  Craft* craft = AddCraft();
+  craft->SetVelocity(Vector(0.0f, 0.0f, 10.0f));
+  EXPECT_FLOAT_EQ(craft->GetManeuverRate(), 22.5f);
+  craft->decelerationThrust = 100.0f;
+  craft->maxSublightVelocity = 500.0f;
+  craft->turnRate = 1.0f;
+  craft->agility = 1.0f;
+  const float d = 500.0f * 100.0f / craft->GetMass();
+  EXPECT_FLOAT_EQ(craft->GetManeuverRate(), 22.5f / std::sqrt(0.15f * d));
+}
+
+}  // namespace
