@@ -15,7 +15,12 @@ Craft::Craft() { ConstructRecord(); }
 Craft::Craft(const char* name, const char* configText, ModelObject* model)
     : WorldObject(name, configText) {
   ConstructRecord();
-  if (models_.empty() && model) AddModel(model);
+  if (models_.empty() && model) {
+    AddModel(model);
+  } else {
+    // The configuration brought models of its own: the passed one is not used.
+    delete model;
+  }
   LoadSpecification();
   dryMass = mass_;
   UpdateMass();

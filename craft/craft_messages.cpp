@@ -16,6 +16,9 @@
 
 namespace {
 
+// The target id of an event for the craft's wing commander.
+constexpr std::int32_t kToWingCommander = -999003;
+
 // Whether a selector below 0 picks an object of that mounted flag.
 bool Selects(std::int32_t selector, bool mounted) {
   return selector == Craft::kSelectAll || (selector == Craft::kSelectUnmounted && !mounted) ||
@@ -107,6 +110,15 @@ void Craft::HandleEvent(Message* event) {
   } else {
     PrintConsoleWarning(
         ("No message " + std::to_string(code) + " with parameters (const *char) defined").c_str());
+  }
+  // A message for the wing commander goes to it (through the affiliation's relay once
+  // affiliations exist) instead of down the tree.
+  if (event->GetTargetId() == kToWingCommander && wingCommander.id >= 1 && world &&
+      transmitterPower > 0.0f) {
+    if (Craft* commander = AsCraftObject(world->ResolveHandle(wingCommander))) {
+      commander->HandleEvent(event);
+      return;
+    }
   }
   for (CraftComponent* unit : engines) unit->HandleEvent(event);
   if (shieldGenerator) shieldGenerator->HandleEvent(event);

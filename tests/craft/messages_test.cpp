@@ -198,3 +198,34 @@ TEST_F(CraftMessagesTest, AimingStopsWithoutAResolvableTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+class EventRecorder : public Craft {
+ public:
+  void HandleEvent(Message* event) override {
+    codes.push_back(event->GetCode());
+    Craft::HandleEvent(event);
+  }
+  std::vector<std::int32_t> codes;
+};
+
+TEST_F(CraftMessagesTest, EventsForTheWingCommanderGoToIt) {
+  auto* leader = new EventRecorder();
+  leader->JoinDimension(world);
+  Craft* wingman = AddCraft(nullptr, 100, 0, 0);
+  auto* child = new EventRecorder();
+  child->SetParent(wingman);
+  child->JoinDimension(world);
+  wingman->InitWingCommander(leader);
+  CommandEvent report(800004, nullptr, 5, -999003, "status", "fine", "", "");
+  wingman->HandleEvent(&report);
+  ASSERT_EQ(leader->codes.size(), 1u);
+  EXPECT_TRUE(child->codes.empty());
+  CommandEvent other(800004, nullptr, 5, wingman->GetId(), "status", "fine", "", "");
+  wingman->HandleEvent(&other);
+  EXPECT_EQ(leader->codes.size(), 1u);
+  EXPECT_EQ(child->codes.size(), 1u);
+}
+
+}  // namespace
