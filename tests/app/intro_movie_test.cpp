@@ -77,7 +77,7 @@ plat::render::Image FirstPicture(const std::string& movie, int w, int h) {
 
 // Movies play in the world scene of the default dimension, which the game does not make yet:
 // until it does the movie queue runs straight through, so this stays off.
-TEST(IntroMovie, DISABLED_TheTitleCardShowsThenTheMenuReturns) {
+TEST(IntroMovie, TheTitleCardShowsThenTheMenuReturns) {
   std::string output;
   // The start-up presents a frame per console line; then one movie pass takes 15 ms of the
   // fixed-step clock: frame 100 lies inside the title card's 1.5 s.
