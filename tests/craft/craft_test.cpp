@@ -129,13 +129,14 @@ TEST_F(CraftRecordTest, PickTargetPartDrawsAmongLiveParts) {
   auto* b = new Ball("b");
   a->SetParent(craft);
   b->SetParent(craft);
+  a->JoinDimension(world);
+  b->JoinDimension(world);
   plat::Srand(3);
   const float r = static_cast<float>(plat::Rand()) / 32767.0f;
   plat::Srand(3);
   EXPECT_EQ(craft->PickTargetPart(nullptr), r < 0.5f ? a : b);
   // An attacker that already aims at a part of this craft keeps it.
   Craft* attacker = AddCraft(nullptr, 50, 0, 0);
-  a->JoinDimension(world);
   attacker->SetTarget(a, false);
   EXPECT_EQ(craft->PickTargetPart(attacker), a);
 }
@@ -152,6 +153,8 @@ TEST_F(CraftRecordTest, ACloneFliesLikeItsSourceButIsNotThePlayers) {
   Ball* target = AddBall(100, 0, 0);
   source->SetTarget(target, false);
   auto* copy = static_cast<Craft*>(source->Duplicate());
+  // The world owns the copy and its parts.
+  copy->JoinDimension(world);
   EXPECT_EQ(copy->GetTypeCode(), kTypeCraft);
   EXPECT_FLOAT_EQ(copy->recentDamage, 12.0f);
   EXPECT_FALSE(copy->playerFlown);
@@ -168,7 +171,6 @@ TEST_F(CraftRecordTest, ACloneFliesLikeItsSourceButIsNotThePlayers) {
   ASSERT_NE(turret, nullptr);
   EXPECT_TRUE(turret->mounted);
   EXPECT_TRUE(turret->parentComposite);
-  delete copy;
 }
 
 TEST_F(CraftRecordTest, ADependentCraftLeavesWithItsLastChildCraft) {

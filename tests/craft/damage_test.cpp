@@ -23,7 +23,7 @@ std::vector<Light*> Lights(Dimension* world) {
 }
 
 TEST_F(CraftDamageTest, OutsideAWorldNothingHappens) {
-  Craft loose("", "config=crafts.ship", nullptr);
+  Craft loose("", "config=crafts.bare", nullptr);
   EXPECT_EQ(loose.ApplyDamage(Vector(), 50.0f, Vector(), nullptr, 1), 0);
   EXPECT_FLOAT_EQ(loose.recentDamage, 0.0f);
 }

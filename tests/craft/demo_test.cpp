@@ -22,6 +22,9 @@ class CraftDemoTest : public CraftTest {
   }
 
   void TearDown() override {
+    // The prototypes stand outside the world: their parts go with them.
+    for (auto& prototype : prototypes_) DeleteParts(prototype.get());
+    prototypes_.clear();
     CraftTest::TearDown();
     SetBaseDataDirectory(savedBase_.c_str());
   }
@@ -37,6 +40,14 @@ class CraftDemoTest : public CraftTest {
   }
 
  private:
+  static void DeleteParts(zObject* object) {
+    for (zObject* child : std::vector<zObject*>(object->children)) {
+      if (!child) continue;
+      DeleteParts(child);
+      delete child;
+    }
+  }
+
   std::vector<std::unique_ptr<Craft>> prototypes_;
   std::string savedBase_;
 };

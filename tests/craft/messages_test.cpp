@@ -167,6 +167,7 @@ TEST_F(CraftMessagesTest, AimingFiresOnlyWithinFiveHundredthsOfARadian) {
     Craft* craft = AddCraft();
     auto* weapon = new MessageRecorder(kTypeWeapon);
     weapon->SetParent(craft);
+    weapon->JoinDimension(world);
     Ball* target = AddBall(1000.0 * std::sin(angle), 0, 1000.0 * std::cos(angle));
     craft->SetTarget(target, false);
     craft->Update(0.0f);
@@ -188,9 +189,10 @@ TEST_F(CraftMessagesTest, AimingStopsWithoutAResolvableTarget) {
   Craft* craft = AddCraft();
   auto* weapon = new MessageRecorder(kTypeWeapon);
   weapon->SetParent(craft);
+  weapon->JoinDimension(world);
   Ball* target = AddBall(0, 0, 1000);
   craft->SetTarget(target, false);
-  world->RemoveObject(target);
+  delete target;
   craft->AimAtTarget(1.0f, true);
   craft->targetHandle = ObjectHandle{0, 0};
   craft->AimAtTarget(1.0f, true);

@@ -90,7 +90,7 @@ TEST_F(CraftUpdateTest, ATargetThatIsGoneOrUnseenIsDropped) {
   craft->SetTarget(target, false);
   craft->LateUpdate(0.1f);
   EXPECT_EQ(craft->GetTarget(), target);
-  world->RemoveObject(target);
+  delete target;
   craft->LateUpdate(0.1f);
   EXPECT_EQ(craft->targetHandle.id, -1);
   Ball* far = AddBall(1e7, 0, 0);
