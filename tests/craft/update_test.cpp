@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "craft/shield_generator.h"
+#include "engine/sound/sound_driver.h"
 #include "platform/random/random.h"
 #include "tests/craft/craft_fixture.h"
 
@@ -110,6 +111,51 @@ TEST_F(CraftUpdateTest, AnArmedMountGoesToBattleStationsAfterItsActivationTime) 
   turret->Update(1.0f);
   EXPECT_TRUE(turret->battleStations);
   EXPECT_FLOAT_EQ(turret->activationTimer, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CraftUpdateTest, AMountsAimIsClampedToItsLimits) {
+  Craft mount;
+  mount.trackSpeed = 10.0f;
+  mount.frameAngleLow = 1.0f;
+  mount.frameAngleHigh = 2.0f;
+  // Straight along the cross axis is angle 0: below the low limit, so the aim takes angle 1.
+  mount.TrackDirection(Vector(1.0f, 0.0f, 0.0f), 1.0f);
+  const Rotation expected = Rotation(mount.frameUp, 1.0f - 1.5707964f);
+  EXPECT_NEAR(Nose(mount.aimRotation).GetAngleTo(Nose(expected)), 0.0f, 1e-4f);
+}
+
+TEST_F(CraftUpdateTest, TheIdleSoundPlaysWithinAThousandRadii) {
+  engine->soundSystem->AddSample("craft_idle.wav", "craft_idle", 77, 1.0f, 1000.0f, 0.0f);
+  Craft* near = AddCraft("crafts.idler", 0, 0, 100);
+  near->CallSyncModels(0.0f);
+  near->Update(0.02f);
+  ASSERT_FALSE(sound.samples.empty());
+  EXPECT_EQ(sound.samples.back(), 77);
+  sound.samples.clear();
+  Craft* far = AddCraft("crafts.idler", 0, 0, 1e7);
+  far->CallSyncModels(0.0f);
+  far->Update(0.02f);
+  EXPECT_TRUE(sound.samples.empty());
+}
+
+TEST_F(CraftUpdateTest, ThePlayersArrivalNamesThePlaceBeforeTheEvent) {
+  Ball* place = AddBall(500, 0, 0, 1.0f, "beacon");
+  place->SetNavigable(true);
+  world->RebuildObjectLists();
+  Craft* craft = AddCraft(nullptr, 0, 0, 0);
+  engine->playerCraft = craft;
+  craft->arrivalPending = true;
+  craft->Update(0.02f);
+  EXPECT_FALSE(craft->arrivalPending);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "player_arrive");
+  EXPECT_DOUBLE_EQ(variables.GetNumber("player_arrive_to"), place->GetId());
+  EXPECT_STREQ(variables.GetText("player_arrive_to_name").GetText(), "beacon");
+  engine->playerCraft = nullptr;
 }
 
 }  // namespace
