@@ -265,3 +265,37 @@ TEST_F(DamageTest, ACollisionDamagesBothObjectsByItsImpulse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DamageTest, CampaignVariablesNeedTheWorldSimulation) {
+  engine->SetWorldSimNumber("share", 0.1f);
+  engine->SetWorldSimSymbol("who", "Rock");
+  EXPECT_EQ(variables.GetNumber("share"), static_cast<double>(0.1f));
+  EXPECT_STREQ(variables.GetText("who").GetText(), "Rock");
+  // Outside a campaign the values are lost without a word.
+  engine->worldSimulation = nullptr;
+  engine->SetWorldSimNumber("lost", 1.0f);
+  engine->SetWorldSimSymbol("lost", "x");
+  EXPECT_EQ(variables.FindIndex("lost"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DamageTest, AFragmentMovesOnceAFrameAndLeavesAfterItsLifetime) {
+  // Shaking and blasting in the same frame: its centre still moves by one step.
+  auto* fragment = new DebrisObject(Position::FromDoubles(0, 0, 100), Vector(0, 0, 100), 5.0f,
+                                    10.0f, 500.0f, 0.25f);
+  fragment->JoinDimension(world);
+  fragment->Update(0.1f);
+  EXPECT_NEAR(fragment->GetPosition().z.ToDouble(), 110.0, 1e-3);
+  EXPECT_GT(world->shakeSum, 0.0f);
+  fragment->Update(0.1f);
+  fragment->Update(0.1f);
+  EXPECT_TRUE(fragment->IsDetached());
+  EXPECT_TRUE(world->IsQueuedForDeletion(fragment));
+}
+
+}  // namespace

@@ -101,7 +101,12 @@ TEST_F(FieldTest, TheActiveTargetFallsWithDistance) {
   };
   for (const Case& c :
        {Case{"density=100|decay=1", 0, 100.0f}, Case{"density=100|decay=1", 1000, 50.0f},
-        Case{"density=100", 1000, 100.0f}, Case{"decay=1", 0, 0.0f}}) {
+        Case{"density=100", 1000, 100.0f}, Case{"decay=1", 0, 0.0f},
+        // A belt of radius 1000 around the sun at the centre: whole steps of 1000 / decay
+        // from the belt divide the count by 2, 3 ...
+        Case{"density=100|decay=1|orbit=0.001", 1000, 100.0f},
+        Case{"density=100|decay=1|orbit=0.001", 2500, 50.0f},
+        Case{"density=100|decay=1|orbit=0.001", 3000, 100.0f / 3.0f}}) {
     SCOPED_TRACE(c.text);
     world->SetCameraOffset(Position::FromDoubles(0, 0, c.cameraZ));
     ObjectField field("f", c.text);
