@@ -13,8 +13,6 @@ const char kSharedEmptyText[1] = {0};
 
 namespace {
 
-char* SharedEmpty() { return const_cast<char*>(kSharedEmptyText); }
-
 std::int32_t CLength(const char* text) {
   return text ? static_cast<std::int32_t>(std::strlen(text)) : 0;
 }
@@ -45,12 +43,6 @@ char* String::Allocate(std::size_t bytes) {
   return static_cast<char*>(p);
 }
 
-String::String(char* buffer, std::int32_t length, std::int32_t capacity, std::uint8_t isSet,
-               std::int32_t escaped) noexcept
-    : text_(buffer), length_(length), capacity_(capacity), isSet_(isSet), escaped_(escaped) {}
-
-String::String() noexcept : String(SharedEmpty(), 0, 1, 0, 0) {}
-
 String::String(const char* text) : String(FromBytes(text, CLength(text))) {}
 
 String String::FromBytes(const char* bytes, std::int32_t count) {
@@ -68,47 +60,14 @@ String::String(const String& other) : String(FromBytes(other.text_, other.length
   }
 }
 
-String::String(String&& other) noexcept
-    : String(other.text_, other.length_, other.capacity_, other.isSet_, other.escaped_) {
-  other.text_ = SharedEmpty();
-  other.length_ = 0;
-  other.capacity_ = 1;
-  other.isSet_ = 0;
-  other.escaped_ = 0;
-}
-
 String& String::operator=(const String& other) {
   if (this != &other) *this = String(other);
-  return *this;
-}
-
-String& String::operator=(String&& other) noexcept {
-  if (this != &other) {
-    Release();
-    text_ = other.text_;
-    length_ = other.length_;
-    capacity_ = other.capacity_;
-    isSet_ = other.isSet_;
-    escaped_ = other.escaped_;
-    other.text_ = SharedEmpty();
-    other.length_ = 0;
-    other.capacity_ = 1;
-    other.isSet_ = 0;
-    other.escaped_ = 0;
-  }
   return *this;
 }
 
 String& String::operator=(const char* text) {
   // The copy is made before the old buffer goes, so a String's own text is safe.
   return *this = String(text);
-}
-
-String::~String() { Release(); }
-
-void String::Release() noexcept {
-  if (text_ != kSharedEmptyText) std::free(text_);
-  text_ = SharedEmpty();
 }
 
 const String& String::Empty() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ class String {
   using OwnedText = std::unique_ptr<char, TextDeleter>;
 
   // Unset, holding the empty text.
-  String() noexcept;
+  String() noexcept : String(SharedEmpty(), 0, 1, 0, 0) {}
   // A copy of a NUL-terminated text (a null pointer gives the empty text); set, not escaped.
   String(const char* text);
   // A copy of exactly count bytes (embedded NULs kept), set, not escaped.
@@ -38,12 +39,26 @@ class String {
   // escaped source its capacity.
   String(const String& other);
   // Takes the text over; the source is left unset and empty.
-  String(String&& other) noexcept;
+  String(String&& other) noexcept
+      : String(other.text_, other.length_, other.capacity_, other.isSet_, other.escaped_) {
+    other.LeaveEmpty();
+  }
   String& operator=(const String& other);
-  String& operator=(String&& other) noexcept;
+  String& operator=(String&& other) noexcept {
+    if (this != &other) {
+      Release();
+      text_ = other.text_;
+      length_ = other.length_;
+      capacity_ = other.capacity_;
+      isSet_ = other.isSet_;
+      escaped_ = other.escaped_;
+      other.LeaveEmpty();
+    }
+    return *this;
+  }
   // Replaces the text with a copy (safe for the String's own text); set, not escaped.
   String& operator=(const char* text);
-  ~String();
+  ~String() { Release(); }
 
   // The shared unset empty String that getters give when they have nothing to return.
   static const String& Empty();
@@ -115,10 +130,23 @@ class String {
  private:
   // Takes over a buffer of length + 1 bytes (or the shared empty text).
   String(char* buffer, std::int32_t length, std::int32_t capacity, std::uint8_t isSet,
-         std::int32_t escaped) noexcept;
+         std::int32_t escaped) noexcept
+      : text_(buffer), length_(length), capacity_(capacity), isSet_(isSet), escaped_(escaped) {}
+  static char* SharedEmpty() { return const_cast<char*>(kSharedEmptyText); }
   static char* Allocate(std::size_t bytes);
   static String Join(const String& left, std::string_view right);
-  void Release() noexcept;
+  void Release() noexcept {
+    if (text_ != kSharedEmptyText) std::free(text_);
+    text_ = SharedEmpty();
+  }
+  // What a moved-from String holds: unset and empty.
+  void LeaveEmpty() noexcept {
+    text_ = SharedEmpty();
+    length_ = 0;
+    capacity_ = 1;
+    isSet_ = 0;
+    escaped_ = 0;
+  }
 
   char* text_;
   std::int32_t length_;

@@ -21,13 +21,13 @@ struct ScriptValue {
   // A copy takes type, truth flag, number and text; the copied text is a set String without
   // the escaped flag.
   ScriptValue(const ScriptValue& other)
-      : type(other.type), truth(other.truth), number(other.number), text(other.text.GetText()) {}
+      : type(other.type), truth(other.truth), number(other.number), text(CopyText(other.text)) {}
   ScriptValue& operator=(const ScriptValue& other) {
     if (this != &other) {
       type = other.type;
       truth = other.truth;
       number = other.number;
-      text = other.text.GetText();
+      text = CopyText(other.text);
     }
     return *this;
   }
@@ -35,4 +35,10 @@ struct ScriptValue {
   ScriptValue& operator=(ScriptValue&&) noexcept = default;
 
   bool IsText() const { return type == kText; }
+
+ private:
+  // A set copy of the text up to its first NUL (most values carry none: no copy is made then).
+  static String CopyText(const String& text) {
+    return text.GetLength() == 0 ? String::FromBytes(nullptr, 0) : String(text.GetText());
+  }
 };

@@ -63,7 +63,41 @@ double SymbolTable::GetNumber(const char* name) const {
 double SymbolTable::GetNumberAt(std::int32_t index) const {
   if (!InRange(index)) return 0.0;
   const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
-  return symbol.type == kNumber ? symbol.number : TextToFloat(symbol.text.GetText());
+  return symbol.type == kNumber ? symbol.number : TextReadingAt(index);
+}
+
+double SymbolTable::TextReadingAt(std::int32_t index) const {
+  if (!InRange(index)) return 0.0;
+  const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
+  if (!symbol.readingCached) {
+    symbol.number = TextToFloat(symbol.inBuffer ? symbol.buffer.c_str() : symbol.text.GetText());
+    symbol.readingCached = 1;
+  }
+  return symbol.number;
+}
+
+void SymbolTable::AssignTextAt(std::int32_t index, std::string_view text) {
+  if (!InRange(index)) return SetTextAt(index, std::string(text).c_str());
+  AssignText(*symbols_[static_cast<std::size_t>(index)], text);
+}
+
+void SymbolTable::AppendTextAt(std::int32_t index, std::string_view piece) {
+  if (!InRange(index)) return;
+  Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
+  if (symbol.type != kText) return;
+  if (!symbol.inBuffer) {
+    symbol.buffer.assign(symbol.text.GetText());
+    symbol.inBuffer = 1;
+  }
+  // The piece may be this very text ($s + $s): append a copy then.
+  const char* data = symbol.buffer.data();
+  if (piece.data() >= data && piece.data() <= data + symbol.buffer.size()) {
+    symbol.buffer.append(std::string(piece));
+  } else {
+    symbol.buffer.append(piece);
+  }
+  symbol.textCached = 0;
+  symbol.readingCached = 0;
 }
 
 const String& SymbolTable::GetText(const char* name) const {
@@ -76,6 +110,9 @@ const String& SymbolTable::GetTextAt(std::int32_t index) const {
   const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
   if (symbol.type == kNumber && !symbol.textCached) {
     symbol.text = FormatSymbolNumber(symbol.number);
+    symbol.textCached = 1;
+  } else if (symbol.inBuffer && !symbol.textCached) {
+    symbol.text = symbol.buffer.c_str();
     symbol.textCached = 1;
   }
   return symbol.text;
@@ -98,10 +135,7 @@ void SymbolTable::SetNumberAt(std::int32_t index, double value) {
                     ". Index out of bounds.");
     return;
   }
-  Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
-  symbol.type = kNumber;
-  symbol.number = value;
-  symbol.textCached = 0;
+  StoreNumberAt(index, value);
 }
 
 void SymbolTable::SetText(const char* name, const char* text) {
@@ -120,7 +154,12 @@ void SymbolTable::SetTextAt(std::int32_t index, const char* text) {
   }
   Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
   symbol.type = kText;
-  symbol.text = text;
+  symbol.text = text;  // first: the text may be this symbol's own buffer
+  symbol.readingCached = 0;
+  if (symbol.inBuffer) {
+    symbol.inBuffer = 0;
+    symbol.buffer.clear();
+  }
 }
 
 void SymbolTable::SetTextOrAdd(const char* name, const char* text) {

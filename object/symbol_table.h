@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/named_hash_table.h"
@@ -56,6 +58,72 @@ class SymbolTable {
 
   std::int32_t GetSymbolCount() const { return static_cast<std::int32_t>(symbols_.size()); }
 
+  // One symbol. The script engine binds a variable to its record once (records live as long
+  // as the table: symbols are never removed) and reads numbers from it directly.
+  struct Symbol {
+    std::int32_t type = kText;
+    // A number's formatted text, or the String of a text held in `buffer`, is up to date.
+    mutable std::uint8_t textCached = 0;
+    // A text's reading as a number is up to date in `number`.
+    mutable std::uint8_t readingCached = 0;
+    // A text the script engine wrote lives in `buffer` (grown and reused in place); `text`
+    // follows on demand.
+    std::uint8_t inBuffer = 0;
+    mutable String text;
+    mutable double number = 0.0;
+    std::string buffer;
+  };
+  Symbol* RecordAt(std::int32_t index) {
+    return InRange(index) ? symbols_[static_cast<std::size_t>(index)].get() : nullptr;
+  }
+  // A text record's text, valid until the symbol next changes.
+  static std::string_view TextOf(const Symbol& symbol) {
+    return symbol.inBuffer ? std::string_view(symbol.buffer) : symbol.text.View();
+  }
+  // AssignTextAt on a record.
+  static void AssignText(Symbol& symbol, std::string_view text) {
+    symbol.buffer.assign(text.data(), text.size());
+    symbol.type = kText;
+    symbol.inBuffer = 1;
+    symbol.textCached = 0;
+    symbol.readingCached = 0;
+  }
+  // SetNumberAt on a record.
+  static void StoreNumber(Symbol& symbol, double value) {
+    symbol.type = kNumber;
+    symbol.number = value;
+    symbol.textCached = 0;
+    symbol.inBuffer = 0;
+  }
+
+  // The script engine's direct path: the same results as GetTypeAt, GetNumberAt, GetTextAt and
+  // SetNumberAt, without the virtual dispatch and without copying texts.
+  struct SymbolView {
+    std::int32_t type;
+    double number;          // a number symbol's value (0 for a text)
+    std::string_view text;  // a text symbol's text, valid until the symbol next changes
+    std::int32_t index;     // for TextReadingAt
+  };
+  // An index out of range reads as the number 0.
+  SymbolView ViewAt(std::int32_t index) const {
+    if (!InRange(index)) return {kNumber, 0.0, {}, index};
+    const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
+    if (symbol.type == kNumber) return {kNumber, symbol.number, {}, index};
+    return {kText, 0.0, TextOf(symbol), index};
+  }
+  // A text symbol's reading as a number (GetNumberAt), kept until the text changes.
+  double TextReadingAt(std::int32_t index) const;
+  void StoreNumberAt(std::int32_t index, double value) {
+    if (!InRange(index)) return SetNumberAt(index, value);
+    StoreNumber(*symbols_[static_cast<std::size_t>(index)], value);
+  }
+  // SetTextAt for the script engine, of a text without NULs: it goes into the symbol's own
+  // buffer, reused in place (the text may be a view of this very symbol).
+  void AssignTextAt(std::int32_t index, std::string_view text);
+  // Appends to a text symbol in place (amortised: the text grows in a buffer of its own);
+  // a number symbol or an index out of range is left alone.
+  void AppendTextAt(std::int32_t index, std::string_view piece);
+
   // Every symbol's name and index in the order of the name-index walk (buckets in order,
   // oldest first within a bucket), which is not the index order.
   struct NamedIndex {
@@ -65,13 +133,6 @@ class SymbolTable {
   std::vector<NamedIndex> WalkNames() const;
 
  private:
-  struct Symbol {
-    std::int32_t type = kText;
-    mutable std::uint8_t textCached = 0;  // a number's formatted text is up to date
-    mutable String text;
-    double number = 0.0;
-  };
-
   // The index stored under a name, -1 when absent.
   std::int32_t IndexOf(const char* name) const;
   bool InRange(std::int32_t index) const { return index >= 0 && index < GetSymbolCount(); }

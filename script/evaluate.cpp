@@ -1,5 +1,6 @@
 #include "script/evaluate.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/random/random.h"
 #include "script/call_dispatch.h"
 #include "script/lexicon.h"
+#include "script/pure_evaluate.h"
 #include "script/script_hooks.h"
 #include "script/script_thread.h"
 
@@ -65,9 +67,124 @@ ScriptValue EvaluateSide(const ScriptExpression& side, ScriptThread& thread) {
              : ScriptEvaluateExpression(side, thread);
 }
 
-// The owner's symbol bound to a variable, binding it now when the thread has not: an absent
-// name is added as the number 0.
-std::int32_t BoundIndex(const ScriptVariable& variable, ScriptThread& thread, zObject& owner) {
+void AppendInteger(zObject& owner, std::int32_t index, std::int32_t value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  owner.AppendTextAt(index, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+// A statement "$x = $x + ..." on a text $x appends in place: the same text as joining and
+// storing, without copying the whole text each time. False (nothing done) when $x does not
+// hold a text, or the statement has another shape; the caller then evaluates it generally.
+bool AppendInPlace(const ScriptVariable& target, const ScriptExpression& expression,
+                   ScriptThread& thread) {
+  if (expression.kind != ScriptExpression::kBinary || expression.operatorCode != kOpAdd) {
+    return false;
+  }
+  const ScriptExpression& left = *expression.left;
+  if (left.kind != ScriptExpression::kPrimitive ||
+      left.primitive->kind != ScriptPrimitive::kVariable ||
+      left.primitive->variable->slot != target.slot) {
+    return false;
+  }
+  zObject* owner = thread.GetOwner();
+  const std::int32_t index = thread.GetSlot(target.slot);
+  if (!owner || index < 0 || owner->ViewAt(index).type != ScriptValue::kText) return false;
+  const ScriptExpression& right = *expression.right;
+  if (right.pure) {  // nothing in it can change $x
+    PureValue value;
+    EvaluatePure(right, thread, value);
+    if (value.type == ScriptValue::kText) {
+      owner->AppendTextAt(index, value.text);
+    } else {
+      AppendInteger(*owner, index, ScriptNumberToInt(value.Number()));
+    }
+    return true;
+  }
+  // The right side runs first; a call in it may change $x, so $x is read after it.
+  const ScriptValue value = EvaluateSide(right, thread);
+  if (owner->ViewAt(index).type != ScriptValue::kText) {
+    ScriptStoreVariable(
+        target, ScriptApplyOperator(kOpAdd, ScriptBindVariable(target, thread), value), thread);
+  } else if (value.type == ScriptValue::kText) {
+    owner->AppendTextAt(index, value.text.GetText());
+  } else {
+    AppendInteger(*owner, index, ScriptNumberToInt(value.number));
+  }
+  return true;
+}
+
+// "$x = expression".
+// The owner's symbol index of a variable, bound already in the common case.
+std::int32_t IndexOf(const ScriptVariable& variable, ScriptThread& thread, zObject& owner) {
+  const std::int32_t index = thread.GetSlot(variable.slot);
+  return index >= 0 ? index : ScriptVariableIndex(variable, thread, owner);
+}
+
+// "$x = $y" with a text in $y: copied record to record. False when it does not apply.
+bool CopyText(const ScriptVariable& target, const ScriptExpression& expression,
+              ScriptThread& thread) {
+  if (expression.kind != ScriptExpression::kPrimitive ||
+      expression.primitive->kind != ScriptPrimitive::kVariable) {
+    return false;
+  }
+  const SymbolTable::Symbol* source = thread.GetSlotRecord(expression.primitive->variable->slot);
+  SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot);
+  if (!source || !record || source->type != ScriptValue::kText) return false;
+  SymbolTable::AssignText(*record, SymbolTable::TextOf(*source));
+  return true;
+}
+
+void Assign(const ScriptVariable& target, const ScriptExpression& expression,
+            ScriptThread& thread) {
+  double number;
+  std::uint8_t truth;
+  if (EvaluatePureNumber(expression, thread, number, truth)) {
+    if (SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot)) {
+      SymbolTable::StoreNumber(*record, number);
+    } else if (zObject* owner = thread.GetOwner()) {
+      owner->StoreNumberAt(IndexOf(target, thread, *owner), number);
+    }
+    return;
+  }
+  if (CopyText(target, expression, thread)) return;
+  if (AppendInPlace(target, expression, thread)) return;
+  if (!expression.pure) {
+    const ScriptValue value = ScriptEvaluateExpression(expression, thread);
+    SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot);
+    if (record && value.type == ScriptValue::kNumber) {
+      SymbolTable::StoreNumber(*record, value.number);
+    } else {
+      ScriptStoreVariable(target, value, thread);
+    }
+    return;
+  }
+  zObject* owner = thread.GetOwner();
+  if (!owner) return;  // nothing to read or write
+  PureValue value;
+  EvaluatePure(expression, thread, value);
+  const std::int32_t index = IndexOf(target, thread, *owner);
+  if (value.type == ScriptValue::kNumber) {
+    owner->StoreNumberAt(index, value.Number());
+  } else if (value.type == ScriptValue::kText) {
+    owner->AssignTextAt(index, value.text);
+  }
+}
+
+bool ConditionHolds(const ScriptExpression& condition, ScriptThread& thread) {
+  if (!condition.pure) return ScriptEvaluateExpression(condition, thread).truth != 0;
+  double number;
+  std::uint8_t truth;
+  if (EvaluatePureNumber(condition, thread, number, truth)) return truth != 0;
+  PureValue value;
+  EvaluatePure(condition, thread, value);
+  return value.truth != 0;
+}
+
+}  // namespace
+
+std::int32_t ScriptVariableIndex(const ScriptVariable& variable, ScriptThread& thread,
+                                 zObject& owner) {
   std::int32_t index = thread.GetSlot(variable.slot);
   if (index >= 0) return index;
   index = owner.FindIndex(variable.name.GetText());
@@ -79,8 +196,6 @@ std::int32_t BoundIndex(const ScriptVariable& variable, ScriptThread& thread, zO
   return index;
 }
 
-}  // namespace
-
 std::int32_t ScriptNumberToInt(double number) {
   if (std::isnan(number)) return 0;
   if (number >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
@@ -89,6 +204,11 @@ std::int32_t ScriptNumberToInt(double number) {
 }
 
 ScriptValue ScriptEvaluateExpression(const ScriptExpression& expression, ScriptThread& thread) {
+  if (expression.pure) {
+    PureValue value;
+    EvaluatePure(expression, thread, value);
+    return value.ToValue();
+  }
   switch (expression.kind) {
     case ScriptExpression::kPrimitive: {
       const ScriptPrimitive& primitive = *expression.primitive;
@@ -259,7 +379,7 @@ ScriptValue ScriptBindVariable(const ScriptVariable& variable, ScriptThread& thr
   result.type = variable.valueType;
   zObject* owner = thread.GetOwner();
   if (!owner) return result;
-  const std::int32_t index = BoundIndex(variable, thread, *owner);
+  const std::int32_t index = ScriptVariableIndex(variable, thread, *owner);
   result.type = owner->GetTypeAt(index);
   result.number = owner->GetNumberAt(index);
   if (result.type == ScriptValue::kNumber) {
@@ -276,7 +396,7 @@ void ScriptStoreVariable(const ScriptVariable& variable, const ScriptValue& valu
                          ScriptThread& thread) {
   zObject* owner = thread.GetOwner();
   if (!owner) return;
-  const std::int32_t index = BoundIndex(variable, thread, *owner);
+  const std::int32_t index = ScriptVariableIndex(variable, thread, *owner);
   if (value.type == ScriptValue::kNumber) {
     owner->SetNumberAt(index, value.number);
   } else if (value.type == ScriptValue::kText) {
@@ -294,7 +414,7 @@ ScriptValue ScriptExecuteAssignment(std::int32_t operatorCode, const ScriptVaria
 ScriptProgram* ScriptExecuteConditional(const ScriptConditional& conditional,
                                         ScriptThread& thread) {
   ScriptProgram* block = nullptr;
-  if (ScriptEvaluateExpression(*conditional.condition, thread).truth) {
+  if (ConditionHolds(*conditional.condition, thread)) {
     block = conditional.thenBlock.get();
   } else if (conditional.kind == 2) {
     block = conditional.elseBlock.get();
@@ -303,20 +423,24 @@ ScriptProgram* ScriptExecuteConditional(const ScriptConditional& conditional,
 }
 
 ScriptProgram* ScriptExecuteLoop(const ScriptLoop& loop, ScriptThread& thread) {
-  return ScriptEvaluateExpression(*loop.condition, thread).truth ? loop.body.get() : nullptr;
+  return ConditionHolds(*loop.condition, thread) ? loop.body.get() : nullptr;
 }
 
 ScriptProgram* ScriptThread::ExecuteStatement(ScriptProgram* statement) {
   ScriptProgram* next = statement->next.get();
   switch (statement->kind) {
     case ScriptProgram::kExpression:
-      ScriptEvaluateExpression(*statement->expression, *this);
+      if (statement->expression->pure) {
+        PureValue dropped;
+        EvaluatePure(*statement->expression, *this, dropped);
+      } else {
+        ScriptEvaluateExpression(*statement->expression, *this);
+      }
       return next;
     case ScriptProgram::kAssignment:
       // As ScriptExecuteAssignment, without reading the variable back for a result nobody uses.
       if (statement->operatorCode == kOpAssign) {
-        ScriptStoreVariable(*statement->variable,
-                            ScriptEvaluateExpression(*statement->expression, *this), *this);
+        Assign(*statement->variable, *statement->expression, *this);
       }
       return next;
     case ScriptProgram::kConditional: {

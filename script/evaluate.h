@@ -23,6 +23,10 @@ ScriptValue ScriptApplyOperator(std::int32_t code, const ScriptValue& left,
 // A one-operand operator: "-" negates the operand's number field (a number without truth);
 // any other applies as the operand op the default value.
 ScriptValue ScriptApplyUnaryOperator(std::int32_t code, const ScriptValue& operand);
+// The owner's symbol index bound to a variable, binding it now when the thread has not: an
+// absent name is added as the number 0.
+std::int32_t ScriptVariableIndex(const ScriptVariable& variable, ScriptThread& thread,
+                                 zObject& owner);
 // Reads a variable from the owner's symbols, binding it first when the thread has not yet.
 ScriptValue ScriptBindVariable(const ScriptVariable& variable, ScriptThread& thread);
 void ScriptStoreVariable(const ScriptVariable& variable, const ScriptValue& value,

@@ -47,6 +47,17 @@ struct ScriptPrimitive {
   std::unique_ptr<ScriptCall> call;
 };
 
+// One step of a pure expression compiled for numbers: operands are pushed right before left;
+// an operator takes the top value (its left operand) and, for two operands, the one below.
+struct ScriptNumberStep {
+  enum Kind : std::uint8_t { kConstant, kVariable, kBinary, kUnary };
+  Kind kind = kConstant;
+  std::uint8_t truth = 0;                    // kConstant
+  std::int32_t operatorCode = 0;             // kBinary, kUnary
+  double number = 0.0;                       // kConstant
+  const ScriptVariable* variable = nullptr;  // kVariable
+};
+
 // One node of an expression tree.
 struct ScriptExpression {
   enum Kind : std::int32_t { kUnparsed = -1, kPrimitive = 1, kBinary = 2, kUnary = 3 };
@@ -55,6 +66,15 @@ struct ScriptExpression {
   std::int32_t operatorCode = 0;
   std::unique_ptr<ScriptExpression> left;   // kBinary only
   std::unique_ptr<ScriptExpression> right;  // right operand, or the single operand of kUnary
+  // No call and no named constant below: evaluating it changes nothing but the binding of
+  // variables, so it may be evaluated without copying texts (script/pure_evaluate.h).
+  bool pure = false;
+  // The root of a pure expression without text constants, in steps for the number path of
+  // its evaluation (empty: no number path).
+  std::vector<ScriptNumberStep> numberSteps;
+  // A pure expression that once met a text skips the number path (a hint only: the results
+  // are the same either way).
+  mutable bool metText = false;
 };
 
 // "if": kind 1 without "else", 2 with it.

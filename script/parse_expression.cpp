@@ -7,6 +7,7 @@
 #include "core/text_number.h"
 #include "script/lexicon.h"
 #include "script/parse_state.h"
+#include "script/pure_evaluate.h"
 #include "script/tokens.h"
 
 namespace {
@@ -22,7 +23,33 @@ std::string Quoted(const char* text) { return std::string("'") + text + "'"; }
 
 }  // namespace
 
-void ParseExpression(ScriptExpression& node, const char* text) {
+namespace {
+
+void ParseLevel(ScriptExpression& node, const char* text);
+
+bool IsPure(const ScriptExpression& node) {
+  switch (node.kind) {
+    case ScriptExpression::kPrimitive:
+      return node.primitive->kind == ScriptPrimitive::kVariable ||
+             (node.primitive->kind == ScriptPrimitive::kConstant &&
+              node.primitive->constant->constantCode == 0);
+    case ScriptExpression::kBinary:
+      return node.left->pure && node.right->pure;
+    case ScriptExpression::kUnary:
+      return node.right->pure;
+    default:
+      return false;
+  }
+}
+
+// A node and the nodes below it.
+void ParseNode(ScriptExpression& node, const char* text) {
+  ParseLevel(node, text);
+  node.pure = IsPure(node);
+}
+
+// One level of the tree; the children go through ParseNode.
+void ParseLevel(ScriptExpression& node, const char* text) {
   const ParseDepth level(text);
   node.kind = ScriptExpression::kUnparsed;
   std::string gathered, firstNonBlank, inner, left, middle, rest;
@@ -85,15 +112,15 @@ void ParseExpression(ScriptExpression& node, const char* text) {
       node.operatorCode = firstCode;
       node.right = std::make_unique<ScriptExpression>();
       if (IsBlankText(middle)) ReportParseError("1 Expecting primitive near\n" + Quoted(text));
-      ParseExpression(*node.right, middle.c_str());
+      ParseNode(*node.right, middle.c_str());
     } else {
       node.kind = ScriptExpression::kBinary;
       node.operatorCode = firstCode;
       node.left = std::make_unique<ScriptExpression>();
-      ParseExpression(*node.left, left.c_str());
+      ParseNode(*node.left, left.c_str());
       node.right = std::make_unique<ScriptExpression>();
       if (IsBlankText(middle)) ReportParseError("3 Expecting primitive near\n" + Quoted(text));
-      ParseExpression(*node.right, middle.c_str());
+      ParseNode(*node.right, middle.c_str());
     }
   } else if (foundSecond) {
     if (IsBlankText(rest)) {
@@ -104,20 +131,27 @@ void ParseExpression(ScriptExpression& node, const char* text) {
     const std::string leftText =
         operatorInFront ? firstOperator + middle : left + firstOperator + middle;
     node.left = std::make_unique<ScriptExpression>();
-    ParseExpression(*node.left, leftText.c_str());
+    ParseNode(*node.left, leftText.c_str());
     node.right = std::make_unique<ScriptExpression>();
-    ParseExpression(*node.right, rest.c_str());
+    ParseNode(*node.right, rest.c_str());
   } else if (!IsBlankText(inner)) {
     if (groups >= 2) {
       ReportParseError("Parse error: error in the use of parenthesis near\n" + Quoted(text));
     }
-    ParseExpression(node, inner.c_str());
+    ParseNode(node, inner.c_str());
   } else {
     if (IsBlankText(text)) ReportParseError("4 Expecting primitive near\n" + Quoted(text));
     node.kind = ScriptExpression::kPrimitive;
     node.primitive = std::make_unique<ScriptPrimitive>();
     ParsePrimitive(*node.primitive, text);
   }
+}
+
+}  // namespace
+
+void ParseExpression(ScriptExpression& node, const char* text) {
+  ParseNode(node, text);
+  CompileNumberSteps(node);
 }
 
 void ParsePrimitive(ScriptPrimitive& primitive, const char* text) {

@@ -18,12 +18,13 @@ ScriptThread::~ScriptThread() = default;
 
 void ScriptThread::Prepare() {
   slots_.assign(program_ ? program_->variableNames.size() : 0, -1);
+  records_.assign(slots_.size(), nullptr);
   if (!owner_) return;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const char* variable = program_->variableNames[i].GetText();
     std::int32_t index = owner_->FindIndex(variable);
     if (index < 0) index = owner_->AddSymbol(variable, "");
-    slots_[i] = index;
+    SetSlot(static_cast<std::int32_t>(i), index);
   }
 }
 
@@ -64,10 +65,13 @@ void ScriptThread::EnterFunction() {
   if (functionDepth_++ == 0 && !running_) functionStatements_ = 0;
 }
 
-bool ScriptThread::CountFunctionStatement() {
-  if (FunctionBudgetSpent()) return false;
-  if (++functionStatements_ <= kFunctionStatementsPerRun) return true;
-  ShowError("Error in script - user functions ran too long! Please add wait() calls.");
+bool ScriptThread::ReportFunctionBudget() {
+  // Counted past the budget by one: the first time it ran out.
+  if (functionStatements_ == kFunctionStatementsPerRun + 1) {
+    ShowError("Error in script - user functions ran too long! Please add wait() calls.");
+  } else {
+    functionStatements_ = kFunctionStatementsPerRun + 1;  // stays spent, never wraps
+  }
   return false;
 }
 
@@ -125,13 +129,8 @@ bool ScriptThread::RunStatements(float seconds) {
   return false;
 }
 
-void ScriptThread::PushStatement(ScriptProgram* statement) { stack_.push_back(statement); }
-
-ScriptProgram* ScriptThread::PopStatement() {
-  if (stack_.empty()) return nullptr;
-  ScriptProgram* top = stack_.back();
-  stack_.erase(std::remove(stack_.begin(), stack_.end(), top), stack_.end());
-  return top;
+void ScriptThread::RemoveFromStack(ScriptProgram* statement) {
+  stack_.erase(std::remove(stack_.begin(), stack_.end(), statement), stack_.end());
 }
 
 ScriptProgram* ScriptThread::TopStatement() const {
@@ -144,15 +143,10 @@ void ScriptThread::RemovePendingAction(zObject* action) {
   pending_.erase(std::remove(pending_.begin(), pending_.end(), action), pending_.end());
 }
 
-std::int32_t ScriptThread::GetSlot(std::int32_t slot) const {
-  return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size()
-             ? slots_[static_cast<std::size_t>(slot)]
-             : -1;
-}
-
 bool ScriptThread::SetSlot(std::int32_t slot, std::int32_t symbolIndex) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return false;
   slots_[static_cast<std::size_t>(slot)] = symbolIndex;
+  records_[static_cast<std::size_t>(slot)] = owner_ ? owner_->RecordAt(symbolIndex) : nullptr;
   return true;
 }
 

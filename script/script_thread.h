@@ -9,6 +9,7 @@
 //   while (!thread.Run(frameSeconds)) { ... next frame ... }
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -48,9 +49,15 @@ class ScriptThread : public zObject {
   // Replaces the program and binds its variables (the position is not reset).
   void SetScript(ScriptProgram* program);
 
-  void PushStatement(ScriptProgram* statement);
+  void PushStatement(ScriptProgram* statement) { stack_.push_back(statement); }
   // The top statement, after removing every entry equal to it; null when empty.
-  ScriptProgram* PopStatement();
+  ScriptProgram* PopStatement() {
+    if (stack_.empty()) return nullptr;
+    ScriptProgram* top = stack_.back();
+    stack_.pop_back();
+    if (std::find(stack_.begin(), stack_.end(), top) != stack_.end()) RemoveFromStack(top);
+    return top;
+  }
   ScriptProgram* TopStatement() const;
   std::int32_t StackDepth() const { return static_cast<std::int32_t>(stack_.size()); }
 
@@ -61,9 +68,20 @@ class ScriptThread : public zObject {
   bool HasPendingActions() const { return !pending_.empty(); }
 
   // The owner's symbol index bound to a variable slot; -1 outside the table or unbound.
-  std::int32_t GetSlot(std::int32_t slot) const;
+  std::int32_t GetSlot(std::int32_t slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots_.size()
+               ? slots_[static_cast<std::size_t>(slot)]
+               : -1;
+  }
   // False when the slot is outside the table.
   bool SetSlot(std::int32_t slot, std::int32_t symbolIndex);
+  // The owner's symbol record bound to a slot; null outside the table, unbound or without an
+  // owner.
+  SymbolTable::Symbol* GetSlotRecord(std::int32_t slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < records_.size()
+               ? records_[static_cast<std::size_t>(slot)]
+               : nullptr;
+  }
 
   // Executes one statement and returns the statement to run next (null: the current block has
   // ended and the stack supplies the continuation).
@@ -100,7 +118,10 @@ class ScriptThread : public zObject {
   void LeaveFunction() { --functionDepth_; }
   // Counts a statement a function is about to run: false once the budget of the run is spent,
   // which is reported once; every call in progress then ends without a value.
-  bool CountFunctionStatement();
+  bool CountFunctionStatement() {
+    if (++functionStatements_ <= kFunctionStatementsPerRun) return true;
+    return ReportFunctionBudget();
+  }
   bool FunctionBudgetSpent() const { return functionStatements_ > kFunctionStatementsPerRun; }
   // Spends the rest of the budget: every call in progress ends without a value.
   void EndFunctionCalls() { functionStatements_ = kFunctionStatementsPerRun + 1; }
@@ -123,6 +144,10 @@ class ScriptThread : public zObject {
   // Binds the slot table to the owner's symbols.
   void Prepare();
   bool RunStatements(float seconds);
+  // Removes every entry equal to the statement from the stack, keeping the others' order.
+  void RemoveFromStack(ScriptProgram* statement);
+  // The budget of the run is spent: reported when it first runs out; false.
+  bool ReportFunctionBudget();
   void Finish();
 
   ScriptProgram* current_ = nullptr;
@@ -140,6 +165,7 @@ class ScriptThread : public zObject {
   std::int32_t openCount_ = 0;
   std::int32_t criticalCount_ = 0;
   std::vector<std::int32_t> slots_;
+  std::vector<SymbolTable::Symbol*> records_;  // the records of slots_
   bool finished_ = false;
   bool returned_ = false;
   bool running_ = false;

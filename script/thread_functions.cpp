@@ -64,7 +64,9 @@ void CallUserFunction(ScriptCallFrame& frame) {
   thread.EnterFunction();
   ScriptValue& returned = ScriptReturnRegister();
   returned = ScriptValue();
-  ScriptProgram frameEnd;
+  // One marker per nesting level: a pop removes every entry equal to the top one.
+  static ScriptProgram frameMarkers[kMaxUserCallDepth + 1];
+  ScriptProgram& frameEnd = frameMarkers[gUserCallDepth];
   thread.PushStatement(&frameEnd);
   const bool outerReturned = thread.HasReturned();
   thread.SetReturned(false);

@@ -1,7 +1,9 @@
 // The script interpreter and Lua 5.4 run the same small programs: a counting loop with
-// arithmetic and comparisons, text building and nested conditionals. Items processed are the
-// script statements one run executes, so items per second gives the time per statement, and
-// the Lua figures on the same item counts give the ratio.
+// arithmetic and comparisons, text building, nested conditionals, arithmetic, calls of the
+// script's own functions and reads of text variables. Lua runs each program twice: with local
+// variables and with global ones (closer to "$" variables, which are symbols of an object).
+// Items processed are the script statements one run executes, so items per second gives the
+// time per statement, and the Lua figures on the same item counts give the ratio.
 //
 // The end of a block ends a script run (the statement stack continues it on the next call), so
 // a loop makes one pass per call: the benchmark calls ScriptThread::Run until the script
@@ -24,6 +26,7 @@ namespace {
 
 struct Program {
   const char* script;
+  // With local variables; the global form is the same text without "local ".
   const char* lua;
   // Statements one run of the script executes.
   std::int64_t (*statements)();
@@ -39,7 +42,7 @@ const Program kCounting = {
     "  if ($sum > 1000000) { $sum = $sum - 1000000 } else { $y = $sum };"
     "  $i = $i + 1"
     "}",
-    "local i = 0; local sum = 0; local x, y\n"
+    "local i = 0; local sum = 0; local x = 0; local y = 0\n"
     "while i < 1000000 do\n"
     "  x = i * 3\n"
     "  sum = sum + x\n"
@@ -98,6 +101,57 @@ const Program kNestedIfs = {
       return count;
     }};
 
+// 4 statements a pass: while, two assignments, $i.
+constexpr int kArithmeticPasses = 300000;
+const Program kArithmetic = {
+    "$i = 0; $a = 1.5; $b = 2; $c = 0.25; $r = 0;"
+    "while ($i < 300000) {"
+    "  $t = $a * $b - $i * 3;"
+    "  $r = $t + $r - $c * 2;"
+    "  $i = $i + 1"
+    "}",
+    "local i = 0; local a = 1.5; local b = 2; local c = 0.25; local r = 0; local t = 0\n"
+    "while i < 300000 do\n"
+    "  t = (a * b) - (i * 3)\n"
+    "  r = (t + r) - (c * 2)\n"
+    "  i = i + 1\n"
+    "end\n"
+    "return r",
+    []() -> std::int64_t { return 5 + 4LL * kArithmeticPasses + 1; }};
+
+// 3 statements a pass: while, the assignment, the function's return.
+constexpr int kCalls = 300000;
+const Program kUserCalls = {
+    "function next() { return $i + 1 }; $i = 0;"
+    "while ($i < 300000) {"
+    "  $i = call next()"
+    "}",
+    "local i = 0\n"
+    "local function nextOf() return i + 1 end\n"
+    "while i < 300000 do\n"
+    "  i = nextOf()\n"
+    "end\n"
+    "return i",
+    []() -> std::int64_t { return 2 + 3LL * kCalls + 1; }};
+
+// 5 statements a pass: while, the copy, the if and its block, $i.
+constexpr int kReadPasses = 300000;
+const Program kTextReads = {
+    "$t = \"hello\"; $u = \"world\"; $n = 0; $i = 0;"
+    "while ($i < 300000) {"
+    "  $a = $t;"
+    "  if ($u == \"world\") { $n = $n + 1 };"
+    "  $i = $i + 1"
+    "}",
+    "local t = 'hello'; local u = 'world'; local n = 0; local i = 0; local a = ''\n"
+    "while i < 300000 do\n"
+    "  a = t\n"
+    "  if u == 'world' then n = n + 1 end\n"
+    "  i = i + 1\n"
+    "end\n"
+    "return n",
+    []() -> std::int64_t { return 4 + 5LL * kReadPasses + 1; }};
+
 void RunScript(benchmark::State& state, const Program& program) {
   ScriptProgram compiled;
   ParseScript(&compiled, "bench", program.script);
@@ -111,10 +165,17 @@ void RunScript(benchmark::State& state, const Program& program) {
   state.SetItemsProcessed(state.iterations() * program.statements());
 }
 
-void RunLua(benchmark::State& state, const Program& program) {
+// The program's Lua text with global variables instead of local ones.
+std::string GlobalForm(const char* lua) {
+  std::string text = lua;
+  for (std::size_t at; (at = text.find("local ")) != std::string::npos;) text.erase(at, 6);
+  return text;
+}
+
+void RunLuaText(benchmark::State& state, const Program& program, const std::string& text) {
   lua_State* lua = luaL_newstate();
   luaL_openlibs(lua);
-  if (luaL_loadstring(lua, program.lua) != LUA_OK) {
+  if (luaL_loadstring(lua, text.c_str()) != LUA_OK) {
     state.SkipWithError(lua_tostring(lua, -1));
     lua_close(lua);
     return;
@@ -131,11 +192,24 @@ void RunLua(benchmark::State& state, const Program& program) {
   state.SetItemsProcessed(state.iterations() * program.statements());
 }
 
-BENCHMARK_CAPTURE(RunScript, counting_loop, kCounting)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunLua, counting_loop, kCounting)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunScript, text_building, kTextBuilding)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunLua, text_building, kTextBuilding)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunScript, nested_ifs, kNestedIfs)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunLua, nested_ifs, kNestedIfs)->Unit(benchmark::kMillisecond);
+void RunLuaLocals(benchmark::State& state, const Program& program) {
+  RunLuaText(state, program, program.lua);
+}
+
+void RunLuaGlobals(benchmark::State& state, const Program& program) {
+  RunLuaText(state, program, GlobalForm(program.lua));
+}
+
+#define SCRIPT_BENCH(name, program)                                              \
+  BENCHMARK_CAPTURE(RunScript, name, program)->Unit(benchmark::kMillisecond);    \
+  BENCHMARK_CAPTURE(RunLuaLocals, name, program)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(RunLuaGlobals, name, program)->Unit(benchmark::kMillisecond)
+
+SCRIPT_BENCH(counting_loop, kCounting);
+SCRIPT_BENCH(nested_ifs, kNestedIfs);
+SCRIPT_BENCH(arithmetic, kArithmetic);
+SCRIPT_BENCH(user_calls, kUserCalls);
+SCRIPT_BENCH(text_reads, kTextReads);
+SCRIPT_BENCH(text_building, kTextBuilding);
 
 }  // namespace
