@@ -7,8 +7,9 @@
 
 namespace {
 
-bool StartsWith(std::string_view line, std::string_view prefix) {
-  return line.substr(0, prefix.size()) == prefix;
+template <std::size_t N>
+bool StartsWith(std::string_view line, const char (&prefix)[N]) {
+  return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -18,42 +19,82 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-String ToString(std::string_view text) {
-  return String::FromBytes(text.data(), static_cast<std::int32_t>(text.size()));
-}
+// The entries of a block borrow their texts from one copy of it that the block keeps: each
+// piece gets its NUL in the byte after it (a separator byte, a trimmed blank, the "=" or the
+// copy's end), and script sections are joined in place over the lines they came from.
+class BlockTexts {
+ public:
+  BlockTexts(ConfigBlock* out, std::string_view text) : copy_(out->KeepText(std::string(text))) {}
+
+  std::string_view Copy() const { return copy_; }
+
+  // The writable bytes of a piece of the copy.
+  char* At(std::string_view piece) const { return copy_.data() + (piece.data() - copy_.data()); }
+
+  String Borrow(std::string_view piece) const {
+    if (piece.empty()) return String("");
+    At(piece)[piece.size()] = 0;
+    return String::Borrow(piece.data(), static_cast<std::int32_t>(piece.size()));
+  }
+
+ private:
+  std::string& copy_;
+};
+
+// The lines of the open script section, joined without separators where the first one lies
+// (the separators dropped leave room for the NUL).
+class SectionText {
+ public:
+  void Clear() { begin_ = end_ = nullptr; }
+  void Append(const BlockTexts& texts, std::string_view line) {
+    char* from = texts.At(line);
+    if (!begin_) begin_ = end_ = from;
+    if (from != end_) std::memmove(end_, from, line.size());
+    end_ += line.size();
+  }
+  std::string_view View() const {
+    return begin_ ? std::string_view(begin_, static_cast<std::size_t>(end_ - begin_))
+                  : std::string_view();
+  }
+
+ private:
+  char* begin_ = nullptr;
+  char* end_ = nullptr;
+};
 
 }  // namespace
 
 void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
-  if (!out) return;
+  if (!out || text.GetLength() < 1) return;
+  const BlockTexts texts(out, text.View());
   bool sectionOpen = false;
   String sectionKey;
-  std::string collected;
+  SectionText collected;
   const std::string_view sep = separator ? std::string_view(separator) : std::string_view();
-  ForEachPiece(text.View(), sep, String::kNoSplitLimit, [&](std::string_view line) {
+  ForEachPiece(texts.Copy(), sep, String::kNoSplitLimit, [&](std::string_view line) {
     if (StartsWith(line, "#")) return;
     if (StartsWith(line, "SCRIPT")) {
       sectionOpen = true;
-      collected.clear();
+      collected.Clear();
       const bool named = line.size() > 6 && line[6] == '=';
-      sectionKey = named ? ToString(TrimBlanks(line.substr(7))) : String("script");
+      sectionKey = named ? texts.Borrow(TrimBlanks(line.substr(7))) : String::Borrow("script", 6);
       return;
     }
     if (StartsWith(line, "END SCRIPT")) {
-      if (sectionOpen) out->Add(new String(ToString(collected)), sectionKey);
-      collected.clear();
+      if (sectionOpen) out->AddKept(texts.Borrow(collected.View()), std::move(sectionKey));
+      collected.Clear();
       sectionOpen = false;
     }
     if (sectionOpen) {
-      collected.append(line);
+      collected.Append(texts, line);
       return;
     }
     const std::size_t equals = line.find('=');
     if (equals == 0 || line.empty()) return;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));
-    out->Add(new String(value.empty() ? String("1") : ToString(value)),
-             ToString(line.substr(0, equals)));
+    String key = texts.Borrow(line.substr(0, equals));
+    out->AddKept(value.empty() ? String::Borrow("1", 1) : texts.Borrow(value), std::move(key));
   });
 }
 

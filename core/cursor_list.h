@@ -106,8 +106,23 @@ class CursorList {
     return node;
   }
   void Destroy(Node* node) {
+    // A node kept in its list's own storage goes with that storage.
+    if constexpr (requires { node->kept; }) {
+      if (node->kept) return;
+    }
     if (ownsValues_ && node->value) OwnedValueDeleter<T>{}(node->value);
     delete node;
+  }
+  // Destroys every entry (not the sentinel) and leaves the list empty.
+  void DestroyEntries() {
+    for (Node* node = head_->next; node;) {
+      Node* next = node->next;
+      Destroy(node);
+      node = next;
+    }
+    head_->next = nullptr;
+    tail_ = cursor_ = head_;
+    count_ = 0;
   }
 
   Node* head_;

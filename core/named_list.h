@@ -5,6 +5,12 @@
 // The usual walk: Rewind(); while (!IsAtEnd()) { GetCurrent(); GetCurrentKey(); ...; Advance(); }
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <forward_list>
+#include <memory>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "core/cursor_list.h"
@@ -19,6 +25,7 @@ struct NamedListNode {
   String key;
   NamedListNode* next = nullptr;
   NamedListNode* prev = nullptr;
+  bool kept = false;  // node and value live in the list's own storage (AddKept)
 };
 
 template <class T>
@@ -29,9 +36,29 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   using Node = NamedListNode<T>;
 
   explicit NamedList(bool ownsValues) : Base(ownsValues) {}
+  // The entries go first: kept ones live in storage that goes with the list's members.
+  ~NamedList() override { this->DestroyEntries(); }
 
   // Appends (value, name) at the end; the cursor is left on the new entry.
   void Add(T* value, String name) { this->AppendNode(new Node(value, std::move(name))); }
+  // Appends (value, name) with node and value in storage the list keeps, allocated for many
+  // entries at once; the cursor is left on the new entry. The value lives as long as the list
+  // (also when the list does not own its values or the entry is removed earlier).
+  void AddKept(T value, String name) {
+    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) {
+      const std::size_t capacity =
+          keptBatch_ ? std::min<std::size_t>(2 * keptBatch_->capacity, 1024) : 16;
+      auto batch = std::make_shared<KeptBatch>(capacity);
+      keptBatch_ = batch.get();
+      keptStorage_.push_front(std::move(batch));
+    }
+    KeptEntry* entry = new (keptBatch_->entries + keptBatch_->used)
+        KeptEntry{Node(nullptr, std::move(name)), std::move(value)};
+    ++keptBatch_->used;
+    entry->node.value = &entry->value;
+    entry->node.kept = true;
+    this->AppendNode(&entry->node);
+  }
 
   // The key of the entry at the cursor (a cursor on the sentinel first moves to the first
   // entry); the shared empty String past the end or on an empty list.
@@ -57,13 +84,46 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   bool FindNodeByName(const char* name) { return FindNode(name) != nullptr; }
 
   // Hands the entry after the cursor, value and key, to the other list (whose cursor is left
-  // on it); the cursor stays. Nothing when there is no entry after the cursor.
+  // on it); the cursor stays. Nothing when there is no entry after the cursor. A kept entry
+  // arrives as a copy of its own (its storage stays here).
   void MoveNextTo(NamedList& other) {
     if (!this->cursor_ || !this->cursor_->next) return;
-    other.AppendNode(this->Unlink(this->cursor_->next));
+    Node* node = this->Unlink(this->cursor_->next);
+    if (node->kept) {
+      // Its storage stays here: the other list gets a node and a value of its own.
+      node = new Node(node->value ? new T(*node->value) : nullptr, node->key);
+    }
+    other.AppendNode(node);
   }
 
+  // Keeps a text for the life of the list, in place and unmoved, so that kept entries can
+  // borrow pieces of it (String::Borrow) instead of each owning a copy. Gives the kept text.
+  std::string& KeepText(std::string text) { return keptTexts_.emplace_front(std::move(text)); }
+
  private:
+  struct KeptEntry {
+    Node node;
+    T value;
+  };
+  // Room for capacity entries, of which the first used are made.
+  struct KeptBatch {
+    explicit KeptBatch(std::size_t n)
+        : entries(static_cast<KeptEntry*>(::operator new(n * sizeof(KeptEntry)))), capacity(n) {}
+    KeptBatch(const KeptBatch&) = delete;
+    KeptBatch& operator=(const KeptBatch&) = delete;
+    ~KeptBatch() {
+      std::destroy_n(entries, used);
+      ::operator delete(entries);
+    }
+    KeptEntry* entries;
+    std::size_t capacity;
+    std::size_t used = 0;
+  };
+
+  std::forward_list<std::string> keptTexts_;
+  std::forward_list<std::shared_ptr<void>> keptStorage_;  // batches of kept entries
+  KeptBatch* keptBatch_ = nullptr;                        // the newest
+
   Node* FindNode(const char* name) {
     for (Node* node = this->head_->next; node; node = node->next) {
       if (node->key == name) return this->cursor_ = node;

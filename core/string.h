@@ -35,12 +35,22 @@ class String {
   String(const char* text);
   // A copy of exactly count bytes (embedded NULs kept), set, not escaped.
   static String FromBytes(const char* bytes, std::int32_t count);
+  // Reads exactly count bytes in place, like FromBytes but without a copy: the bytes and a NUL
+  // after them belong to someone else (a list's kept texts, a literal) and must outlive this
+  // String and every String it is moved into. Copies own their text.
+  static String Borrow(const char* bytes, std::int32_t count) {
+    if (!bytes || count < 1) return String(SharedEmpty(), 0, 1, 1, 0);
+    String borrowed(const_cast<char*>(bytes), count, count + 1, 1, 0);
+    borrowed.borrowed_ = 1;
+    return borrowed;
+  }
   // Set (also for an unset source); copies `length` bytes; keeps the escaped flag, and for an
   // escaped source its capacity.
   String(const String& other);
   // Takes the text over; the source is left unset and empty.
   String(String&& other) noexcept
       : String(other.text_, other.length_, other.capacity_, other.isSet_, other.escaped_) {
+    borrowed_ = other.borrowed_;
     other.LeaveEmpty();
   }
   String& operator=(const String& other);
@@ -51,6 +61,7 @@ class String {
       length_ = other.length_;
       capacity_ = other.capacity_;
       isSet_ = other.isSet_;
+      borrowed_ = other.borrowed_;
       escaped_ = other.escaped_;
       other.LeaveEmpty();
     }
@@ -136,8 +147,9 @@ class String {
   static char* Allocate(std::size_t bytes);
   static String Join(const String& left, std::string_view right);
   void Release() noexcept {
-    if (text_ != kSharedEmptyText) std::free(text_);
+    if (!borrowed_ && text_ != kSharedEmptyText) std::free(text_);
     text_ = SharedEmpty();
+    borrowed_ = 0;
   }
   // What a moved-from String holds: unset and empty.
   void LeaveEmpty() noexcept {
@@ -145,6 +157,7 @@ class String {
     length_ = 0;
     capacity_ = 1;
     isSet_ = 0;
+    borrowed_ = 0;
     escaped_ = 0;
   }
 
@@ -152,6 +165,7 @@ class String {
   std::int32_t length_;
   std::int32_t capacity_;
   std::uint8_t isSet_;
+  std::uint8_t borrowed_ = 0;  // the text is not ours to free
   std::int32_t escaped_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/text_search.h"
+
 template <class OnPiece>
 void ForEachPiece(std::string_view text, std::string_view separator, std::int32_t limit,
                   OnPiece&& onPiece) {
@@ -15,7 +17,7 @@ void ForEachPiece(std::string_view text, std::string_view separator, std::int32_
   std::size_t start = 0;
   if (m >= 1) {
     for (std::int32_t pieces = 1; pieces <= limit; ++pieces) {
-      const std::size_t hit = text.find(separator, start);
+      const std::size_t hit = FindText(text, separator, start);
       if (hit == std::string_view::npos || static_cast<std::int64_t>(hit) >= length - m) break;
       onPiece(text.substr(start, hit - start));
       start = hit + separator.size();

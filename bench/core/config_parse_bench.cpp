@@ -1,8 +1,10 @@
 // Configuration-file reading: a generated 5 MB file of object blocks with script sections,
-// read and split into blocks, and read, split and parsed block by block.
+// read and split into blocks, and read, split and parsed block by block; beside them the floor
+// of any reader: the file read whole and its lines found with memchr.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,5 +96,22 @@ void BM_LoadAndParseEveryBlock(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_LoadAndParseEveryBlock)->Unit(benchmark::kMillisecond);
+
+void BM_MemchrLineScan(benchmark::State& state) {
+  const std::size_t bytes = Data().Bytes();
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    const auto text = plat::fs::ReadFile("scripts\\bench.ini");
+    const char* p = text->data();
+    const char* const end = p + text->size();
+    while (const void* hit = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+      ++lines;
+      p = static_cast<const char*>(hit) + 1;
+    }
+  }
+  benchmark::DoNotOptimize(lines);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_MemchrLineScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,7 +24,9 @@ Console::Console() : engine_(gEngine) {
 }
 
 Console::~Console() {
-  if (scene && engine_->renderer) engine_->renderer->ReleaseScene(scene);
+  if (!engine_->renderer) return;
+  backdrop_.Release(*engine_->renderer);
+  if (scene) engine_->renderer->ReleaseScene(scene);
 }
 
 const ConsoleLine& Console::GetLine(std::int32_t index) const {
@@ -66,7 +68,12 @@ void Console::Draw() {
   }
   if (!scene) return;
   scene->BeginFrame();
-  scene->Render();
+  if (loading && engine_->renderer) {
+    backdrop_.Draw(*engine_->renderer, *scene, engine_->screenWidth, engine_->screenHeight);
+  } else {
+    if (engine_->renderer) backdrop_.Release(*engine_->renderer);
+    scene->Render();
+  }
   if (!defaultPicture_) defaultPicture_ = engine_->FindMaterial("console-default");
   if (defaultPicture_) {
     const std::int32_t w = engine_->screenWidth;

@@ -9,6 +9,7 @@
 
 #include "core/string.h"
 #include "engine/console/console_variables.h"
+#include "engine/console/still_backdrop.h"
 #include "engine/console/text_panel.h"
 #include "object/zobject.h"
 #include "platform/math/math.h"
@@ -105,6 +106,7 @@ class Console : public zObject {
   std::int32_t leftEdge_ = 0;
   RenderMaterial* defaultPicture_ = nullptr;
   RenderMaterial* loadingPicture_ = nullptr;
+  StillBackdrop backdrop_;  // the scene while loading
   TextPanel commandLine_;
   ConsoleVariables variables_;
 };

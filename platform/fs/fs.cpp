@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -191,11 +193,36 @@ std::string ToCrLf(const std::string& text) {
   return out;
 }
 
+bool HasLoneLf(std::string_view text) {
+  const char* const p = text.data();
+  const std::size_t n = text.size();
+  if (n > 0 && p[0] == '\n') return true;
+  // 64 bytes at a time: the LFs of the bytes against the CRs one byte before them.
+  using Bytes16 = char __attribute__((vector_size(16)));
+  std::size_t i = 1;
+  for (; i + 64 <= n; i += 64) {
+    Bytes16 lone = {};
+    for (std::size_t k = i; k < i + 64; k += 16) {
+      Bytes16 here, before;
+      std::memcpy(&here, p + k, 16);
+      std::memcpy(&before, p + k - 1, 16);
+      lone |= (here == '\n') & (before != '\r');
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lone, 16);
+    if (halves[0] | halves[1]) return true;
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '\n' && p[i - 1] != '\r') return true;
+  }
+  return false;
+}
+
 std::optional<std::string> ReadTextFile(const std::string& path, long maxBytes) {
-  auto bytes = ReadFile(path);
-  if (!bytes) return std::nullopt;
-  std::string text = ToCrLf(*bytes);
-  if (maxBytes >= 1 && static_cast<long>(text.size()) > maxBytes) text.resize(maxBytes);
+  auto text = ReadFile(path);
+  if (!text) return std::nullopt;
+  if (HasLoneLf(*text)) *text = ToCrLf(*text);
+  if (maxBytes >= 1 && static_cast<long>(text->size()) > maxBytes) text->resize(maxBytes);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/wintypes.h"
@@ -34,6 +35,8 @@ std::optional<std::string> ReadFile(const std::string& path);
 std::optional<std::string> ReadTextFile(const std::string& path, long maxBytes = 0);
 // Turns every LF not preceded by CR into CR LF.
 std::string ToCrLf(const std::string& text);
+// Whether ToCrLf would change the text.
+bool HasLoneLf(std::string_view text);
 
 // Names in a folder matching a wildcard pattern ("starsystems\\*.ini"; "*" and "?",
 // case-insensitive), folders included, sorted case-insensitively (ties by bytes).

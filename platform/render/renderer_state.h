@@ -88,6 +88,11 @@ struct RendererState {
 struct Access {
   static std::shared_ptr<RenderTexture> NewTexture(IHalcyx3D* owner, const std::string& name, int w,
                                                    int h, int faces, int frames);
+  // A texture of w x h that takes over decoded frames of w x h pixels each, without filling or
+  // copying them again; null for a size out of bounds or no frames.
+  static std::shared_ptr<RenderTexture> NewTexture(IHalcyx3D* owner, const std::string& name, int w,
+                                                   int h,
+                                                   std::vector<std::vector<std::uint32_t>> frames);
   static void SetRenderTarget(RenderTexture& t, bool cube) {
     t.renderTarget_ = true;
     t.cube_ = cube;

@@ -97,6 +97,19 @@ std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::s
   return t;
 }
 
+std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::string& name, int w,
+                                                  int h,
+                                                  std::vector<std::vector<std::uint32_t>> frames) {
+  if (!SizeOk(w, h) || frames.empty()) return nullptr;
+  // Made with no pixels, then given the decoded ones.
+  std::shared_ptr<RenderTexture> t(new RenderTexture(owner, name.c_str(), 0, 0, 1));
+  t->width_ = w;
+  t->height_ = h;
+  t->frames_.clear();
+  for (std::vector<std::uint32_t>& pixels : frames) t->frames_.push_back({std::move(pixels)});
+  return t;
+}
+
 }  // namespace plat::render
 
 RenderTexture* IHalcyx3D::FindTexture(const char* name) const {

@@ -102,15 +102,13 @@ RenderTexture* IHalcyx3D::LoadTexture(const char* file, int /*noCompress*/, int 
     if (!img) return nullptr;
     frames.push_back(std::move(*img));
   }
-  auto t = plat::render::Access::NewTexture(this, name, frames[0].width, frames[0].height, 1,
-                                            static_cast<int>(frames.size()));
+  const int width = frames[0].width, height = frames[0].height;
+  std::vector<std::vector<std::uint32_t>> pixels;
+  for (plat::render::Image& frame : frames) pixels.push_back(std::move(frame.pixels));
+  auto t = plat::render::Access::NewTexture(this, name, width, height, std::move(pixels));
   if (!t) {
     std::fprintf(stderr, "texture: %s: image too large\n", file);
     return nullptr;
-  }
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    std::copy(frames[i].pixels.begin(), frames[i].pixels.end(),
-              t->MutableData(0, static_cast<int>(i)));
   }
   plat::render::Access::SetMipLevels(*t, mipLevels < 0 ? 0 : mipLevels);
   s.textures.push_back(t);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,122 @@ TEST_F(ConfigFileTest, ScanDirectoryListsMatchesSortedByName) {
             (std::vector<std::string>{"Alpha.ini", "beta.ini", "Gamma.INI", "zeta.ini"}));
   auto none = ScanDirectory((ScriptPath() + "starsystems\\*.xyz").GetText());
   EXPECT_EQ(none->GetCount(), 0);
+}
+
+// Files written into a temporary data folder, read through the files layer.
+class ConfigTextTest : public CoreDataTest {
+ protected:
+  void SetUp() override {
+    CoreDataTest::SetUp();
+    folder_ =
+        std::filesystem::temp_directory_path() / ("ov_core_text_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_ / "scripts");
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(folder_.string()));
+    InitCoreForEngine();
+  }
+  void TearDown() override {
+    CoreDataTest::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+  void Write(const std::string& bytes) {
+    std::ofstream(folder_ / "scripts" / "t.ini", std::ios::binary) << bytes;
+    plat::fs::ClearCache();
+  }
+
+  std::filesystem::path folder_;
+};
+
+struct SplitCase {
+  const char* name;
+  std::string file;
+  std::vector<std::string> blocks;
+};
+
+TEST_F(ConfigTextTest, BlocksOfLineEndMixturesAndSeparatorsAtTheEnds) {
+  const SplitCase cases[] = {
+      {"empty file", "", {}},
+      {"CR LF only", "a=1\r\nBLOCK\r\nb=2", {"a=1", "b=2"}},
+      {"a lone LF turns every LF", "a=1\nBLOCK\r\nb=2\n", {"a=1", "b=2\r\n"}},
+      {"a lone LF at the start", "\nBLOCK\r\nb", {"", "b"}},
+      {"a lone CR stays", "a\rBLOCK\r\nb", {"a\rBLOCK\r\nb"}},
+      {"separator first", "\r\nBLOCK\r\nb", {"", "b"}},
+      {"separator last never splits", "a\r\nBLOCK\r\n", {"a\r\nBLOCK\r\n"}},
+      {"separator alone", "\r\nBLOCK\r\n", {"\r\nBLOCK\r\n"}},
+      {"two separators in a row", "a\r\nBLOCK\r\nBLOCK\r\nb", {"a", "BLOCK\r\nb"}},
+      {"BLOCK inside lines",
+       "xBLOCK\r\nBLOCKS\r\n BLOCK\r\nBLOC",
+       {"xBLOCK\r\nBLOCKS\r\n BLOCK\r\nBLOC"}},
+      {"blank lines around a separator", "a\r\n\r\nBLOCK\r\n\r\nb", {"a", "b"}},
+      {"three line ends keep two", "a\r\n\r\n\r\nb", {"a\r\n\r\nb"}},
+      {"four line ends keep two", "a\r\n\r\n\r\n\r\nb", {"a\r\n\r\nb"}},
+      {"five line ends keep three", "a\r\n\r\n\r\n\r\n\r\nb", {"a\r\n\r\n\r\nb"}},
+      {"line ends at both ends", "\r\n\r\na\r\n\r\n", {"\r\na\r\n"}},
+      {"LF pairs become one CR LF", "a\n\nBLOCK\n\nb", {"a", "b"}},
+      {"text after a NUL is gone", std::string("a\r\nBLOCK\r\nb\0\r\nBLOCK\r\nc", 20), {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    Write(c.file);
+    BlockList blocks(true);
+    LoadConfigBlocks(&blocks, "t.ini", -1);
+    EXPECT_EQ(Texts(blocks), c.blocks) << c.name;
+    // Blocks are set texts of their own length, as copies of them are.
+    for (blocks.Rewind(); !blocks.IsAtEnd(); blocks.Advance()) {
+      const String& block = *blocks.GetCurrent();
+      EXPECT_TRUE(block.IsSet()) << c.name;
+      EXPECT_EQ(std::strlen(block.GetText()), static_cast<std::size_t>(block.GetLength()))
+          << c.name;
+      EXPECT_EQ(String(block), block) << c.name;
+    }
+  }
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ConfigTextTest, ByteLimitCountsTheConvertedText) {
+  const struct {
+    const char* file;
+    int maxBytes;
+    const char* text;
+  } cases[] = {
+      {"a\nb\n", 2, "a\r"},  // the cut falls between the CR and the LF it added
+      {"a\nb\n", 3, "a\r\n"}, {"a\r\nb\n", 4, "a\r\nb"},  // one lone LF converts the whole text
+      {"ab", 9, "ab"},        {"", 1, ""},
+  };
+  for (const auto& c : cases) {
+    Write(c.file);
+    EXPECT_EQ(ReadTextFile("t.ini", c.maxBytes), c.text) << c.file << " " << c.maxBytes;
+    BlockList blocks(true);
+    LoadConfigBlocks(&blocks, "t.ini", c.maxBytes);
+    EXPECT_EQ(Texts(blocks),
+              *c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{})
+        << c.file;
+  }
+}
+
+// Parsed blocks read their texts from storage of their own: they outlive the block list they
+// were parsed from, and copies and moved-out entries outlive them.
+TEST_F(ConfigTextTest, ParsedBlocksOutliveTheirFileAndHandOverCopies) {
+  Write("type=craft\r\nname = Viper \r\nSCRIPT\r\na;\r\nb;\r\nEND SCRIPT\r\nBLOCK\r\nx=1");
+  auto block = std::make_unique<ConfigBlock>(true);
+  {
+    BlockList blocks(true);
+    LoadConfigBlocks(&blocks, "t.ini", -1);
+    ASSERT_EQ(blocks.GetCount(), 2);
+    ParseConfigBlock(block.get(), *blocks.GetCurrent());
+    ParseConfigLine(block.get(), String("extra=2|flag"));
+  }
+  EXPECT_STREQ(GetConfigValue("name ", block.get()), "Viper");
+  EXPECT_STREQ(GetConfigValue("script", block.get()), "a;b;");
+  EXPECT_STREQ(GetConfigValue("flag", block.get()), "1");
+  const String copy = *block->FindByName("type");
+  ConfigBlock other(true);
+  block->Rewind();
+  block->MoveNextTo(other);  // the "type" entry
+  EXPECT_EQ(block->GetCount(), 5);
+  block.reset();
+  EXPECT_EQ(copy, "craft");
+  ASSERT_EQ(other.GetCount(), 1);
+  EXPECT_STREQ(other.GetCurrentKey(), "type");
+  EXPECT_EQ(*other.GetCurrent(), "craft");
 }
 
 }  // namespace

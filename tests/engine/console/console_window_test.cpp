@@ -172,6 +172,48 @@ TEST_F(ConsoleWindowTest, LoadingHoldsTheCameraAndShowsTheLoadingPicture) {
   EXPECT_NE(find(defaultPicture), nullptr);
 }
 
+// While loading, the still scene is drawn once into a picture that stands in for it on the
+// following loading frames; a changed view makes a new picture, and the end of loading brings
+// the scene's own pass back.
+TEST_F(ConsoleWindowTest, LoadingFramesReuseOnePictureOfTheStillScene) {
+  AddConsoleFont();
+  IHalcyx3D* renderer = engine->renderer;
+  RenderCamera* camera = console->scene->GetCamera();
+  const auto targetPasses = [renderer] {
+    return plat::render::GetFrameLog(renderer).renderTargetPasses;
+  };
+  const auto backdrop = [renderer]() -> RenderImage* {
+    const plat::render::Frame* frame = plat::render::LastFrame(renderer);
+    if (!frame || !frame->passes.empty() || frame->items.empty()) return nullptr;
+    return frame->items.front().image;
+  };
+
+  console->loading = true;
+  const std::uint64_t before = targetPasses();
+  console->Print("one");
+  RenderImage* picture = backdrop();
+  ASSERT_NE(picture, nullptr);
+  console->Print("two");
+  console->Draw();
+  EXPECT_EQ(targetPasses(), before + 1);
+  EXPECT_EQ(backdrop(), picture);
+  const plat::render::Item2D& item = plat::render::LastFrame(renderer)->items.front();
+  EXPECT_FLOAT_EQ(item.w, 1024.0f);
+  EXPECT_FLOAT_EQ(item.h, 768.0f);
+
+  camera->SetPosition(camera->GetPosition() + Vector(1.0f, 0.0f, 0.0f));
+  console->Draw();
+  EXPECT_EQ(targetPasses(), before + 2) << "a moved camera needs a new picture";
+  console->Draw();
+  EXPECT_EQ(targetPasses(), before + 2);
+
+  console->loading = false;
+  console->Draw();
+  EXPECT_EQ(targetPasses(), before + 2);
+  ASSERT_EQ(plat::render::LastFrame(renderer)->passes.size(), 1u);
+  EXPECT_EQ(plat::render::LastFrame(renderer)->passes[0].scene, console->scene);
+}
+
 // Paging moves the view by a quarter of the visible lines on a fresh press of Up or Down while
 // Left Alt is held, and stays within the lines.
 class ConsolePagingTest : public ConsoleWindowTest {

@@ -76,6 +76,28 @@ TEST_F(FsTest, TextFilesReadLoneLfAsCrLf) {
   for (const Case& c : cases) EXPECT_EQ(plat::fs::ToCrLf(c.in), c.out);
 }
 
+// The lone-LF test stands for "ToCrLf would change the text", wherever the LF lies against
+// the blocks the text is tested in.
+TEST_F(FsTest, LoneLfIsFoundAtEveryPosition) {
+  const std::string crlf = [] {
+    std::string t;
+    while (t.size() < 300) t += "key=value\r\n";
+    return t;
+  }();
+  EXPECT_FALSE(plat::fs::HasLoneLf(crlf));
+  EXPECT_FALSE(plat::fs::HasLoneLf(""));
+  EXPECT_TRUE(plat::fs::HasLoneLf("\n"));
+  EXPECT_FALSE(plat::fs::HasLoneLf("\r"));
+  for (std::size_t at = 0; at < crlf.size(); ++at) {
+    std::string text = crlf;
+    text[at] = '\n';  // an LF, lone unless a CR stands before it
+    EXPECT_EQ(plat::fs::HasLoneLf(text), plat::fs::ToCrLf(text) != text) << at;
+    text = crlf;
+    text.insert(at, "\n");
+    EXPECT_EQ(plat::fs::HasLoneLf(text), plat::fs::ToCrLf(text) != text) << at;
+  }
+}
+
 TEST_F(FsTest, ScansAreSortedCaseInsensitivelyWithFolders) {
   std::vector<std::string> names;
   for (const auto& e : plat::fs::Scan("starsystems\\*.ini")) names.push_back(e.name);
