@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the asset tools need, when missing.
+# Installs the Debian packages the build, the tests, the asset tools and the fuzz targets need,
+# when missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config clang-format ccache
-  libsdl2-dev libepoxy-dev libopenal-dev libsndfile1-dev libstb-dev
+pkgs=(cmake ninja-build g++ pkg-config clang-format ccache clang libclang-rt-dev
+  libsdl2-dev libepoxy-dev libopenal-dev libsndfile1-dev libstb-dev libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libfreetype-dev fonts-dejavu-core xvfb xauth)

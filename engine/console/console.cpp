@@ -8,6 +8,7 @@
 #include "engine/input/keyb3.h"
 #include "engine/ports/presentation.h"
 #include "object/message.h"
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 
 namespace {
@@ -54,7 +55,7 @@ void Console::Print(const char* text) {
 void Console::RecalcLines() {
   if (font_) lineHeight_ = static_cast<float>(font_->GetHeight()) * scale_ + 3.0f;
   visibleLineCount_ =
-      static_cast<std::int32_t>(static_cast<float>(engine_->screenHeight) / lineHeight_ - 2.0f);
+      plat::ToIntClamped(static_cast<float>(engine_->screenHeight) / lineHeight_ - 2.0f);
   if (GetLineCount() > visibleLineCount_) scrollOffset_ = GetLineCount() - visibleLineCount_;
 }
 
@@ -83,8 +84,7 @@ void Console::Draw() {
   // A line sent with Enter runs here, before the prompt; what it prints may redraw the console
   // from within.
   commandLine_.HandleKeyInput();
-  DrawPrompt(
-      static_cast<std::int32_t>(static_cast<float>(lastRow < 0 ? 0 : lastRow) + lineHeight_));
+  DrawPrompt(plat::ToIntClamped(static_cast<float>(lastRow < 0 ? 0 : lastRow) + lineHeight_));
   DrawLoadingPicture();
   scene->EndFrame();
 }
@@ -106,7 +106,7 @@ void Console::TurnCamera() {
 
 void Console::PageLines() {
   if (!engine_->keyStates[key_code::kLeftAlt]) return;
-  const auto step = static_cast<std::int32_t>(static_cast<float>(visibleLineCount_) * 0.25f);
+  const auto step = plat::ToIntClamped(static_cast<float>(visibleLineCount_) * 0.25f);
   if (Keyb3PressedOnce(key_code::kUp)) scrollOffset_ -= step;
   if (Keyb3PressedOnce(key_code::kDown)) scrollOffset_ += step;
   if (scrollOffset_ > GetLineCount() - visibleLineCount_) {
@@ -121,7 +121,7 @@ std::int32_t Console::DrawLines() {
   // Every line takes a row of its own, also one printed before the console had a font (it is
   // drawn in the console's font).
   for (std::int32_t i = first; i < GetLineCount(); ++i) {
-    y = y < 0 ? 0 : static_cast<std::int32_t>(static_cast<float>(y) + lineHeight_);
+    y = y < 0 ? 0 : plat::ToIntClamped(static_cast<float>(y) + lineHeight_);
     const ConsoleLine& line = lines_[static_cast<std::size_t>(i)];
     FontPort* font = line.font ? line.font : font_;
     font->Print(leftEdge_ + 5, y, line.scale, line.color, line.text.GetText(), 0.0f, 0, -999);

@@ -16,6 +16,7 @@
 #include "engine/ports/factories.h"
 #include "engine/ports/presentation.h"
 #include "object/message.h"
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 #include "script/nodes.h"
 #include "script/parse_statement.h"
@@ -195,7 +196,7 @@ class MenuFileLoader {
     }
     widget->SetParent(window);
     const float height = item.font ? static_cast<float>(item.font->GetHeight()) : 1.0f;
-    cursor_.y = static_cast<std::int32_t>(static_cast<float>(cursor_.y) + height * 1.5f + 10.0f);
+    cursor_.y = plat::ToIntClamped(static_cast<float>(cursor_.y) + height * 1.5f + 10.0f);
   }
 
   // The font in force; an unknown name falls back to "smallfont" with a warning.

@@ -9,6 +9,7 @@
 #include "engine/ports/factions.h"
 #include "engine/ports/missions.h"
 #include "engine/ports/presentation.h"
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 #include "script/script_thread.h"
 
@@ -144,8 +145,8 @@ void Engine::UpdateScreenMessages() {
         std::int32_t shown = length;
         std::int32_t cursor = -999;
         if (message.typingTime > 0.0f && message.typingTimeLeft > 0.0f) {
-          const auto hidden = static_cast<std::int32_t>(
-              static_cast<float>(length) * message.typingTimeLeft / message.typingTime);
+          const auto hidden = plat::ToIntClamped(static_cast<float>(length) *
+                                                 message.typingTimeLeft / message.typingTime);
           if (hidden > 0) shown = std::max(length - hidden, 0);
           if (hidden != message.hiddenCount) PlaySound(kTypingClickSample, 1.0f, 0.5f);
           message.hiddenCount = hidden;

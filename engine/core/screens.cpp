@@ -8,6 +8,7 @@
 #include "engine/core/object_kinds.h"
 #include "engine/input/key_codes.h"
 #include "engine/ports/world.h"
+#include "platform/math/float_to_int.h"
 #include "platform/random/random.h"
 #include "platform/render/halcyx3d.h"
 
@@ -95,8 +96,8 @@ void Engine::BringToFront(UIWidgetPort* widget) {
 }
 
 UIWidgetPort* Engine::FindWidgetAt(UIWidgetPort* level) {
-  const auto x = static_cast<std::int32_t>(mousePosition.x);
-  const auto y = static_cast<std::int32_t>(mousePosition.y);
+  const auto x = plat::ToIntClamped(mousePosition.x);
+  const auto y = plat::ToIntClamped(mousePosition.y);
   UIWidgetPort* result = level;
   auto test = [&](UIWidgetPort* candidate) {
     if (candidate->IsVisible() && !candidate->IsDisabled() && candidate->HitTest(x, y)) {
@@ -214,8 +215,8 @@ void Engine::DrawSpeakerStatic() {
 
 void Engine::DrawTooltip(FontPort* font, std::int32_t x, std::int32_t y, const char* text) {
   if (!font || !text || !*text) return;
-  const auto w = static_cast<std::int32_t>(font->GetTextWidth(text, 1.0f));
-  const auto h = static_cast<std::int32_t>(static_cast<float>(font->GetHeight()) * 1.0f);
+  const std::int32_t w = plat::ToIntClamped(font->GetTextWidth(text, 1.0f));
+  const std::int32_t h = font->GetHeight();
   if (x + w + 4 > screenWidth) {
     x = screenWidth - 4 - w;
   } else if (x < 0) {

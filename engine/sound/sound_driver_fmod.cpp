@@ -6,6 +6,7 @@
 
 #include "engine/console/console_output.h"
 #include "engine/sound/sound_host.h"
+#include "platform/math/float_to_int.h"
 #include "platform/sound/fmod3.h"
 #include "platform/win/clock.h"
 
@@ -84,7 +85,7 @@ void SoundDriverFMod::Init() {
   FSOUND_SetDriver(1);
   FSOUND_SetHWND(host_->GetWindowHandle());
   FSOUND_SetMixer(FSOUND_MIXER_QUALITY_AUTODETECT);
-  const int asked = static_cast<int>(host_->GetNumber("sound_buffer_size"));
+  const int asked = plat::ToIntClamped(host_->GetNumber("sound_buffer_size"));
   FSOUND_SetBufferSize(asked > kSmallestBufferMs ? asked : kDefaultBufferMs);
   if (!FSOUND_Init(kMixRate, kChannelCount, 0)) {
     WarnLastError();

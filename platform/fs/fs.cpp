@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -175,6 +176,13 @@ std::optional<std::string> ReadFile(const std::string& path) {
   const std::string real = Resolve(path);
   std::error_code ec;
   if (!stdfs::is_regular_file(real, ec)) return std::nullopt;
+  const std::uintmax_t size = stdfs::file_size(real, ec);
+  if (ec) return std::nullopt;
+  if (size > kMaxFileBytes) {
+    std::fprintf(stderr, "file: %s: too large to read (%ju bytes; the limit is %ju MB)\n",
+                 path.c_str(), size, kMaxFileBytes >> 20);
+    return std::nullopt;
+  }
   std::ifstream in(real, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');

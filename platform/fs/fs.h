@@ -2,6 +2,7 @@
 // current directory held here (never the process's own), names matched case-insensitively.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -29,7 +30,10 @@ bool DirectoryExists(const std::string& path);
 
 // Binary open of a resolved path; null when it cannot be opened.
 std::FILE* Open(const std::string& path, const char* mode);
-// The whole file as bytes; nullopt when it cannot be read.
+// The largest file the readers take: more than any game data file, little enough to hold.
+inline constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+// The whole file as bytes; nullopt when it cannot be read, or (with a line on stderr) when it is
+// larger than kMaxFileBytes.
 std::optional<std::string> ReadFile(const std::string& path);
 // The whole file with every lone LF turned into CR LF, then cut to maxBytes when maxBytes >= 1.
 std::optional<std::string> ReadTextFile(const std::string& path, long maxBytes = 0);

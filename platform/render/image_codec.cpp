@@ -1,11 +1,16 @@
-// The one place where the stb image reader and writer are compiled.
+// Decoding by format, and the one place where the stb image reader (BMP and TGA only) and writer
+// are compiled.
 #include "platform/render/image_codec.h"
 
 #include <fstream>
 #include <limits>
 
+#include "platform/render/image_decoders.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -14,16 +19,7 @@ namespace plat::render {
 
 namespace {
 
-// Larger images are refused rather than risking a huge allocation from a corrupt header.
-constexpr long long kMaxPixels = 64ll * 1024 * 1024;
-
-}  // namespace
-
-std::optional<Image> DecodeImage(const std::string& bytes, std::string* error) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    if (error) *error = "empty or too large file";
-    return std::nullopt;
-  }
+std::optional<Image> DecodeBmpOrTga(const std::string& bytes, std::string* error) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
@@ -31,8 +27,9 @@ std::optional<Image> DecodeImage(const std::string& bytes, std::string* error) {
     if (error) *error = stbi_failure_reason();
     return std::nullopt;
   }
-  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxPixels) {
-    if (error) *error = "image too large";
+  std::string why;
+  if (!detail::ImageFitsFile(w, h, bytes.size(), detail::kMaxBmpTgaPixelsPerByte, why)) {
+    if (error) *error = why;
     return std::nullopt;
   }
   stbi_uc* rgba = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
@@ -51,6 +48,47 @@ std::optional<Image> DecodeImage(const std::string& bytes, std::string* error) {
   }
   stbi_image_free(rgba);
   return img;
+}
+
+}  // namespace
+
+bool ImageSizeOk(long long w, long long h) {
+  return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
+}
+
+namespace detail {
+
+bool ImageFitsFile(long long w, long long h, std::size_t fileBytes, long long maxPixelsPerByte,
+                   std::string& error) {
+  if (!ImageSizeOk(w, h)) {
+    error = "image too large";
+    return false;
+  }
+  if (w * h > maxPixelsPerByte * static_cast<long long>(fileBytes)) {
+    error = "file too short for its image size";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace detail
+
+std::optional<Image> DecodeImage(const std::string& bytes, std::string* error) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (error) *error = "empty or too large file";
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<Image> image;
+  if (detail::IsPng(bytes)) {
+    image = detail::DecodePng(bytes, why);
+  } else if (detail::IsJpeg(bytes)) {
+    image = detail::DecodeJpeg(bytes, why);
+  } else {
+    return DecodeBmpOrTga(bytes, error);
+  }
+  if (!image && error) *error = why;
+  return image;
 }
 
 namespace {

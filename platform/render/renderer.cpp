@@ -53,13 +53,6 @@ std::uint64_t NextUid() {
   return ++next;
 }
 
-int ToIntClamped(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483520.0f) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
 void DescribeImage(RenderImage* image, Item2D& item) {
   item.image = image;
   if (RenderMaterial* m = image->AsMaterial()) {

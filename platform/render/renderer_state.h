@@ -118,7 +118,4 @@ void DescribeImage(RenderImage* image, Item2D& item);
 // A new process-unique id for geometry and textures.
 std::uint64_t NextUid();
 
-// Float to int without undefined behaviour (NaN gives 0; values beyond the range clamp).
-int ToIntClamped(float v);
-
 }  // namespace plat::render

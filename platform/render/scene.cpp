@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/float_to_int.h"
 #include "platform/render/frame.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/render/renderer_state.h"
@@ -252,8 +253,8 @@ void RenderScene::SetVertexListProperty(int id, int prop, float a, float b, floa
     list.y = Finite(b) ? b : 0.0f;
   } else if (prop == 2) {
     list.ranged = true;
-    list.first = plat::render::ToIntClamped(a);
-    list.last = plat::render::ToIntClamped(b);
+    list.first = plat::ToIntClamped(a);
+    list.last = plat::ToIntClamped(b);
   }
 }
 

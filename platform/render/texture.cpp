@@ -3,20 +3,8 @@
 #include <cstring>
 
 #include "platform/render/halcyx3d.h"
+#include "platform/render/image_codec.h"
 #include "platform/render/renderer_state.h"
-
-namespace {
-
-// The largest texture side accepted; also keeps w x h x 4 far inside memory limits.
-constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 64ll * 1024 * 1024;
-
-bool SizeOk(int w, int h) {
-  return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide &&
-         static_cast<long long>(w) * h <= kMaxPixels;
-}
-
-}  // namespace
 
 RenderTexture::RenderTexture(IHalcyx3D* owner, const char* name, int w, int h, int faces)
     : RenderImage(true),
@@ -91,7 +79,7 @@ namespace plat::render {
 
 std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::string& name, int w,
                                                   int h, int faces, int frames) {
-  if (!SizeOk(w, h)) return nullptr;
+  if (!plat::render::ImageSizeOk(w, h)) return nullptr;
   std::shared_ptr<RenderTexture> t(new RenderTexture(owner, name.c_str(), w, h, faces));
   for (int i = 1; i < frames; ++i) t->frames_.push_back(t->frames_[0]);
   return t;
@@ -100,7 +88,7 @@ std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::s
 std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::string& name, int w,
                                                   int h,
                                                   std::vector<std::vector<std::uint32_t>> frames) {
-  if (!SizeOk(w, h) || frames.empty()) return nullptr;
+  if (!plat::render::ImageSizeOk(w, h) || frames.empty()) return nullptr;
   // Made with no pixels, then given the decoded ones.
   std::shared_ptr<RenderTexture> t(new RenderTexture(owner, name.c_str(), 0, 0, 1));
   t->width_ = w;

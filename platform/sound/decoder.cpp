@@ -2,6 +2,10 @@
 
 #include <sndfile.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/fs/fs.h"
 
 namespace plat::sound::detail {
@@ -21,6 +25,47 @@ std::optional<LoopRegion> SmplLoop(SNDFILE* file, sf_count_t frames) {
   return loop;
 }
 
+// Bytes of one sample of the uncompressed encodings; 0 for compressed ones.
+int BytesPerSample(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+      return 1;
+    case SF_FORMAT_PCM_16:
+      return 2;
+    case SF_FORMAT_PCM_24:
+      return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+      return 4;
+    case SF_FORMAT_DOUBLE:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+// Samples one byte of a compressed file may stand for (a FLAC block of one constant value).
+constexpr sf_count_t kMaxSamplesPerByte = 4096;
+
+// Why a header's numbers cannot be those of a real sound, or null. Nothing is sized from a
+// header before it passed: a crafted header can claim gigabytes per second.
+const char* HeaderFault(const SF_INFO& info, sf_count_t fileBytes) {
+  if (info.channels < kMinChannels || info.channels > kMaxChannels) {
+    return "channel count out of range (1 to 8)";
+  }
+  if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
+    return "sample rate out of range (8 to 192 kHz)";
+  }
+  if (info.frames < 0) return "negative length";
+  const int bytes = BytesPerSample(info.format);
+  const sf_count_t samplesHeld = bytes > 0 ? fileBytes / bytes : fileBytes * kMaxSamplesPerByte;
+  if (info.frames > samplesHeld / info.channels) return "more frames than the file holds";
+  return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<Decoder> Decoder::Open(const std::string& path, Layout layout, OpenStatus* status) {
@@ -31,7 +76,11 @@ std::unique_ptr<Decoder> Decoder::Open(const std::string& path, Layout layout, O
   }
   SF_INFO info{};
   SNDFILE* file = sf_open(real.c_str(), SFM_READ, &info);
-  if (!file || info.channels < 1 || info.samplerate < 1) {
+  std::error_code ec;
+  const auto fileBytes = static_cast<sf_count_t>(std::filesystem::file_size(real, ec));
+  const char* fault = !file ? sf_strerror(nullptr) : HeaderFault(info, ec ? 0 : fileBytes);
+  if (fault) {
+    std::fprintf(stderr, "sound: %s: not a readable sound file (%s)\n", path.c_str(), fault);
     if (file) sf_close(file);
     *status = OpenStatus::BadFormat;
     return nullptr;

@@ -12,6 +12,12 @@ namespace plat::sound::detail {
 
 enum class OpenStatus { Ok, NotFound, BadFormat };
 
+// The sounds a header may describe: anything else is refused as a bad file before it is read.
+inline constexpr int kMinChannels = 1;
+inline constexpr int kMaxChannels = 8;
+inline constexpr int kMinRate = 8000;
+inline constexpr int kMaxRate = 192000;
+
 // The first loop of a WAV "smpl" chunk, in frames: start included, end excluded.
 struct LoopRegion {
   std::int64_t start = 0;
@@ -22,7 +28,9 @@ class Decoder {
  public:
   enum class Layout { Keep, Mono };  // Keep: mono stays mono, more channels give stereo
 
-  // Opens a game path ("sound\\music\\a.ogg"); null with the reason when it cannot.
+  // Opens a game path ("sound\\music\\a.ogg"); null with the reason when it cannot. A file
+  // whose header is out of the limits above (or claims more frames than the file holds) is
+  // refused as BadFormat, with a line on stderr.
   static std::unique_ptr<Decoder> Open(const std::string& path, Layout layout, OpenStatus* status);
   ~Decoder();
   Decoder(const Decoder&) = delete;

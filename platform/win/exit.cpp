@@ -10,7 +10,13 @@ std::vector<std::function<void()>>& Handlers() {
   static std::vector<std::function<void()>> handlers;
   return handlers;
 }
+ExitHook& Hook() {
+  static ExitHook hook = nullptr;
+  return hook;
+}
 }  // namespace
+
+void SetExitHook(ExitHook hook) { Hook() = hook; }
 
 void AtExit(std::function<void()> handler) { Handlers().push_back(std::move(handler)); }
 
@@ -22,6 +28,7 @@ void RunExitHandlers() {
 
 void Exit(int code, ExitKind kind) {
   if (kind == ExitKind::Fatal && code == 0) code = kExitFatalData;
+  if (ExitHook hook = Hook()) hook(code, kind);
   RunExitHandlers();
   std::fflush(nullptr);
   std::_Exit(code);

@@ -16,6 +16,11 @@ inline constexpr int kExitFatalData = 2;
 // never reports success: code 0 becomes kExitFatalData.
 [[noreturn]] void Exit(int code, ExitKind kind);
 
+// A hook that Exit calls first, before any handler runs (null: none). The fuzz targets throw
+// from it, so that an input ending the game does not end the fuzzing run.
+using ExitHook = void (*)(int code, ExitKind kind);
+void SetExitHook(ExitHook hook);
+
 // Registers work to do before the process ends through Exit (closing audio, SDL).
 void AtExit(std::function<void()> handler);
 // Runs and forgets the registered handlers (the normal end of main does this too).

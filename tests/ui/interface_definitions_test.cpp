@@ -91,6 +91,26 @@ TEST_F(InterfaceDefinitionsTest, MissingFileStillMakesTheFontTable) {
   EXPECT_EQ(boxes[0].first, "Script read failed");
 }
 
+// A kern of plus or minus 2e9 (written out in digits) (found by fuzzing) makes widths and pen
+// positions beyond the int range: they clamp to its ends instead of converting out of range.
+TEST_F(InterfaceDefinitionsTest, HugeKernValuesClampWidthsAndPositions) {
+  ::testing::internal::CaptureStderr();
+  LoadInterfaceDefinitions(*host, "huge_kern.ini");
+  ::testing::internal::GetCapturedStderr();
+  struct Case {
+    const char* font;
+    float width;
+  };
+  for (const Case& c : {Case{"far", 2147483647.0f}, Case{"back", -2147483648.0f}}) {
+    Font* font = FontNamed(c.font);
+    ASSERT_NE(font, nullptr) << c.font;
+    EXPECT_EQ(font->GetTextWidth("AB", 1.0f), c.width) << c.font;
+    for (int align : {0, 1, 2}) {
+      DrawnItems([&] { font->Print(0, 0, 1.0f, Color(1, 1, 1), "AB\nBA", 0.0f, align, 1); });
+    }
+  }
+}
+
 TEST_F(InterfaceDefinitionsTest, SingleBlocksFromMenuFiles) {
   // A menu file's font block may come before any definition file made the table.
   ConfigBlock font(true);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,28 @@ TEST_F(WidgetTest, ListWindowGrowsToItsChildrenAndKeepsItsMaximumHeight) {
   window.height = 500;
   window.Resize(-1, -1);
   EXPECT_EQ(window.height, 300);
+}
+
+// Margins and scrolling come from style and menu files: beyond the int range (or NaN), sizes and
+// positions clamp instead of converting out of range.
+TEST_F(WidgetTest, MarginsBeyondTheIntRangeClampSizesAndPositions) {
+  struct Case {
+    float margin;
+    std::int32_t client;
+  };
+  for (const Case& c : {Case{3e9f, std::numeric_limits<std::int32_t>::min()},
+                        Case{-3e9f, std::numeric_limits<std::int32_t>::max()},
+                        Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+    ListWindow window("w", "", 0, 0, 200, 300, nullptr);
+    window.marginLeft = window.marginRight = window.marginTop = window.marginBottom = c.margin;
+    window.scrollX = window.scrollY = c.margin;
+    window.Resize(-1, -1);
+    EXPECT_EQ(window.clientWidth, c.client) << c.margin;
+    UIWidget* row = AddRow(&window, 5, 5, 10, 10);
+    row->fixed = false;
+    row->GetScreenX();
+    row->GetScreenY();
+  }
 }
 
 TEST_F(WidgetTest, ScrollBarThumbFollowsTheDragAndScrollsTheRows) {

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 
 namespace {
@@ -85,8 +86,8 @@ int BuildGridVertices(RenderScene* scene, float width, float height, float cellW
                       float cellHeight, float red, float green, float blue, const Vector& offset) {
   // Below one pixel there would be no column or row to divide by.
   if (!scene || cellWidth < 2.0f || cellHeight < 2.0f || width < 1.0f || height < 1.0f) return 0;
-  const int columns = std::min(static_cast<int>(std::ceil(width / cellWidth)), kMaxGridLines);
-  const int rows = std::min(static_cast<int>(std::ceil(height / cellHeight)), kMaxGridLines);
+  const int columns = std::min(plat::ToIntClamped(std::ceil(width / cellWidth)), kMaxGridLines);
+  const int rows = std::min(plat::ToIntClamped(std::ceil(height / cellHeight)), kMaxGridLines);
   const float spacingX = std::ceil(width / static_cast<float>(columns));
   const float spacingY = std::ceil(height / static_cast<float>(rows));
   const Color color(red, green, blue);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/named_list.h"
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/win/messagebox.h"
 #include "ui/font/glyph_scan.h"
@@ -23,7 +24,7 @@ int NextPowerOfTwo(int n) {
   return size;
 }
 
-int TruncToInt(float value) { return static_cast<int>(value); }
+int TruncToInt(float value) { return plat::ToIntClamped(value); }
 
 }  // namespace
 

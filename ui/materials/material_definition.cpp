@@ -7,6 +7,7 @@
 #include "core/math_text.h"
 #include "core/named_list.h"
 #include "core/text_number.h"
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 #include "ui/interface/interface_host.h"
 #include "ui/materials/blend_modes.h"
@@ -128,7 +129,7 @@ void ApplyTilingAndFrameRate(RenderMaterial* material, ConfigBlock* block) {
   if (Has(block, "framerate")) {
     if (RenderTexture* texture = material->GetTexture()) {
       const float rate = std::fabs(Number(block, "framerate"));
-      texture->SetFrameTime(static_cast<int>(1000.0f / (rate + 0.01f)));
+      texture->SetFrameTime(plat::ToIntClamped(1000.0f / (rate + 0.01f)));
     }
   }
 }

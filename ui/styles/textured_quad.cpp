@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 
 namespace {
@@ -14,8 +15,8 @@ constexpr int kTriangles = 4;
 Vector2D Sprite2D::GetTextureCoordinate(float, float) const { return Vector2D(0.0f, 0.0f); }
 
 void Sprite2D::SetSize(float w, float h) {
-  width = static_cast<float>(static_cast<int>(w));
-  height = static_cast<float>(static_cast<int>(h));
+  width = static_cast<float>(plat::ToIntClamped(w));
+  height = static_cast<float>(plat::ToIntClamped(h));
 }
 
 TexturedQuad::TexturedQuad(float ax, float ay, float bx, float by, float cx, float cy,
@@ -93,8 +94,8 @@ int TexturedQuad::BuildTile(std::vector<Halcyx3D_Vertex>& vertices, Vector2D sta
   AddVertex(tileVertices, x0 + tile.x, y0, shift);
   AddVertex(tileVertices, x0 + tile.x, y0 + tile.y, shift);
 
-  const int columns = static_cast<int>(std::ceil((end.x - start.x) / tile.x));
-  const int rows = static_cast<int>(std::ceil((end.y - start.y) / tile.y));
+  const int columns = plat::ToIntClamped(std::ceil((end.x - start.x) / tile.x));
+  const int rows = plat::ToIntClamped(std::ceil((end.y - start.y) / tile.y));
   int added = 0;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
@@ -167,8 +168,8 @@ void TexturedQuad::Draw(RenderScene* scene2D, float x, float y) {
     BuildMesh(scene2D);
     rebuild_ = false;
   }
-  const int ix = static_cast<int>(x);
-  const int iy = static_cast<int>(y);
+  const int ix = plat::ToIntClamped(x);
+  const int iy = plat::ToIntClamped(y);
   if (ix != lastX_ || iy != lastY_) {
     lastX_ = ix;
     lastY_ = iy;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "object/message.h"
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 #include "ui/link/engine_interface_host.h"
 #include "ui/link/global_engine.h"
@@ -30,10 +31,9 @@ Button::Button(const char* name, const char* buttonCaption, std::int32_t buttonX
   textScale = 1.0f;
   const float scale = textScale;
   if (font) {
-    width = static_cast<std::int32_t>(font->GetTextWidth(caption.GetText(), 1.0f) * scale);
+    width = plat::ToIntClamped(font->GetTextWidth(caption.GetText(), 1.0f) * scale);
     height = std::max(
-        static_cast<std::int32_t>(static_cast<float>(font->GetHeight()) * kHeightFactor * scale),
-        1);
+        plat::ToIntClamped(static_cast<float>(font->GetHeight()) * kHeightFactor * scale), 1);
   }
   width += 3 * height;
   textX = static_cast<float>(width) * kCaptionCentre;
@@ -78,7 +78,7 @@ void Button::SetStyle(Engine* engine, const char* styleName) {
     return;
   }
   if (!style->middleMaterial && font) {
-    width = static_cast<std::int32_t>(font->GetTextWidth(caption.GetText(), 1.0f));
+    width = plat::ToIntClamped(font->GetTextWidth(caption.GetText(), 1.0f));
     height = font->GetHeight();
     textX = static_cast<float>(width) * kUnstyledCaptionCentre;
     textY = static_cast<float>(height) * kCaptionBaseline;
@@ -139,8 +139,8 @@ void Button::DrawSelf(Engine* engine) {
     return;
   }
   if (!font) return;
-  font->Print(static_cast<int>(static_cast<float>(screenX) + textX),
-              static_cast<int>(static_cast<float>(screenY) + textY), textScale,
+  font->Print(plat::ToIntClamped(static_cast<float>(screenX) + textX),
+              plat::ToIntClamped(static_cast<float>(screenY) + textY), textScale,
               framed ? textColor : currentColor, caption.GetText(), alpha, 1, -999);
 }
 

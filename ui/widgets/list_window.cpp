@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
 #include "ui/link/engine_interface_host.h"
 #include "ui/styles/textured_quad.h"
@@ -99,10 +100,10 @@ void ListWindow::Resize(std::int32_t newWidth, std::int32_t newHeight) {
     if (!widget || widget->fixed) continue;
     const float extent = static_cast<float>(widget->x) + marginLeft +
                          static_cast<float>(widget->width) + marginRight;
-    if (extent > static_cast<float>(needed)) needed = static_cast<std::int32_t>(extent);
+    if (extent > static_cast<float>(needed)) needed = plat::ToIntClamped(extent);
   }
   if (width < needed) width = needed;
-  if (static_cast<float>(height) > maximumHeight) height = static_cast<std::int32_t>(maximumHeight);
+  if (static_cast<float>(height) > maximumHeight) height = plat::ToIntClamped(maximumHeight);
   UIWidget::Resize(newWidth, newHeight);
   if (frameQuad) {
     frameQuad->SetSize(static_cast<float>(width), static_cast<float>(height));
@@ -144,21 +145,21 @@ void ListWindow::DrawSelf(Engine* engine) {
     RenderMaterial* fill = windowStyle->fillMaterial;
     RenderTexture* texture = fill->GetTexture();
     if (tileFill && texture && texture->GetWidth() > 0) {
-      const auto left = static_cast<std::int32_t>(static_cast<float>(sx) - marginLeft);
-      const auto top = static_cast<std::int32_t>(static_cast<float>(sy) - marginTop);
+      const auto left = plat::ToIntClamped(static_cast<float>(sx) - marginLeft);
+      const auto top = plat::ToIntClamped(static_cast<float>(sy) - marginTop);
       engine->DrawQuad2D(left, top, left + texture->GetWidth(), top + texture->GetHeight(),
                          currentColor, t, fill, 0);
     } else {
       engine->DrawQuad2D(sx, sy, sx + w,
-                         static_cast<std::int32_t>(static_cast<float>(sy) +
-                                                   static_cast<float>(w) * windowStyle->fillAspect),
+                         plat::ToIntClamped(static_cast<float>(sy) +
+                                            static_cast<float>(w) * windowStyle->fillAspect),
                          currentColor, t, fill, 0);
     }
   }
   if (captionFont) {
-    captionFont->Print(static_cast<int>(static_cast<float>(sx) + captionX),
-                       static_cast<int>(static_cast<float>(sy) + captionY), captionScale, textColor,
-                       caption.GetText(), t, 0, -999);
+    captionFont->Print(plat::ToIntClamped(static_cast<float>(sx) + captionX),
+                       plat::ToIntClamped(static_cast<float>(sy) + captionY), captionScale,
+                       textColor, caption.GetText(), t, 0, -999);
   }
 }
 
@@ -171,10 +172,10 @@ ScrollBar::ScrollBar(UIWidget* linkedWidget) {
   hovered = pressed = clicked = false;
   if (!linkedWidget) return;
   linked = linkedWidget;
-  y = static_cast<std::int32_t>(linked->marginTop);
+  y = plat::ToIntClamped(linked->marginTop);
   width = kBarWidth;
-  height = static_cast<std::int32_t>(static_cast<float>(linked->height) -
-                                     (linked->marginTop + linked->marginBottom));
+  height = plat::ToIntClamped(static_cast<float>(linked->height) -
+                              (linked->marginTop + linked->marginBottom));
   x = linked->width - kBarWidth;
   typeCode = kTypeCode;
   thumbPosition = 0;
@@ -199,8 +200,8 @@ void ScrollBar::Resize(std::int32_t, std::int32_t) {
   height = linked->clientHeight;
   const float total = ScrollTotal();
   // Without content to scroll the thumb fills the bar.
-  thumbLength = total > 0.0f ? static_cast<std::int32_t>(static_cast<float>(linked->clientHeight) /
-                                                         total * static_cast<float>(height))
+  thumbLength = total > 0.0f ? plat::ToIntClamped(static_cast<float>(linked->clientHeight) / total *
+                                                  static_cast<float>(height))
                              : height;
   x = linked->clientWidth - kBarWidth;
   alignmentPending = true;
@@ -212,17 +213,17 @@ void ScrollBar::UpdateScreenPosition(Engine* engine) {
   if (!engine || !linked || !pressed || !linked->IsContentOverflowing()) return;
   const float total = ScrollTotal();
   if (total <= 0.0f) return;
-  mouseX = static_cast<std::int32_t>(engine->mousePosition.x);
-  mouseY = static_cast<std::int32_t>(engine->mousePosition.y);
+  mouseX = plat::ToIntClamped(engine->mousePosition.x);
+  mouseY = plat::ToIntClamped(engine->mousePosition.y);
   if (mouseY <= screenY) mouseY = screenY + 1;
   if (mouseY - screenY >= height) mouseY = screenY + height - 1;
   engine->SetMousePosition(mouseX, mouseY);
   const std::int32_t d = mouseY - screenY;
   if (d == 0) return;
-  thumbLength = static_cast<std::int32_t>(static_cast<float>(linked->clientHeight) / total *
-                                          static_cast<float>(height));
+  thumbLength = plat::ToIntClamped(static_cast<float>(linked->clientHeight) / total *
+                                   static_cast<float>(height));
   thumbPosition =
-      static_cast<std::int32_t>(static_cast<float>(d) - static_cast<float>(thumbLength) * 0.5f);
+      plat::ToIntClamped(static_cast<float>(d) - static_cast<float>(thumbLength) * 0.5f);
   thumbPosition = std::clamp(thumbPosition, 0, std::max(height - thumbLength, 0));
   linked->scrollY = -total * (static_cast<float>(thumbPosition) / static_cast<float>(height));
 }

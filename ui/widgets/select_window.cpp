@@ -1,4 +1,5 @@
 #include "ui/widgets/select_window.h"
+#include "platform/math/float_to_int.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,8 +90,8 @@ void SelectWindow::LayoutOptions() {
     if (listStyle) list->ApplyWindowStyle(listStyle);
   }
   list->width = widest;
-  list->height = static_cast<std::int32_t>(list->GetContentHeight() + list->marginTop +
-                                           list->marginBottom + 1.0f);
+  list->height =
+      plat::ToIntClamped(list->GetContentHeight() + list->marginTop + list->marginBottom + 1.0f);
   list->maximumHeight = static_cast<float>(list->height);
   list->Resize(-1, -1);
   list->SetVisible(false);

@@ -1,4 +1,5 @@
 #include "ui/widgets/text_window.h"
+#include "platform/math/float_to_int.h"
 
 #include <algorithm>
 
@@ -99,9 +100,9 @@ void TextWindow::LayoutText() {
     if (end == whole.size()) break;
   }
   if (!current.empty()) lines.push_back(current);
-  lineHeight = font ? static_cast<std::int32_t>(static_cast<float>(font->GetHeight()) * scale) : 0;
-  height = static_cast<std::int32_t>(static_cast<float>(GetLineCount() * lineHeight) +
-                                     static_cast<float>(lineHeight) * kHeightSlack);
+  lineHeight = font ? plat::ToIntClamped(static_cast<float>(font->GetHeight()) * scale) : 0;
+  height = plat::ToIntClamped(static_cast<float>(GetLineCount() * lineHeight) +
+                              static_cast<float>(lineHeight) * kHeightSlack);
 }
 
 void TextWindow::UpdateScreenPosition(Engine* engine) {

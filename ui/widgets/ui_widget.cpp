@@ -1,4 +1,5 @@
 #include "ui/widgets/ui_widget.h"
+#include "platform/math/float_to_int.h"
 
 #include <algorithm>
 
@@ -129,9 +130,9 @@ void UIWidget::SetParent(zObject* newParent) {
 std::int32_t UIWidget::GetScreenX() {
   screenX = x;
   if (UIWidget* p = ParentWidget()) {
-    screenX = static_cast<std::int32_t>(static_cast<float>(p->GetScreenX()) + p->marginLeft +
-                                        static_cast<float>(x));
-    if (!fixed) screenX = static_cast<std::int32_t>(static_cast<float>(screenX) + p->scrollX);
+    screenX = plat::ToIntClamped(static_cast<float>(p->GetScreenX()) + p->marginLeft +
+                                 static_cast<float>(x));
+    if (!fixed) screenX = plat::ToIntClamped(static_cast<float>(screenX) + p->scrollX);
   }
   return screenX;
 }
@@ -139,9 +140,9 @@ std::int32_t UIWidget::GetScreenX() {
 std::int32_t UIWidget::GetScreenY() {
   screenY = y;
   if (UIWidget* p = ParentWidget()) {
-    screenY = static_cast<std::int32_t>(static_cast<float>(p->GetScreenY()) + p->marginTop +
-                                        static_cast<float>(y));
-    if (!fixed) screenY = static_cast<std::int32_t>(static_cast<float>(screenY) + p->scrollY);
+    screenY = plat::ToIntClamped(static_cast<float>(p->GetScreenY()) + p->marginTop +
+                                 static_cast<float>(y));
+    if (!fixed) screenY = plat::ToIntClamped(static_cast<float>(screenY) + p->scrollY);
   }
   return screenY;
 }
@@ -243,8 +244,8 @@ void UIWidget::ProcessInput(Engine* engine) {
   ForEachChildWidget(*this, [engine](UIWidget& child) { child.ProcessInput(engine); });
   if (!takesMouse) return;
   if (movable) Drag(engine);
-  mouseX = static_cast<std::int32_t>(engine->mousePosition.x);
-  mouseY = static_cast<std::int32_t>(engine->mousePosition.y);
+  mouseX = plat::ToIntClamped(engine->mousePosition.x);
+  mouseY = plat::ToIntClamped(engine->mousePosition.y);
   if (parentIsWidget) {
     GetScreenX();
     GetScreenY();
@@ -343,8 +344,8 @@ void UIWidget::UpdateScreenPosition(Engine*) {
 void UIWidget::Resize(std::int32_t newWidth, std::int32_t newHeight) {
   ForEachChildWidget(*this,
                      [newWidth, newHeight](UIWidget& child) { child.Resize(newWidth, newHeight); });
-  clientHeight = static_cast<std::int32_t>(static_cast<float>(height) - (marginTop + marginBottom));
-  clientWidth = static_cast<std::int32_t>(static_cast<float>(width) - (marginLeft + marginRight));
+  clientHeight = plat::ToIntClamped(static_cast<float>(height) - (marginTop + marginBottom));
+  clientWidth = plat::ToIntClamped(static_cast<float>(width) - (marginLeft + marginRight));
   alignmentPending = true;
 }
 

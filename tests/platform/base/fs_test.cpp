@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,27 @@ TEST_F(FsTest, LoneLfIsFoundAtEveryPosition) {
     text.insert(at, "\n");
     EXPECT_EQ(plat::fs::HasLoneLf(text), plat::fs::ToCrLf(text) != text) << at;
   }
+}
+
+// A file larger than any game data is refused with a message instead of being read whole (a
+// sparse file: no disk space is used).
+TEST_F(FsTest, FilesAboveTheSizeLimitAreRefused) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ov_fs_big_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path big = dir / "huge.cfg";
+  std::ofstream(big) << "echo(hello)";
+  std::filesystem::resize_file(big, plat::fs::kMaxFileBytes + 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(plat::fs::ReadFile(big.string()).has_value());
+  EXPECT_FALSE(plat::fs::ReadTextFile(big.string()).has_value());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("huge.cfg: too large to read (268435457 bytes; the limit is 256 MB)"),
+            std::string::npos)
+      << err;
+  std::filesystem::resize_file(big, 11);
+  EXPECT_EQ(plat::fs::ReadFile(big.string()), "echo(hello)");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(FsTest, ScansAreSortedCaseInsensitivelyWithFolders) {

@@ -144,6 +144,23 @@ TEST(ExitDeathTest, FatalNeverReportsSuccess) {
   }
 }
 
+// The exit hook sees the final code before any handler runs, and may throw past the exit.
+TEST(Exit, TheHookRunsFirstAndMayThrow) {
+  static int seen = -1;
+  plat::SetExitHook([](int code, plat::ExitKind) {
+    seen = code;
+    throw code;
+  });
+  bool handlerRan = false;
+  plat::AtExit([&] { handlerRan = true; });
+  EXPECT_THROW(plat::Exit(0, plat::ExitKind::Fatal), int);
+  EXPECT_EQ(seen, plat::kExitFatalData);
+  EXPECT_FALSE(handlerRan);
+  plat::SetExitHook(nullptr);
+  plat::RunExitHandlers();
+  EXPECT_TRUE(handlerRan);
+}
+
 TEST(Options, ArgumentsAreTakenOutForTheGame) {
   const char* args[] = {"orvalon", "--headless", "--data",       "/tmp", "--frames",     "3",
                         "--seed",  "7",          "--fixed-step", "20",   "--screenshot", "a.png"};

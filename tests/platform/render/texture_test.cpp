@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/render/image_codec.h"
 #include "render_fixture.h"
@@ -144,6 +147,54 @@ TEST_F(TextureTest, ModelLayersLoadThroughTheResourceFolder) {
   EXPECT_STREQ(t->GetName(), "hull.bmp");
   EXPECT_EQ(r_->FindMaterial("hull")->GetTexture(), t);
 }
+
+// Files made to break image decoders (found by fuzzing): each is decoded or refused with a reason,
+// never read or written out of bounds (the sanitizer builds check) nor allocated for before its
+// size is checked.
+struct HostileImage {
+  const char* file;
+  bool decodes;
+  std::vector<std::uint32_t> pixels;  // of a 2 x 1 image when it decodes
+  const char* reason;                 // part of the error when it does not
+};
+
+class HostileImageTest : public ::testing::TestWithParam<HostileImage> {};
+
+TEST_P(HostileImageTest, DecodesOrIsRefused) {
+  const HostileImage& c = GetParam();
+  std::ifstream in(std::string(OV_TEST_DATA) + "/fuzz/texture/" + c.file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  std::string error;
+  const auto img = plat::render::DecodeImage(bytes, &error);
+  ASSERT_EQ(img.has_value(), c.decodes) << error;
+  if (img) {
+    EXPECT_EQ(img->width, 2);
+    EXPECT_EQ(img->height, 1);
+    EXPECT_EQ(img->pixels, c.pixels);
+  } else {
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileImageTest,
+                         ::testing::Values(
+                             // A Huffman table with more codes than its 16 lengths allow.
+                             HostileImage{"huffman_table.jpg", false, {}, "Huffman"},
+                             // An empty IDAT chunk before the one with the data.
+                             HostileImage{
+                                 "empty_first_idat.png", true, {0xFFFF0000u, 0x800000FFu}, ""},
+                             // 5 x 11,800,000 pixels claimed by a 157-byte file.
+                             HostileImage{"tall_header.bmp", false, {}, "too large"},
+                             // 64 million pixels claimed by a 69-byte PNG and a 615-byte JPEG.
+                             HostileImage{"huge_claim.png", false, {}, "too short"},
+                             HostileImage{"huge_claim.jpg", false, {}, "too short"}),
+                         [](const auto& info) {
+                           const std::string file = info.param.file;
+                           std::string name = file;
+                           name[file.find('.')] = '_';
+                           return name;
+                         });
 
 TEST_F(TextureTest, PngEncodingRoundTrips) {
   const std::string png = plat::render::EncodePng(2, 2, kPixels);
