@@ -9,6 +9,7 @@
 
 #include "cockpit/game_frame.h"
 #include "cockpit/player_action.h"
+#include "craft/craft_factories.h"
 #include "engine/core/main_loop.h"
 #include "engine/ports/factories.h"
 #include "mission/console_script_functions.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   RegisterConsoleScriptFunctions();
   RegisterWorldFactories(Factories());
   RegisterObjectFactories(Factories());
+  RegisterCraftFactories(Factories());
   Factories().runGameFrame = RunGameFrame;
   const int code = GameMain(PassLimit(gameArgs));
   plat::RunExitHandlers();

@@ -15,10 +15,15 @@ class Shot : public WorldObject {
   // Deletes the shot's models (the pool reuses the shot without them).
   void ReleaseModels() { ClearModels(); }
 
+  // The table index of the shield flash this shot lit (-1: none yet): one flash per shot.
+  std::int32_t GetFlashLightIndex() const { return flashLightIndex_; }
+  void SetFlashLightIndex(std::int32_t index) { flashLightIndex_ = index; }
+
   void Update(float) override {}
   void LateUpdate(float) override {}
 
  private:
   bool shotActive_ = false;
   WorldObject* effect_ = nullptr;
+  std::int32_t flashLightIndex_ = -1;
 };

@@ -1,5 +1,7 @@
 #include "objects/clone_object.h"
 
+#include "craft/craft.h"
+#include "craft/shield_generator.h"
 #include "object/type_codes.h"
 #include "objects/light.h"
 #include "objects/world_object.h"
@@ -14,6 +16,12 @@ zObject* CloneObject(zObject* source, zObject* parent) {
       break;
     case kTypeLight:
       copy = new Light();
+      break;
+    case kTypeCraft:
+      copy = new Craft();
+      break;
+    case CraftComponent::kTypeShield:
+      copy = new ShieldGenerator();
       break;
     case kTypeScriptThread:
       copy = new ScriptThread(nullptr, parent, nullptr);

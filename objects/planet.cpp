@@ -6,12 +6,18 @@
 #include "core/config_block.h"
 #include "core/math_text.h"
 #include "core/text_number.h"
+#include "craft/craft.h"
 #include "object/type_codes.h"
 #include "objects/model_object.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
 
 namespace {
+
+bool InHyperspace(WorldObject* object) {
+  Craft* craft = AsCraftObject(object);
+  return craft && craft->inHyperspace;
+}
 
 // Multiplies every vertex of the mesh; its geometry's radius afterwards.
 float ScaleMesh(RenderMesh& mesh, float factor) {
@@ -97,10 +103,10 @@ void Planet::Scan() {
   for (std::int32_t i = scanCursor_; i < scanCursor_ + 2; ++i) {
     if (i <= 0 || i >= count) continue;
     WorldObject* object = dimension_->GetObjectAt(i);
-    // Planets (and anything else with the planet flag) are left alone; crafts' exemption comes
-    // with the crafts.
+    // Planets (and anything else with the planet flag) are left alone, and so are crafts in
+    // hyperspace.
     if (!object || !object->active || object->GetModelCount() == 0 || object->isPlanet ||
-        object->GetParent()) {
+        object->GetParent() || InHyperspace(object)) {
       continue;
     }
     if (!(GetDistanceTo(object) < atmosphereRange_)) continue;
@@ -120,6 +126,7 @@ void Planet::Scan() {
 bool Planet::Act(WorldObject& object, float dt) {
   const double d = GetDistanceTo(&object);
   if (d >= atmosphereRange_) return true;
+  if (InHyperspace(&object)) return false;
   if (atmosphereRange_ <= 0.0f || d <= 0.0) {
     object.SetHitpoints(0.0f);
     object.ApplyDamage(object.GetViewPosition(), 10.0f, object.GetForwardAxis(), nullptr,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
 #include "object/type_codes.h"
@@ -57,7 +58,16 @@ bool IsPlayerCraft(const zObject* object) {
 std::int32_t WorldObject::ApplyDamage(const Vector& hitPoint, float damage, const Vector& push,
                                       WorldObject* source, std::int32_t kind) {
   if (!dimension_ || detached_) return kHitIgnored;
-  // The owner's target-lock counter comes with the crafts.
+  // A hit on the attacking craft's target counts towards its lock.
+  if (source) {
+    const ObjectHandle owner = source->GetOwnerHandle();
+    ObjectHandle handle = owner;
+    if (owner.id > 0) {
+      if (Craft* attacker = AsCraftObject(dimension_->ResolveHandle(handle))) {
+        attacker->AccumulateTargetTime(this, damage);
+      }
+    }
+  }
   if (destructible_ && hitpoints_ > -1.0f) {
     hitpoints_ -= damage;
     if (damageSymbolIndex_ > -1) {

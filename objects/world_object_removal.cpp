@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "object/type_codes.h"
 #include "objects/object_settings.h"
@@ -21,7 +22,7 @@ void WorldObject::OnKilled() {
   if (!dimension_ || killed_) return;
   killed_ = true;
   WorldObject* killer = dimension_->ResolveHandle(killerHandle_);
-  // Scoring the kill comes with the crafts.
+  if (Craft* scorer = AsCraftObject(killer)) scorer->ScoreKill(this);
   Engine* engine = ObjectEngine();
   if (killer && engine && engine->playerCraft == this) {
     zObject* root = killer->GetRoot();

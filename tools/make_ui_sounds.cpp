@@ -20,33 +20,10 @@
 
 namespace {
 
+using assets::Envelope;
 using assets::kPi;
 using assets::kSampleRate;
-
-// Renders `seconds` of sound(t), scales it to the given peak and fades out its last 10 ms so
-// that it never ends in a click.
-std::vector<float> Render(double seconds, double peak, const std::function<double(double)>& sound) {
-  std::vector<float> samples(static_cast<size_t>(seconds * kSampleRate));
-  double loudest = 1e-9;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<float>(sound(double(i) / kSampleRate));
-    loudest = std::max(loudest, double(std::abs(samples[i])));
-  }
-  const size_t fade = kSampleRate / 100;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const double tail = std::min(1.0, double(samples.size() - i) / fade);
-    samples[i] = static_cast<float>(samples[i] * peak / loudest * tail);
-  }
-  return samples;
-}
-
-// An envelope that rises linearly over `attack` seconds and then decays with time constant
-// `decay`; 0 before `start`.
-double Envelope(double t, double start, double attack, double decay) {
-  t -= start;
-  if (t < 0) return 0;
-  return std::min(1.0, t / attack) * std::exp(-t / decay);
-}
+using assets::Render;
 
 std::vector<float> Click() {
   assets::Random random(0xC11C);

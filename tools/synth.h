@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
 
 namespace assets {
 
@@ -34,5 +37,31 @@ class Svf {
   double damping_;
   double low_ = 0, band_ = 0, high_ = 0;
 };
+
+// Renders `seconds` of sound(t), scales it to the given peak and fades out its last 10 ms so
+// that it never ends in a click.
+inline std::vector<float> Render(double seconds, double peak,
+                                 const std::function<double(double)>& sound) {
+  std::vector<float> samples(static_cast<size_t>(seconds * kSampleRate));
+  double loudest = 1e-9;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<float>(sound(double(i) / kSampleRate));
+    loudest = std::max(loudest, double(std::abs(samples[i])));
+  }
+  const size_t fade = kSampleRate / 100;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double tail = std::min(1.0, double(samples.size() - i) / fade);
+    samples[i] = static_cast<float>(samples[i] * peak / loudest * tail);
+  }
+  return samples;
+}
+
+// An envelope that rises linearly over `attack` seconds and then decays with time constant
+// `decay`; 0 before `start`.
+inline double Envelope(double t, double start, double attack, double decay) {
+  t -= start;
+  if (t < 0) return 0;
+  return std::min(1.0, t / attack) * std::exp(-t / decay);
+}
 
 }  // namespace assets

@@ -1,7 +1,10 @@
 #include "world/animators.h"
 
+#include "craft/craft.h"
+
 #include <algorithm>
 
+#include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "objects/model_object.h"
 #include "objects/object_settings.h"
@@ -101,12 +104,18 @@ void CameraTrackAnimator::ApplyStoredLook(Dimension& dimension) {
 void CameraTrackAnimator::Update(float dt, Dimension& dimension) {
   FinishIfTimeless(*this);
   WorldObject* object = elapsed < duration ? dimension.ResolveHandle(handle_) : nullptr;
-  // A finished track, or one whose object is gone, keeps its last look and finishes. The test
-  // for a craft inside a hyperspace tunnel comes with the crafts.
+  // A finished track, or one whose object is gone, keeps its last look and finishes.
   if (!object) {
     elapsed = std::max(elapsed, duration);
     ApplyStoredLook(dimension);
     Animator::Update(dt, dimension);
+    return;
+  }
+  // A craft inside a hyperspace tunnel, seen from outside it: the look stays and time waits.
+  Craft* craft = AsCraftObject(object);
+  Craft* viewer = AsCraftObject(dimension.GetCameraTarget());
+  if (craft && craft->inHyperspace && !(viewer && viewer->inHyperspace)) {
+    ApplyStoredLook(dimension);
     return;
   }
   up_ = Vector(0.0f, 1.0f, 0.0f);

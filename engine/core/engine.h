@@ -58,6 +58,7 @@ class AffiliationPort;
 class ObjectivePort;
 class ConversationPort;
 class ConversationBranchPort;
+class ObjectInfoPort;
 
 class Engine : public zObject {
  public:
@@ -232,6 +233,8 @@ class Engine : public zObject {
   void SetWorldSimNumber(const char* name, float value);
   void ResetAffiliations();
   void PrintMenuText(const char* text, const Color& color);
+  // Queues a radio message line; the sender, when it is in a world, is remembered by handle.
+  void PrintText(const char* text, ObjectInfoPort* speaker, zObject* sender);
 
   // ---- Fields -------------------------------------------------------------------------------
   // Renderer and screen.

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/message_display_time.h"
+#include "engine/input/message_line.h"
 #include "engine/ports/factions.h"
 #include "engine/ports/missions.h"
 #include "engine/ports/presentation.h"
@@ -124,6 +125,12 @@ void Engine::PrintMenuText(const char* text, const Color& color) {
   message.color = color;
   screenMessages.push_back(std::move(message));
   if (!messageFont) messageFont = GetFont("menufont2");
+}
+
+void Engine::PrintText(const char* text, ObjectInfoPort* speaker, zObject* sender) {
+  ObjectHandle handle;
+  if (sender && sender->active) sender->GetIdInto(&handle.id);
+  messageLines.push_back(new MessageLine(text, speaker, handle));
 }
 
 void Engine::UpdateScreenMessages() {

@@ -44,7 +44,11 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
   for (const Case& c :
        {Case{{"loadobject(rock1,Rock,objects.rock)", "loadobject(rock2,Rock,objects.rock)"}},
         Case{{"loadobject(planet1,Planet,objects.planet_vessen)",
-              "loadobject(rock2,Rock,objects.rock)"}}}) {
+              "loadobject(rock2,Rock,objects.rock)"}},
+        // A craft with its turret, device and camera, each found by name afterwards (the last
+        // loaded id stays the carrier's).
+        Case{{"loadobject(carrier1,Carrier,crafts.carrier)", "symbols(turret1)", "symbols(pd1)",
+              "symbols(camera_1)", "loadobject(fighter1,Fighter,crafts.fighter)"}}}) {
     std::string lines;
     for (const std::string& load : c.loads) lines += load + "\necho last=\ng_last_loaded_object\n";
     SCOPED_TRACE(lines);

@@ -1,0 +1,245 @@
+// Every ship of the game, the player's included: a world object that owns its devices
+// (shield generator, targeting computer and, when their kinds exist, engines and drives), its
+// mounted turrets and devices, its fuel and mass, its place in a wing and its target.
+//
+// Its operations live in several files: craft.cpp (record, construction, fuel, target,
+// sensors), craft_spec.cpp (the specification reader), craft_flight.cpp (throttle, forces,
+// mount frame, small queries, wing, battle stations, arrival, affiliation, scene entry),
+// craft_update.cpp (the per-frame update and turret tracking), craft_messages.cpp (numbered
+// messages, weapon-group fire, aiming) and craft_damage.cpp (shields first, then the hull).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/position.h"
+#include "engine/ports/crafts.h"
+#include "engine/ports/object_handle.h"
+#include "objects/world_object.h"
+
+class ShieldGenerator;
+class TargetingComputer;
+class CraftComponent;
+class ModelObject;
+class ObjectInfo;
+class RenderHelper;
+
+class Craft : public WorldObject, public CraftPort {
+ public:
+  // Numbered messages a craft takes itself.
+  static constexpr std::int32_t kFireGroup = 100101;
+  static constexpr std::int32_t kArmMounts = 100102;
+  static constexpr std::int32_t kTakeTarget = 100103;
+  static constexpr std::int32_t kDropTarget = 100104;
+  static constexpr std::int32_t kReleaseTractor = 100604;
+  // Selectors of weapon groups below 0: all, only what is not mounted, only what is.
+  static constexpr std::int32_t kSelectAll = -1;
+  static constexpr std::int32_t kSelectUnmounted = -2;
+  static constexpr std::int32_t kSelectMounted = -3;
+  // The result of a hit the shield took whole.
+  static constexpr std::int32_t kHitShielded = 2000;
+  // Kind of a hit passed on from a part to its composite parent.
+  static constexpr std::int32_t kDamagePassedOn = -7;
+
+  // An empty craft for cloning.
+  Craft();
+  // A craft from a name and a one-line configuration; the model is used only when the
+  // configuration gives none.
+  Craft(const char* name, const char* configText, ModelObject* model);
+  ~Craft() override;
+
+  // ---- The record's own operations ---------------------------------------------------------
+  // Burns fuel of kind 1 (hydrogen) or 2 (dilithium); false for another kind or too little.
+  virtual bool ConsumeFuel(float amount, std::int32_t kind);
+  virtual void UpdateMass();
+  virtual void SetMountedMode(bool flag);
+  // The sensor rule.
+  bool CanDetect(WorldObject* object, bool ignoreNavigable);
+  // The part of this craft an attacker aims at.
+  WorldObject* PickTargetPart(Craft* attacker);
+  // Reads the specification keys and sub-blocks once, at construction.
+  void LoadSpecification();
+
+  // ---- Throttle, forces, frame and small queries (craft_flight.cpp) ------------------------
+  virtual void ApplyForce(const Vector& force);
+  void SetThrottle(float value) override { throttle = value; }
+  virtual void AdjustThrottle(float delta);
+  void Thrust(float a, float b) override;
+  virtual void SetReferenceFrame(const Vector& up, const Vector& forward);
+  WorldObject* GetTarget();
+  void AccumulateTargetTime(WorldObject* object, float amount);
+  void ShareTargetWithChildren(bool onlyArmed);
+  Craft* GetTopMountCarrier();
+  bool IsShieldWeak() const;
+  float GetShieldHp() const;
+  float GetShieldMaxHp() const;
+  // A rate that grows with the speed capability and agility, for the AI.
+  float GetManeuverRate() const;
+
+  // ---- Wing, battle stations, arrival, affiliation, scene (craft_flight.cpp) ---------------
+  virtual void InitWingCommander(WorldObject* commander);
+  virtual void AssignWingPosition();
+  void SetBattleStations(bool on, std::int32_t mask);
+  void SetBattleStationsUpward(bool on, std::int32_t mask);
+  void RaiseArrivalEvents();
+  // Hands a named event to the AI mind (none yet: nothing happens).
+  void TriggerEvent(const char* name);
+  // Remembers the victim in "scored_kill_id" and raises "score".
+  void ScoreKill(WorldObject* victim);
+  // Speaks the phrase of the key from the craft's speaker as a radio line; false when there is
+  // none (or, with onlyIfPlayerDetects, the player's craft cannot see this one).
+  bool SayPhrase(const char* key, bool onlyIfPlayerDetects);
+  // The answer to a wingman request from the player ("req_status" and the like).
+  void AnswerWingmanRequest(const char* request, bool answer);
+  void SetAffiliation(AffiliationPort* affiliation) override;
+  void OnChildDetached(WorldObject* child) override;
+  void JoinDimension(DimensionPort* dimension) override;
+  // Its place in the wing relative to its commander, scaled by the two radii.
+  Vector WingFormationPosition();
+
+  // ---- Update (craft_update.cpp) -----------------------------------------------------------
+  void Update(float dt) override;
+  void UpdateInactive() override;
+  void LateUpdate(float dt) override;
+  void CallSyncModels(float frameSeconds) override;
+  // Turns a mounted craft towards a world direction within its limits and track speed.
+  void TrackDirection(const Vector& direction, float dt);
+  void LoadConfig() override;
+
+  // ---- Messages, fire, aiming (craft_messages.cpp) -----------------------------------------
+  void SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std::int32_t a,
+                   std::int32_t b, std::int32_t c, std::int32_t d) override;
+  void HandleEvent(Message* event) override;
+  virtual void FireWeaponGroup(std::int32_t group, std::int32_t mode);
+  void AimAtTarget(float turnScale, bool fire);
+
+  // ---- Damage (craft_damage.cpp) -----------------------------------------------------------
+  std::int32_t ApplyDamage(const Vector& hitPoint, float damage, const Vector& push,
+                           WorldObject* source, std::int32_t kind) override;
+
+  // ---- Cloning -----------------------------------------------------------------------------
+  void Clone(zObject* source) override;
+  zObject* Duplicate() override;
+
+  // ---- The engine's side -------------------------------------------------------------------
+  CraftPort* AsCraft() override { return this; }
+  bool IsPlayerControlled() const override { return playerFlown; }
+  void SetPlayerControlled(bool on) override { playerFlown = on; }
+  void SetPlayerDockable(bool on) override { playerDockable = on; }
+  void ClearModelSwitch() override {}
+  AIMindPort* GetAIMind() const override { return aiMind; }
+  void SetAIMind(AIMindPort* mind) override { aiMind = mind; }
+  void SetTarget(zObject* target, bool passToMounted) override;
+  zObject* GetTargetObject() { return GetTarget(); }
+
+  ShieldGenerator* GetShieldGenerator() const { return shieldGenerator; }
+  TargetingComputer* GetTargetingComputer() const { return targetingComputer; }
+  bool HasWeapons() const { return !weapons.empty(); }
+
+  // ---- The record ----------------------------------------------------------------------------
+  Rotation mountRotation;
+  Vector lastVelocity;
+  ShieldGenerator* shieldGenerator = nullptr;
+  TargetingComputer* targetingComputer = nullptr;
+  // The components of kinds that come later (engines, drives) and the weapons (children).
+  std::vector<CraftComponent*> engines;
+  std::vector<WorldObject*> weapons;
+  std::int32_t engineSound = 0;
+  std::int32_t afterburnerSound = 0;
+  std::int32_t idleSound = 0;
+  std::int32_t alarmSound = 0;
+  bool afterburnerAvailable = false;
+  bool parentComposite = false;
+  float throttle = 0.0f;
+  float afterburnerLevel = 0.0f;
+  float craftRank = 0.0f;
+  float wanderCurrent = 1.0f;
+  float wanderGoal = 1.0f;
+  float dryMass = 0.0f;
+  float hydrogen = 5.0f;
+  float dilithium = 0.0f;
+  float hydrogenMax = 5.0f;
+  float dilithiumMax = 0.0f;
+  ObjectHandle wingCommander;
+  std::int32_t wingPosition = 0;
+  bool playerControllable = false;
+  bool playerDockable = false;
+  // Weapon-group records, by group number; empty places are null.
+  std::vector<ObjectInfo*> weaponGroups;
+  float firepower = 0.0f;
+  std::int32_t scoopPointCount = 0;
+  Vector scoopPoints[4];
+  std::int32_t cargoInputPointCount = 0;
+  Vector cargoInputPoints[4];
+  float sensorSignature = 10.0f;
+  float turnRate = 0.8f;
+  float maxSublightVelocity = 500.0f;
+  float weaponRange = 0.0f;
+  float agility = 1.0f;
+  float visualRange = 100000.0f;
+  float transmitterPower = 1000000.0f;
+  float accelerationThrust = 0.0f;
+  float decelerationThrust = 0.0f;
+  bool flightControl = true;
+  bool playerFlown = false;
+  bool inHyperspace = false;
+  bool arrivalPending = false;
+  float engineLoad = 0.0f;
+  float recentDamage = 0.0f;
+  float frameDamage = 0.0f;
+  float lockTimer = 0.0f;
+  Vector frameUp{0.0f, 1.0f, 0.0f};
+  Vector frameRight{1.0f, 0.0f, 0.0f};
+  Vector frameForward{0.0f, 0.0f, 1.0f};
+  float frameAngleLow = 0.0f;
+  float frameAngleHigh = 6.2831855f;
+  Position destinationPosition;
+  Rotation aimRotation;
+  AffiliationPort* currentAffiliation = nullptr;
+  AffiliationPort* previousAffiliation = nullptr;
+  bool affiliationChanged = false;
+  ObjectHandle targetHandle;
+  AIMindPort* aiMind = nullptr;
+  AIMindPort* autopilotMind = nullptr;
+  bool autopilotOn = false;
+  bool autopilotManual = false;
+  std::int32_t tractorState = 0;
+  bool tractorFlag = false;
+  bool mounted = false;
+  std::int32_t mountedMode = 0;
+  float angleHighLimit = 6.2831855f;
+  float angleLowLimit = 0.0f;
+  float trackSpeed = 0.1f;
+  WorldObject* activeWeapon = nullptr;
+  bool battleStations = false;
+  std::int32_t selectedWeaponGroup = -1;
+  float activationTimer = 0.0f;
+  float activationTime = 0.0f;
+  float lastUpdateTime = 0.0f;
+  bool alertOn = false;
+  // The craft's own shield flash light, reused while it lives.
+  ObjectHandle flashHandle;
+
+ private:
+  // Construction steps 2-6 shared by both constructors.
+  void ConstructRecord();
+  // The specification's parts (craft_spec.cpp).
+  void ReadTopLevelKeys();
+  void ReadWeaponGroup(ConfigBlock* block, const String& name);
+  void ReadObjectBlock(ConfigBlock* block, const String& name);
+  void AddCannon(ConfigBlock* block, const String& name);
+  void AddDevice(ConfigBlock* block, const String& name, RenderHelper* helper);
+  void AddCameras();
+  // The shield flash of an absorbed hit (craft_damage.cpp).
+  void FlashShield(const Vector& hitPoint, float damage, WorldObject* source);
+  // A mount's step back to rest or towards its target (craft_update.cpp).
+  void RunMountActivation(float dt);
+  void AimMount(float dt);
+
+  bool configRead_ = false;
+};
+
+// The craft behind an object of type code 1001, or null.
+inline Craft* AsCraftObject(zObject* object) {
+  return object && object->GetTypeCode() == 1001 ? static_cast<Craft*>(object) : nullptr;
+}

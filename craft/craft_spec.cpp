@@ -1,0 +1,256 @@
+// The craft specification: top-level keys, the shield, weapon-group records, turrets
+// ("cannon"), devices, scoop and cargo-input points and the cameras on the model's helpers.
+// Engines, drives, weapons, cargo bays and the tractor beam come with their own kinds.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/config_block.h"
+#include "core/geometry.h"
+#include "core/math_text.h"
+#include "core/named_hash_table.h"
+#include "core/text_number.h"
+#include "craft/craft.h"
+#include "craft/shield_generator.h"
+#include "engine/core/engine.h"
+#include "engine/sound/sound_driver.h"
+#include "objects/clone_object.h"
+#include "objects/model_object.h"
+#include "objects/object_info.h"
+#include "objects/object_settings.h"
+#include "platform/render/halcyx3d.h"
+#include "platform/win/exit.h"
+#include "platform/win/messagebox.h"
+
+namespace {
+
+constexpr int kHelperPoint = 0;
+constexpr int kHelperVector = 1;
+
+// Objects the reader shares for the whole run (device prototypes, weapon-group records): the
+// Engine's tables only name them.
+template <class T>
+T* KeepForRun(T* object) {
+  static auto* kept = new std::vector<zObject*>();
+  kept->push_back(object);
+  return object;
+}
+
+const char* Value(ConfigBlock* block, const char* key) {
+  return block && block->FindByName(key) ? GetConfigValue(key, block) : "";
+}
+
+bool Has(ConfigBlock* block, const char* key) { return block && block->FindByName(key); }
+
+float FloatOf(ConfigBlock* block, const char* key) {
+  return static_cast<float>(TextToFloat(Value(block, key)));
+}
+
+// "|key=value" for every entry with a value, in order.
+String BlockText(ConfigBlock* block) {
+  std::string text;
+  for (block->Rewind(); !block->IsAtEnd(); block->Advance()) {
+    const String* value = block->GetCurrent();
+    if (!value || value->GetLength() == 0) continue;
+    text += "|";
+    text += block->GetCurrentKey();
+    text += "=";
+    text += value->GetText();
+  }
+  return String(text.c_str());
+}
+
+// The sample id of a registered sound of that file (or name); none keeps the field.
+void ReadSound(ConfigBlock* block, const char* key, std::int32_t& field) {
+  if (!Has(block, key)) return;
+  Engine* engine = ObjectEngine();
+  SoundDriver* sound = engine ? engine->soundSystem : nullptr;
+  if (!sound) return;
+  const char* file = Value(block, key);
+  SoundSample* sample = sound->FindSample("", file);
+  if (!sample) sample = sound->FindSample(file, "");
+  if (sample) field = sample->id;
+}
+
+[[noreturn]] void HelperTypeError(int kind) {
+  static const char* const kKinds[] = {"point", "vector", "box", "camera", "sphere"};
+  const bool known = kind == 0 || (kind >= 2 && kind <= 4);
+  MessageBoxA(nullptr, known ? kKinds[kind] : "sphere",
+              known ? "Helper type error / expecting vector" : "Helper type error / ouch", 0);
+  plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
+}
+
+}  // namespace
+
+void Craft::LoadSpecification() {
+  ReadTopLevelKeys();
+  // The blocks are taken first: building sub-crafts may walk the same cached list.
+  std::vector<ConfigBlock*> blocks;
+  if (configBlocks) {
+    for (const auto* node = configBlocks->FirstNode(); node; node = node->next) {
+      if (node->value) blocks.push_back(node->value);
+    }
+  }
+  for (ConfigBlock* block : blocks) {
+    const String type(Value(block, "type"));
+    const String name(Value(block, "name"));
+    if (type == "info" && std::strncmp(name.GetText(), "weapon-group-", 13) == 0) {
+      ReadWeaponGroup(block, name);
+    } else if (type == "object" && name.GetLength() > 0) {
+      ReadObjectBlock(block, name);
+    }
+  }
+  AddCameras();
+}
+
+void Craft::ReadTopLevelKeys() {
+  ConfigBlock* own = GetConfig();
+  if (Has(own, "anglehighlimit")) angleHighLimit = FloatOf(own, "anglehighlimit");
+  if (Has(own, "anglelowlimit")) angleLowLimit = FloatOf(own, "anglelowlimit");
+  frameAngleLow = angleLowLimit;
+  frameAngleHigh = angleHighLimit;
+  if (Has(own, "track-speed")) trackSpeed = FloatOf(own, "track-speed");
+  if (Has(own, "shield")) {
+    shieldGenerator = new ShieldGenerator();
+    shieldGenerator->SetCapacity(FloatOf(own, "shield"));
+    if (Has(own, "shield-recharge"))
+      shieldGenerator->SetRechargeTime(FloatOf(own, "shield-recharge"));
+    if (Has(own, "shield-color"))
+      shieldGenerator->SetColor(ParseColorOrWhite(Value(own, "shield-color")));
+    shieldGenerator->SetBalance(-1.0f);
+    shieldGenerator->SetParent(this);
+  }
+  if (Has(own, "player-controllable"))
+    playerControllable = TextToInt(Value(own, "player-controllable")) > 0;
+  if (Has(own, "player-dockable")) playerDockable = TextToInt(Value(own, "player-dockable")) > 0;
+  if (Has(own, "turn-rate")) turnRate = FloatOf(own, "turn-rate");
+  craftRank = GetRadius() / 100000.0f;
+  if (Has(own, "rank")) craftRank = FloatOf(own, "rank");
+  if (Has(own, "max-sublight-velocity"))
+    maxSublightVelocity = FloatOf(own, "max-sublight-velocity");
+  if (Has(own, "agility")) agility = FloatOf(own, "agility");
+  ReadSound(own, "engine-sfx", engineSound);
+  ReadSound(own, "alarm-sfx", alarmSound);
+  ReadSound(own, "idle-sfx", idleSound);
+  ReadSound(own, "afterburner-sfx", afterburnerSound);
+  if (Has(own, "visual-range")) visualRange = FloatOf(own, "visual-range");
+  if (Has(own, "hydrogen-fuel")) hydrogen = hydrogenMax = FloatOf(own, "hydrogen-fuel");
+  if (Has(own, "dilithium-fuel")) dilithium = dilithiumMax = FloatOf(own, "dilithium-fuel");
+  if (Has(own, "transmitter-power")) transmitterPower = FloatOf(own, "transmitter-power") * 1000.0f;
+  if (Has(own, "activation-time")) {
+    SetBattleStations(false, 0);
+    activationTimer = 0.0f;
+    activationTime = FloatOf(own, "activation-time");
+  }
+}
+
+void Craft::ReadWeaponGroup(ConfigBlock* block, const String& name) {
+  String key = name;
+  if (Has(block, "id")) key = key + "-" + Value(block, "id");
+  NamedHashTable<zObject>* table = ObjectSharedTable();
+  zObject* record = table ? table->FindByName(key.GetText()) : nullptr;
+  if (!record) {
+    auto* info = KeepForRun(new ObjectInfo());
+    info->Load(block);
+    if (table) table->Add(info, key.GetText());
+    record = info;
+  }
+  const std::int32_t n = TextToInt(name.GetText() + 13);
+  auto* info = static_cast<ObjectInfo*>(record);
+  const auto count = static_cast<std::int32_t>(weaponGroups.size());
+  if (count == 0 || n < 0 || n == count + 1) {
+    weaponGroups.push_back(info);
+  } else if (n <= count) {
+    weaponGroups.insert(weaponGroups.begin() + n, info);
+  } else {
+    weaponGroups.resize(static_cast<std::size_t>(n) + 1, nullptr);
+    weaponGroups[static_cast<std::size_t>(n)] = info;
+  }
+}
+
+void Craft::ReadObjectBlock(ConfigBlock* block, const String& name) {
+  const String subtype(Value(block, "subtype"));
+  RenderHelper* helper = FindHelper(name.GetText());
+  if (subtype == "cannon") {
+    AddCannon(block, name);
+  } else if (subtype == "scoop-point" || subtype == "cargo-input-point") {
+    if (!helper || helper->GetKind() != kHelperPoint) return;
+    const bool scoop = subtype == "scoop-point";
+    std::int32_t& count = scoop ? scoopPointCount : cargoInputPointCount;
+    Vector* points = scoop ? scoopPoints : cargoInputPoints;
+    // Room for four of each: a fifth is ignored.
+    if (count >= 4) return;
+    points[count++] = helper->GetPosition();
+  } else if (subtype == "device") {
+    if (helper && helper->GetKind() == kHelperVector) AddDevice(block, name, helper);
+  }
+}
+
+void Craft::AddCannon(ConfigBlock* block, const String& name) {
+  // A turret is a part of the first model: a craft without a model has none to split off.
+  if (models_.empty() || !models_[0]) return;
+  const String text = BlockText(block);
+  Vector base, axis;
+  ModelObject* model = ModelObject::Build(name.GetText(), models_[0], base, axis);
+  auto* turret = new Craft(name.GetText(), text.GetText(), model);
+  turret->SetName(name.GetText());
+  turret->SetFullName("");
+  turret->zObject::SetParent(this);
+  turret->SetAlignToParent(true);
+  if (Has(block, "parent-composite"))
+    turret->parentComposite = TextToInt(Value(block, "parent-composite")) != 0;
+  turret->SetReferenceFrame(axis, Vector(0.0f, 0.0f, 1.0f));
+  turret->SetMountedMode(true);
+  turret->mountedMode = 1;
+  turret->SetDirection(mountRotation);
+  turret->SetPosition(Position::AddVector(turret->GetPositionRef(), base));
+}
+
+void Craft::AddDevice(ConfigBlock* block, const String& name, RenderHelper* helper) {
+  const String text = BlockText(block);
+  String key("device-");
+  if (Has(block, "config")) key = key + Value(block, "config");
+  Engine* engine = ObjectEngine();
+  zObject* prototype = engine ? engine->FindNamedEntry(key.GetText()) : nullptr;
+  if (!prototype) {
+    prototype = KeepForRun(new Craft(name.GetText(), text.GetText(), nullptr));
+    if (engine) engine->AddNamedEntry(prototype, key.GetText());
+  }
+  Craft* device = AsCraftObject(CloneObject(prototype, this));
+  if (!device) return;
+  device->SetFullName(device->GetTypeName().GetText());
+  device->SetAlignToParent(true);
+  const Vector v = helper->GetDirection();
+  Vector up = v.GetDotWith(Vector(0.0f, 1.0f, 0.0f)) > 0.0f ? Vector(0.0f, 0.0f, 1.0f)
+                                                            : Vector(0.0f, 0.0f, -1.0f);
+  up = up.GetCrossWith(v).GetCrossWith(v);
+  device->SetReferenceFrame(v, -up);
+  device->mountRotation = RotationBetween(up, v);
+  device->SetMountedMode(true);
+  device->SetPosition(Position::AddVector(device->GetPositionRef(), helper->GetPosition()));
+}
+
+void Craft::AddCameras() {
+  for (ModelObject* model : models_) {
+    RenderIterator<RenderHelper>* helpers = model ? model->GetHelperIterator() : nullptr;
+    if (!helpers) continue;
+    for (; !helpers->AtEnd(); helpers->Next()) {
+      RenderHelper* helper = helpers->Current();
+      const char* helperName = helper->GetName();
+      if (std::strncmp(helperName, "camera_", 7) != 0) continue;
+      // "camera_1 x=0": the name is the first 8 characters, the configuration from the 10th.
+      const std::string full(helperName);
+      const std::string cameraName = full.substr(0, 8);
+      const std::string configText = full.size() > 9 ? full.substr(9) : std::string();
+      if (helper->GetKind() != kHelperVector) HelperTypeError(helper->GetKind());
+      auto* camera = new WorldObject(cameraName.c_str(), configText.c_str());
+      camera->SetParent(this);
+      const Vector d = helper->GetDirection();
+      Vector v = d;
+      v.Rotate(Rotation(0.0f, 0.2f, 0.0f));
+      camera->SetDirection(RotationBetween(-d, d.GetCrossWith(v)));
+      camera->SetPosition(Position::AddVector(camera->GetPositionRef(), helper->GetPosition()));
+    }
+    helpers->Delete(1);
+  }
+}

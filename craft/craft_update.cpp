@@ -1,0 +1,145 @@
+// A craft's frame: the world-object update, its components, sounds, arrival events, damping,
+// assisted flight, the lead factor, mount activation, the shield and the afterburner; the
+// coarse update of a far craft; the late step that aims a mount; turret tracking.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "craft/craft.h"
+#include "craft/shield_generator.h"
+#include "craft/targeting_computer.h"
+#include "engine/core/engine.h"
+#include "engine/sound/sound_driver.h"
+#include "objects/object_settings.h"
+#include "objects/position_units.h"
+#include "platform/random/random.h"
+#include "world/dimension.h"
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float Fraction() { return static_cast<float>(plat::Rand()) / 32767.0f; }
+
+}  // namespace
+
+void Craft::LoadConfig() {
+  if (configLoaded_) return;
+  WorldObject::LoadConfig();
+  if (!parent) arrivalPending = true;
+}
+
+void Craft::Update(float dt) {
+  frameDamage = 0.0f;
+  WorldObject::Update(dt);
+  Engine* engine = ObjectEngine();
+  if (engine) lastUpdateTime = engine->gameTime;
+
+  for (CraftComponent* unit : engines) unit->Update(dt);
+  SoundDriver* sound = engine ? engine->activeSoundDriver : nullptr;
+  if (idleSound && !suspended_ && sound && GetRadius() * 1000.0f > viewDistance_) {
+    sound->PlaySample3D(idleSound, GetId(), GetPosition(), GetWorldVelocity(), 1.0f, 1.0f);
+  }
+  if (targetingComputer) targetingComputer->Update(dt);
+  if (arrivalPending) RaiseArrivalEvents();
+
+  DampRotationDelta(turnRate * 0.5f / GetSafeMass());
+  if (flightControl && velocity_.GetLength() > 0.01f) {
+    const Vector velocity = GetWorldVelocity();
+    if (GetForwardAxis().GetAngleTo(velocity) > 0.01f) Thrust(agility * 20.0f, dt);
+  }
+
+  if (targetHandle.id > 0) {
+    wanderCurrent = dt < 2.0f ? (1.0f - dt) * wanderCurrent + dt * wanderGoal : wanderGoal;
+    if (Fraction() < 0.1f) {
+      const auto r1 = static_cast<float>(plat::Rand());
+      const auto r2 = static_cast<float>(plat::Rand());
+      wanderGoal = (r1 / 16383.0f - 1.0f) * 1.0f + 0.4f + (r2 / 32767.0f) * 0.5f;
+    }
+  }
+
+  if (GetWorld()) RunMountActivation(dt);
+  if (shieldGenerator) shieldGenerator->Update(dt);
+  // The affiliation's records and information come with the factions.
+  if (GetWorld() && affiliationChanged) affiliationChanged = false;
+
+  if (afterburnerLevel > 0.0f) {
+    afterburnerLevel =
+        afterburnerLevel == 1.0f ? 0.99999f : std::max(afterburnerLevel - 0.5f * dt, 0.0f);
+  }
+}
+
+void Craft::RunMountActivation(float dt) {
+  if (targetHandle.id >= 0 && mounted && !battleStations && mountedMode == 1) {
+    activationTimer += dt;
+    if (activationTimer >= activationTime) {
+      SetBattleStations(true, 1);
+      activationTimer = activationTime;
+    }
+  } else if (!battleStations && activationTimer > 0.0f) {
+    activationTimer = std::max(activationTimer - dt, 0.0f);
+    if (WorldObject* carrier = AsWorld(parent)) TrackDirection(carrier->GetForwardAxis(), dt);
+  }
+}
+
+void Craft::UpdateInactive() {
+  Engine* engine = ObjectEngine();
+  const float now = engine ? engine->gameTime : 0.0f;
+  const float elapsed = now - lastUpdateTime;
+  if (Fraction() * 10.0f < elapsed) {
+    Update(elapsed);
+    lastUpdateTime = now;
+  }
+  if (arrivalPending) RaiseArrivalEvents();
+}
+
+void Craft::LateUpdate(float dt) {
+  if (targetHandle.id >= 0) {
+    Dimension* world = GetWorld();
+    WorldObject* target = world ? world->ResolveHandle(targetHandle) : nullptr;
+    // A target that no longer resolves, or that the sensors lose, is dropped.
+    if (!target || !CanDetect(target, false)) {
+      SetTarget(nullptr, true);
+    } else if (!suspended_ && mounted && battleStations) {
+      AimMount(dt);
+    }
+  }
+  for (CraftComponent* unit : engines) unit->LateUpdate(dt);
+}
+
+void Craft::AimMount(float dt) {
+  WorldObject* target = GetTarget();
+  if (!target) return;
+  // Lead prediction with the active weapon comes with the weapons.
+  Vector aim;
+  if (!weapons.empty()) {
+    aim = WorldUnitsBetween(target->GetPredictedPosition(8.0f), GetPredictedPosition(2.0f));
+  } else {
+    aim = WorldUnitsBetween(target->GetPosition(), GetPosition());
+  }
+  TrackDirection(aim, dt);
+}
+
+void Craft::TrackDirection(const Vector& direction, float dt) {
+  Vector d = direction;
+  d.Rotate(GetWorldRotation().GetInverse());
+  float angle = Vector2D{d.GetDotWith(frameRight), d.GetDotWith(frameForward)}.CalculateAngle();
+  angle = std::min(std::max(angle, frameAngleLow), frameAngleHigh);
+  aimRotation = mountRotation * Rotation(frameUp, angle - 1.5707964f);
+  Vector a(0.0f, 0.0f, 1.0f), b(0.0f, 0.0f, 1.0f);
+  a.Rotate(aimRotation);
+  b.Rotate(direction_);
+  const float fraction = a.GetAngleTo(b) / kPi;
+  const float step = dt * trackSpeed;
+  if (step < fraction) {
+    SetDirection(direction_.GetSLInterpolationWith(aimRotation, step / fraction));
+  } else {
+    SetDirection(aimRotation);
+  }
+}
+
+void Craft::CallSyncModels(float frameSeconds) {
+  WorldObject::CallSyncModels(frameSeconds);
+  if (!GetWorld()) return;
+  for (CraftComponent* unit : engines) unit->CallSyncModels(frameSeconds);
+}

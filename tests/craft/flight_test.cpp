@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/message_line.h"
+#include "objects/object_info.h"
+#include "tests/craft/craft_fixture.h"
+
+namespace {
+
+using CraftFlightTest = CraftTest;
+
+TEST_F(CraftFlightTest, ThrottleStaysWithinZeroAndOne) {
+  struct Case {
+    float start, delta, after;
+  };
+  const Case cases[] = {{0.8f, 0.5f, 1.0f}, {0.8f, -1.0f, 0.0f}, {0.25f, 0.5f, 0.75f}};
+  Craft* craft = AddCraft();
+  for (const Case& c : cases) {
+    craft->SetThrottle(c.start);
+    craft->AdjustThrottle(c.delta);
+    EXPECT_FLOAT_EQ(craft->throttle, c.after) << c.start << " " << c.delta;
+  }
+}
+
+TEST_F(CraftFlightTest, AForceOnAMasslessCraftCountsMassOne) {
+  Craft* craft = AddCraft();
+  craft->dryMass = 0.0f;
+  craft->hydrogen = 0.0f;
+  craft->UpdateMass();
+  craft->ApplyForce(Vector(3.0f, 0.0f, 0.0f));
+  EXPECT_FLOAT_EQ(craft->GetMass(), 1.0f);
+  EXPECT_FLOAT_EQ(craft->GetVelocityRef().x, 3.0f);
+}
+
+TEST_F(CraftFlightTest, HitsOnTheTargetCountTowardsTheLock) {
+  Craft* craft = AddCraft();
+  Ball* target = AddBall(100, 0, 0);
+  Ball* other = AddBall(200, 0, 0);
+  craft->SetTarget(target, false);
+  craft->lockTimer = -4.0f;
+  craft->AccumulateTargetTime(target, 5.0f);
+  EXPECT_FLOAT_EQ(craft->lockTimer, 5.0f);
+  craft->AccumulateTargetTime(other, 5.0f);
+  craft->AccumulateTargetTime(nullptr, 5.0f);
+  EXPECT_FLOAT_EQ(craft->lockTimer, 5.0f);
+}
+
+TEST_F(CraftFlightTest, WingmenTakeTheLowestFreePosition) {
+  struct Case {
+    std::vector<std::int32_t> taken;
+    std::int32_t expected;
+  };
+  const Case cases[] = {{{}, 1}, {{1, 3, 4}, 2}, {{1, 2, 3, 4}, 5}, {{1, 2, 4}, 3}};
+  for (const Case& c : cases) {
+    world->Clear();
+    Craft* leader = AddCraft(nullptr, 0, 0, 0);
+    for (std::int32_t position : c.taken) {
+      Craft* wingman = AddCraft(nullptr, 100, 0, 0);
+      leader->GetHandleInto(wingman->wingCommander);
+      wingman->wingPosition = position;
+    }
+    Craft* newcomer = AddCraft(nullptr, 200, 0, 0);
+    newcomer->InitWingCommander(leader);
+    EXPECT_EQ(newcomer->wingPosition, c.expected) << c.taken.size();
+    EXPECT_DOUBLE_EQ(newcomer->GetNumber("wingcommander"), leader->GetId());
+    EXPECT_DOUBLE_EQ(newcomer->GetNumber("initialized"), 0.0);
+  }
+  Craft* loner = AddCraft();
+  loner->InitWingCommander(nullptr);
+  EXPECT_EQ(loner->wingPosition, 0);
+  EXPECT_EQ(loner->wingCommander.id, 0);
+}
+
+TEST_F(CraftFlightTest, FormationPlacesWingmenByPositionAndRadii) {
+  Craft* leader = AddCraft("crafts.talker", 0, 0, 0);
+  Craft* wingman = AddCraft("crafts.talker", 100, 0, 0);
+  EXPECT_FLOAT_EQ(wingman->WingFormationPosition().GetLength(), 0.0f);
+  wingman->InitWingCommander(leader);
+  const float scale = leader->GetRadius() + wingman->GetRadius();
+  const Vector at = wingman->WingFormationPosition();
+  EXPECT_FLOAT_EQ(at.x, 5.0f * scale);
+  EXPECT_FLOAT_EQ(at.z, -5.0f * scale);
+}
+
+TEST_F(CraftFlightTest, BattleStationsWithoutBitZeroChangeNothing) {
+  Craft* ship = AddCraft("crafts.ship");
+  Craft* turret = AsCraftObject(ship->FindChild("turret1"));
+  ASSERT_NE(turret, nullptr);
+  Ball* target = AddBall(100, 0, 0);
+  ship->SetTarget(target, false);
+  ship->SetBattleStations(true, 2);
+  EXPECT_FALSE(ship->battleStations);
+  EXPECT_FALSE(turret->battleStations);
+  ship->SetBattleStations(true, 1);
+  EXPECT_TRUE(turret->battleStations);
+  // A mount without a target takes its carrier's.
+  EXPECT_EQ(turret->GetTarget(), target);
+  ship->SetBattleStations(false, 1);
+  EXPECT_EQ(turret->GetTarget(), nullptr);
+  EXPECT_EQ(turret->mountedMode, 0);
+  EXPECT_FLOAT_EQ(turret->activationTimer, 2.0f);
+}
+
+class Talker : public Craft {
+ public:
+  Talker() : Craft("talker", "config=crafts.talker", nullptr) {}
+  void SetSpeaker(ObjectInfo* info) { speaker_ = info; }
+};
+
+TEST_F(CraftFlightTest, StatusAnswersFollowTheHullAtTheBoundaries) {
+  auto* talker = new Talker();
+  talker->JoinDimension(world);
+  SpeakerInfo holder;
+  holder.GetPhrases().AddPhrase("status-ok", "all fine");
+  holder.GetPhrases().AddPhrase("status-minor-damage", "scratched");
+  holder.GetPhrases().AddPhrase("status-major-damage", "hurt");
+  ObjectInfo info;
+  info.SetSpeakerReference(&holder);
+  EXPECT_FALSE(talker->SayPhrase("status-ok", false));
+  talker->SetSpeaker(&info);
+  struct Case {
+    float hitpoints;
+    const char* said;
+  };
+  const Case cases[] = {{100.0f, "all fine"}, {99.0f, "scratched"}, {66.0f, "hurt"}};
+  for (const Case& c : cases) {
+    talker->SetHitpoints(c.hitpoints);
+    talker->AnswerWingmanRequest("req_status", false);
+    ASSERT_FALSE(engine->messageLines.empty());
+    EXPECT_STREQ(engine->messageLines.back()->text.GetText(), c.said) << c.hitpoints;
+  }
+  EXPECT_FALSE(talker->SayPhrase("no-such-key", false));
+  talker->SetSpeaker(nullptr);
+}
+
+TEST_F(CraftFlightTest, AKillIsScoredOnTheKiller) {
+  Craft* craft = AddCraft();
+  Ball* victim = AddBall(10, 0, 0);
+  craft->ScoreKill(victim);
+  EXPECT_DOUBLE_EQ(craft->GetNumber("scored_kill_id"), victim->GetId());
+}
+
+}  // namespace

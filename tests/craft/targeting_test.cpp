@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "craft/targeting_computer.h"
+#include "tests/craft/craft_fixture.h"
+
+namespace {
+
+using TargetingTest = CraftTest;
+
+TEST_F(TargetingTest, ALockBuildsUpReportsOnceThenHolds) {
+  Craft* craft = AddCraft();
+  Ball* target = AddBall(100, 0, 0);
+  TargetingComputer* tgt = craft->GetTargetingComputer();
+  tgt->SetTarget(target, craft);
+  const float expected[] = {1.0f / 3.0f, 2.0f / 3.0f, 999.0f, 1.0f, 1.0f};
+  for (float value : expected) {
+    if (value != 1.0f) tgt->Update(1.0f);
+    EXPECT_NEAR(tgt->GetLockProgress(target, nullptr), value, 1e-5f);
+  }
+}
+
+TEST_F(TargetingTest, TheLockersOwnQueriesAreNegated) {
+  Craft* craft = AddCraft();
+  Ball* target = AddBall(100, 0, 0);
+  TargetingComputer* tgt = craft->GetTargetingComputer();
+  tgt->SetTarget(target, craft);
+  tgt->Update(1.5f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(target, craft), -0.5f);
+  tgt->Update(1.5f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(target, craft), -999.0f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(target, craft), -1.0f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(nullptr, craft), 0.0f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(AddBall(5, 0, 0), craft), 0.0f);
+}
+
+TEST_F(TargetingTest, SettingATargetAgainRestartsAndNoneClears) {
+  Craft* craft = AddCraft();
+  Ball* target = AddBall(100, 0, 0);
+  TargetingComputer* tgt = craft->GetTargetingComputer();
+  tgt->SetTarget(nullptr, craft);
+  EXPECT_TRUE(tgt->GetLocks().empty());
+  tgt->SetTarget(target, craft);
+  tgt->Update(2.0f);
+  tgt->SetTarget(target, craft);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(target, nullptr), 0.0f);
+  tgt->SetTarget(nullptr, craft);
+  EXPECT_TRUE(tgt->GetLocks().empty());
+}
+
+TEST_F(TargetingTest, MountedCraftsLockThroughTheRootCraftsComputer) {
+  Craft* carrier = AddCraft("crafts.ship");
+  Ball* target = AddBall(1000, 0, 0);
+  Craft* turret = AsCraftObject(carrier->FindChild("turret1"));
+  ASSERT_NE(turret, nullptr);
+  turret->SetTarget(target, false);
+  carrier->SetTarget(target, false);
+  ASSERT_EQ(carrier->GetTargetingComputer()->GetLocks().size(), 2u);
+  EXPECT_TRUE(turret->GetTargetingComputer()->GetLocks().empty());
+  carrier->GetTargetingComputer()->Update(1.5f);
+  EXPECT_FLOAT_EQ(turret->GetTargetingComputer()->GetLockProgress(target, turret), -0.5f);
+}
+
+TEST_F(TargetingTest, ALockCompletesAfterThreeSecondsOfWorldFrames) {
+  Craft* craft = AddCraft();
+  Ball* target = AddBall(100, 0, 0);
+  craft->SetTarget(target, false);
+  // 89 frames of 1/30 s: not yet; the 90th completes the lock (one update per frame).
+  for (int frame = 0; frame < 89; ++frame) world->Update(1.0f / 30.0f);
+  const float before = craft->GetTargetingComputer()->GetLockProgress(target, nullptr);
+  EXPECT_GT(before, 0.95f);
+  EXPECT_LT(before, 1.0f);
+  world->Update(1.0f / 30.0f);
+  world->Update(1.0f / 30.0f);
+  EXPECT_FLOAT_EQ(craft->GetTargetingComputer()->GetLockProgress(target, nullptr), 999.0f);
+}
+
+}  // namespace

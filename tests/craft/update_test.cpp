@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "craft/shield_generator.h"
+#include "engine/sound/sound_driver.h"
+#include "platform/random/random.h"
+#include "tests/craft/craft_fixture.h"
+
+namespace {
+
+using CraftUpdateTest = CraftTest;
+
+Vector Nose(const Rotation& r) {
+  Vector v(0.0f, 0.0f, 1.0f);
+  v.Rotate(r);
+  return v;
+}
+
+TEST_F(CraftUpdateTest, DrawsComeInOrderShieldThenTheLeadFactorsTestAndGoal) {
+  // A seed whose second draw passes the 0.1 test.
+  std::uint32_t seed = 1;
+  for (;; ++seed) {
+    plat::Srand(seed);
+    plat::Rand();
+    if (static_cast<float>(plat::Rand()) / 32767.0f < 0.1f) break;
+  }
+  plat::Srand(seed);
+  const int r0 = plat::Rand();
+  plat::Rand();
+  const int r1 = plat::Rand();
+  const int r2 = plat::Rand();
+  Ball* target = AddBall(100, 0, 0);
+  plat::Srand(seed);
+  Craft* craft = AddCraft("crafts.bare");
+  EXPECT_FLOAT_EQ(craft->GetShieldGenerator()->GetRechargeTimer(), r0 / 32767.0f);
+  craft->SetTarget(target, false);
+  craft->Update(0.5f);
+  EXPECT_FLOAT_EQ(craft->wanderCurrent, 1.0f);
+  EXPECT_FLOAT_EQ(craft->wanderGoal, (r1 / 16383.0f - 1.0f) + 0.4f + (r2 / 32767.0f) * 0.5f);
+}
+
+TEST_F(CraftUpdateTest, TheAfterburnerRunsDown) {
+  Craft* craft = AddCraft();
+  craft->afterburnerLevel = 0.4f;
+  craft->Update(0.02f);
+  EXPECT_FLOAT_EQ(craft->afterburnerLevel, 0.39f);
+  craft->afterburnerLevel = 1.0f;
+  craft->Update(0.02f);
+  EXPECT_FLOAT_EQ(craft->afterburnerLevel, 0.99999f);
+  craft->Update(0.5f);
+  EXPECT_FLOAT_EQ(craft->afterburnerLevel, 0.99999f - 0.25f);
+  craft->Update(5.0f);
+  EXPECT_FLOAT_EQ(craft->afterburnerLevel, 0.0f);
+}
+
+TEST_F(CraftUpdateTest, AFarCraftCatchesUpAfterTwelveSeconds) {
+  Craft* craft = AddCraft();
+  Ball* target = AddBall(100, 0, 0);
+  craft->SetTarget(target, false);
+  craft->wanderCurrent = 0.2f;
+  craft->wanderGoal = 1.7f;
+  craft->lastUpdateTime = 0.0f;
+  engine->gameTime = 12.0f;
+  craft->UpdateInactive();
+  EXPECT_FLOAT_EQ(craft->lastUpdateTime, 12.0f);
+  EXPECT_FLOAT_EQ(craft->wanderCurrent, 1.7f);
+}
+
+TEST_F(CraftUpdateTest, AMountTracksAtItsSpeedAndLandsOnTheAim) {
+  for (float seconds : {0.5f, 1.0f}) {
+    Craft mount;
+    mount.trackSpeed = 0.5f;
+    mount.frameAngleLow = 0.0f;
+    mount.frameAngleHigh = 6.2831855f;
+    const Vector start = Nose(mount.GetDirection());
+    mount.TrackDirection(Vector(1.0f, 0.0f, 0.0f), seconds);
+    const Vector nose = Nose(mount.GetDirection());
+    const float turned = start.GetAngleTo(nose);
+    EXPECT_NEAR(turned, std::numbers::pi_v<float> / 2.0f * seconds, 1e-4f) << seconds;
+    if (seconds == 1.0f) {
+      EXPECT_NEAR(nose.GetAngleTo(Nose(mount.aimRotation)), 0.0f, 1e-4f);
+    }
+  }
+}
+
+TEST_F(CraftUpdateTest, ATargetThatIsGoneOrUnseenIsDropped) {
+  Craft* craft = AddCraft();
+  Ball* target = AddBall(100, 0, 0);
+  craft->SetTarget(target, false);
+  craft->LateUpdate(0.1f);
+  EXPECT_EQ(craft->GetTarget(), target);
+  delete target;
+  craft->LateUpdate(0.1f);
+  EXPECT_EQ(craft->targetHandle.id, -1);
+  Ball* far = AddBall(1e7, 0, 0);
+  craft->SetTarget(far, false);
+  craft->LateUpdate(0.1f);
+  EXPECT_EQ(craft->targetHandle.id, -1);
+}
+
+TEST_F(CraftUpdateTest, AnArmedMountGoesToBattleStationsAfterItsActivationTime) {
+  Craft* ship = AddCraft("crafts.ship");
+  Craft* turret = AsCraftObject(ship->FindChild("turret1"));
+  ASSERT_NE(turret, nullptr);
+  Ball* target = AddBall(0, 200, 0);
+  turret->SetTarget(target, false);
+  turret->Update(1.0f);
+  EXPECT_FALSE(turret->battleStations);
+  turret->Update(1.0f);
+  EXPECT_TRUE(turret->battleStations);
+  EXPECT_FLOAT_EQ(turret->activationTimer, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CraftUpdateTest, AMountsAimIsClampedToItsLimits) {
+  Craft mount;
+  mount.trackSpeed = 10.0f;
+  mount.frameAngleLow = 1.0f;
+  mount.frameAngleHigh = 2.0f;
+  // Straight along the cross axis is angle 0: below the low limit, so the aim takes angle 1.
+  mount.TrackDirection(Vector(1.0f, 0.0f, 0.0f), 1.0f);
+  const Rotation expected = Rotation(mount.frameUp, 1.0f - 1.5707964f);
+  EXPECT_NEAR(Nose(mount.aimRotation).GetAngleTo(Nose(expected)), 0.0f, 1e-4f);
+}
+
+TEST_F(CraftUpdateTest, TheIdleSoundPlaysWithinAThousandRadii) {
+  engine->soundSystem->AddSample("craft_idle.wav", "craft_idle", 77, 1.0f, 1000.0f, 0.0f);
+  Craft* near = AddCraft("crafts.idler", 0, 0, 100);
+  near->CallSyncModels(0.0f);
+  near->Update(0.02f);
+  ASSERT_FALSE(sound.samples.empty());
+  EXPECT_EQ(sound.samples.back(), 77);
+  sound.samples.clear();
+  Craft* far = AddCraft("crafts.idler", 0, 0, 1e7);
+  far->CallSyncModels(0.0f);
+  far->Update(0.02f);
+  EXPECT_TRUE(sound.samples.empty());
+}
+
+TEST_F(CraftUpdateTest, ThePlayersArrivalNamesThePlaceBeforeTheEvent) {
+  Ball* place = AddBall(500, 0, 0, 1.0f, "beacon");
+  place->SetNavigable(true);
+  world->RebuildObjectLists();
+  Craft* craft = AddCraft(nullptr, 0, 0, 0);
+  engine->playerCraft = craft;
+  craft->arrivalPending = true;
+  craft->Update(0.02f);
+  EXPECT_FALSE(craft->arrivalPending);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "player_arrive");
+  EXPECT_DOUBLE_EQ(variables.GetNumber("player_arrive_to"), place->GetId());
+  EXPECT_STREQ(variables.GetText("player_arrive_to_name").GetText(), "beacon");
+  engine->playerCraft = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// Makes the crafts' hulls and textures.
+//
+// Usage: make_craft_models GAME_DIR
+// Writes into GAME_DIR/gfx, for each of fighter, raider, carrier, pointdefense and drone:
+// - NAME.h3d: a lofted hull (elliptical sections along +z, the nose at +z) with its material,
+//   a "camera_1" axis helper looking ahead and "zcollision" spheres along the hull; the carrier
+//   also has the turret part "turret1" on its axis "turret1-axis", the device mount "pd1", the
+//   scoop points "scoop1", "scoop2", the cargo inputs "input1".."input3" and a rear camera
+//   "camera_2 x=0";
+// - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/asset_random.h"
+#include "tools/image_file.h"
+#include "tools/tool_main.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Vec {
+  double x = 0, y = 0, z = 0;
+};
+
+Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec Cross(Vec a, Vec b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// A mesh in model space with one texture map.
+struct Mesh {
+  std::vector<Vec> points;
+  std::vector<double> us, vs;
+  std::vector<int> faces;
+
+  // Adds a triangle facing away from the centre.
+  void Face(int a, int b, int c, Vec centre) {
+    const Vec n = Cross(Sub(points[b], points[a]), Sub(points[c], points[a]));
+    const Vec mid{(points[a].x + points[b].x + points[c].x) / 3,
+                  (points[a].y + points[b].y + points[c].y) / 3,
+                  (points[a].z + points[b].z + points[c].z) / 3};
+    if (Dot(n, Sub(mid, centre)) < 0) std::swap(b, c);
+    faces.insert(faces.end(), {a, b, c});
+  }
+};
+
+// A hull lofted along z from -length/2 to +length/2: each section an ellipse of the half
+// width and half height times the profile (0 at the tips), shifted up by the keel.
+Mesh Loft(double length, double halfWidth, double halfHeight, Vec offset,
+          const std::function<double(double)>& profile, int sections = 14, int around = 12) {
+  Mesh mesh;
+  for (int s = 0; s <= sections; ++s) {
+    const double t = double(s) / sections;
+    const double z = (t - 0.5) * length;
+    const double k = profile(t);
+    for (int a = 0; a <= around; ++a) {
+      const double angle = 2 * kPi * a / around;
+      mesh.points.push_back({offset.x + std::cos(angle) * halfWidth * k,
+                             offset.y + std::sin(angle) * halfHeight * k, offset.z + z});
+      mesh.us.push_back(double(a) / around);
+      mesh.vs.push_back(t * 2);
+    }
+  }
+  const int row = around + 1;
+  for (int s = 0; s < sections; ++s) {
+    for (int a = 0; a < around; ++a) {
+      const int i = s * row + a;
+      Vec centre{offset.x, offset.y, offset.z + ((s + 0.5) / sections - 0.5) * length};
+      mesh.Face(i, i + 1, i + row, centre);
+      mesh.Face(i + 1, i + row + 1, i + row, centre);
+    }
+  }
+  return mesh;
+}
+
+// A blunt nose and a tapering tail: 0 at both tips.
+double Hull(double t) { return std::pow(std::sin(kPi * t), 0.6) * (0.55 + 0.45 * t); }
+
+struct Helper {
+  std::string kind, name;
+  Vec position, direction;
+  double radius = 0;
+};
+
+void WriteModel(const std::filesystem::path& file, const std::string& name,
+                const std::vector<std::pair<std::string, Mesh>>& meshes,
+                const std::vector<Helper>& helpers) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  out << "h3d 1\n# The " << name << " craft, nose +z\n";
+  out << "material hull-" << name << "\n  color 1 1 1\n  specular 0.5 0.5 0.5 0.3\n  blend 0\n"
+      << "  layer base " << name << ".bmp\nend\n";
+  char line[200];
+  for (const auto& [meshName, mesh] : meshes) {
+    out << "mesh " << meshName << "\n  material hull-" << name << "\n  format p t\n  vertices "
+        << mesh.points.size() << "\n";
+    for (std::size_t i = 0; i < mesh.points.size(); ++i) {
+      std::snprintf(line, sizeof line, "  v %.4f %.4f %.4f %.4f %.4f\n", mesh.points[i].x,
+                    mesh.points[i].y, mesh.points[i].z, mesh.us[i], mesh.vs[i]);
+      out << line;
+    }
+    out << "  faces " << mesh.faces.size() / 3 << "\n";
+    for (std::size_t f = 0; f < mesh.faces.size(); f += 3) {
+      out << "  f " << mesh.faces[f] << " " << mesh.faces[f + 1] << " " << mesh.faces[f + 2]
+          << "\n";
+    }
+    out << "end\n";
+  }
+  for (const Helper& h : helpers) {
+    std::snprintf(line, sizeof line, "  position %.3f %.3f %.3f\n", h.position.x, h.position.y,
+                  h.position.z);
+    out << "helper " << h.kind << " " << h.name << "\n" << line;
+    if (h.kind == "axis") {
+      std::snprintf(line, sizeof line, "  direction %.3f %.3f %.3f\n", h.direction.x, h.direction.y,
+                    h.direction.z);
+      out << line;
+    }
+    if (h.kind == "sphere") out << "  radius " << h.radius << "\n";
+    out << "end\n";
+  }
+}
+
+// Collision spheres along the hull's axis.
+void AddSpheres(std::vector<Helper>& helpers, double length, double radius, int count) {
+  for (int i = 0; i < count; ++i) {
+    const double z = count == 1 ? 0 : (double(i) / (count - 1) - 0.5) * (length - 2 * radius);
+    helpers.push_back({"sphere", "zcollision-" + std::to_string(i + 1), {0, 0, z}, {}, radius});
+  }
+}
+
+void WriteTexture(const std::filesystem::path& file, double r, double g, double b,
+                  std::uint64_t seed) {
+  assets::Random random(seed);
+  constexpr int kSize = 128;
+  assets::Image8 image(kSize, kSize, 3);
+  std::vector<double> shade(64);
+  for (double& s : shade) s = random.Uniform(0.8, 1.05);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const int panel = (y / 16) * 8 + (x / 16);
+      const bool seam = x % 16 == 0 || y % 16 == 0;
+      const double k = (seam ? 0.45 : shade[static_cast<std::size_t>(panel % 64)]) *
+                       (0.96 + 0.04 * random.Uniform());
+      std::uint8_t* p = image.At(x, y);
+      p[0] = assets::ToByte(r * k);
+      p[1] = assets::ToByte(g * k);
+      p[2] = assets::ToByte(b * k);
+    }
+  }
+  assets::WriteImage(file, image);
+}
+
+struct Craft {
+  std::string name;
+  double length, halfWidth, halfHeight;
+  double r, g, b;
+  int spheres;
+};
+
+void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t seed) {
+  std::vector<std::pair<std::string, Mesh>> meshes;
+  meshes.emplace_back("hull", Loft(c.length, c.halfWidth, c.halfHeight, {}, Hull));
+  std::vector<Helper> helpers;
+  helpers.push_back({"axis", "camera_1", {0, c.halfHeight * 0.6, c.length * 0.25}, {0, 0, 1}});
+  AddSpheres(helpers, c.length, std::max(c.halfWidth, c.halfHeight), c.spheres);
+  if (c.name == "carrier") {
+    // A gun turret on the back, turning about its vertical axis.
+    const Vec base{0, c.halfHeight * 0.9, c.length * 0.15};
+    meshes.emplace_back("turret1",
+                        Loft(
+                            14, 4, 3, {base.x, base.y + 3, base.z},
+                            [](double t) { return std::pow(std::sin(kPi * t), 0.3); }, 6, 8));
+    helpers.push_back({"axis", "turret1-axis", base, {0, 1, 0}});
+    helpers.push_back({"axis", "pd1", {0, -c.halfHeight * 0.9, -c.length * 0.1}, {0, -1, 0}});
+    helpers.push_back({"point", "scoop1", {c.halfWidth * 1.5, 0, c.length * 0.3}, {}});
+    helpers.push_back({"point", "scoop2", {-c.halfWidth * 1.5, 0, c.length * 0.3}, {}});
+    for (int i = 1; i <= 3; ++i) {
+      helpers.push_back(
+          {"point", "input" + std::to_string(i), {(i - 2) * 8.0, -c.halfHeight * 0.5, 0}, {}});
+    }
+    helpers.push_back({"axis", "camera_2 x=0", {0, c.halfHeight, -c.length * 0.45}, {0, 0, -1}});
+  }
+  WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers);
+  WriteTexture(gfx / (c.name + ".bmp"), c.r, c.g, c.b, seed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return assets::RunGenerator(argc, argv, 1, "GAME_DIR", [](char** args) {
+    const std::filesystem::path gfx = std::filesystem::path(args[1]) / "gfx";
+    const Craft crafts[] = {
+        {"fighter", 16, 5, 2, 0.75, 0.8, 0.85, 2},   {"raider", 20, 7, 2.5, 0.7, 0.35, 0.25, 2},
+        {"carrier", 240, 30, 20, 0.55, 0.6, 0.7, 5}, {"pointdefense", 6, 2, 2, 0.5, 0.5, 0.5, 1},
+        {"drone", 8, 3, 1.5, 0.6, 0.7, 0.4, 1},
+    };
+    std::uint64_t seed = 5150;
+    for (const Craft& c : crafts) WriteCraft(gfx, c, seed++);
+  });
+}
