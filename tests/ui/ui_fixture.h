@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -69,7 +71,8 @@ class UiTest : public ::testing::Test {
     SetBaseDataDirectory((game + "\\").c_str());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     scratch_ = std::filesystem::temp_directory_path() /
-               (std::string("ov_ui_") + info->test_suite_name() + "_" + info->name());
+               (std::string("ov_ui_") + info->test_suite_name() + "_" + info->name() + "_" +
+                std::to_string(::getpid()));
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_ / "fonts");
     plat::fs::ClearCache();

@@ -2,7 +2,9 @@
 // objects ahead of it. A machine without an OpenGL 3.3 context skips the tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,7 +30,8 @@ class WorldGlTest : public WorldTest {
 
   // Draws the world's frame and returns what the window shows.
   plat::render::Image DrawAndCapture() {
-    const auto path = std::filesystem::temp_directory_path() / "ov_world_gl_shot.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("ov_world_gl_shot_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     plat::Options& o = plat::CurrentOptions();
     o.screenshot = path.string();

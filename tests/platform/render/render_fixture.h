@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -21,7 +23,8 @@ class RenderTest : public ::testing::Test {
     ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/render"));
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     scratch_ = std::filesystem::temp_directory_path() /
-               (std::string("ov_render_") + info->test_suite_name() + "_" + info->name());
+               (std::string("ov_render_") + info->test_suite_name() + "_" + info->name() + "_" +
+                std::to_string(::getpid()));
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_);
     plat::fs::ClearCache();
