@@ -12,13 +12,34 @@ endfunction()
 
 # ov_add_test(name SOURCES a.cpp ... LIBS lib ...): one GoogleTest binary, registered with CTest.
 # The tests run with the test data folder as their working directory.
+# With OV_TEST_PCH every test binary reuses one precompiled header of GoogleTest and GoogleMock.
 function(ov_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE OV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  if(OV_TEST_PCH)
+    ov_test_pch_target()
+    target_precompile_headers(${name} REUSE_FROM ov_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null")
+endfunction()
+
+# ov_test_pch_target(): the target that builds the tests' shared precompiled header, made once;
+# its flags and defines match the test binaries' so that they can use it.
+function(ov_test_pch_target)
+  if(TARGET ov_test_pch)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/ov_test_pch.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Builds the tests' precompiled header.\n")
+  endif()
+  add_library(ov_test_pch STATIC ${source})
+  target_link_libraries(ov_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(ov_test_pch PRIVATE OV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  target_precompile_headers(ov_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 # ov_layer_library(name [LIBS lib ...]): a static library of every .cpp under the current folder
