@@ -6,34 +6,15 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_world_host.h"
 #include "craft/craft.h"
-#include "engine/core/engine.h"
-#include "objects/object_settings.h"
-#include "platform/fs/fs.h"
-#include "platform/random/random.h"
-#include "platform/render/inspect.h"
-#include "platform/win/messagebox.h"
-#include "platform/win/options.h"
 #include "world/dimension.h"
 
 namespace {
 
-class Fleet {
+class Fleet : public BenchWorldHost {
  public:
-  explicit Fleet(int count) {
-    plat::CurrentOptions() = plat::Options();
-    plat::CurrentOptions().headless = true;
-    plat::win::SetHeadless(true);
-    plat::Srand(7);
-    plat::fs::SetCurrentDirectory(OV_WORLD_DATA);
-    engine_ = new Engine(1024, 768);
-    gEngine = engine_;
-    engine_->SetVideoMode(false, "bench");
-    plat::render::MutableFrameLog(engine_->renderer).capacity = 2;
-    RegisterObjectSettings(engine_);
-    world = new Dimension("dimension-bench", "", 500);
-    engine_->SetActiveScene(world->GetWorldScene());
-    world->Activate();
+  explicit Fleet(int count) : BenchWorldHost(7, 500) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> place(-20000.0f, 20000.0f), speed(-100.0f, 100.0f);
     std::vector<Craft*> crafts;
@@ -50,23 +31,11 @@ class Fleet {
       crafts[static_cast<std::size_t>(i)]->SetBattleStations(true, 1);
     }
   }
-  ~Fleet() {
-    world->Clear();
-    delete world;
-    engine_->ShutdownDevices();
-    delete engine_;
-    gEngine = nullptr;
-  }
 
   void Frame() {
     world->Update(0.02f);
     world->LateUpdate(0.02f);
   }
-
-  Dimension* world = nullptr;
-
- private:
-  Engine* engine_ = nullptr;
 };
 
 void BM_CraftFrame(benchmark::State& state) {

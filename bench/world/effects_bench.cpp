@@ -7,48 +7,22 @@
 #include <vector>
 
 #include "ai/ai_path.h"
-#include "engine/core/engine.h"
+#include "bench/bench_world_host.h"
 #include "objects/debris_object.h"
-#include "objects/object_settings.h"
 #include "objects/particle_system.h"
 #include "objects/world_object.h"
-#include "platform/fs/fs.h"
-#include "platform/random/random.h"
 #include "platform/render/halcyx3d.h"
-#include "platform/render/inspect.h"
-#include "platform/win/options.h"
 #include "world/dimension.h"
 
 namespace {
 
 // An Engine on the null renderer over the test game folder with an empty world.
-class EffectsWorld {
+class EffectsWorld : public BenchWorldHost {
  public:
-  EffectsWorld() {
-    plat::CurrentOptions() = plat::Options();
-    plat::CurrentOptions().headless = true;
-    plat::Srand(3);
-    plat::fs::SetCurrentDirectory(OV_WORLD_DATA);
-    engine_ = new Engine(1024, 768);
-    gEngine = engine_;
-    engine_->SetVideoMode(false, "bench");
-    plat::render::MutableFrameLog(engine_->renderer).capacity = 2;
-    RegisterObjectSettings(engine_);
-    engine_->renderer->CreateMaterial("glow");
-    engine_->renderer->CreateMaterial("spark");
-    world = new Dimension("dimension-bench", "", 5000);
-    engine_->SetActiveScene(world->GetWorldScene());
-    world->Activate();
+  EffectsWorld() : BenchWorldHost(3, 5000) {
+    engine->renderer->CreateMaterial("glow");
+    engine->renderer->CreateMaterial("spark");
   }
-  ~EffectsWorld() {
-    world->Clear();
-    delete world;
-    engine_->ShutdownDevices();
-    delete engine_;
-    gEngine = nullptr;
-  }
-  EffectsWorld(const EffectsWorld&) = delete;
-  EffectsWorld& operator=(const EffectsWorld&) = delete;
 
   WorldObject* Add(const char* config, double x, double y, double z) {
     auto* object = new WorldObject("", config);
@@ -68,11 +42,6 @@ class EffectsWorld {
     world->UpdateVisuals(0.02f);
     return objects;
   }
-
-  Dimension* world = nullptr;
-
- private:
-  Engine* engine_ = nullptr;
 };
 
 // Arg 0: a clear line (beside the cube); 1: straight through an object.

@@ -10,37 +10,18 @@
 #include <random>
 #include <string>
 
-#include "engine/core/engine.h"
-#include "objects/object_settings.h"
+#include "bench/bench_world_host.h"
 #include "objects/world_object.h"
-#include "platform/fs/fs.h"
-#include "platform/random/random.h"
 #include "platform/render/halcyx3d.h"
-#include "platform/render/inspect.h"
-#include "platform/win/messagebox.h"
-#include "platform/win/options.h"
 #include "world/dimension.h"
 
 namespace {
 
 // An Engine on the null renderer over the test game folder with a world of count rocks spread
 // through a cube 40,000 units wide, moving at up to 200 units a second.
-class World {
+class World : public BenchWorldHost {
  public:
-  explicit World(int count, int particles) {
-    plat::CurrentOptions() = plat::Options();
-    plat::CurrentOptions().headless = true;
-    plat::win::SetHeadless(true);
-    plat::Srand(7);
-    plat::fs::SetCurrentDirectory(OV_WORLD_DATA);
-    engine_ = new Engine(1024, 768);
-    gEngine = engine_;
-    engine_->SetVideoMode(false, "bench");
-    plat::render::MutableFrameLog(engine_->renderer).capacity = 2;
-    RegisterObjectSettings(engine_);
-    world = new Dimension("dimension-bench", "", 5000);
-    engine_->SetActiveScene(world->GetWorldScene());
-    world->Activate();
+  explicit World(int count, int particles) : BenchWorldHost(7, 5000) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> place(-20000.0f, 20000.0f), speed(-200.0f, 200.0f);
     for (int i = 0; i < count; ++i) {
@@ -59,13 +40,6 @@ class World {
       world->SpawnParticle(s);
     }
   }
-  ~World() {
-    world->Clear();
-    delete world;
-    engine_->ShutdownDevices();
-    delete engine_;
-    gEngine = nullptr;
-  }
 
   void Frame() {
     const float dt = 0.02f;
@@ -79,11 +53,6 @@ class World {
     scene->Render();
     scene->EndFrame();
   }
-
-  Dimension* world = nullptr;
-
- private:
-  Engine* engine_ = nullptr;
 };
 
 void BM_WorldFrame(benchmark::State& state) {
