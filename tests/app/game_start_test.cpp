@@ -1,49 +1,16 @@
 // Starts the game on the bundled game folder and looks at what it shows: the console lines of
 // the start-up commands on standard output, and a screenshot of the first frames.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/render/image_codec.h"
+#include "tests/app/game_run.h"
 
 namespace {
-
-struct GameRun {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error
-};
-
-// A file in the temporary folder for this test and process (several runs may share the folder).
-std::filesystem::path TempFile(const char* extension) {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() /
-         (std::string("ov_game_") + test->name() + "_" + std::to_string(getpid()) + extension);
-}
-
-// Runs the game with the arguments (and environment assignments in front), output captured.
-GameRun RunGame(const std::string& environment, const std::string& arguments) {
-  const auto log = TempFile(".log");
-  // No dialog boxes, and OpenAL's silent device on machines without a sound card.
-  const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null " + environment + " \"" +
-                              OV_GAME_EXE + "\" --data \"" + OV_GAME_DIR + "\" " + arguments +
-                              " > \"" + log.string() + "\" 2>&1";
-  GameRun run;
-  const int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  std::filesystem::remove(log);
-  return run;
-}
 
 // The lines every start-up prints, and the words of lines that tell of a failed command.
 constexpr const char* kStartUpLines[] = {"Reading the interface definitions...",
@@ -147,22 +114,12 @@ Counts CountPixels(const plat::render::Image& image, int x1, int y1, int x2, int
 
 TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
   // The game starts in the main menu: F10 opens the console.
-  const auto shot = TempFile(".png");
-  std::filesystem::remove(shot);
   const auto keys = TempFile(".txt");
   std::ofstream(keys) << "1000 key 68 down\n1100 key 68 up\n";
-  const GameRun run = RunGame("SDL_VIDEODRIVER=offscreen",
-                              "--renderer gl --fixed-step 10 --input-script \"" + keys.string() +
-                                  "\" --screenshot \"" + shot.string() +
-                                  "\" --screenshot-frame 100 --exit-after-frames 102");
+  GameRun run;
+  const auto image = OffscreenScreenshot("--input-script \"" + keys.string() + "\"", 100, run);
   std::filesystem::remove(keys);
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  std::ifstream in(shot, std::ios::binary);
-  ASSERT_TRUE(in) << "no screenshot\n" << run.output;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const auto image = plat::render::DecodeImage(bytes.str());
-  ASSERT_TRUE(image.has_value());
+  ASSERT_TRUE(image.has_value()) << "no screenshot\n" << run.output;
   ASSERT_GE(image->width, 640);
   ASSERT_GE(image->height, 480);
 
@@ -174,7 +131,6 @@ TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
   EXPECT_GT(text.bright, 5 * backdrop.bright + 100) << "text region no brighter than the sky";
   // The star box fills the rest: not black.
   EXPECT_GT(backdrop.lit, backdrop.total / 100) << "backdrop is black";
-  std::filesystem::remove(shot);
 }
 
 // Mouse moves, clicks and keys for an input script, timed from a start in milliseconds. The
@@ -269,23 +225,12 @@ double Mean(const plat::render::Image& image, int x1, int y1, int x2, int y2, in
 }
 
 TEST(MainMenu, OffscreenScreenshotShowsTheMenuWithAHoveredButtonAndTheCursor) {
-  const auto shot = TempFile(".png");
-  std::filesystem::remove(shot);
   // The cursor rests on the left part of the Options button.
   const auto keys = InputScript(1500).MoveTo(420, kOptionsY).Write();
-  const GameRun run = RunGame("SDL_VIDEODRIVER=offscreen",
-                              "--renderer gl --fixed-step 10 --input-script \"" + keys.string() +
-                                  "\" --screenshot \"" + shot.string() +
-                                  "\" --screenshot-frame 150 --exit-after-frames 152");
+  GameRun run;
+  const auto image = OffscreenScreenshot("--input-script \"" + keys.string() + "\"", 150, run);
   std::filesystem::remove(keys);
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  std::ifstream in(shot, std::ios::binary);
-  ASSERT_TRUE(in) << "no screenshot\n" << run.output;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  std::filesystem::remove(shot);
-  const auto image = plat::render::DecodeImage(bytes.str());
-  ASSERT_TRUE(image.has_value());
+  ASSERT_TRUE(image.has_value()) << "no screenshot\n" << run.output;
   ASSERT_EQ(image->width, 1024);
   ASSERT_EQ(image->height, 768);
   constexpr int kRed = 16, kGreen = 8, kBlue = 0;

@@ -1,52 +1,29 @@
 // The intro movie played by the game executable offscreen: queued after the start-up commands,
 // shown in place of the main menu, then the menu again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/render/image_codec.h"
 #include "platform/video/player.h"
+#include "tests/app/game_run.h"
 #include "tests/platform/render_gl/image_match.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the game offscreen on the bundled game folder with fixed clock steps and the intro queued
-// after the start-up commands; returns the screenshot of a frame.
+// A screenshot of the frame with the intro queued after the start-up commands.
 std::optional<plat::render::Image> Screenshot(int frame, std::string& output) {
-  const fs::path dir = fs::temp_directory_path();
-  const std::string stem = "ov_intro_" + std::to_string(getpid());
-  const fs::path shot = dir / (stem + ".png"), log = dir / (stem + ".log");
-  fs::remove(shot);
-  const std::string command =
-      "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen \"" +
-      std::string(OV_GAME_EXE) + "\" --data \"" + OV_GAME_DIR +
-      "\" --renderer gl --fixed-step 10 --exec \"playmovie(intro.avi)\" --screenshot \"" +
-      shot.string() + "\" --screenshot-frame " + std::to_string(frame) + " --exit-after-frames " +
-      std::to_string(frame + 1) + " > \"" + log.string() + "\" 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream logIn(log);
-  std::ostringstream text;
-  text << logIn.rdbuf();
-  output = text.str();
-  fs::remove(log);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  std::ifstream in(shot, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  fs::remove(shot);
-  return plat::render::DecodeImage(bytes.str());
+  GameRun run;
+  auto image = OffscreenScreenshot("--exec \"playmovie(intro.avi)\"", frame, run);
+  output = run.output;
+  return image;
 }
 
 std::string Movie() { return (fs::path(OV_GAME_DIR) / "movies" / "intro.avi").string(); }
@@ -75,8 +52,6 @@ plat::render::Image FirstPicture(const std::string& movie, int w, int h) {
   return image;
 }
 
-// Movies play in the world scene of the default dimension, which the game does not make yet:
-// until it does the movie queue runs straight through, so this stays off.
 TEST(IntroMovie, TheTitleCardShowsThenTheMenuReturns) {
   std::string output;
   // The start-up presents a frame per console line; then one movie pass takes 15 ms of the

@@ -1,0 +1,53 @@
+#include "tests/app/game_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadAndRemove(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  in.close();
+  std::filesystem::remove(file);
+  return bytes.str();
+}
+
+}  // namespace
+
+std::filesystem::path TempFile(const char* extension) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() /
+         (std::string("ov_game_") + test->name() + "_" + std::to_string(getpid()) + extension);
+}
+
+GameRun RunGame(const std::string& environment, const std::string& arguments) {
+  const auto log = TempFile(".log");
+  // No dialog boxes, and OpenAL's silent device on machines without a sound card.
+  const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null " + environment + " \"" +
+                              OV_GAME_EXE + "\" --data \"" + OV_GAME_DIR + "\" " + arguments +
+                              " > \"" + log.string() + "\" 2>&1";
+  GameRun run;
+  const int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = ReadAndRemove(log);
+  return run;
+}
+
+std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,
+                                                       GameRun& run) {
+  const auto shot = TempFile(".png");
+  std::filesystem::remove(shot);
+  run = RunGame("SDL_VIDEODRIVER=offscreen",
+                "--renderer gl --fixed-step 10 " + arguments + " --screenshot \"" + shot.string() +
+                    "\" --screenshot-frame " + std::to_string(frame) + " --exit-after-frames " +
+                    std::to_string(frame + 2));
+  if (run.exitCode != 0 || !std::filesystem::exists(shot)) return std::nullopt;
+  return plat::render::DecodeImage(ReadAndRemove(shot));
+}

@@ -1,0 +1,26 @@
+// Runs the game executable on the bundled game folder with its output captured, and takes
+// offscreen screenshots of chosen frames.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/render/image_codec.h"
+
+struct GameRun {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error
+};
+
+// A file in the temporary folder named after the running test and this process (several test
+// runs may share the folder).
+std::filesystem::path TempFile(const char* extension);
+
+// Runs the game with the arguments (and environment assignments in front).
+GameRun RunGame(const std::string& environment, const std::string& arguments);
+
+// Runs the game offscreen through the OpenGL back end with a fixed clock step of 10 ms and the
+// arguments, and decodes the screenshot of the frame; none when the run failed or took none.
+std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,
+                                                       GameRun& run);
