@@ -43,6 +43,7 @@ Craft::~Craft() {
   engines.clear();
   delete shieldGenerator;
   shieldGenerator = nullptr;
+  DeleteCargoParts();
 }
 
 void Craft::UpdateMass() { mass_ = dryMass + hydrogen + dilithium; }
@@ -184,6 +185,7 @@ void Craft::Clone(zObject* source) {
     shieldGenerator->Clone(other->shieldGenerator);
     shieldGenerator->SetParent(this);
   }
+  CloneCargoParts(other);
 }
 
 zObject* Craft::Duplicate() {
