@@ -263,6 +263,34 @@ TEST_F(CargoBayTest, DockingRaisesDockForCraftsAndPickedUpForEverything) {
   EXPECT_DOUBLE_EQ(campaign[2].numbers["picked_up"], ball->GetId());
 }
 
+TEST_F(CargoBayTest, ThePlayerDockingHandsControlToTheCarrierAndTheCockpitHearsOfIt) {
+  std::vector<std::vector<std::int32_t>> actions;
+  engine->actionCallback = [&](std::int32_t code, std::int32_t a, std::int32_t b) {
+    actions.push_back({code, a, b});
+  };
+  Craft* carrier = AddCarrier(1000.0f, {kInput});
+  Craft* player = AddCraft(nullptr, 30);
+  engine->SetFocus(player);
+  // Not dockable for the player: the player keeps the craft.
+  Bay(carrier)->Dock(player);
+  EXPECT_EQ(engine->playerCraft, player);
+  EXPECT_TRUE(actions.empty());
+  ASSERT_TRUE(Bay(carrier)->LaunchByIndex(0, 0));
+  actions.clear();
+
+  carrier->playerDockable = true;
+  Bay(carrier)->Dock(player);
+  EXPECT_EQ(engine->playerCraft, carrier);
+  // The new player craft, then the cargo list of the player's carrier; a release tells it again.
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0], (std::vector<std::int32_t>{-2, carrier->GetId(), 0}));
+  EXPECT_EQ(actions[1], (std::vector<std::int32_t>{-3, 0, 0}));
+  actions.clear();
+  Bay(carrier)->Dock(AddBall(1.0f, 10));
+  ASSERT_TRUE(Bay(carrier)->LaunchByIndex(1, 0));
+  EXPECT_EQ(actions, (std::vector<std::vector<std::int32_t>>{{-3, 0, 0}, {-3, 0, 0}}));
+}
+
 TEST_F(CargoBayTest, ReleasesRaiseTheirEventsAndTellTheObject) {
   Craft* carrier = AddCarrier(1000.0f, {kInput});
   auto* recorder = new SenderRecorder();
