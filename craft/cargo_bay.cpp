@@ -167,15 +167,18 @@ void CargoBay::Dock(WorldObject* object) {
 bool CargoBay::Release(DockedEntry* entry, std::int32_t reason) {
   const auto found = std::find(entries_.begin(), entries_.end(), entry);
   if (!entry || found == entries_.end()) return false;
+  // A carrier that stands in no world (itself docked, or a prototype) has nowhere to put the
+  // object: it stays docked rather than being lost.
+  if (!owner_ || !owner_->GetWorld()) return false;
   entries_.erase(std::remove(entries_.begin(), entries_.end(), entry), entries_.end());
   load_ -= entry->mass;
   WorldObject* object = entry->object;
   if (object) {
-    object->JoinDimension(owner_ ? owner_->GetDimension() : nullptr);
+    object->JoinDimension(owner_->GetDimension());
     object->SetDockEntry(nullptr);
-    if (owner_) PlaceOutside(entry);
+    PlaceOutside(entry);
     object->SendMessage(this, kReleased, 10, 0, 0, 0, 0);
-    if (owner_) RaiseReleaseEvents(object, reason);
+    RaiseReleaseEvents(object, reason);
   }
   Engine* engine = ObjectEngine();
   if (IsPlayerCraft(engine, owner_)) engine->PerformAction(kCargoChanged, 0, 0);

@@ -44,8 +44,8 @@ class CargoBay : public CraftComponent {
   virtual bool Contains(std::int32_t id) const;
   // Takes the object in; a refused object is left as it was.
   void Dock(WorldObject* object);
-  // Puts the entry's object back into space; false for an entry this bay does not hold. The
-  // entry and its icon are freed.
+  // Puts the entry's object back into space beside the carrier; false for an entry this bay
+  // does not hold or a carrier in no world. The entry and its icon are freed.
   bool Release(DockedEntry* entry, std::int32_t reason);
   // Releases the entry at the index; false for an index outside the entries.
   bool LaunchByIndex(std::int32_t index, std::int32_t reason);

@@ -160,6 +160,17 @@ TEST_F(CargoBayTest, LaunchByIndexTakesOnlyIndicesOfDockedEntries) {
   EXPECT_FALSE(Bay(carrier)->Release(nullptr, 0));
 }
 
+TEST_F(CargoBayTest, ACarrierInNoWorldKeepsItsCargo) {
+  Craft* carrier = AddCarrier(100.0f, {kInput});
+  Ball* ball = AddBall(1.0f, 0, 0, 0, false);
+  Bay(carrier)->Dock(ball);
+  carrier->JoinDimension(nullptr);
+  EXPECT_FALSE(Bay(carrier)->LaunchByIndex(0, 0));
+  EXPECT_EQ(ball->GetDockEntry()->bay, Bay(carrier));
+  EXPECT_FLOAT_EQ(Bay(carrier)->GetLoad(), 1.0f);
+  delete carrier;
+}
+
 TEST_F(CargoBayTest, AClonedCarrierHoldsClonesOfItsContents) {
   Craft* carrier = AddCarrier(100.0f, {kInput, Vector(5, 0, 0)});
   Ball* ball = AddBall(3.0f, 0, 0, 0, false);
