@@ -96,6 +96,34 @@ struct ScriptLoop {
   std::unique_ptr<ScriptProgram> body;
 };
 
+// An operand of a statement's quick form: a constant or a variable's slot.
+struct ScriptQuickLeaf {
+  std::int32_t slot = -1;  // -1: the constant below
+  std::uint8_t truth = 0;
+  double number = 0.0;
+};
+
+// The compact form of an assignment, loop or conditional whose expression is pure and, but
+// for text comparisons, free of text constants: the thread's statement loop runs it inline
+// (script/quick_statement.h) and falls back to the statement's tree whenever a value met is
+// not what the form expects.
+struct ScriptQuickForm {
+  enum Kind : std::uint8_t { kNone, kAssign, kLoop, kConditional };
+  enum Shape : std::uint8_t {
+    kLeaf,         // left
+    kBinary,       // left operatorCode right, on numbers
+    kSteps,        // expression->numberSteps
+    kTextCompare,  // the variable in left == or != the text, while it holds a text
+  };
+  Kind kind = kNone;
+  Shape shape = kLeaf;
+  std::int32_t operatorCode = 0;
+  std::int32_t target = -1;  // kAssign: the target's slot
+  ScriptQuickLeaf left, right;
+  const ScriptExpression* expression = nullptr;
+  const ScriptConstant* text = nullptr;  // kTextCompare
+};
+
 // One statement. A block is a chain of these linked by next; the record handed to ParseScript
 // is both the first statement of the top-level block and the root of the compiled script,
 // which holds the variable-name and function tables.
@@ -139,4 +167,5 @@ class ScriptProgram {
   String name;                        // a function record's name
   std::vector<String> variableNames;  // root: all variables; function: parameters
   std::vector<std::unique_ptr<ScriptProgram>> functions;  // root only
+  ScriptQuickForm quick;  // set once the statement is parsed (CompileQuickForm)
 };

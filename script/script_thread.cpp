@@ -5,6 +5,7 @@
 
 #include "core/error_box.h"
 #include "object/type_codes.h"
+#include "script/quick_statement.h"
 #include "script/script_hooks.h"
 
 ScriptThread::ScriptThread(zObject* globalStore, zObject* owner, ScriptProgram* program)
@@ -105,7 +106,7 @@ bool ScriptThread::RunStatements(float seconds) {
       Finish();
       return true;
     }
-    ScriptProgram* next = ExecuteStatement(current_);
+    ScriptProgram* next = RunStatement(*this, current_);
     criticalCount_ = openCount_ != 0 ? criticalCount_ + 1 : 0;
     if (criticalCount_ > kCriticalSectionLimit) openCount_ = 0;
     if (finished_) return true;  // "exit" or a stop: nothing after it runs

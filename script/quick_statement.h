@@ -1,0 +1,116 @@
+// The quick forms of statements (ScriptQuickForm): number assignments, loops and conditionals
+// run inline by the statement loops of threads and functions, with exactly the effects of
+// ScriptThread::ExecuteStatement. Whenever a value met is not what the form expects (a text on
+// the number path, an unbound variable, a thread without an owner), the statement runs through
+// ExecuteStatement instead; nothing has changed by then.
+#pragma once
+
+#include <cstdint>
+
+#include "object/script_value.h"
+#include "object/symbol_table.h"
+#include "script/nodes.h"
+#include "script/pure_evaluate.h"
+#include "script/script_thread.h"
+
+// Sets the statement's quick form from its parsed record (kNone when it has none).
+void CompileQuickForm(ScriptProgram& statement);
+
+namespace script_quick {
+
+using script_number::Number;
+
+[[gnu::always_inline]] inline bool ReadLeaf(const ScriptQuickLeaf& leaf, const ScriptThread& thread,
+                                            Number& out) {
+  if (leaf.slot < 0) {
+    out = {leaf.number, leaf.truth};
+    return true;
+  }
+  const SymbolTable::Symbol* record = thread.GetSlotRecord(leaf.slot);
+  if (!record || record->type != ScriptValue::kNumber) return false;
+  out = {record->number, record->number > 0};
+  return true;
+}
+
+// The form's expression: false when the form does not apply.
+[[gnu::always_inline]] inline bool Evaluate(const ScriptQuickForm& form, ScriptThread& thread,
+                                            Number& out) {
+  switch (form.shape) {
+    case ScriptQuickForm::kLeaf:
+      return ReadLeaf(form.left, thread, out);
+    case ScriptQuickForm::kBinary: {
+      Number right, left;  // right before left
+      if (!ReadLeaf(form.right, thread, right) || !ReadLeaf(form.left, thread, left)) return false;
+      out = script_number::Apply(form.operatorCode, left, right);
+      return true;
+    }
+    case ScriptQuickForm::kSteps: {
+      double number;
+      std::uint8_t truth;
+      if (!EvaluatePureNumberSteps(*form.expression, thread, number, truth)) return false;
+      out = {number, truth};
+      return true;
+    }
+    case ScriptQuickForm::kTextCompare: {
+      const SymbolTable::Symbol* record = thread.GetSlotRecord(form.left.slot);
+      if (!record || record->type != ScriptValue::kText) return false;
+      const bool equal = SymbolTable::TextOf(*record) == form.text->text.View();
+      out = script_number::Flag(form.operatorCode == kOpEq ? equal : !equal);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace script_quick
+
+// ScriptThread::ExecuteStatement, with the quick forms inline: a conditional runs the first
+// statement of its chosen block at once, as there, and for every conditional that chose a block
+// an ended block (no next statement) takes its continuation from the stack.
+[[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,
+                                                          ScriptProgram* statement) {
+  std::int32_t blocks = 0;
+  ScriptProgram* next;
+  for (;;) {
+    const ScriptQuickForm& form = statement->quick;
+    script_quick::Number value;
+    if (form.kind == ScriptQuickForm::kAssign) {
+      SymbolTable::Symbol* record = thread.GetSlotRecord(form.target);
+      if (!record || !script_quick::Evaluate(form, thread, value)) {
+        next = thread.ExecuteStatement(statement);
+        break;
+      }
+      SymbolTable::StoreNumber(*record, value.number);
+      next = statement->next.get();
+      break;
+    }
+    if (form.kind == ScriptQuickForm::kNone || !script_quick::Evaluate(form, thread, value)) {
+      next = thread.ExecuteStatement(statement);
+      break;
+    }
+    if (form.kind == ScriptQuickForm::kLoop) {
+      thread.PushStatement(statement);
+      if (ScriptProgram* body = value.truth ? statement->loop->body.get() : nullptr) {
+        next = body;
+        break;
+      }
+      ScriptProgram* loop = thread.PopStatement();
+      next = loop ? loop->next.get() : nullptr;
+      break;
+    }
+    // A conditional.
+    if (ScriptProgram* after = statement->next.get()) thread.PushStatement(after);
+    ++blocks;
+    const ScriptConditional& conditional = *statement->conditional;
+    ScriptProgram* chosen = value.truth             ? conditional.thenBlock.get()
+                            : conditional.kind == 2 ? conditional.elseBlock.get()
+                                                    : nullptr;
+    if (!chosen) {
+      next = nullptr;
+      break;
+    }
+    statement = chosen;
+  }
+  for (; blocks > 0 && !next; --blocks) next = thread.PopStatement();
+  return next;
+}
