@@ -67,10 +67,13 @@ using script_number::Number;
 // ScriptThread::ExecuteStatement, with the quick forms inline: a conditional runs the first
 // statement of its chosen block at once, as there, and for every conditional that chose a block
 // an ended block (no next statement) takes its continuation from the stack.
+// `general` tells whether ExecuteStatement ran (only then can anything but symbols and the
+// statement stack have changed).
 [[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,
-                                                          ScriptProgram* statement) {
+                                                          ScriptProgram* statement, bool& general) {
   std::int32_t blocks = 0;
   ScriptProgram* next;
+  general = true;
   for (;;) {
     const ScriptQuickForm& form = statement->quick;
     script_quick::Number value;
@@ -82,12 +85,14 @@ using script_number::Number;
       }
       SymbolTable::StoreNumber(*record, value.number);
       next = statement->next.get();
+      general = false;
       break;
     }
     if (form.kind == ScriptQuickForm::kNone || !script_quick::Evaluate(form, thread, value)) {
       next = thread.ExecuteStatement(statement);
       break;
     }
+    general = false;
     if (form.kind == ScriptQuickForm::kLoop) {
       thread.PushStatement(statement);
       if (ScriptProgram* body = value.truth ? statement->loop->body.get() : nullptr) {
@@ -110,7 +115,14 @@ using script_number::Number;
       break;
     }
     statement = chosen;
+    general = true;
   }
   for (; blocks > 0 && !next; --blocks) next = thread.PopStatement();
   return next;
+}
+
+[[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,
+                                                          ScriptProgram* statement) {
+  bool general;
+  return RunStatement(thread, statement, general);
 }

@@ -99,21 +99,35 @@ bool ScriptThread::RunStatements(float seconds) {
   std::int32_t counter = 0;
   yieldLabel_ = nullptr;
   functionStatements_ = 0;
-  do {
+  // Here (and after every statement the loop goes on from) no label, wait or pending action
+  // stops the run, or a critical section holds it.
+  for (;;) {
     ++counter;
     if (!current_) current_ = PopStatement();
     if (!current_) {
       Finish();
       return true;
     }
-    ScriptProgram* next = RunStatement(*this, current_);
+    bool general;
+    ScriptProgram* next = RunStatement(*this, current_, general);
+    if (!general && openCount_ == 0) {
+      // A quick form changes symbols and the stack only: the run goes on while statements
+      // and the count last.
+      criticalCount_ = 0;
+      current_ = next;
+      if (counter < kStatementsPerRun && next) continue;
+      break;
+    }
     criticalCount_ = openCount_ != 0 ? criticalCount_ + 1 : 0;
     if (criticalCount_ > kCriticalSectionLimit) openCount_ = 0;
     if (finished_) return true;  // "exit" or a stop: nothing after it runs
     current_ = next;
-  } while ((counter < kStatementsPerRun && current_ && !yieldLabel_ && waitTimer_ == 0.0f &&
-            pending_.empty()) ||
-           openCount_ != 0);
+    if ((counter >= kStatementsPerRun || !current_ || yieldLabel_ || waitTimer_ != 0.0f ||
+         !pending_.empty()) &&
+        openCount_ == 0) {
+      break;
+    }
+  }
 
   lastLabel_ = yieldLabel_;
   if (counter > kRunTimeWarning) {
