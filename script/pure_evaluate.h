@@ -5,6 +5,7 @@
 // are exactly those of the general evaluation (ScriptEvaluateExpression).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -56,6 +57,9 @@ struct Number {
   std::uint64_t truth;  // as wide as the copies that read it, so stores forward to them
 };
 
+// The most values the number path holds at once; deeper expressions go the general way.
+constexpr std::size_t kMaxNumberStack = 16;
+
 [[gnu::always_inline]] inline Number Flag(bool value) { return {value ? 1.0 : 0.0, value}; }
 
 // ScriptApplyOperator for two numbers.
@@ -89,6 +93,11 @@ struct Number {
     default:
       return {0.0, 0};
   }
+}
+
+// A one-operand operator: "-" negates (a number without truth); any other applies with 0.
+[[gnu::always_inline]] inline Number ApplyUnary(std::int32_t code, Number operand) {
+  return code == kOpSub ? Number{-operand.number, 0} : Apply(code, operand, {0.0, 0});
 }
 
 // A constant, or a variable already bound to a record that holds a number; false otherwise.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "object/script_value.h"
 #include "object/symbol_table.h"
@@ -32,6 +33,36 @@ using script_number::Number;
   return true;
 }
 
+// The number steps of a pure expression over bound variables; false when a variable is not
+// bound or holds a text.
+inline bool RunSteps(const std::vector<ScriptNumberStep>& steps, const ScriptThread& thread,
+                     Number& out) {
+  Number stack[script_number::kMaxNumberStack];
+  Number* top = stack;  // one past the top value
+  for (const ScriptNumberStep& step : steps) {
+    switch (step.kind) {
+      case ScriptNumberStep::kConstant:
+        *top++ = {step.number, step.truth};
+        break;
+      case ScriptNumberStep::kVariable: {
+        const SymbolTable::Symbol* record = thread.GetSlotRecord(step.slot);
+        if (!record || record->type != ScriptValue::kNumber) return false;
+        *top++ = {record->number, record->number > 0};
+        break;
+      }
+      case ScriptNumberStep::kBinary:
+        --top;
+        top[-1] = script_number::Apply(step.operatorCode, top[0], top[-1]);
+        break;
+      case ScriptNumberStep::kUnary:
+        top[-1] = script_number::ApplyUnary(step.operatorCode, top[-1]);
+        break;
+    }
+  }
+  out = stack[0];
+  return true;
+}
+
 // The form's expression: false when the form does not apply.
 [[gnu::always_inline]] inline bool Evaluate(const ScriptQuickForm& form, ScriptThread& thread,
                                             Number& out) {
@@ -44,13 +75,8 @@ using script_number::Number;
       out = script_number::Apply(form.operatorCode, left, right);
       return true;
     }
-    case ScriptQuickForm::kSteps: {
-      double number;
-      std::uint8_t truth;
-      if (!EvaluatePureNumberSteps(*form.expression, thread, number, truth)) return false;
-      out = {number, truth};
-      return true;
-    }
+    case ScriptQuickForm::kSteps:
+      return RunSteps(form.expression->numberSteps, thread, out);
     case ScriptQuickForm::kTextCompare: {
       const SymbolTable::Symbol* record = thread.GetSlotRecord(form.left.slot);
       if (!record || record->type != ScriptValue::kText) return false;
@@ -60,6 +86,16 @@ using script_number::Number;
     }
   }
   return false;
+}
+
+// "$x = $y" with a text in $y: copied record to record. False when it does not apply.
+[[gnu::always_inline]] inline bool CopyText(const ScriptQuickForm& form, const ScriptThread& thread,
+                                            SymbolTable::Symbol& target) {
+  if (form.shape != ScriptQuickForm::kLeaf || form.left.slot < 0) return false;
+  const SymbolTable::Symbol* source = thread.GetSlotRecord(form.left.slot);
+  if (!source || source->type != ScriptValue::kText) return false;
+  SymbolTable::AssignText(target, SymbolTable::TextOf(*source));
+  return true;
 }
 
 }  // namespace script_quick
@@ -80,10 +116,13 @@ using script_number::Number;
     if (form.kind == ScriptQuickForm::kAssign) {
       SymbolTable::Symbol* record = thread.GetSlotRecord(form.target);
       if (!record || !script_quick::Evaluate(form, thread, value)) {
-        next = thread.ExecuteStatement(statement);
-        break;
+        if (!record || !script_quick::CopyText(form, thread, *record)) {
+          next = thread.ExecuteStatement(statement);
+          break;
+        }
+      } else {
+        SymbolTable::StoreNumber(*record, value.number);
       }
-      SymbolTable::StoreNumber(*record, value.number);
       next = statement->next.get();
       general = false;
       break;
