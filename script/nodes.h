@@ -103,6 +103,23 @@ struct ScriptQuickLeaf {
   double number = 0.0;
 };
 
+// An operand of a quick operation: a constant, a variable's slot or an earlier operation's
+// result.
+struct ScriptQuickOperand {
+  enum Kind : std::uint8_t { kConstant, kVariable, kResult };
+  Kind kind = kConstant;
+  std::uint8_t truth = 0;   // kConstant
+  std::int32_t index = -1;  // kVariable: the slot; kResult: the operation
+  double number = 0.0;      // kConstant
+};
+
+// One operator of a number expression in the quick form, its operands read in place.
+struct ScriptQuickOperation {
+  std::int32_t operatorCode = 0;
+  bool unary = false;  // left is the operand
+  ScriptQuickOperand left, right;
+};
+
 // The compact form of an assignment, loop or conditional whose expression is pure and, but
 // for text comparisons, free of text constants: the thread's statement loop runs it inline
 // (script/quick_statement.h) and falls back to the statement's tree whenever a value met is
@@ -112,7 +129,7 @@ struct ScriptQuickForm {
   enum Shape : std::uint8_t {
     kLeaf,         // left
     kBinary,       // left operatorCode right, on numbers
-    kSteps,        // expression->numberSteps
+    kOperations,   // operations, the last one's result
     kTextCompare,  // the variable in left == or != the text, while it holds a text
   };
   Kind kind = kNone;
@@ -120,8 +137,8 @@ struct ScriptQuickForm {
   std::int32_t operatorCode = 0;
   std::int32_t target = -1;  // kAssign: the target's slot
   ScriptQuickLeaf left, right;
-  const ScriptExpression* expression = nullptr;
   const ScriptConstant* text = nullptr;  // kTextCompare
+  std::vector<ScriptQuickOperation> operations;
 };
 
 // One statement. A block is a chain of these linked by next; the record handed to ParseScript

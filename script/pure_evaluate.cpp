@@ -153,7 +153,8 @@ void ReadVariable(const ScriptVariable& variable, ScriptThread& thread, PureValu
 }
 
 using script_number::ApplyUnary;
-using script_number::kMaxNumberStack;
+// The most values the number path holds at once; deeper expressions go the general way.
+constexpr std::size_t kMaxNumberStack = 16;
 using script_number::Number;
 
 // Appends the steps of a node; false when it holds a text constant. `depth` is the stack

@@ -5,7 +5,6 @@
 // are exactly those of the general evaluation (ScriptEvaluateExpression).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -56,9 +55,6 @@ struct Number {
   double number;
   std::uint64_t truth;  // as wide as the copies that read it, so stores forward to them
 };
-
-// The most values the number path holds at once; deeper expressions go the general way.
-constexpr std::size_t kMaxNumberStack = 16;
 
 [[gnu::always_inline]] inline Number Flag(bool value) { return {value ? 1.0 : 0.0, value}; }
 

@@ -1,5 +1,7 @@
 #include "script/quick_statement.h"
 
+#include <vector>
+
 #include "script/lexicon.h"
 
 namespace {
@@ -12,6 +14,42 @@ bool LeafOf(const ScriptNumberStep& step, ScriptQuickLeaf& leaf) {
   }
   leaf = {step.slot, 0, 0.0};
   return step.kind == ScriptNumberStep::kVariable && step.slot >= 0;
+}
+
+// The number steps as operations on operands read in place; false when there are too many.
+bool OperationsOf(const std::vector<ScriptNumberStep>& steps,
+                  std::vector<ScriptQuickOperation>& operations) {
+  std::vector<ScriptQuickOperand> stack;
+  for (const ScriptNumberStep& step : steps) {
+    ScriptQuickOperand operand;
+    switch (step.kind) {
+      case ScriptNumberStep::kConstant:
+        operand = {ScriptQuickOperand::kConstant, step.truth, -1, step.number};
+        break;
+      case ScriptNumberStep::kVariable:
+        if (step.slot < 0) return false;
+        operand = {ScriptQuickOperand::kVariable, 0, step.slot, 0.0};
+        break;
+      case ScriptNumberStep::kBinary:
+      case ScriptNumberStep::kUnary: {
+        ScriptQuickOperation operation;
+        operation.operatorCode = step.operatorCode;
+        operation.unary = step.kind == ScriptNumberStep::kUnary;
+        operation.left = stack.back();  // the top value is the left operand
+        stack.pop_back();
+        if (!operation.unary) {
+          operation.right = stack.back();
+          stack.pop_back();
+        }
+        operand = {ScriptQuickOperand::kResult, 0, static_cast<std::int32_t>(operations.size()),
+                   0.0};
+        operations.push_back(operation);
+        break;
+      }
+    }
+    stack.push_back(operand);
+  }
+  return !operations.empty() && operations.size() <= script_quick::kMaxOperations;
 }
 
 // The shape of a pure expression on the number path; false when it has none.
@@ -27,9 +65,8 @@ bool NumberShape(const ScriptExpression& expression, ScriptQuickForm& form) {
       return LeafOf(steps[0], form.right) && LeafOf(steps[1], form.left);
     case ScriptExpression::kUnaryLeaf:
     case ScriptExpression::kSteps:
-      form.shape = ScriptQuickForm::kSteps;
-      form.expression = &expression;
-      return true;
+      form.shape = ScriptQuickForm::kOperations;
+      return OperationsOf(steps, form.operations);
     default:
       return false;
   }

@@ -33,33 +33,40 @@ using script_number::Number;
   return true;
 }
 
-// The number steps of a pure expression over bound variables; false when a variable is not
-// bound or holds a text.
-inline bool RunSteps(const std::vector<ScriptNumberStep>& steps, const ScriptThread& thread,
-                     Number& out) {
-  Number stack[script_number::kMaxNumberStack];
-  Number* top = stack;  // one past the top value
-  for (const ScriptNumberStep& step : steps) {
-    switch (step.kind) {
-      case ScriptNumberStep::kConstant:
-        *top++ = {step.number, step.truth};
-        break;
-      case ScriptNumberStep::kVariable: {
-        const SymbolTable::Symbol* record = thread.GetSlotRecord(step.slot);
-        if (!record || record->type != ScriptValue::kNumber) return false;
-        *top++ = {record->number, record->number > 0};
-        break;
-      }
-      case ScriptNumberStep::kBinary:
-        --top;
-        top[-1] = script_number::Apply(step.operatorCode, top[0], top[-1]);
-        break;
-      case ScriptNumberStep::kUnary:
-        top[-1] = script_number::ApplyUnary(step.operatorCode, top[-1]);
-        break;
+// The most operations of the operations shape (longer expressions have no quick form).
+constexpr std::size_t kMaxOperations = 32;
+
+// The operations shape over bound variables; false when a variable is not bound or holds a
+// text.
+inline bool RunOperations(const std::vector<ScriptQuickOperation>& operations,
+                          const ScriptThread& thread, Number& out) {
+  Number results[kMaxOperations];
+  const auto read = [&](const ScriptQuickOperand& operand, Number& value) {
+    if (operand.kind == ScriptQuickOperand::kResult) {
+      value = results[operand.index];
+      return true;
+    }
+    if (operand.kind == ScriptQuickOperand::kConstant) {
+      value = {operand.number, operand.truth};
+      return true;
+    }
+    const SymbolTable::Symbol* record = thread.GetSlotRecord(operand.index);
+    if (!record || record->type != ScriptValue::kNumber) return false;
+    value = {record->number, record->number > 0};
+    return true;
+  };
+  Number* result = results;
+  for (const ScriptQuickOperation& operation : operations) {
+    Number left, right;
+    if (operation.unary) {
+      if (!read(operation.left, left)) return false;
+      *result++ = script_number::ApplyUnary(operation.operatorCode, left);
+    } else {
+      if (!read(operation.right, right) || !read(operation.left, left)) return false;
+      *result++ = script_number::Apply(operation.operatorCode, left, right);
     }
   }
-  out = stack[0];
+  out = result[-1];
   return true;
 }
 
@@ -75,8 +82,8 @@ inline bool RunSteps(const std::vector<ScriptNumberStep>& steps, const ScriptThr
       out = script_number::Apply(form.operatorCode, left, right);
       return true;
     }
-    case ScriptQuickForm::kSteps:
-      return RunSteps(form.expression->numberSteps, thread, out);
+    case ScriptQuickForm::kOperations:
+      return RunOperations(form.operations, thread, out);
     case ScriptQuickForm::kTextCompare: {
       const SymbolTable::Symbol* record = thread.GetSlotRecord(form.left.slot);
       if (!record || record->type != ScriptValue::kText) return false;
