@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "object/script_value.h"
@@ -70,6 +71,16 @@ inline bool RunOperations(const std::vector<ScriptQuickOperation>& operations,
   return true;
 }
 
+// Texts compared in place: the short texts scripts compare most cost less than a call.
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // The form's expression: false when the form does not apply.
 [[gnu::always_inline]] inline bool Evaluate(const ScriptQuickForm& form, ScriptThread& thread,
                                             Number& out) {
@@ -87,7 +98,7 @@ inline bool RunOperations(const std::vector<ScriptQuickOperation>& operations,
     case ScriptQuickForm::kTextCompare: {
       const SymbolTable::Symbol* record = thread.GetSlotRecord(form.left.slot);
       if (!record || record->type != ScriptValue::kText) return false;
-      const bool equal = SymbolTable::TextOf(*record) == form.text->text.View();
+      const bool equal = SameText(SymbolTable::TextOf(*record), form.text->text.View());
       out = script_number::Flag(form.operatorCode == kOpEq ? equal : !equal);
       return true;
     }
