@@ -11,6 +11,7 @@
 
 struct ScriptExpression;
 class ScriptProgram;
+class ScriptThread;
 
 // A literal or a named constant.
 struct ScriptConstant {
@@ -120,8 +121,16 @@ struct ScriptQuickOperation {
   ScriptQuickOperand left, right;
 };
 
+// What running a statement gives: the statement to run next, as
+// ScriptThread::ExecuteStatement gives it, and whether ExecuteStatement ran (only then can
+// anything but symbols and the statement stack have changed).
+struct ScriptQuickStep {
+  ScriptProgram* next;
+  bool general;
+};
+
 // The compact form of an assignment, loop or conditional whose expression is pure and, but
-// for text comparisons, free of text constants: the thread's statement loop runs it inline
+// for text comparisons, free of text constants: a routine made for its kind and shape runs it
 // (script/quick_statement.h) and falls back to the statement's tree whenever a value met is
 // not what the form expects.
 struct ScriptQuickForm {
@@ -139,6 +148,8 @@ struct ScriptQuickForm {
   ScriptQuickLeaf left, right;
   const ScriptConstant* text = nullptr;  // kTextCompare
   std::vector<ScriptQuickOperation> operations;
+  // The routine for the form; null when the statement has none.
+  ScriptQuickStep (*run)(ScriptThread& thread, ScriptProgram& statement) = nullptr;
 };
 
 // One statement. A block is a chain of these linked by next; the record handed to ParseScript
