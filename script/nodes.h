@@ -134,7 +134,7 @@ struct ScriptQuickStep {
 // (script/quick_statement.h) and falls back to the statement's tree whenever a value met is
 // not what the form expects.
 struct ScriptQuickForm {
-  enum Kind : std::uint8_t { kNone, kAssign, kLoop, kConditional };
+  enum Kind : std::uint8_t { kNone, kAssign, kLoop, kConditional, kAssignCall };
   enum Shape : std::uint8_t {
     kLeaf,         // left
     kBinary,       // left operatorCode right, on numbers
@@ -147,6 +147,7 @@ struct ScriptQuickForm {
   std::int32_t target = -1;  // kAssign: the target's slot
   ScriptQuickLeaf left, right;
   const ScriptConstant* text = nullptr;  // kTextCompare
+  const ScriptCall* call = nullptr;      // kAssignCall: a call of the script's own function
   std::vector<ScriptQuickOperation> operations;
   // The routine for the form; null when the statement has none.
   ScriptQuickStep (*run)(ScriptThread& thread, ScriptProgram& statement) = nullptr;

@@ -10,6 +10,8 @@
 
 #include "object/script_value.h"
 #include "object/symbol_table.h"
+#include "script/call_dispatch.h"
+#include "script/evaluate.h"
 #include "script/lexicon.h"
 #include "script/pure_evaluate.h"
 
@@ -151,6 +153,15 @@ struct AssignStatement {
     }
   }
 };
+
+// "$x = call f()" of one of the script's own functions without arguments, while the built-in
+// behaviour runs such calls.
+ScriptQuickStep AssignUserCall(ScriptThread& thread, ScriptProgram& statement) {
+  const ScriptCall& call = *statement.quick.call;
+  if (!IsPlainUserCall(call)) return General(thread, statement);
+  ScriptAssignUserCall(*statement.variable, call, thread);
+  return {statement.next.get(), true};
+}
 
 // "while": the loop goes on the stack; the body's first statement when the condition holds,
 // else the loop comes off again and its next statement follows.
@@ -326,6 +337,15 @@ void CompileQuickForm(ScriptProgram& statement) {
       form.target = statement.variable ? statement.variable->slot : -1;
       quick = statement.operatorCode == kOpAssign && form.target >= 0 && statement.expression &&
               NumberShape(*statement.expression, form);
+      if (!quick && statement.operatorCode == kOpAssign && statement.expression &&
+          statement.expression->kind == ScriptExpression::kPrimitive &&
+          statement.expression->primitive->kind == ScriptPrimitive::kCall &&
+          statement.expression->primitive->call->functionId == kFnUserFunction &&
+          statement.expression->primitive->call->argumentCount == 0) {
+        form.kind = ScriptQuickForm::kAssignCall;
+        form.call = statement.expression->primitive->call.get();
+        quick = true;
+      }
       break;
     case ScriptProgram::kLoop:
       form.kind = ScriptQuickForm::kLoop;
@@ -348,6 +368,9 @@ void CompileQuickForm(ScriptProgram& statement) {
         break;
       case ScriptQuickForm::kConditional:
         form.run = RoutineFor<ConditionalStatement>(form);
+        break;
+      case ScriptQuickForm::kAssignCall:
+        form.run = AssignUserCall;
         break;
       case ScriptQuickForm::kNone:
         break;
