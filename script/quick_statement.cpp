@@ -67,6 +67,16 @@ struct BinaryExpression {
   }
 };
 
+// A constant or a variable.
+[[gnu::always_inline]] inline bool ReadOperand(const ScriptQuickOperand& operand,
+                                               const ScriptThread& thread, Number& out) {
+  if (operand.kind == ScriptQuickOperand::kConstant) {
+    out = {operand.number, operand.truth};
+    return true;
+  }
+  return ReadVariable(operand.index, thread, out);
+}
+
 struct OperationsExpression {
   static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
     Number results[kMaxOperations];
@@ -75,11 +85,7 @@ struct OperationsExpression {
         value = results[operand.index];
         return true;
       }
-      if (operand.kind == ScriptQuickOperand::kConstant) {
-        value = {operand.number, operand.truth};
-        return true;
-      }
-      return ReadVariable(operand.index, thread, value);
+      return ReadOperand(operand, thread, value);
     };
     Number* result = results;
     for (const ScriptQuickOperation& operation : form.operations) {
@@ -96,6 +102,44 @@ struct OperationsExpression {
     return true;
   }
 };
+
+// An operation of two operands that are no results.
+[[gnu::always_inline]] inline bool ReadPair(const ScriptQuickOperation& operation,
+                                            const ScriptThread& thread, Number& out) {
+  Number right, left;
+  if (!ReadOperand(operation.right, thread, right) || !ReadOperand(operation.left, thread, left)) {
+    return false;
+  }
+  out = script_number::Apply(operation.operatorCode, left, right);
+  return true;
+}
+
+// "(a op b) kOperator (c op d)" over constants and variables (IsPairOfPairs).
+template <std::int32_t kOperator>
+struct PairOfPairsExpression {
+  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+    const ScriptQuickOperation* operations = form.operations.data();
+    Number right, left;
+    if (!ReadPair(operations[0], thread, right) || !ReadPair(operations[1], thread, left)) {
+      return false;
+    }
+    out = script_number::Apply(kOperator, left, right);
+    return true;
+  }
+};
+
+bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
+  const auto isLeaf = [](const ScriptQuickOperand& operand) {
+    return operand.kind != ScriptQuickOperand::kResult;
+  };
+  return operations.size() == 3 && !operations[0].unary && !operations[1].unary &&
+         !operations[2].unary && isLeaf(operations[0].left) && isLeaf(operations[0].right) &&
+         isLeaf(operations[1].left) && isLeaf(operations[1].right) &&
+         operations[2].left.kind == ScriptQuickOperand::kResult && operations[2].left.index == 1 &&
+         operations[2].right.kind == ScriptQuickOperand::kResult &&
+         operations[2].right.index == 0 && operations[2].operatorCode >= 0 &&
+         operations[2].operatorCode < kOperatorCodes;
+}
 
 // Texts compared in place: the short texts scripts compare most cost less than a call.
 [[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
@@ -213,6 +257,13 @@ Routine BinaryRoutine(std::int32_t code, bool leftVariable, bool rightVariable,
                   [(leftVariable ? 2 : 0) + (rightVariable ? 1 : 0)];
 }
 
+template <template <class> class Statement, std::int32_t... kOperators>
+Routine PairOfPairsRoutine(std::int32_t code, std::integer_sequence<std::int32_t, kOperators...>) {
+  static constexpr std::array<Routine, sizeof...(kOperators)> kRoutines = {
+      &Statement<PairOfPairsExpression<kOperators>>::Run...};
+  return kRoutines[static_cast<std::size_t>(code)];
+}
+
 template <template <class> class Statement>
 Routine RoutineFor(const ScriptQuickForm& form) {
   switch (form.shape) {
@@ -223,6 +274,11 @@ Routine RoutineFor(const ScriptQuickForm& form) {
       return BinaryRoutine<Statement>(form.operatorCode, form.left.slot >= 0, form.right.slot >= 0,
                                       std::make_integer_sequence<std::int32_t, kOperatorCodes>());
     case ScriptQuickForm::kOperations:
+      if (IsPairOfPairs(form.operations)) {
+        return PairOfPairsRoutine<Statement>(
+            form.operations[2].operatorCode,
+            std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+      }
       return &Statement<OperationsExpression>::Run;
     case ScriptQuickForm::kTextCompare:
       return form.operatorCode == kOpEq ? &Statement<TextCompareExpression<true>>::Run

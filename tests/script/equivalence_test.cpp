@@ -277,6 +277,26 @@ TEST(ScriptEquivalenceTest, QuickConditionsTakeTheTruthFlag) {
   }
 }
 
+// Longer number expressions of quick forms, and the same with a text among the operands.
+TEST(ScriptEquivalenceTest, QuickArithmeticShapes) {
+  const NumberCase cases[] = {
+      {"$a = 2; $b = 3; $r = $a * $b - $b * 3", -3},
+      {"$a = 2; $b = 3; if ($a < $b && $b > 1) { $r = ($a * $b) - ($b - 1) }", 4},
+      {"$a = 2; $b = 3; $r = ($a == 2) + ($b != 3)", 1},
+      {"$a = 2; $b = 3; $r = ($a > $b) || (1 < $b); if ($a * 1 - $b * 0) { $r = $r + 5 }", 1},
+      {"$a = 2; $r = -$a * 3 + -1", -4},  // -$a times (3 + -1)
+      {"$t = \"5\"; $b = 3; $r = ($t * 2) - ($b * 1)", 7},
+      {"$t = \"5\"; $b = 3; $r = ($b * 1) - ($t * 2)", -7},
+      {"$a = 1; $b = 2; $c = 3; $d = 4; $r = (($a + $b) * ($c - $d)) * ((($a - $d) + $c) + $d)",
+       -12},
+  };
+  for (const NumberCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
+  }
+}
+
 // A conditional runs its block's first statement with it as one counted statement; the rest
 // of the block counts one by one, reported beyond 9000 and cut at 10000 in a run.
 TEST(ScriptEquivalenceTest, StatementCountsThroughQuickStatements) {
