@@ -71,7 +71,7 @@ double SymbolTable::TextReadingAt(std::int32_t index) const {
   const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
   if (!symbol.readingCached) {
     symbol.number = TextToFloat(symbol.inBuffer ? symbol.buffer.c_str() : symbol.text.GetText());
-    symbol.readingCached = 1;
+    symbol.readingCached = true;
   }
   return symbol.number;
 }
@@ -87,7 +87,7 @@ void SymbolTable::AppendTextAt(std::int32_t index, std::string_view piece) {
   if (symbol.type != kText) return;
   if (!symbol.inBuffer) {
     symbol.buffer.assign(symbol.text.GetText());
-    symbol.inBuffer = 1;
+    symbol.inBuffer = true;
   }
   // The piece may be this very text ($s + $s): append a copy then.
   const char* data = symbol.buffer.data();
@@ -96,8 +96,8 @@ void SymbolTable::AppendTextAt(std::int32_t index, std::string_view piece) {
   } else {
     symbol.buffer.append(piece);
   }
-  symbol.textCached = 0;
-  symbol.readingCached = 0;
+  symbol.textCached = false;
+  symbol.readingCached = false;
 }
 
 const String& SymbolTable::GetText(const char* name) const {
@@ -110,10 +110,10 @@ const String& SymbolTable::GetTextAt(std::int32_t index) const {
   const Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
   if (symbol.type == kNumber && !symbol.textCached) {
     symbol.text = FormatSymbolNumber(symbol.number);
-    symbol.textCached = 1;
+    symbol.textCached = true;
   } else if (symbol.inBuffer && !symbol.textCached) {
     symbol.text = symbol.buffer.c_str();
-    symbol.textCached = 1;
+    symbol.textCached = true;
   }
   return symbol.text;
 }
@@ -155,9 +155,9 @@ void SymbolTable::SetTextAt(std::int32_t index, const char* text) {
   Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
   symbol.type = kText;
   symbol.text = text;  // first: the text may be this symbol's own buffer
-  symbol.readingCached = 0;
+  symbol.readingCached = false;
   if (symbol.inBuffer) {
-    symbol.inBuffer = 0;
+    symbol.inBuffer = false;
     symbol.buffer.clear();
   }
 }

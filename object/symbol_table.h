@@ -63,12 +63,12 @@ class SymbolTable {
   struct Symbol {
     std::int32_t type = kText;
     // A number's formatted text, or the String of a text held in `buffer`, is up to date.
-    mutable std::uint8_t textCached = 0;
+    mutable bool textCached = false;
     // A text's reading as a number is up to date in `number`.
-    mutable std::uint8_t readingCached = 0;
+    mutable bool readingCached = false;
     // A text the script engine wrote lives in `buffer` (grown and reused in place); `text`
     // follows on demand.
-    std::uint8_t inBuffer = 0;
+    bool inBuffer = false;
     mutable String text;
     mutable double number = 0.0;
     std::string buffer;
@@ -84,16 +84,16 @@ class SymbolTable {
   static void AssignText(Symbol& symbol, std::string_view text) {
     symbol.buffer.assign(text.data(), text.size());
     symbol.type = kText;
-    symbol.inBuffer = 1;
-    symbol.textCached = 0;
-    symbol.readingCached = 0;
+    symbol.inBuffer = true;
+    symbol.textCached = false;
+    symbol.readingCached = false;
   }
   // SetNumberAt on a record.
   static void StoreNumber(Symbol& symbol, double value) {
     symbol.type = kNumber;
     symbol.number = value;
-    symbol.textCached = 0;
-    symbol.inBuffer = 0;
+    symbol.textCached = false;
+    symbol.inBuffer = false;
   }
 
   // The script engine's direct path: the same results as GetTypeAt, GetNumberAt, GetTextAt and

@@ -162,10 +162,7 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
   if (expression.kind == ScriptExpression::kPrimitive &&
       expression.primitive->kind == ScriptPrimitive::kCall &&
       IsPlainUserCall(*expression.primitive->call)) {
-    // Stored from the return register itself, without copying it.
-    static const ScriptValue kNone;
-    const bool returned = RunUserFunction(thread, expression.primitive->call->extra);
-    Store(target, returned ? ScriptReturnRegister() : kNone, thread);
+    ScriptAssignUserCall(target, *expression.primitive->call, thread);
     return;
   }
   if (!expression.pure) {
@@ -222,6 +219,14 @@ bool ConditionHolds(const ScriptExpression& condition, ScriptThread& thread) {
 }
 
 }  // namespace
+
+void ScriptAssignUserCall(const ScriptVariable& target, const ScriptCall& call,
+                          ScriptThread& thread) {
+  // Stored from the return register itself, without copying it.
+  static const ScriptValue kNone;
+  const bool returned = RunUserFunction(thread, call.extra);
+  Store(target, returned ? ScriptReturnRegister() : kNone, thread);
+}
 
 std::int32_t ScriptVariableIndex(const ScriptVariable& variable, ScriptThread& thread,
                                  zObject& owner) {

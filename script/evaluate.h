@@ -35,6 +35,10 @@ void ScriptStoreVariable(const ScriptVariable& variable, const ScriptValue& valu
 // gives the number 1 (true).
 ScriptValue ScriptExecuteAssignment(std::int32_t operatorCode, const ScriptVariable& variable,
                                     const ScriptExpression& expression, ScriptThread& thread);
+// "$x = call f()" of a plain user call (IsPlainUserCall): the function runs and its value
+// (none when it ran into a limit) is stored.
+void ScriptAssignUserCall(const ScriptVariable& target, const ScriptCall& call,
+                          ScriptThread& thread);
 // A return statement's value into ScriptReturnRegister.
 void ScriptExecuteReturn(const ScriptProgram& statement, ScriptThread& thread);
 // The first statement of the chosen block, executed at once, and what it returns; null when

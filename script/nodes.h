@@ -11,6 +11,7 @@
 
 struct ScriptExpression;
 class ScriptProgram;
+class ScriptThread;
 
 // A literal or a named constant.
 struct ScriptConstant {
@@ -96,6 +97,62 @@ struct ScriptLoop {
   std::unique_ptr<ScriptProgram> body;
 };
 
+// An operand of a statement's quick form: a constant or a variable's slot.
+struct ScriptQuickLeaf {
+  std::int32_t slot = -1;  // -1: the constant below
+  std::uint8_t truth = 0;
+  double number = 0.0;
+};
+
+// An operand of a quick operation: a constant, a variable's slot or an earlier operation's
+// result.
+struct ScriptQuickOperand {
+  enum Kind : std::uint8_t { kConstant, kVariable, kResult };
+  Kind kind = kConstant;
+  std::uint8_t truth = 0;   // kConstant
+  std::int32_t index = -1;  // kVariable: the slot; kResult: the operation
+  double number = 0.0;      // kConstant
+};
+
+// One operator of a number expression in the quick form, its operands read in place.
+struct ScriptQuickOperation {
+  std::int32_t operatorCode = 0;
+  bool unary = false;  // left is the operand
+  ScriptQuickOperand left, right;
+};
+
+// What running a statement gives: the statement to run next, as
+// ScriptThread::ExecuteStatement gives it, and whether ExecuteStatement ran (only then can
+// anything but symbols and the statement stack have changed).
+struct ScriptQuickStep {
+  ScriptProgram* next;
+  bool general;
+};
+
+// The compact form of an assignment, loop or conditional whose expression is pure and, but
+// for text comparisons, free of text constants: a routine made for its kind and shape runs it
+// (script/quick_statement.h) and falls back to the statement's tree whenever a value met is
+// not what the form expects.
+struct ScriptQuickForm {
+  enum Kind : std::uint8_t { kNone, kAssign, kLoop, kConditional, kAssignCall };
+  enum Shape : std::uint8_t {
+    kLeaf,         // left
+    kBinary,       // left operatorCode right, on numbers
+    kOperations,   // operations, the last one's result
+    kTextCompare,  // the variable in left == or != the text, while it holds a text
+  };
+  Kind kind = kNone;
+  Shape shape = kLeaf;
+  std::int32_t operatorCode = 0;
+  std::int32_t target = -1;  // kAssign: the target's slot
+  ScriptQuickLeaf left, right;
+  const ScriptConstant* text = nullptr;  // kTextCompare
+  const ScriptCall* call = nullptr;      // kAssignCall: a call of the script's own function
+  std::vector<ScriptQuickOperation> operations;
+  // The routine for the form; null when the statement has none.
+  ScriptQuickStep (*run)(ScriptThread& thread, ScriptProgram& statement) = nullptr;
+};
+
 // One statement. A block is a chain of these linked by next; the record handed to ParseScript
 // is both the first statement of the top-level block and the root of the compiled script,
 // which holds the variable-name and function tables.
@@ -139,4 +196,5 @@ class ScriptProgram {
   String name;                        // a function record's name
   std::vector<String> variableNames;  // root: all variables; function: parameters
   std::vector<std::unique_ptr<ScriptProgram>> functions;  // root only
+  ScriptQuickForm quick;  // set once the statement is parsed (CompileQuickForm)
 };

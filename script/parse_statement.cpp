@@ -11,6 +11,7 @@
 #include "script/lexicon.h"
 #include "script/parse_expression.h"
 #include "script/parse_state.h"
+#include "script/quick_statement.h"
 #include "script/tokens.h"
 
 namespace {
@@ -288,6 +289,7 @@ void ParseStatementBlock(ScriptProgram* first, const char* text) {
       ParseExpression(*statement->expression, cut.text.c_str());
     }
 
+    CompileQuickForm(*statement);
     from = cut.end;
     statement->next = nullptr;
     if (AllBlank(tokens, from)) return;

@@ -152,9 +152,10 @@ void ReadVariable(const ScriptVariable& variable, ScriptThread& thread, PureValu
   out.truth = emptyOrZero && out.Number() == 0.0 ? 0 : 1;
 }
 
-using script_number::Number;
+using script_number::ApplyUnary;
 // The most values the number path holds at once; deeper expressions go the general way.
 constexpr std::size_t kMaxNumberStack = 16;
+using script_number::Number;
 
 // Appends the steps of a node; false when it holds a text constant. `depth` is the stack
 // height before the node, `most` the highest reached.
@@ -212,11 +213,6 @@ bool AddSteps(const ScriptExpression& node, std::vector<ScriptNumberStep>& steps
   const SymbolTable::SymbolView symbol = owner->ViewAt(IndexOf(*step.variable, thread, *owner));
   out = {symbol.number, symbol.number > 0 ? 1u : 0u};
   return symbol.type == ScriptValue::kNumber;
-}
-
-[[gnu::always_inline]] inline Number ApplyUnary(std::int32_t code, Number operand) {
-  return code == kOpSub ? Number{-operand.number, 0}
-                        : script_number::Apply(code, operand, {0.0, 0});
 }
 
 // The number path: false, with nothing changed but bindings, as soon as a value is not a

@@ -91,6 +91,11 @@ struct Number {
   }
 }
 
+// A one-operand operator: "-" negates (a number without truth); any other applies with 0.
+[[gnu::always_inline]] inline Number ApplyUnary(std::int32_t code, Number operand) {
+  return code == kOpSub ? Number{-operand.number, 0} : Apply(code, operand, {0.0, 0});
+}
+
 // A constant, or a variable already bound to a record that holds a number; false otherwise.
 [[gnu::always_inline]] inline bool ReadBoundLeaf(const ScriptNumberStep& step,
                                                  const ScriptThread& thread, Number& out) {

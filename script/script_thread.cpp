@@ -5,6 +5,7 @@
 
 #include "core/error_box.h"
 #include "object/type_codes.h"
+#include "script/quick_statement.h"
 #include "script/script_hooks.h"
 
 ScriptThread::ScriptThread(zObject* globalStore, zObject* owner, ScriptProgram* program)
@@ -98,21 +99,37 @@ bool ScriptThread::RunStatements(float seconds) {
   std::int32_t counter = 0;
   yieldLabel_ = nullptr;
   functionStatements_ = 0;
-  do {
+  // Here (and after every statement the loop goes on from) no label, wait or pending action
+  // stops the run, or a critical section holds it.
+  // current_ is kept in step with statement; the loop reads its own copy.
+  ScriptProgram* statement = current_;
+  for (;;) {
     ++counter;
-    if (!current_) current_ = PopStatement();
-    if (!current_) {
+    if (!statement) statement = current_ = PopStatement();
+    if (!statement) {
       Finish();
       return true;
     }
-    ScriptProgram* next = ExecuteStatement(current_);
+    bool general;
+    ScriptProgram* next = RunStatement(*this, statement, general);
+    if (!general && openCount_ == 0) {
+      // A quick form changes symbols and the stack only: the run goes on while statements
+      // and the count last.
+      criticalCount_ = 0;
+      statement = current_ = next;
+      if (counter < kStatementsPerRun && next) continue;
+      break;
+    }
     criticalCount_ = openCount_ != 0 ? criticalCount_ + 1 : 0;
     if (criticalCount_ > kCriticalSectionLimit) openCount_ = 0;
     if (finished_) return true;  // "exit" or a stop: nothing after it runs
-    current_ = next;
-  } while ((counter < kStatementsPerRun && current_ && !yieldLabel_ && waitTimer_ == 0.0f &&
-            pending_.empty()) ||
-           openCount_ != 0);
+    statement = current_ = next;
+    if ((counter >= kStatementsPerRun || !current_ || yieldLabel_ || waitTimer_ != 0.0f ||
+         !pending_.empty()) &&
+        openCount_ == 0) {
+      break;
+    }
+  }
 
   lastLabel_ = yieldLabel_;
   if (counter > kRunTimeWarning) {

@@ -78,7 +78,8 @@ class ScriptThread : public zObject {
   // The owner's symbol record bound to a slot; null outside the table, unbound or without an
   // owner.
   SymbolTable::Symbol* GetSlotRecord(std::int32_t slot) const {
-    return slot >= 0 && static_cast<std::size_t>(slot) < records_.size()
+    // A negative slot converts to a size beyond every table.
+    return static_cast<std::size_t>(slot) < records_.size()
                ? records_[static_cast<std::size_t>(slot)]
                : nullptr;
   }

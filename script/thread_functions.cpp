@@ -7,6 +7,7 @@
 #include "object/zobject.h"
 #include "script/evaluate.h"
 #include "script/lexicon.h"
+#include "script/quick_statement.h"
 #include "script/script_hooks.h"
 #include "script/script_thread.h"
 
@@ -107,7 +108,7 @@ bool RunUserFunction(ScriptThread& thread, std::int32_t index) {
   while (statement && statement != &frameEnd && count < ScriptThread::kStatementsPerRun &&
          !thread.IsFinished() && thread.CountFunctionStatement()) {
     ++count;
-    statement = thread.ExecuteStatement(statement);
+    statement = RunStatement(thread, statement);
     if (thread.HasReturned()) break;
     if (!statement) statement = thread.PopStatement();
   }

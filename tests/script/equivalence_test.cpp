@@ -228,4 +228,130 @@ TEST(ScriptEquivalenceTest, StatementCountsInsideFunctions) {
   }
 }
 
+// Loops, conditionals and assignments of the quick forms while outside code changes the type
+// of $t between runs: each gives way to the general evaluation and comes back.
+TEST(ScriptEquivalenceTest, QuickStatementsWhoseVariablesChangeType) {
+  ScriptRun run(
+      "$i = 0; while ($i < 4) { if ($t > 2) { if ($t == \"7\") { $g = 2 } else { $g = 1 } }"
+      " else { $g = 0 }; $a = $t; $m = $t * 2 + 1; $i = $i + 1; label }");
+  const struct {
+    bool text;
+    const char* value;
+    double g, m;
+    const char* a;
+  } steps[] = {
+      {false, "3", 1, 7, "3"},
+      {true, "7", 2, 15, "7"},
+      {true, "abc", 0, 1, "abc"},
+      {false, "1", 0, 3, "1"},
+  };
+  for (const auto& step : steps) {
+    if (step.text) {
+      run.owner.SetTextOrAdd("t", step.value);
+    } else {
+      run.owner.SetNumberOrAdd("t", TextToFloat(step.value));
+    }
+    EXPECT_FALSE(run.thread.Run(0.02f));
+    EXPECT_EQ(run.Number("g"), step.g) << step.value;
+    EXPECT_EQ(run.Number("m"), step.m) << step.value;
+    EXPECT_EQ(run.Text("a"), step.a) << step.value;
+  }
+}
+
+// Conditions of loops and conditionals take the truth flag, which arithmetic leaves unset.
+TEST(ScriptEquivalenceTest, QuickConditionsTakeTheTruthFlag) {
+  const NumberCase cases[] = {
+      {"$x = 1; if ($x + 1) { $r = 1 } else { $r = 2 }", 2},
+      {"$x = 1; if ($x) { $r = 1 } else { $r = 2 }", 1},
+      {"$x = -1; if ($x) { $r = 1 } else { $r = 2 }", 2},
+      {"$x = 3; $r = 0; while ($x - 1) { $r = 7; $x = 0 }", 0},
+      {"$x = 3; $r = 0; while ($x > 1 && $x < 9) { $r = $r + 1; $x = $x - 1 }", 2},
+      {"$x = 2; if (!($x < 1) || 0) { if (1) { if (-$x < 0) { $r = 4 } } }", 4},
+      {"$x = 2; if ($x < 1) { $r = 1 }; $r = $r + 5", 5},
+      {"$u = \"a\"; if ($u != \"a\") { $r = 1 } else { if ($u == \"a\") { $r = 3 } }", 3},
+  };
+  for (const NumberCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
+  }
+}
+
+// Longer number expressions of quick forms, and the same with a text among the operands.
+TEST(ScriptEquivalenceTest, QuickArithmeticShapes) {
+  const NumberCase cases[] = {
+      {"$a = 2; $b = 3; $r = $a * $b - $b * 3", -3},
+      {"$a = 2; $b = 3; if ($a < $b && $b > 1) { $r = ($a * $b) - ($b - 1) }", 4},
+      {"$a = 2; $b = 3; $r = ($a == 2) + ($b != 3)", 1},
+      {"$a = 2; $b = 3; $r = ($a > $b) || (1 < $b); if ($a * 1 - $b * 0) { $r = $r + 5 }", 1},
+      {"$a = 2; $r = -$a * 3 + -1", -4},  // -$a times (3 + -1)
+      {"$t = \"5\"; $b = 3; $r = ($t * 2) - ($b * 1)", 7},
+      {"$t = \"5\"; $b = 3; $r = ($b * 1) - ($t * 2)", -7},
+      {"$a = 1; $b = 2; $c = 3; $d = 4; $r = (($a + $b) * ($c - $d)) * ((($a - $d) + $c) + $d)",
+       -12},
+  };
+  for (const NumberCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
+  }
+}
+
+// A conditional runs its block's first statement with it as one counted statement; the rest
+// of the block counts one by one, reported beyond 9000 and cut at 10000 in a run.
+TEST(ScriptEquivalenceTest, StatementCountsThroughQuickStatements) {
+  const struct {
+    int statements;            // in the block
+    bool finishedInSecondRun;  // else the second run ends with the block
+    std::size_t boxes;
+    double nAfterFirstRun;
+  } cases[] = {
+      {8999, true, 0, 8999},
+      {9000, true, 1, 9000},
+      {9999, true, 1, 9999},
+      {10000, false, 1, 9999},  // cut before its last statement
+  };
+  for (const auto& c : cases) {
+    std::string script = "$n = 0; if ($n < 1) { ";
+    for (int i = 0; i < c.statements; ++i) script += "$n = $n + 1; ";
+    script += "}; $c = 1";
+    BoxRecorder recorder;
+    ScriptRun run(script);
+    EXPECT_FALSE(run.thread.Run(0.02f)) << c.statements;  // the end of the block ends the run
+    EXPECT_EQ(run.Number("n"), c.nAfterFirstRun) << c.statements;
+    EXPECT_EQ(recorder.boxes.size(), c.boxes) << c.statements;
+    EXPECT_EQ(run.thread.Run(0.02f), c.finishedInSecondRun) << c.statements;
+    EXPECT_EQ(run.Number("n"), c.statements) << c.statements;
+    EXPECT_EQ(run.Number("c"), c.finishedInSecondRun ? 1.0 : 0.0) << c.statements;
+  }
+}
+
+// The same inside a function, where nested conditionals in a loop count one statement a pass
+// with the statement they run.
+TEST(ScriptEquivalenceTest, StatementCountsOfNestedConditionalsInFunctions) {
+  const struct {
+    const char* script;
+    bool reported;
+    double n;
+  } cases[] = {
+      {"function f() { $n = 0; while ($n < 4499) { if ($n > -1) { if ($n < 9999) {"
+       " $n = $n + 1 } } } }; call f()",
+       false, 4499},
+      {"function f() { $n = 0; $m = 0; while ($n < 4499) { if ($n > -1) { if ($n < 9999) {"
+       " $n = $n + 1 } } } }; call f()",
+       true, 4499},
+      {"function f() { $n = 0; while (1) { if ($n > -1) { $n = $n + 1 } else { $n = 0 } } };"
+       " call f()",
+       true, 4999},
+  };
+  for (const auto& c : cases) {
+    BoxRecorder recorder;
+    ScriptRun run(c.script);
+    EXPECT_TRUE(run.thread.Run(0.02f)) << c.script;
+    EXPECT_EQ(run.Number("n"), c.n) << c.script;
+    EXPECT_EQ(recorder.boxes.size(), c.reported ? 1u : 0u) << c.script;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
+  }
+}
+
 }  // namespace

@@ -137,6 +137,20 @@ TEST_F(OpenFunctionTest, ACriticalSectionRunsPastWaitsUntilItIsCut) {
   EXPECT_EQ(recorder.boxes[0].second, "Error in script - critical section too long!");
 }
 
+// A loop of quick statements in a critical section runs past the end of its block, two
+// statements a pass, until the section is cut.
+TEST_F(OpenFunctionTest, ACriticalSectionHoldsALoopOfQuickStatements) {
+  BoxRecorder recorder;
+  ScriptRun run("$n = 0; $h = call ai_begin_composite(); while ($n > -1) { $n = $n + 1 }");
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.thread.GetOpenCount(), 0);
+  EXPECT_EQ(run.Number("n"), 150);  // 301 statements from the opening on
+  ASSERT_EQ(recorder.boxes.size(), 1u);
+  EXPECT_EQ(recorder.boxes[0].second, "Error in script - critical section too long!");
+  EXPECT_FALSE(run.thread.Run(0.02f));  // then one pass a run
+  EXPECT_EQ(run.Number("n"), 151);
+}
+
 TEST_F(OpenFunctionTest, CloseEndsTheCriticalSection) {
   ScriptRun run(
       "$h = call ai_begin_composite(); call close($h); call close($h); call wait(1); $s = 1");

@@ -1,0 +1,436 @@
+#include "script/quick_statement.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "object/script_value.h"
+#include "object/symbol_table.h"
+#include "script/call_dispatch.h"
+#include "script/evaluate.h"
+#include "script/lexicon.h"
+#include "script/pure_evaluate.h"
+
+namespace {
+
+using script_number::Number;
+using Routine = ScriptQuickStep (*)(ScriptThread&, ScriptProgram&);
+
+// The most operations of the operations shape (longer expressions have no quick form).
+constexpr std::size_t kMaxOperations = 32;
+// Operator codes the binary shape has routines for (kOpNone to kOpNot).
+constexpr std::int32_t kOperatorCodes = kOpNot + 1;
+
+// --- The expressions, each read over bound variables: false when a variable is not bound or
+// holds what the expression does not take.
+
+[[gnu::always_inline]] inline bool ReadVariable(std::int32_t slot, const ScriptThread& thread,
+                                                Number& out) {
+  const SymbolTable::Symbol* record = thread.GetSlotRecord(slot);
+  if (!record || record->type != ScriptValue::kNumber) return false;
+  out = {record->number, record->number > 0};
+  return true;
+}
+
+template <bool kVariable>
+[[gnu::always_inline]] inline bool ReadLeaf(const ScriptQuickLeaf& leaf, const ScriptThread& thread,
+                                            Number& out) {
+  if constexpr (kVariable) {
+    return ReadVariable(leaf.slot, thread, out);
+  } else {
+    out = {leaf.number, leaf.truth};
+    return true;
+  }
+}
+
+template <bool kVariable>
+struct LeafExpression {
+  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+    return ReadLeaf<kVariable>(form.left, thread, out);
+  }
+};
+
+template <std::int32_t kOperator, bool kLeftVariable, bool kRightVariable>
+struct BinaryExpression {
+  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+    Number right, left;  // right before left
+    if (!ReadLeaf<kRightVariable>(form.right, thread, right) ||
+        !ReadLeaf<kLeftVariable>(form.left, thread, left)) {
+      return false;
+    }
+    out = script_number::Apply(kOperator, left, right);
+    return true;
+  }
+};
+
+// A constant or a variable.
+[[gnu::always_inline]] inline bool ReadOperand(const ScriptQuickOperand& operand,
+                                               const ScriptThread& thread, Number& out) {
+  if (operand.kind == ScriptQuickOperand::kConstant) {
+    out = {operand.number, operand.truth};
+    return true;
+  }
+  return ReadVariable(operand.index, thread, out);
+}
+
+struct OperationsExpression {
+  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+    Number results[kMaxOperations];
+    const auto read = [&](const ScriptQuickOperand& operand, Number& value) {
+      if (operand.kind == ScriptQuickOperand::kResult) {
+        value = results[operand.index];
+        return true;
+      }
+      return ReadOperand(operand, thread, value);
+    };
+    Number* result = results;
+    for (const ScriptQuickOperation& operation : form.operations) {
+      Number left, right;
+      if (operation.unary) {
+        if (!read(operation.left, left)) return false;
+        *result++ = script_number::ApplyUnary(operation.operatorCode, left);
+      } else {
+        if (!read(operation.right, right) || !read(operation.left, left)) return false;
+        *result++ = script_number::Apply(operation.operatorCode, left, right);
+      }
+    }
+    out = result[-1];
+    return true;
+  }
+};
+
+// An operation of two operands that are no results.
+[[gnu::always_inline]] inline bool ReadPair(const ScriptQuickOperation& operation,
+                                            const ScriptThread& thread, Number& out) {
+  Number right, left;
+  if (!ReadOperand(operation.right, thread, right) || !ReadOperand(operation.left, thread, left)) {
+    return false;
+  }
+  out = script_number::Apply(operation.operatorCode, left, right);
+  return true;
+}
+
+// "(a op b) kOperator (c op d)" over constants and variables (IsPairOfPairs).
+template <std::int32_t kOperator>
+struct PairOfPairsExpression {
+  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+    const ScriptQuickOperation* operations = form.operations.data();
+    Number right, left;
+    if (!ReadPair(operations[0], thread, right) || !ReadPair(operations[1], thread, left)) {
+      return false;
+    }
+    out = script_number::Apply(kOperator, left, right);
+    return true;
+  }
+};
+
+bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
+  const auto isLeaf = [](const ScriptQuickOperand& operand) {
+    return operand.kind != ScriptQuickOperand::kResult;
+  };
+  return operations.size() == 3 && !operations[0].unary && !operations[1].unary &&
+         !operations[2].unary && isLeaf(operations[0].left) && isLeaf(operations[0].right) &&
+         isLeaf(operations[1].left) && isLeaf(operations[1].right) &&
+         operations[2].left.kind == ScriptQuickOperand::kResult && operations[2].left.index == 1 &&
+         operations[2].right.kind == ScriptQuickOperand::kResult &&
+         operations[2].right.index == 0 && operations[2].operatorCode >= 0 &&
+         operations[2].operatorCode < kOperatorCodes;
+}
+
+// Texts compared in place: the short texts scripts compare most cost less than a call.
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// "$x == text" (kEqual) or "$x != text" while $x holds a text.
+template <bool kEqual>
+struct TextCompareExpression {
+  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+    const SymbolTable::Symbol* record = thread.GetSlotRecord(form.left.slot);
+    if (!record || record->type != ScriptValue::kText) return false;
+    const bool equal = SameText(SymbolTable::TextOf(*record), form.text->text.View());
+    out = script_number::Flag(kEqual ? equal : !equal);
+    return true;
+  }
+};
+
+// --- The statements.
+
+ScriptQuickStep General(ScriptThread& thread, ScriptProgram& statement) {
+  return {thread.ExecuteStatement(&statement), true};
+}
+
+// "$x = expression": a number stored; with a variable leaf, a text copied record to record.
+template <class Expression>
+struct AssignStatement {
+  static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
+    const ScriptQuickForm& form = statement.quick;
+    SymbolTable::Symbol* record = thread.GetSlotRecord(form.target);
+    if (!record) return General(thread, statement);
+    Number value;
+    if (Expression::Read(form, thread, value)) {
+      SymbolTable::StoreNumber(*record, value.number);
+    } else if (!CopyText(form, thread, *record)) {
+      return General(thread, statement);
+    }
+    return {statement.next.get(), false};
+  }
+
+  static bool CopyText(const ScriptQuickForm& form, const ScriptThread& thread,
+                       SymbolTable::Symbol& target) {
+    if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
+      const SymbolTable::Symbol* source = thread.GetSlotRecord(form.left.slot);
+      if (!source || source->type != ScriptValue::kText) return false;
+      SymbolTable::AssignText(target, SymbolTable::TextOf(*source));
+      return true;
+    } else {
+      return false;
+    }
+  }
+};
+
+// "$x = call f()" of one of the script's own functions without arguments, while the built-in
+// behaviour runs such calls.
+ScriptQuickStep AssignUserCall(ScriptThread& thread, ScriptProgram& statement) {
+  const ScriptCall& call = *statement.quick.call;
+  if (!IsPlainUserCall(call)) return General(thread, statement);
+  ScriptAssignUserCall(*statement.variable, call, thread);
+  return {statement.next.get(), true};
+}
+
+// "while": the loop goes on the stack; the body's first statement when the condition holds,
+// else the loop comes off again and its next statement follows.
+template <class Expression>
+struct LoopStatement {
+  static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
+    Number value;
+    if (!Expression::Read(statement.quick, thread, value)) return General(thread, statement);
+    thread.PushStatement(&statement);
+    if (ScriptProgram* body = value.truth ? statement.loop->body.get() : nullptr) {
+      return {body, false};
+    }
+    ScriptProgram* loop = thread.PopStatement();
+    return {loop ? loop->next.get() : nullptr, false};
+  }
+};
+
+// "if": the next statement goes on the stack and the chosen block's first statement runs at
+// once; when that ends its block (or no block is chosen) the stack gives the continuation.
+template <class Expression>
+struct ConditionalStatement {
+  static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
+    Number value;
+    if (!Expression::Read(statement.quick, thread, value)) return General(thread, statement);
+    if (ScriptProgram* after = statement.next.get()) thread.PushStatement(after);
+    const ScriptConditional& conditional = *statement.conditional;
+    ScriptProgram* chosen = value.truth             ? conditional.thenBlock.get()
+                            : conditional.kind == 2 ? conditional.elseBlock.get()
+                                                    : nullptr;
+    ScriptQuickStep step{nullptr, false};
+    if (chosen) step = RunQuickStep(thread, *chosen);
+    if (!step.next) step.next = thread.PopStatement();
+    return step;
+  }
+};
+
+// The routine of a statement kind for a binary shape: one per operator and leaf kinds.
+template <template <class> class Statement, std::int32_t... kOperators>
+Routine BinaryRoutine(std::int32_t code, bool leftVariable, bool rightVariable,
+                      std::integer_sequence<std::int32_t, kOperators...>) {
+  static constexpr std::array<std::array<Routine, 4>, sizeof...(kOperators)> kRoutines = {{
+      {&Statement<BinaryExpression<kOperators, false, false>>::Run,
+       &Statement<BinaryExpression<kOperators, false, true>>::Run,
+       &Statement<BinaryExpression<kOperators, true, false>>::Run,
+       &Statement<BinaryExpression<kOperators, true, true>>::Run}...,
+  }};
+  if (code < 0 || code >= static_cast<std::int32_t>(kRoutines.size())) return nullptr;
+  return kRoutines[static_cast<std::size_t>(code)]
+                  [(leftVariable ? 2 : 0) + (rightVariable ? 1 : 0)];
+}
+
+template <template <class> class Statement, std::int32_t... kOperators>
+Routine PairOfPairsRoutine(std::int32_t code, std::integer_sequence<std::int32_t, kOperators...>) {
+  static constexpr std::array<Routine, sizeof...(kOperators)> kRoutines = {
+      &Statement<PairOfPairsExpression<kOperators>>::Run...};
+  return kRoutines[static_cast<std::size_t>(code)];
+}
+
+template <template <class> class Statement>
+Routine RoutineFor(const ScriptQuickForm& form) {
+  switch (form.shape) {
+    case ScriptQuickForm::kLeaf:
+      return form.left.slot >= 0 ? &Statement<LeafExpression<true>>::Run
+                                 : &Statement<LeafExpression<false>>::Run;
+    case ScriptQuickForm::kBinary:
+      return BinaryRoutine<Statement>(form.operatorCode, form.left.slot >= 0, form.right.slot >= 0,
+                                      std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+    case ScriptQuickForm::kOperations:
+      if (IsPairOfPairs(form.operations)) {
+        return PairOfPairsRoutine<Statement>(
+            form.operations[2].operatorCode,
+            std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+      }
+      return &Statement<OperationsExpression>::Run;
+    case ScriptQuickForm::kTextCompare:
+      return form.operatorCode == kOpEq ? &Statement<TextCompareExpression<true>>::Run
+                                        : &Statement<TextCompareExpression<false>>::Run;
+  }
+  return nullptr;
+}
+
+// --- Compiling.
+
+// False for a variable without a slot (it could not be told from a constant).
+bool LeafOf(const ScriptNumberStep& step, ScriptQuickLeaf& leaf) {
+  if (step.kind == ScriptNumberStep::kConstant) {
+    leaf = {-1, step.truth, step.number};
+    return true;
+  }
+  leaf = {step.slot, 0, 0.0};
+  return step.kind == ScriptNumberStep::kVariable && step.slot >= 0;
+}
+
+// The number steps as operations on operands read in place; false when there are too many.
+bool OperationsOf(const std::vector<ScriptNumberStep>& steps,
+                  std::vector<ScriptQuickOperation>& operations) {
+  std::vector<ScriptQuickOperand> stack;
+  for (const ScriptNumberStep& step : steps) {
+    ScriptQuickOperand operand;
+    switch (step.kind) {
+      case ScriptNumberStep::kConstant:
+        operand = {ScriptQuickOperand::kConstant, step.truth, -1, step.number};
+        break;
+      case ScriptNumberStep::kVariable:
+        if (step.slot < 0) return false;
+        operand = {ScriptQuickOperand::kVariable, 0, step.slot, 0.0};
+        break;
+      case ScriptNumberStep::kBinary:
+      case ScriptNumberStep::kUnary: {
+        ScriptQuickOperation operation;
+        operation.operatorCode = step.operatorCode;
+        operation.unary = step.kind == ScriptNumberStep::kUnary;
+        operation.left = stack.back();  // the top value is the left operand
+        stack.pop_back();
+        if (!operation.unary) {
+          operation.right = stack.back();
+          stack.pop_back();
+        }
+        operand = {ScriptQuickOperand::kResult, 0, static_cast<std::int32_t>(operations.size()),
+                   0.0};
+        operations.push_back(operation);
+        break;
+      }
+    }
+    stack.push_back(operand);
+  }
+  return !operations.empty() && operations.size() <= kMaxOperations;
+}
+
+// The shape of a pure expression on the number path; false when it has none.
+bool NumberShape(const ScriptExpression& expression, ScriptQuickForm& form) {
+  const std::vector<ScriptNumberStep>& steps = expression.numberSteps;
+  switch (expression.numberShape) {
+    case ScriptExpression::kLeaf:
+      form.shape = ScriptQuickForm::kLeaf;
+      return LeafOf(steps[0], form.left);
+    case ScriptExpression::kBinaryLeaves:
+      form.shape = ScriptQuickForm::kBinary;
+      form.operatorCode = steps[2].operatorCode;
+      return LeafOf(steps[0], form.right) && LeafOf(steps[1], form.left);
+    case ScriptExpression::kUnaryLeaf:
+    case ScriptExpression::kSteps:
+      form.shape = ScriptQuickForm::kOperations;
+      return OperationsOf(steps, form.operations);
+    default:
+      return false;
+  }
+}
+
+// "$x == text" or "$x != text" with a text literal.
+bool TextCompareShape(const ScriptExpression& condition, ScriptQuickForm& form) {
+  if (!condition.pure || condition.kind != ScriptExpression::kBinary ||
+      (condition.operatorCode != kOpEq && condition.operatorCode != kOpNe)) {
+    return false;
+  }
+  const ScriptExpression& left = *condition.left;
+  const ScriptExpression& right = *condition.right;
+  if (left.kind != ScriptExpression::kPrimitive || right.kind != ScriptExpression::kPrimitive ||
+      left.primitive->kind != ScriptPrimitive::kVariable ||
+      right.primitive->kind != ScriptPrimitive::kConstant) {
+    return false;
+  }
+  const ScriptConstant& constant = *right.primitive->constant;
+  const std::int32_t slot = left.primitive->variable->slot;
+  if (constant.type != ScriptValue::kText || constant.constantCode != 0 || slot < 0) return false;
+  form.shape = ScriptQuickForm::kTextCompare;
+  form.operatorCode = condition.operatorCode;
+  form.left = {slot, 0, 0.0};
+  form.text = &constant;
+  return true;
+}
+
+bool ConditionShape(const ScriptExpression* condition, ScriptQuickForm& form) {
+  return condition && (NumberShape(*condition, form) || TextCompareShape(*condition, form));
+}
+
+}  // namespace
+
+void CompileQuickForm(ScriptProgram& statement) {
+  ScriptQuickForm form;
+  bool quick = false;
+  switch (statement.kind) {
+    case ScriptProgram::kAssignment:
+      form.kind = ScriptQuickForm::kAssign;
+      form.target = statement.variable ? statement.variable->slot : -1;
+      quick = statement.operatorCode == kOpAssign && form.target >= 0 && statement.expression &&
+              NumberShape(*statement.expression, form);
+      if (!quick && statement.operatorCode == kOpAssign && statement.expression &&
+          statement.expression->kind == ScriptExpression::kPrimitive &&
+          statement.expression->primitive->kind == ScriptPrimitive::kCall &&
+          statement.expression->primitive->call->functionId == kFnUserFunction &&
+          statement.expression->primitive->call->argumentCount == 0) {
+        form.kind = ScriptQuickForm::kAssignCall;
+        form.call = statement.expression->primitive->call.get();
+        quick = true;
+      }
+      break;
+    case ScriptProgram::kLoop:
+      form.kind = ScriptQuickForm::kLoop;
+      quick = statement.loop && ConditionShape(statement.loop->condition.get(), form);
+      break;
+    case ScriptProgram::kConditional:
+      form.kind = ScriptQuickForm::kConditional;
+      quick = statement.conditional && ConditionShape(statement.conditional->condition.get(), form);
+      break;
+    default:
+      break;
+  }
+  if (quick) {
+    switch (form.kind) {
+      case ScriptQuickForm::kAssign:
+        form.run = RoutineFor<AssignStatement>(form);
+        break;
+      case ScriptQuickForm::kLoop:
+        form.run = RoutineFor<LoopStatement>(form);
+        break;
+      case ScriptQuickForm::kConditional:
+        form.run = RoutineFor<ConditionalStatement>(form);
+        break;
+      case ScriptQuickForm::kAssignCall:
+        form.run = AssignUserCall;
+        break;
+      case ScriptQuickForm::kNone:
+        break;
+    }
+  }
+  statement.quick = quick && form.run ? std::move(form) : ScriptQuickForm();
+}

@@ -1,0 +1,32 @@
+// The quick forms of statements (ScriptQuickForm): number assignments, loops and conditionals
+// run by routines made for their kind and shape, with exactly the effects of
+// ScriptThread::ExecuteStatement. Whenever a value met is not what the form expects (a text on
+// the number path, an unbound variable, a thread without an owner), the statement runs through
+// ExecuteStatement instead; nothing has changed by then.
+#pragma once
+
+#include "script/nodes.h"
+#include "script/script_thread.h"
+
+// Sets the statement's quick form from its parsed record (no routine when it has none).
+void CompileQuickForm(ScriptProgram& statement);
+
+// ScriptThread::ExecuteStatement through the statement's quick form when it has one.
+[[gnu::always_inline]] inline ScriptQuickStep RunQuickStep(ScriptThread& thread,
+                                                           ScriptProgram& statement) {
+  if (const auto run = statement.quick.run) return run(thread, statement);
+  return {thread.ExecuteStatement(&statement), true};
+}
+
+// `general` tells whether ExecuteStatement ran.
+[[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,
+                                                          ScriptProgram* statement, bool& general) {
+  const ScriptQuickStep step = RunQuickStep(thread, *statement);
+  general = step.general;
+  return step.next;
+}
+
+[[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,
+                                                          ScriptProgram* statement) {
+  return RunQuickStep(thread, *statement).next;
+}
