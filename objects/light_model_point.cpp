@@ -1,5 +1,6 @@
 // Lights made from the named points of a model (a missile's flare).
 #include <cstdlib>
+#include <cstring>
 
 #include "core/config_block.h"
 #include "core/math_text.h"
@@ -28,6 +29,15 @@ void ReadPointEntries(const char* name, ConfigBlock& entries) {
   }
 }
 
+// A point's colour: three numbers ("1 0.6 0.2"), or the nine digits of ParseColor.
+Color PointColor(const char* text) {
+  if (!std::strpbrk(text, " .")) return ParseColor(text);
+  float c[3] = {0.0f, 0.0f, 0.0f};
+  char* at = const_cast<char*>(text);
+  for (float& channel : c) channel = std::strtof(at, &at);
+  return Color(c[0], c[1], c[2]);
+}
+
 }  // namespace
 
 Light* Light::FromModelPoint(zObject* parent, RenderHelper* point, float* level, float* level2) {
@@ -37,7 +47,7 @@ Light* Light::FromModelPoint(zObject* parent, RenderHelper* point, float* level,
   ConfigBlock entries(true);
   ReadPointEntries(point->GetName(), entries);
   const bool hasColor = entries.FindByName("col") != nullptr;
-  const Color color = hasColor ? ParseColor(GetConfigValue("col", &entries)) : Color(1, 1, 1);
+  const Color color = hasColor ? PointColor(GetConfigValue("col", &entries)) : Color(1, 1, 1);
   const float intensity = entries.FindByName("int")
                               ? static_cast<float>(TextToFloat(GetConfigValue("int", &entries)))
                               : 1.0f;
