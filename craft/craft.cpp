@@ -36,6 +36,8 @@ void Craft::ConstructRecord() {
 }
 
 Craft::~Craft() {
+  // The crafts above forget this one's weapons while its children are still known.
+  if (Craft* carrier = AsCraftObject(parent)) carrier->ForgetWeaponsOf(this);
   if (GetWorld()) JoinDimension(nullptr);
   delete targetingComputer;
   targetingComputer = nullptr;

@@ -126,6 +126,8 @@ class Craft : public WorldObject, public CraftPort {
   void AddWeaponsOf(zObject* object);
   // Takes the weapons of the object's subtree out of the list.
   void RemoveChildFromLists(zObject* object);
+  // The same for this craft and every craft above it.
+  void ForgetWeaponsOf(zObject* object);
   void SelectWeaponById(std::int32_t id);
   // The weapon the craft fights with (null: none); a weapon with a shot type sets the range.
   void SetActiveWeapon(Weapon* weapon);

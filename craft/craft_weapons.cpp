@@ -22,13 +22,20 @@ void Craft::AddChild(zObject* child) {
 }
 
 void Craft::RemoveChild(zObject* child) {
-  RemoveChildFromLists(child);
+  ForgetWeaponsOf(child);
   WorldObject::RemoveChild(child);
+}
+
+void Craft::ForgetWeaponsOf(zObject* object) {
+  // The crafts above keep the weapons of their turrets too: none may keep a weapon that left.
+  for (Craft* craft = this; craft; craft = AsCraftObject(craft->parent)) {
+    craft->RemoveChildFromLists(object);
+  }
 }
 
 void Craft::RemoveChildByName(const String& childName) {
   for (zObject* child : std::vector<zObject*>(children)) {
-    if (child && child->active && child->name.EqualsString(childName)) RemoveChildFromLists(child);
+    if (child && child->active && child->name.EqualsString(childName)) ForgetWeaponsOf(child);
   }
   WorldObject::RemoveChildByName(childName);
 }

@@ -355,7 +355,12 @@ TEST_F(WeaponTest, TurretWeaponsJoinTheCarriersList) {
   turret->SetParent(nullptr);
   EXPECT_TRUE(carrier->weapons.empty());
   EXPECT_FLOAT_EQ(carrier->firepower, 0.0f);
+  // A weapon or a turret that goes away leaves no dangling entry in the carrier's list.
   turret->SetParent(carrier);
+  delete turret->weapons[0];
+  ASSERT_EQ(carrier->weapons.size(), 1u);
+  delete turret;
+  EXPECT_TRUE(carrier->weapons.empty());
 }
 
 TEST_F(WeaponTest, ACloneOfAnArmedCraftFightsLikeItsSource) {
