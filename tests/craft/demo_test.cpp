@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,49 @@ TEST_F(CraftDemoTest, RaidersGivenACommanderHoldPositionsOneAndTwo) {
   EXPECT_EQ(second->wingPosition, 1);
   EXPECT_EQ(third->wingPosition, 2);
   EXPECT_EQ(leader->wingPosition, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using WeaponDemoTest = CraftDemoTest;
+
+TEST_F(WeaponDemoTest, TheFightersCannonHitsTheRaidersShieldThenItsHull) {
+  Craft* fighter = Place("fighter1", "crafts.fighter", 0);
+  Craft* raider = Place("raider1", "crafts.raider", 0);
+  raider->SetPosition(Position::FromDoubles(0, 0, 400));
+  ASSERT_EQ(fighter->weapons.size(), 3u);
+  fighter->battleStations = true;
+  fighter->SetTarget(raider, false);
+  // One gun: one hit at a time.
+  fighter->weapons[1]->group = 9;
+  const float shield = raider->GetShieldHp();
+  ASSERT_GT(shield, 0.0f);
+  // Each frame: the raider's shield and hull as the cannon's hits leave them.
+  bool shieldTookHits = false;
+  bool hullHitWhole = false;
+  float hull = raider->GetHitpoints();
+  float shieldLeft = shield;
+  for (int frame = 0; frame < 500 && !hullHitWhole; ++frame) {
+    world->Update(0.02f);
+    world->UpdateVisuals(0.02f);
+    fighter->FireWeaponGroup(0, Craft::kSelectAll);
+    world->LateUpdate(0.02f);
+    const float nowHull = raider->GetHitpoints();
+    const float nowShield = raider->GetShieldHp();
+    if (nowHull == hull && nowShield < shieldLeft) shieldTookHits = true;
+    // Once the shield is down a bolt's 100 go to the hull whole.
+    if (nowHull < hull) {
+      EXPECT_TRUE(shieldTookHits);
+      EXPECT_NEAR(std::fmod(hull - nowHull, 100.0f), 0.0f, 1e-3f);
+      hullHitWhole = true;
+    }
+    hull = nowHull;
+    shieldLeft = nowShield;
+  }
+  EXPECT_TRUE(shieldTookHits);
+  EXPECT_TRUE(hullHitWhole);
 }
 
 }  // namespace
