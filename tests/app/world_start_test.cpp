@@ -48,7 +48,9 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
         // A craft with its turret, device and camera, each found by name afterwards (the last
         // loaded id stays the carrier's).
         Case{{"loadobject(carrier1,Carrier,crafts.carrier)", "symbols(turret1)", "symbols(pd1)",
-              "symbols(camera_1)", "loadobject(fighter1,Fighter,crafts.fighter)"}}}) {
+              "symbols(camera_1)", "loadobject(fighter1,Fighter,crafts.fighter)"}},
+        // A fighter with its guns ("ss", the weapons' name) and missile.
+        Case{{"loadobject(fighter1,Kestrel,crafts.fighter)", "symbols(ss)"}}}) {
     std::string lines;
     for (const std::string& load : c.loads) lines += load + "\necho last=\ng_last_loaded_object\n";
     SCOPED_TRACE(lines);
@@ -64,7 +66,8 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
       EXPECT_NE(output.c_str()[at], '-') << output;
     }
     // Headless runs have no sound device, which the sound system reports; nothing else may fail.
-    for (const char* problem : {"Unable to create", "not found", "h3d:", "texture:", "exit now"}) {
+    for (const char* problem :
+         {"Unable to create", "not found", "h3d:", "texture:", "exit now", "Object not found"}) {
       EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
     }
   }
