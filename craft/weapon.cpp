@@ -61,6 +61,8 @@ Weapon::Weapon(const char* configLine, zObject* parentObject, float mountX, floa
   ReadKeys();
   shotSpeed = muzzleVelocity.GetLength();
   Craft* craft = AsCraftObject(parent);
+  // The craft listed this weapon before it had its shot type.
+  if (craft) craft->RecomputeFirepower();
   if (craft && shotType) craft->SetActiveWeapon(this);
 }
 
@@ -374,6 +376,7 @@ void Weapon::Clone(zObject* source) {
       flameLight->SetLevelSource(&flameLevel);
     }
   }
+  if (Craft* craft = AsCraftObject(parent)) craft->RecomputeFirepower();
 }
 
 zObject* Weapon::Duplicate() {

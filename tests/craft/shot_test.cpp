@@ -243,4 +243,23 @@ TEST_F(ShotTest, AnswersDecideTheCountMarksAndFlash) {
   EXPECT_NEAR(flash->GetFade(), 0.5f, 1e-4f);
 }
 
+TEST_F(ShotTest, TheFlarePointsOfAShotTypesModelBecomeLights) {
+  ShotType* type = FindOrCreateShotType("testmissile");
+  ASSERT_EQ(type->flareLights.size(), 2u);
+  Light* flare = type->flareLights[0];
+  EXPECT_EQ(flare->GetParent(), type);
+  EXPECT_FLOAT_EQ(flare->GetColor().r, 1.0f);
+  EXPECT_FLOAT_EQ(flare->GetColor().g, 0.6f);
+  EXPECT_FLOAT_EQ(flare->GetColor().b, 0.2f);
+  EXPECT_FLOAT_EQ(flare->GetIntensity(), 2.0f);
+  EXPECT_NEAR(flare->GetPositionRef().z.ToDouble(), -1.5, 1e-6);
+  // Nine digits as everywhere else; the intensity defaults to 1.
+  EXPECT_FLOAT_EQ(type->flareLights[1]->GetColor().g, 1.0f);
+  EXPECT_FLOAT_EQ(type->flareLights[1]->GetColor().r, 0.0f);
+  EXPECT_FLOAT_EQ(type->flareLights[1]->GetIntensity(), 1.0f);
+  // A spawned shot carries the type's model, which no hit test of its own touches.
+  Shot* shot = Launch("testmissile", Vector(0, 0, 100), nullptr, false);
+  EXPECT_EQ(shot->GetModelCount(), 1);
+}
+
 }  // namespace

@@ -285,6 +285,7 @@ TEST_F(WeaponTest, ACloneCopiesTheWeaponAndSharesTheShotType) {
   ASSERT_NE(weapon->flameLight, nullptr);
   auto* copy = static_cast<Weapon*>(CloneObject(weapon, craft));
   ASSERT_NE(copy, nullptr);
+  copy->JoinDimension(world);
   EXPECT_EQ(copy->GetTypeCode(), kTypeWeapon);
   EXPECT_EQ(copy->GetShotType(), weapon->GetShotType());
   EXPECT_EQ(copy->group, 4);
@@ -342,6 +343,7 @@ TEST_F(WeaponTest, TurretWeaponsJoinTheCarriersList) {
   Craft* carrier = AddCraft();
   auto* turret = new Craft();
   auto* inactive = new Craft();
+  inactive->JoinDimension(world);
   inactive->active = 0;
   Mount(turret, "shottype=testbolt");
   Mount(turret, "shottype=testbolt", 1);
