@@ -27,7 +27,6 @@ constexpr float kMaxImpactStrength = 10.0f;
 // The answer of a hit that an energy shield took.
 constexpr std::int32_t kHitShielded = 2000;
 
-float Fraction() { return static_cast<float>(plat::Rand()) / 32767.0f; }
 float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
 
 // The rotation whose +z nose looks along -direction (the shot's model faces back along it).
@@ -122,7 +121,8 @@ void Shot::EmitTrail(float dt) {
     for (std::int32_t k = 0; k < n; ++k) {
       lastTrailPosition = Position::AddVector(lastTrailPosition, step);
       if (dimension_->ToCameraSpace(lastTrailPosition).GetSquareLength() < kTrailRangeSquared) {
-        const Vector velocity = velocity_ * 0.9f - GetForwardAxis() * (5.0f + 5.0f * Fraction());
+        const Vector velocity =
+            velocity_ * 0.9f - GetForwardAxis() * (5.0f + 5.0f * plat::RandFraction());
         trailEmitter->Emit(dimension_, position_, velocity, GetForwardAxis(), direction_, 1, 1.0f);
       }
     }
@@ -211,7 +211,7 @@ void Shot::ShowImpact(WorldObject& object, const RayHit& hit, std::int32_t answe
     bool due = false;
     if (impactEffectTimer <= 0.0f) {
       due = true;
-      impactEffectTimer += 0.05f + 0.1f * Fraction();
+      impactEffectTimer += 0.05f + 0.1f * plat::RandFraction();
     } else {
       impactEffectTimer -= dt;
     }

@@ -29,7 +29,6 @@ std::unordered_set<const zObject*>& MadeShotTypes() {
   return *made;
 }
 
-float Fraction() { return static_cast<float>(plat::Rand()) / 32767.0f; }
 float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
 
 // The particle system "ps-" + name of the Engine's table, made from "effects." + name on first
@@ -149,7 +148,7 @@ Shot* ShotType::Spawn(WorldObject* weapon, const Position& offset, const Vector&
   if (shootEffect) {
     const Vector muzzle = muzzleVelocity.GetNormalized();
     for (int i = 0; i < 3; ++i) {
-      const float speed = 100.0f + Fraction() * 100.0f;
+      const float speed = 100.0f + plat::RandFraction() * 100.0f;
       const Vector jitter(Signed(), Signed(), Signed());
       const Vector v = weapon->GetWorldVelocity() + muzzle * speed + jitter;
       shootEffect->Emit(dimension, weapon->GetPosition(), v, weapon->GetForwardAxis(),

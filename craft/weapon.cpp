@@ -24,7 +24,6 @@
 
 namespace {
 
-float Fraction() { return static_cast<float>(plat::Rand()) / 32767.0f; }
 float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
 
 // The rotation whose +z nose looks along the direction's reverse, without roll.
@@ -245,7 +244,7 @@ void Weapon::Fire(float dt) {
   if (!isBeam) aimPointValid = false;
   if (!Aim(v, target)) return;
   if (!IsLineOfFireClear()) {
-    cooldown = Fraction() * 2.0f;
+    cooldown = plat::RandFraction() * 2.0f;
     return;
   }
   if (aimAmount > 0.0f || shotType->trackAmount > 0.0f) {
@@ -284,7 +283,7 @@ void Weapon::FireBeam(float cost, Vector v, WorldObject* target) {
     beamTime = 0.0f;
     aimPointValid = false;
   } else if (beamTime > shotType->lifetime) {
-    cooldown = 0.75f * recharge + Fraction() * 0.25f * recharge;
+    cooldown = 0.75f * recharge + plat::RandFraction() * 0.25f * recharge;
     EndBeam();
   } else {
     v.Rotate(spreadRotation);
@@ -407,5 +406,5 @@ std::int32_t ChooseApproachSide(WorldObject* self, WorldObject* other) {
     if (f > u) return a.y > b.y ? 3 : 4;
     return a.x > b.x ? 1 : 2;
   }
-  return static_cast<std::int32_t>(Fraction() * 3.0f + 1.0f);
+  return static_cast<std::int32_t>(plat::RandFraction() * 3.0f + 1.0f);
 }
