@@ -36,7 +36,7 @@ class BillboardBuilder {
   }
 
   // A dark round splat of full width size facing the camera, fading out to its rim.
-  void Splat(const Vector& centre, float size) {
+  void Splat(const Vector& point, float size) {
     constexpr int kSides = 12;
     constexpr Color kSoot{0.04f, 0.035f, 0.03f};
     constexpr float kCentreAlpha = 0.75f;
@@ -44,6 +44,11 @@ class BillboardBuilder {
     look.mode = 1;
     std::vector<FlatVertex>& out = batch_.Begin(GL_TRIANGLES, look);
     const float h = size * 0.5f;
+    // Drawn a little in front of the surface it marks, so the surface does not hide it.
+    const Vector toEye = cam_.position - point;
+    const float distance = toEye.GetLength();
+    const Vector centre =
+        distance > 0.0f ? point + toEye * (std::fmin(h * 0.5f, distance * 0.5f) / distance) : point;
     const FlatVertex mid{centre.x, centre.y, centre.z, 0.5f,        0.5f,
                          kSoot.r,  kSoot.g,  kSoot.b,  kCentreAlpha};
     for (int i = 0; i < kSides; ++i) {
