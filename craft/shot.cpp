@@ -19,6 +19,8 @@ namespace {
 
 // Trail particles farther from the camera than the square root of this are not emitted.
 constexpr float kTrailRangeSquared = 2000000.0f;
+// The most trail particles one shot emits in a frame.
+constexpr float kMaxTrailSteps = 64.0f;
 // Sparks are not emitted on objects this far from the camera or farther.
 constexpr float kSparkRange = 200000.0f;
 // A bolt's ray looks this many seconds of flight ahead of its previous position.
@@ -115,7 +117,8 @@ void Shot::EmitTrail(float dt) {
   if (!trailEmitter || idleTimer > 0.0f) return;
   const float interval = trailEmitter->GetCreationInterval();
   if (trailTimer > interval && interval > 0.0f) {
-    const auto n = static_cast<std::int32_t>(trailTimer / interval);
+    // An emitter with an absurd rate must not stall the frame.
+    const auto n = static_cast<std::int32_t>(std::min(trailTimer / interval, kMaxTrailSteps));
     const Vector travelled = WorldUnitsBetween(position_, lastTrailPosition);
     const Vector step = n > 0 ? travelled / static_cast<float>(n) : Vector();
     for (std::int32_t k = 0; k < n; ++k) {

@@ -262,4 +262,13 @@ TEST_F(ShotTest, TheFlarePointsOfAShotTypesModelBecomeLights) {
   EXPECT_EQ(shot->GetModelCount(), 1);
 }
 
+TEST_F(ShotTest, ATrailOfAnAbsurdRateEmitsABoundedNumberAFrame) {
+  Shot* shot = Launch("testdense", Vector(0, 0, 100));
+  shot->Update(0.02f);  // the timer starts
+  const std::int32_t before = LiveParticles();
+  shot->Update(0.02f);
+  EXPECT_GT(LiveParticles() - before, 0);
+  EXPECT_LE(LiveParticles() - before, 64);
+}
+
 }  // namespace
