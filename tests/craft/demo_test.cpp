@@ -134,3 +134,39 @@ TEST_F(WeaponDemoTest, TheFightersCannonHitsTheRaidersShieldThenItsHull) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WeaponDemoTest, TheCarriersTurretFiresItsBeamByItselfAtBattleStations) {
+  Craft* carrier = Place("carrier1", "crafts.carrier", 0);
+  Craft* raider = Place("raider1", "crafts.raider", 0);
+  // Level with the turret, which turns only about its vertical axis.
+  raider->SetPosition(Position::FromDoubles(400, 21, 1500));
+  Craft* turret = AsCraftObject(carrier->FindChild("turret1"));
+  ASSERT_NE(turret, nullptr);
+  ASSERT_EQ(turret->weapons.size(), 1u);
+  Weapon* beam = turret->weapons[0];
+  EXPECT_TRUE(beam->isBeam);
+  // The carrier's list holds its turret's beam and its point-defence gun.
+  EXPECT_EQ(carrier->weapons.size(), 2u);
+  carrier->SetTarget(raider, true);
+  carrier->SendMessage(nullptr, Craft::kArmMounts, 3, 1, Craft::kSelectMounted, 0, 0);
+  EXPECT_EQ(beam->autoMode, 1);
+  const float shield = raider->GetShieldHp();
+  bool fired = false;
+  for (int frame = 0; frame < 600 && !fired; ++frame) {
+    world->Update(0.02f);
+    world->UpdateVisuals(0.02f);
+    world->LateUpdate(0.02f);
+    fired = beam->currentShot != nullptr;
+  }
+  EXPECT_TRUE(fired);
+  for (int frame = 0; frame < 20; ++frame) {
+    world->Update(0.02f);
+    world->UpdateVisuals(0.02f);
+    world->LateUpdate(0.02f);
+  }
+  EXPECT_LT(raider->GetShieldHp() + raider->GetHitpoints(), shield + 500.0f);
+}
+
+}  // namespace
