@@ -337,7 +337,7 @@ TEST_F(FrameTest, ScorchMarksOfAMeshAreKeptAndPlacedWithIt) {
   RenderModel* box = LoadBox();
   box->SetPosition({0, 0, 100});
   box->SetScale({2, 2, 2});
-  RenderMesh* mesh = box->GetMeshIterator()->Current();
+  RenderMesh* mesh = box->Meshes().front().get();
   ASSERT_NE(mesh, nullptr);
   // The latest marks are kept: the oldest make room.
   for (std::size_t i = 0; i < RenderMesh::kMaxScorchMarks + 3; ++i) {

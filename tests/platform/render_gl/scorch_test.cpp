@@ -10,7 +10,7 @@ TEST_F(Scorch, ADarkSplatCoversThePointAndFadesBeforeItsRim) {
   RenderModel* square = LoadModel("quad.h3d", Vector(0.0f, 0.0f, 20.0f), 10.0f);
   Unlit(square->FindMaterial("quad"), Color(1.0f, 1.0f, 1.0f));
   // A mark 0.8 wide in the mesh's frame: 8 units across the square.
-  square->GetMeshIterator()->Current()->AddScorchMark(Vector(0.0f, 0.0f, 0.0f), 0.8f);
+  square->Meshes().front()->AddScorchMark(Vector(0.0f, 0.0f, 0.0f), 0.8f);
   scene_->Render();
   const plat::render::Image img = Present();
   const Rgb centre = PixelAt(img, 160, 120);
