@@ -45,6 +45,7 @@ Craft::~Craft() {
   engines.clear();
   delete shieldGenerator;
   shieldGenerator = nullptr;
+  DeleteCargoParts();
 }
 
 void Craft::UpdateMass() { mass_ = dryMass + hydrogen + dilithium; }
@@ -186,6 +187,7 @@ void Craft::Clone(zObject* source) {
     shieldGenerator->Clone(other->shieldGenerator);
     shieldGenerator->SetParent(this);
   }
+  CloneCargoParts(other);
   // The cloned children brought their weapons; the active one is the source's counterpart.
   AddWeaponsOf(this);
   const auto active = std::find(other->weapons.begin(), other->weapons.end(), other->activeWeapon);

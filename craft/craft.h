@@ -17,7 +17,9 @@
 #include "engine/ports/object_handle.h"
 #include "objects/world_object.h"
 
+class CargoBay;
 class ShieldGenerator;
+class TractorBeam;
 class TargetingComputer;
 class CraftComponent;
 class ModelObject;
@@ -135,6 +137,27 @@ class Craft : public WorldObject, public CraftPort {
   void RecomputeFirepower();
   // The first weapon of the list with a shot type becomes the active one.
   void ActivateFirstWeapon();
+  // ---- Cargo bays, tractor beam, docking requests (craft_docking.cpp, loadout.cpp) --------
+  // Pick-up results: accepted (or a beam reaches), no beam, beams out of range, no cargo input
+  // point, no room in any bay.
+  static constexpr std::int32_t kPickupAccepted = 1;
+  static constexpr std::int32_t kPickupNoBeam = 0;
+  static constexpr std::int32_t kPickupOutOfRange = -1;
+  static constexpr std::int32_t kPickupNoInput = -3;
+  static constexpr std::int32_t kPickupNoRoom = -4;
+  bool CargoBaysContain(std::int32_t id) const;
+  // Docks the object into the first bay with room; nothing when none has.
+  void DockIntoFirstBay(WorldObject* object);
+  // The launch message: a docked craft is released by its bay.
+  bool CanLaunch() const override { return !engines.empty(); }
+  void OnLaunch() override { OnDockedRemoved(); }
+  void OnDockedRemoved();
+  std::int32_t RequestDocking(WorldObject* object, bool reachTestOnly);
+  std::int32_t CanDockWith(WorldObject* object);
+  // The tractor order for this craft's beam and those of every craft below it.
+  void CancelDockingRecursive(WorldObject* object, const Vector& point, Craft* carrier);
+  // Fills the bays with the crafts of the configuration's loadout blocks of that name.
+  void LoadLoadout(const char* loadoutName);
 
   // ---- Cloning -----------------------------------------------------------------------------
   void Clone(zObject* source) override;
@@ -239,6 +262,8 @@ class Craft : public WorldObject, public CraftPort {
   float activationTime = 0.0f;
   float lastUpdateTime = 0.0f;
   bool alertOn = false;
+  std::vector<CargoBay*> cargoBays;
+  TractorBeam* tractorBeam = nullptr;
   // The craft's own shield flash light, reused while it lives.
   ObjectHandle flashHandle;
 
@@ -253,6 +278,12 @@ class Craft : public WorldObject, public CraftPort {
   void AddDevice(ConfigBlock* block, const String& name, RenderHelper* helper);
   void AddShotSource(ConfigBlock* block, const String& name, RenderHelper* helper);
   void AddCameras();
+  // The "cargobay" sub-block and the "tractorbeam" key (craft_docking.cpp).
+  void AddCargoBay(ConfigBlock* block, const String& name);
+  void AddTractorBeam(const char* name);
+  // The bays and the beam of the destructor and of Clone (craft_docking.cpp).
+  void DeleteCargoParts();
+  void CloneCargoParts(Craft* other);
   // The shield flash of an absorbed hit (craft_damage.cpp).
   void FlashShield(const Vector& hitPoint, float damage, WorldObject* source);
   // A mount's step back to rest or towards its target (craft_update.cpp).

@@ -8,6 +8,7 @@
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
+#include "craft/tractor_beam.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/object_settings.h"
@@ -40,6 +41,7 @@ void Craft::Update(float dt) {
   if (idleSound && !suspended_ && sound && GetRadius() * 1000.0f > viewDistance_) {
     sound->PlaySample3D(idleSound, GetId(), GetPosition(), GetWorldVelocity(), 1.0f, 1.0f);
   }
+  if (tractorBeam) tractorBeam->Update(dt);
   if (targetingComputer) targetingComputer->Update(dt);
   if (arrivalPending) RaiseArrivalEvents();
 

@@ -1,7 +1,9 @@
 #include "objects/clone_object.h"
 
+#include "craft/cargo_bay.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
+#include "craft/tractor_beam.h"
 #include "craft/weapon.h"
 #include "object/type_codes.h"
 #include "objects/light.h"
@@ -26,6 +28,12 @@ zObject* CloneObject(zObject* source, zObject* parent) {
       break;
     case CraftComponent::kTypeShield:
       copy = new ShieldGenerator();
+      break;
+    case CraftComponent::kTypeTractorBeam:
+      copy = new TractorBeam(nullptr, "");
+      break;
+    case CraftComponent::kTypeCargoBay:
+      copy = new CargoBay(nullptr);
       break;
     case kTypeScriptThread:
       copy = new ScriptThread(nullptr, parent, nullptr);

@@ -49,6 +49,9 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
         // loaded id stays the carrier's).
         Case{{"loadobject(carrier1,Carrier,crafts.carrier)", "symbols(turret1)", "symbols(pd1)",
               "symbols(camera_1)", "loadobject(fighter1,Fighter,crafts.fighter)"}},
+        // The carrier's tractor arm and a canister to pick up.
+        Case{{"loadobject(carrier1,Carrier,crafts.carrier)",
+              "loadobject(can1,Canister,objects.canister)", "symbols(ta1)"}},
         // A fighter with its guns ("ss", the weapons' name) and missile.
         Case{{"loadobject(fighter1,Kestrel,crafts.fighter)", "symbols(ss)"}}}) {
     std::string lines;
