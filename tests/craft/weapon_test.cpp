@@ -379,4 +379,21 @@ TEST_F(WeaponTest, ACloneOfAnArmedCraftFightsLikeItsSource) {
   EXPECT_FLOAT_EQ(copy->weaponRange, craft->weaponRange);
 }
 
+TEST_F(WeaponTest, APlayersWeaponWithoutACompleteLockAimsAtTheMouse) {
+  Craft* craft = Gunship();
+  craft->SetPlayerControlled(true);
+  Weapon* weapon = Mount(craft, "shottype=testbolt|shotspeed=1000|aim-amount=0.1");
+  Ball* target = AddBall(0, 0, 1000, 5.0f);
+  craft->SetTarget(target, false);
+  weapon->Fire(0.02f);
+  ASSERT_NE(weapon->currentShot, nullptr);
+  EXPECT_TRUE(weapon->aimPointValid);
+  EXPECT_EQ(weapon->aimPoint, engine->GetMouseAimPosition());
+  // Without the player flag the same weapon leads its target.
+  craft->SetPlayerControlled(false);
+  weapon->cooldown = 0.0f;
+  weapon->Fire(0.02f);
+  EXPECT_EQ(weapon->aimPoint, target->GetPosition());
+}
+
 }  // namespace
