@@ -321,8 +321,10 @@ void Weapon::FireBolt(float cost, Vector v, WorldObject* target) {
 }
 
 void Weapon::DropCurrentShot() {
-  if (dimension_ && currentShot && currentShot->GetWorld()) {
-    if (currentShot->GetParent() == this) currentShot->SetParent(nullptr);
+  // Only the live beam is still this weapon's: a bolt's pool entry may fly for another weapon
+  // by now.
+  if (dimension_ && currentShot && currentShot->GetWorld() && currentShot->GetParent() == this) {
+    currentShot->SetParent(nullptr);
     currentShot->GetWorld()->ReleaseShot(currentShot);
   }
   currentShot = nullptr;

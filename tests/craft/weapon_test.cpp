@@ -396,4 +396,28 @@ TEST_F(WeaponTest, APlayersWeaponWithoutACompleteLockAimsAtTheMouse) {
   EXPECT_EQ(weapon->aimPoint, target->GetPosition());
 }
 
+TEST_F(WeaponTest, LeavingTheWorldDropsTheLiveBeamButNoOtherWeaponsShot) {
+  Craft* craft = Gunship();
+  Weapon* first = Mount(craft, "shottype=testbolt|shotspeed=1000");
+  Weapon* second = Mount(craft, "shottype=testbolt|shotspeed=1000");
+  first->Fire(0.02f);
+  Shot* bolt = first->currentShot;
+  ASSERT_NE(bolt, nullptr);
+  bolt->Release();
+  // The pool hands the same entry to the next shot.
+  second->Fire(0.02f);
+  ASSERT_EQ(second->currentShot, bolt);
+  first->JoinDimension(nullptr);
+  EXPECT_EQ(first->currentShot, nullptr);
+  EXPECT_TRUE(bolt->inUse);
+  // A beam weapon hands its live beam back to the pool.
+  Weapon* beamer = Mount(craft, "shottype=shots.beam|shotspeed=800");
+  beamer->Fire(0.02f);
+  Shot* beam = beamer->currentShot;
+  ASSERT_NE(beam, nullptr);
+  beamer->JoinDimension(nullptr);
+  EXPECT_FALSE(beam->inUse);
+  EXPECT_EQ(beam->GetParent(), nullptr);
+}
+
 }  // namespace
