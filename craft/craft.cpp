@@ -36,6 +36,8 @@ void Craft::ConstructRecord() {
 }
 
 Craft::~Craft() {
+  // The crafts above forget this one's weapons while its children are still known.
+  if (Craft* carrier = AsCraftObject(parent)) carrier->ForgetWeaponsOf(this);
   if (GetWorld()) JoinDimension(nullptr);
   delete targetingComputer;
   targetingComputer = nullptr;
@@ -75,7 +77,7 @@ void Craft::SetTarget(zObject* target, bool passToMounted) {
 void Craft::SetMountedMode(bool flag) {
   mounted = flag;
   mountedMode = flag ? 1 : 0;
-  // The first weapon with a shot type becomes the active one; weapons come with their kind.
+  ActivateFirstWeapon();
 }
 
 bool Craft::CanDetect(WorldObject* object, bool ignoreNavigable) {
@@ -186,6 +188,13 @@ void Craft::Clone(zObject* source) {
     shieldGenerator->SetParent(this);
   }
   CloneCargoParts(other);
+  // The cloned children brought their weapons; the active one is the source's counterpart.
+  AddWeaponsOf(this);
+  const auto active = std::find(other->weapons.begin(), other->weapons.end(), other->activeWeapon);
+  const auto at = active - other->weapons.begin();
+  if (active != other->weapons.end() && at < static_cast<std::ptrdiff_t>(weapons.size())) {
+    activeWeapon = weapons[static_cast<std::size_t>(at)];
+  }
 }
 
 zObject* Craft::Duplicate() {

@@ -25,6 +25,7 @@ class CraftComponent;
 class ModelObject;
 class ObjectInfo;
 class RenderHelper;
+class Weapon;
 
 class Craft : public WorldObject, public CraftPort {
  public:
@@ -119,6 +120,23 @@ class Craft : public WorldObject, public CraftPort {
   std::int32_t ApplyDamage(const Vector& hitPoint, float damage, const Vector& push,
                            WorldObject* source, std::int32_t kind) override;
 
+  // ---- Weapons: the flat list of the weapons below, selection (craft_weapons.cpp) ----------
+  void AddChild(zObject* child) override;
+  void RemoveChild(zObject* child) override;
+  void RemoveChildByName(const String& childName) override;
+  // Adds the weapons of the object's subtree to the list (the craft itself: rebuilds it).
+  void AddWeaponsOf(zObject* object);
+  // Takes the weapons of the object's subtree out of the list.
+  void RemoveChildFromLists(zObject* object);
+  // The same for this craft and every craft above it.
+  void ForgetWeaponsOf(zObject* object);
+  void SelectWeaponById(std::int32_t id);
+  // The weapon the craft fights with (null: none); a weapon with a shot type sets the range.
+  void SetActiveWeapon(Weapon* weapon);
+  // The sum over the weapons of their shots' energy per second of recharge.
+  void RecomputeFirepower();
+  // The first weapon of the list with a shot type becomes the active one.
+  void ActivateFirstWeapon();
   // ---- Cargo bays, tractor beam, docking requests (craft_docking.cpp, loadout.cpp) --------
   // Pick-up results: accepted (or a beam reaches), no beam, beams out of range, no cargo input
   // point, no room in any bay.
@@ -159,15 +177,17 @@ class Craft : public WorldObject, public CraftPort {
   ShieldGenerator* GetShieldGenerator() const { return shieldGenerator; }
   TargetingComputer* GetTargetingComputer() const { return targetingComputer; }
   bool HasWeapons() const { return !weapons.empty(); }
+  Weapon* GetActiveWeapon() const { return activeWeapon; }
 
   // ---- The record ----------------------------------------------------------------------------
   Rotation mountRotation;
   Vector lastVelocity;
   ShieldGenerator* shieldGenerator = nullptr;
   TargetingComputer* targetingComputer = nullptr;
-  // The components of kinds that come later (engines, drives) and the weapons (children).
+  // The components of kinds that come later (engines, drives).
   std::vector<CraftComponent*> engines;
-  std::vector<WorldObject*> weapons;
+  // Every weapon among the active descendants (they are children in the tree, not owned here).
+  std::vector<Weapon*> weapons;
   std::int32_t engineSound = 0;
   std::int32_t afterburnerSound = 0;
   std::int32_t idleSound = 0;
@@ -234,8 +254,9 @@ class Craft : public WorldObject, public CraftPort {
   float angleHighLimit = 6.2831855f;
   float angleLowLimit = 0.0f;
   float trackSpeed = 0.1f;
-  WorldObject* activeWeapon = nullptr;
+  Weapon* activeWeapon = nullptr;
   bool battleStations = false;
+  // The weapon id (fire group) the player or AI selected; -1: none.
   std::int32_t selectedWeaponGroup = -1;
   float activationTimer = 0.0f;
   float activationTime = 0.0f;
@@ -255,6 +276,7 @@ class Craft : public WorldObject, public CraftPort {
   void ReadObjectBlock(ConfigBlock* block, const String& name);
   void AddCannon(ConfigBlock* block, const String& name);
   void AddDevice(ConfigBlock* block, const String& name, RenderHelper* helper);
+  void AddShotSource(ConfigBlock* block, const String& name, RenderHelper* helper);
   void AddCameras();
   // The "cargobay" sub-block and the "tractorbeam" key (craft_docking.cpp).
   void AddCargoBay(ConfigBlock* block, const String& name);

@@ -1,6 +1,6 @@
 // The craft specification: top-level keys, the shield, weapon-group records, turrets
-// ("cannon"), devices, scoop and cargo-input points and the cameras on the model's helpers.
-// Engines, drives, weapons, cargo bays and the tractor beam come with their own kinds.
+// ("cannon"), devices, weapons ("shotsource"), scoop and cargo-input points and the cameras on
+// the model's helpers. Engines, drives, cargo bays and the tractor beam come with their kinds.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "core/text_number.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
+#include "craft/weapon.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/clone_object.h"
@@ -101,6 +102,7 @@ void Craft::LoadSpecification() {
     }
   }
   AddCameras();
+  AddWeaponsOf(this);
 }
 
 void Craft::ReadTopLevelKeys() {
@@ -186,7 +188,17 @@ void Craft::ReadObjectBlock(ConfigBlock* block, const String& name) {
     points[count++] = helper->GetPosition();
   } else if (subtype == "device") {
     if (helper && helper->GetKind() == kHelperVector) AddDevice(block, name, helper);
+  } else if (subtype == "shotsource") {
+    if (helper && helper->GetKind() == kHelperVector) AddShotSource(block, name, helper);
   }
+}
+
+void Craft::AddShotSource(ConfigBlock* block, const String& name, RenderHelper* helper) {
+  // The block name runs straight into the block text; a "group" entry overrides group 0.
+  const String text = name + BlockText(block);
+  const Vector at = helper->GetPosition();
+  const Vector d = helper->GetDirection();
+  new Weapon(text.GetText(), this, at.x, at.y, at.z, d.x, d.y, d.z, 0);
 }
 
 void Craft::AddCannon(ConfigBlock* block, const String& name) {

@@ -112,9 +112,12 @@ void Craft::LateUpdate(float dt) {
 void Craft::AimMount(float dt) {
   WorldObject* target = GetTarget();
   if (!target) return;
-  // Lead prediction with the active weapon comes with the weapons.
   Vector aim;
-  if (!weapons.empty()) {
+  if (activeWeapon) {
+    aim = WorldUnitsBetween(
+        target->PredictMotion(GetPosition(), GetWorldVelocity(), activeWeapon, wanderCurrent),
+        GetPosition());
+  } else if (!weapons.empty()) {
     aim = WorldUnitsBetween(target->GetPredictedPosition(8.0f), GetPredictedPosition(2.0f));
   } else {
     aim = WorldUnitsBetween(target->GetPosition(), GetPosition());

@@ -1,5 +1,289 @@
 #include "craft/shot.h"
 
-#include "object/type_codes.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
-Shot::Shot() { typeCode = kTypeShot; }
+#include "core/geometry.h"
+#include "craft/shot_type.h"
+#include "craft/turn_toward.h"
+#include "object/type_codes.h"
+#include "objects/light.h"
+#include "objects/particle_system.h"
+#include "objects/position_units.h"
+#include "platform/random/random.h"
+#include "platform/render/halcyx3d.h"
+#include "world/dimension.h"
+
+namespace {
+
+// Trail particles farther from the camera than the square root of this are not emitted.
+constexpr float kTrailRangeSquared = 2000000.0f;
+// The most trail particles one shot emits in a frame.
+constexpr float kMaxTrailSteps = 64.0f;
+// Sparks are not emitted on objects this far from the camera or farther.
+constexpr float kSparkRange = 200000.0f;
+// A bolt's ray looks this many seconds of flight ahead of its previous position.
+constexpr float kRaySeconds = 0.05f;
+constexpr float kMaxImpactStrength = 10.0f;
+// The answer of a hit that an energy shield took.
+constexpr std::int32_t kHitShielded = 2000;
+
+float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
+
+// The rotation whose +z nose looks along -direction (the shot's model faces back along it).
+Rotation FacingBackAlong(const Vector& direction) {
+  return direction.GetSquareLength() > 0.0f ? RotationFromDirection(direction, 0.0f) : Rotation();
+}
+
+}  // namespace
+
+Shot::Shot() {
+  typeCode = kTypeShot;
+  SetName("s");
+}
+
+Shot::~Shot() = default;
+
+WorldObject* Shot::GetEffect() const { return flareLight; }
+
+void Shot::SetEffect(WorldObject* effect) {
+  flareLight =
+      effect && effect->GetTypeCode() == kTypeLight ? static_cast<Light*>(effect) : nullptr;
+}
+
+void Shot::Launch(Dimension* dimension, const Position& position, const Vector& inheritedVelocity,
+                  const Vector& newCourse) {
+  typeCode = kTypeShot;
+  SetName("s");
+  position_ = position;
+  previousPosition = position;
+  velocity_ = inheritedVelocity;
+  course = newCourse;
+  lifeLeft = 0.0f;
+  idleTimer = 0.0f;
+  direction_ = FacingBackAlong(course);
+  ddelta_ = Rotation();
+  SetTurnRates(0.0f, 0.0f, 0.0f);
+  axesDirty_ = true;
+  transformValid_ = false;
+  inUse = true;
+  isBeam = false;
+  aging = true;
+  launchPending = true;
+  hitCount = 0;
+  dimension_ = dimension;
+  if (dimension_) dimension_->AttachToScene(this);
+  onCourse = true;
+  lineWidth = 1.0f;
+  shieldEffectIndex = -1;
+  trailEmitter = nullptr;
+  trailTimer = 0.0f;
+  maxSpeedSquared = 0.0f;
+  trackAmount = 0.0f;
+  acceleration = 10.0f;
+  impactEffectTimer = 0.0f;
+}
+
+void Shot::Update(float dt) {
+  if (!inUse || launchPending || !dimension_) return;
+  const float lifetime = shotType ? shotType->lifetime : 0.0f;
+  if (aging) {
+    lifeLeft -= dt;
+    lifeFraction = lifetime > 0.0f ? std::clamp(lifeLeft / lifetime, 0.0f, 1.0f) : 0.0f;
+  }
+  if (lifeLeft < 0.0f && aging) {
+    // A released shot is back in the pool: nothing more of it runs this frame.
+    Release();
+    return;
+  }
+  viewPosition_ += velocity_ * dt;
+  if (!isBeam) {
+    position_ = Position::AddVector(position_, course, dt);
+    if (flareLight) flareLight->SetPosition(position_);
+    viewPosition_ = dimension_->ToCameraSpace(position_);
+    if (idleTimer > 0.0f) idleTimer -= dt;
+    EmitTrail(dt);
+    Home(dt);
+    if (maxSpeedSquared > 0.0f && course.GetSquareLength() < maxSpeedSquared && onCourse) {
+      course = course.GetNormalized() * (course.GetLength() + dt * acceleration);
+    }
+  }
+  viewDistance_ = viewPosition_.GetLength();
+  WorldObject::Update(dt);
+}
+
+void Shot::EmitTrail(float dt) {
+  if (!trailEmitter || idleTimer > 0.0f) return;
+  const float interval = trailEmitter->GetCreationInterval();
+  if (trailTimer > interval && interval > 0.0f) {
+    // An emitter with an absurd rate must not stall the frame.
+    const auto n = static_cast<std::int32_t>(std::min(trailTimer / interval, kMaxTrailSteps));
+    const Vector travelled = WorldUnitsBetween(position_, lastTrailPosition);
+    const Vector step = n > 0 ? travelled / static_cast<float>(n) : Vector();
+    for (std::int32_t k = 0; k < n; ++k) {
+      lastTrailPosition = Position::AddVector(lastTrailPosition, step);
+      if (dimension_->ToCameraSpace(lastTrailPosition).GetSquareLength() < kTrailRangeSquared) {
+        const Vector velocity =
+            velocity_ * 0.9f - GetForwardAxis() * (5.0f + 5.0f * plat::RandFraction());
+        trailEmitter->Emit(dimension_, position_, velocity, GetForwardAxis(), direction_, 1, 1.0f);
+      }
+    }
+    lastTrailPosition = position_;
+    trailTimer = 0.0f;
+  }
+  trailTimer += dt;
+}
+
+void Shot::Home(float dt) {
+  if (trackAmount <= 0.0f || targetHandle.id <= 0 || idleTimer > 0.0f) return;
+  WorldObject* target = dimension_->ResolveHandle(targetHandle);
+  if (!target) return;
+  const Vector v = course.GetNormalized();
+  const Vector toTarget = dimension_->ToCameraSpace(target->GetPosition()) - viewPosition_;
+  if (v.GetSquareLength() == 0.0f || toTarget.GetSquareLength() == 0.0f) return;
+  const Vector d = toTarget.GetNormalized();
+  const float a = v.GetAngleTo(d);
+  const float step = trackAmount * dt;
+  // A target straight behind gives no plane to turn in: the turn goes about the shot's up axis.
+  const Vector u = step > a ? d : TurnToward(v, d, step, GetUpAxis());
+  direction_ = FacingBackAlong(u);
+  axesDirty_ = true;
+  course = u * course.GetLength();
+  onCourse = 0.5f * step > a;
+  if (velocity_.GetSquareLength() > 0.0f) {
+    const float k = std::min(dt * trackAmount, 1.0f);
+    course += velocity_ * k;
+    velocity_ -= velocity_ * k;
+  }
+}
+
+void Shot::CheckHits(float dt) {
+  if (!inUse || !dimension_) return;
+  WorldObject::LateUpdate(dt);
+  Dimension* world = dimension_;
+  const bool first = launchPending;
+  WorldObject* owner = first ? world->ResolveHandle(ownerHandle) : nullptr;
+  if (owner) {
+    // The launch position is the muzzle offset from the shooter.
+    const Position muzzle = owner->GetPosition() + position_;
+    previousPosition = muzzle;
+    position_ = Position::AddVector(muzzle, course, dt);
+    if (flareLight) flareLight->SetPosition(position_);
+  }
+  const Vector origin =
+      isBeam ? world->ToCameraSpace(GetPosition()) : world->ToCameraSpace(previousPosition);
+  previousPosition = position_;
+  const Vector ray = isBeam ? course : course * kRaySeconds;
+  const float length = ray.GetLength();
+
+  // The first test cannot hit the shooter or the one carrying it.
+  WorldObject* excluded[2] = {owner, owner ? AsWorld(owner->GetParent()) : nullptr};
+  for (WorldObject* object : excluded) {
+    if (object) object->SetNoCollision(true, false);
+  }
+  RayHit hit;
+  hit.Clear();
+  WorldObject* struck =
+      length > 0.0f ? world->LineOfSight(origin, ray / length, length, hit) : nullptr;
+  for (WorldObject* object : excluded) {
+    if (object) object->RestoreNoCollision();
+  }
+  launchPending = false;
+  if (struck && struck->GetId() == ownerHandle.id) struck = nullptr;
+
+  Vector line = isBeam ? course : Vector();
+  if (struck) {
+    const float k = isBeam ? dt : 1.0f;
+    const float damage = hitEnergy * k;
+    const float strength = std::min((hitEnergy / 100.0f + 1.0f) * k, kMaxImpactStrength);
+    const std::int32_t answer = struck->ApplyDamage(hit.point, damage, course, this, kDamageShot);
+    ShowImpact(*struck, hit, answer, dt, strength);
+    line = hit.point - origin;
+  }
+  if (shotType) shotType->DrawLine(world, origin, line);
+  if (struck && !isBeam) Release();
+}
+
+void Shot::ShowImpact(WorldObject& object, const RayHit& hit, std::int32_t answer, float dt,
+                      float strength) {
+  Dimension* world = dimension_;
+  const Position at = Position::AddVector(world->GetCameraPosition(), hit.point);
+  ParticleSystem* sparks = shotType ? shotType->impactSolidEffect : nullptr;
+  if (answer == kHitTaken && sparks && object.GetViewDistance() < kSparkRange) {
+    bool due = false;
+    if (impactEffectTimer <= 0.0f) {
+      due = true;
+      impactEffectTimer += 0.05f + 0.1f * plat::RandFraction();
+    } else {
+      impactEffectTimer -= dt;
+    }
+    if (due) {
+      const Vector base = object.GetWorldVelocity() * 0.9f;
+      for (std::int32_t i = 0; static_cast<float>(i) < strength; ++i) {
+        const Vector jitter(Signed(), Signed(), Signed());
+        sparks->Emit(world, at, base + jitter, GetForwardAxis(), direction_, 1, 1.0f);
+      }
+    }
+    // One budget of scorch marks for all shots per frame, and only a shot's first hit marks.
+    const float budget = ShotCheckBudget;
+    ShotCheckBudget -= 1.0f;
+    if (budget > 0.0f && hitCount < 1 && hit.mesh)
+      hit.mesh->AddScorchMark(hit.localPoint, strength * 20.0f);
+  }
+  if (answer != kHitIgnored) ++hitCount;
+  if (answer == kHitShielded && shieldEffectIndex > -1 &&
+      shieldEffectIndex < world->GetTableCount()) {
+    WorldObject* flash = world->GetObjectAt(shieldEffectIndex);
+    if (flash && flash->GetTypeCode() == kTypeLight) {
+      flash->SetPosition(at);
+      static_cast<Light*>(flash)->SetFadeTime(0.5f);
+    }
+  }
+}
+
+void Shot::Release() {
+  lifeLeft = 0.0f;
+  // A beam hangs under its weapon: the pool takes it back without a parent.
+  if (parent) SetParent(nullptr);
+  if (dimension_) {
+    dimension_->DetachFromScene(this);
+    dimension_->ReleaseShot(this);
+  }
+  inUse = false;
+  if (flareLight) {
+    flareLight->RemoveFromWorld(true);
+    flareLight = nullptr;
+  }
+}
+
+void Shot::JoinDimension(DimensionPort* port) {
+  Dimension* next = AsDimension(port);
+  LoadConfig();
+  transformValid_ = false;
+  axesDirty_ = true;
+  if (dimension_ && !models_.empty()) dimension_->DetachFromScene(this);
+  if (!next && dimension_) dimension_->ReleaseShot(this);
+  dimension_ = next;
+  if (dimension_ && !models_.empty()) dimension_->AttachToScene(this);
+  for (zObject* child : std::vector<zObject*>(children)) {
+    if (WorldObject* object = AsWorld(child)) object->JoinDimension(dimension_);
+  }
+}
+
+void Shot::RemoveFromWorld(bool /*withDebris*/) {
+  if (detached_) return;
+  JoinDimension(nullptr);
+  if (parent) SetParent(nullptr);
+  for (zObject* child : std::vector<zObject*>(children)) {
+    if (!child) continue;
+    child->parent = nullptr;
+    delete child;
+  }
+  children.clear();
+  detached_ = true;
+}
+
+void Shot::CallSyncModels(float frameSeconds) {
+  if (inUse && dimension_) WorldObject::CallSyncModels(frameSeconds);
+}

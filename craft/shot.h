@@ -1,29 +1,90 @@
-// A pooled shot of a weapon, as far as the dimension's shot pool needs it: the active flag, an
-// attached effect object and its models. Its flight and hit tests come with the weapons.
+// One bolt or live beam in flight, taken from its dimension's shot pool and handed back to it.
+// Every frame the dimension runs its update (life, motion, trail, homing, acceleration) and then
+// its hit test (a ray along its path, damage to what it hit, sparks, a scorch mark, the line).
+// A bolt ends at its first hit or when its life runs out; a beam lives as long as its weapon
+// goes on firing it.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/ports/object_handle.h"
 #include "objects/world_object.h"
+
+class Light;
+class ParticleSystem;
+class ShotType;
 
 class Shot : public WorldObject {
  public:
   Shot();
+  ~Shot() override;
 
-  bool IsActive() const { return shotActive_; }
-  void SetActive(bool on) { shotActive_ = on; }
-  WorldObject* GetEffect() const { return effect_; }
-  void SetEffect(WorldObject* effect) { effect_ = effect; }
+  // The pool's in-use flag.
+  bool IsActive() const { return inUse; }
+  void SetActive(bool on) { inUse = on; }
+  // The flare light that goes with the shot (null: none); the pool removes it on release.
+  WorldObject* GetEffect() const;
+  void SetEffect(WorldObject* effect);
   // Deletes the shot's models (the pool reuses the shot without them).
   void ReleaseModels() { ClearModels(); }
 
   // The table index of the shield flash this shot lit (-1: none yet): one flash per shot.
-  std::int32_t GetFlashLightIndex() const { return flashLightIndex_; }
-  void SetFlashLightIndex(std::int32_t index) { flashLightIndex_ = index; }
+  std::int32_t GetFlashLightIndex() const { return shieldEffectIndex; }
+  void SetFlashLightIndex(std::int32_t index) { shieldEffectIndex = index; }
 
-  void Update(float) override {}
-  void LateUpdate(float) override {}
+  // Starts the shot at the position (the muzzle offset from its shooter until the first hit
+  // test) with the shooter's velocity and its own course.
+  void Launch(Dimension* dimension, const Position& position, const Vector& inheritedVelocity,
+              const Vector& course);
+  void Update(float dt) override;
+  // The late update: the ray test and the damage.
+  void LateUpdate(float dt) override { CheckHits(dt); }
+  void CheckHits(float dt);
+  // Ends the shot and hands it back to the pool.
+  void Release();
+
+  void JoinDimension(DimensionPort* dimension) override;
+  void RemoveFromWorld(bool withDebris) override;
+  // A shot is never destroyed by the world, only released; it takes no collisions.
+  void Destroy() override {}
+  void Collide(float, std::int32_t) override {}
+  void CallSyncModels(float frameSeconds) override;
+
+  ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
+  bool IsBeam() const override { return isBeam; }
+
+  float lifeLeft = 0.0f;
+  float lifeSpan = 0.0f;
+  float lifeFraction = 1.0f;  // the fade; the flare's intensity follows it
+  bool inUse = false;
+  bool isBeam = false;
+  bool aging = true;
+  bool onCourse = true;
+  bool launchPending = true;
+  float hitEnergy = 100.0f;
+  Position previousPosition;
+  Vector course;
+  float maxSpeedSquared = 0.0f;
+  float acceleration = 10.0f;
+  float trackAmount = 0.0f;
+  float idleTimer = 150.0f;
+  float impactEffectTimer = 0.0f;
+  ShotType* shotType = nullptr;
+  float lineWidth = 1.0f;
+  ObjectHandle ownerHandle;
+  Color lineColor{1.0f, 1.0f, 1.0f};
+  ObjectHandle targetHandle;
+  Light* flareLight = nullptr;
+  ParticleSystem* trailEmitter = nullptr;
+  Position lastTrailPosition;
+  float trailTimer = 0.0f;
+  std::int32_t shieldEffectIndex = -1;
+  std::int32_t hitCount = 0;
 
  private:
-  bool shotActive_ = false;
-  WorldObject* effect_ = nullptr;
-  std::int32_t flashLightIndex_ = -1;
+  void EmitTrail(float dt);
+  void Home(float dt);
+  // The hit's sparks and scorch mark, the shield flash moved to it.
+  void ShowImpact(WorldObject& object, const struct RayHit& hit, std::int32_t answer, float dt,
+                  float strength);
 };

@@ -4,6 +4,7 @@
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/tractor_beam.h"
+#include "craft/weapon.h"
 #include "object/type_codes.h"
 #include "objects/light.h"
 #include "objects/world_object.h"
@@ -21,6 +22,9 @@ zObject* CloneObject(zObject* source, zObject* parent) {
       break;
     case kTypeCraft:
       copy = new Craft();
+      break;
+    case kTypeWeapon:
+      copy = new Weapon();
       break;
     case CraftComponent::kTypeShield:
       copy = new ShieldGenerator();

@@ -9,6 +9,7 @@
 #include "objects/world_object.h"
 
 class RenderLight;
+class RenderHelper;
 
 class Light : public WorldObject {
  public:
@@ -16,6 +17,10 @@ class Light : public WorldObject {
   Light(zObject* parent, const Position& position, const Color& color, float intensity,
         float* level, float* level2);
   ~Light() override;
+  // A light made from a named point of a model: the point's name is a one-line configuration
+  // ("flare|col=1 0.6 0.2|int=2|refl=1", a "config" entry adds that file's head entries) giving
+  // colour, intensity and the reflection flag; it sits at the point, a child of parent.
+  static Light* FromModelPoint(zObject* parent, RenderHelper* point, float* level, float* level2);
 
   // The world-object reset, type code 1004, counted among the lights, a new phase.
   void Init();
@@ -35,6 +40,8 @@ class Light : public WorldObject {
   void SetFlareSize(float size) { flareSize_ = size; }
   float GetFlareSize() const { return flareSize_; }
   void SetColor(const Color& c) { color_ = c; }
+  // The level that dims the light (null: none).
+  void SetLevelSource(float* level) { levelSource_ = level; }
 
   const Color& GetColor() const { return color_; }
   float GetIntensity() const { return intensity_; }

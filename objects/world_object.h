@@ -23,6 +23,7 @@ class RenderMesh;
 class RenderHelper;
 class RenderMaterial;
 struct RayHit;
+class Weapon;
 struct DockedEntry;
 
 class WorldObject : public WorldObjectPort {
@@ -87,6 +88,10 @@ class WorldObject : public WorldObjectPort {
   Position& GetPositionRef() { return position_; }
   Position GetPosition() const override;
   Position GetPredictedPosition(float frames);
+  // Where a shot of the weapon fired now from the shooter meets this object, to first order
+  // (this object's position without a weapon, without a shot type or for a beam).
+  Position PredictMotion(const Position& shooterPosition, const Vector& shooterVelocity,
+                         Weapon* weapon, float leadFactor);
   void SetPosition(const Position& p) override;
   Vector& GetVelocityRef() { return velocity_; }
   Vector GetWorldVelocity() override;

@@ -4,9 +4,12 @@
 // Writes into GAME_DIR/gfx, for each of fighter, raider, carrier, pointdefense and drone:
 // - NAME.h3d: a lofted hull (elliptical sections along +z, the nose at +z) with its material,
 //   a "camera_1" axis helper looking ahead and "zcollision" spheres along the hull; the carrier
-//   also has the turret part "turret1" on its axis "turret1-axis", the device mount "pd1", the
+//   also has the turret part "turret1" on its axis "turret1-axis" with its beam emitter
+//   "turret1-sub-1", the device mount "pd1", the
 //   scoop points "scoop1", "scoop2", the cargo inputs "input1".."input3" and a rear camera
 //   "camera_2 x=0", and the tractor arm's mount "ta1" under its starboard side;
+// - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
+//   under the fighter, "gun1" on the point-defence mount;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
 // Besides the crafts:
 // - tractorarm.h3d/.bmp: the carrier's tractor arm, with the glow "tractor" at its emitter tip;
@@ -183,6 +186,16 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
   std::vector<Helper> helpers;
   helpers.push_back({"axis", "camera_1", {0, c.halfHeight * 0.6, c.length * 0.25}, {0, 0, 1}});
   AddSpheres(helpers, c.length, std::max(c.halfWidth, c.halfHeight), c.spheres);
+  // Gun mounts just ahead of the nose, muzzles along +z.
+  const double muzzle = c.length * 0.5 + 0.5;
+  if (c.name == "fighter" || c.name == "raider") {
+    helpers.push_back({"axis", "gun1", {c.halfWidth * 0.6, 0, muzzle}, {0, 0, 1}});
+    helpers.push_back({"axis", "gun2", {-c.halfWidth * 0.6, 0, muzzle}, {0, 0, 1}});
+  }
+  if (c.name == "fighter") {
+    helpers.push_back({"axis", "missile1", {0, -c.halfHeight - 0.5, muzzle - 2}, {0, 0, 1}});
+  }
+  if (c.name == "pointdefense") helpers.push_back({"axis", "gun1", {0, 0, muzzle}, {0, 0, 1}});
   if (c.name == "carrier") {
     // A gun turret on the back, turning about its vertical axis.
     const Vec base{0, c.halfHeight * 0.9, c.length * 0.15};
@@ -191,6 +204,8 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
                             14, 4, 3, {base.x, base.y + 3, base.z},
                             [](double t) { return std::pow(std::sin(kPi * t), 0.3); }, 6, 8));
     helpers.push_back({"axis", "turret1-axis", base, {0, 1, 0}});
+    // The turret's beam emitter goes with the turret part.
+    helpers.push_back({"axis", "turret1-sub-1", {base.x, base.y + 3, base.z + 7.5}, {0, 0, 1}});
     helpers.push_back({"axis", "pd1", {0, -c.halfHeight * 0.9, -c.length * 0.1}, {0, -1, 0}});
     helpers.push_back({"point", "scoop1", {c.halfWidth * 1.5, 0, c.length * 0.3}, {}});
     helpers.push_back({"point", "scoop2", {-c.halfWidth * 1.5, 0, c.length * 0.3}, {}});

@@ -196,6 +196,10 @@ struct PassBuilder {
       n.neverCulled = mesh->GetSwitch() == 1;
       n.lightMask = mask;
       out.push_back(std::move(n));
+      if (background) continue;
+      for (const RenderMesh::ScorchMark& mark : mesh->GetScorchMarks()) {
+        pass.scorches.push_back(PassScorch{a.Apply(mark.point), mark.size * maxScale});
+      }
     }
     for (const auto& l : model.Lights()) AddAttached(*l, toScene);
     for (const auto& e : model.Effects()) {

@@ -103,6 +103,12 @@ struct PassSprite {
   float rotation = 0.0f;
 };
 
+// A scorch mark of a mesh, placed in the scene.
+struct PassScorch {
+  Vector position;
+  float size = 1.0f;
+};
+
 struct PassParticles {
   int kind = 0;
   std::vector<ParticleRecord> records;  // the live records, far to near
@@ -125,6 +131,7 @@ struct Pass3D {
   std::vector<PassGlow> glows;
   std::vector<PassLine> lines;
   std::vector<PassSprite> sprites;
+  std::vector<PassScorch> scorches;
   std::vector<PassParticles> particles;
   int culledNodes = 0;  // meshes left out by the view test
   // A video pass shows the scene's video instead of its world: the picture (null where the

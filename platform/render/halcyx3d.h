@@ -346,7 +346,18 @@ class RenderMesh : public RenderNode {
   // Copies node values, geometry (shared), texture and switch.
   void CopyFrom(const RenderMesh& from);
 
+  // A scorch mark: a dark splat of that size (world units) at a point of the mesh's own frame.
+  // The mesh keeps the latest kMaxScorchMarks; the oldest goes first.
+  struct ScorchMark {
+    Vector point;
+    float size = 0.0f;
+  };
+  static constexpr std::size_t kMaxScorchMarks = 32;
+  void AddScorchMark(const Vector& point, float size);
+  const std::vector<ScorchMark>& GetScorchMarks() const { return scorchMarks_; }
+
  private:
+  std::vector<ScorchMark> scorchMarks_;
   std::shared_ptr<RenderGeometry> geometry_;
   std::shared_ptr<RenderTexture> texture_;
   int switch_ = 0;

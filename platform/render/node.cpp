@@ -97,6 +97,11 @@ void RenderMesh::CopyFrom(const RenderMesh& from) {
   switch_ = from.switch_;
 }
 
+void RenderMesh::AddScorchMark(const Vector& point, float size) {
+  if (scorchMarks_.size() >= kMaxScorchMarks) scorchMarks_.erase(scorchMarks_.begin());
+  scorchMarks_.push_back(ScorchMark{point, size});
+}
+
 // --- RenderLight
 
 RenderLight::RenderLight(int kind, const char* name) : RenderNode(Type::Light, kind, name) {}

@@ -51,7 +51,9 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
               "symbols(camera_1)", "loadobject(fighter1,Fighter,crafts.fighter)"}},
         // The carrier's tractor arm and a canister to pick up.
         Case{{"loadobject(carrier1,Carrier,crafts.carrier)",
-              "loadobject(can1,Canister,objects.canister)", "symbols(ta1)"}}}) {
+              "loadobject(can1,Canister,objects.canister)", "symbols(ta1)"}},
+        // A fighter with its guns ("ss", the weapons' name) and missile.
+        Case{{"loadobject(fighter1,Kestrel,crafts.fighter)", "symbols(ss)"}}}) {
     std::string lines;
     for (const std::string& load : c.loads) lines += load + "\necho last=\ng_last_loaded_object\n";
     SCOPED_TRACE(lines);
@@ -67,7 +69,8 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
       EXPECT_NE(output.c_str()[at], '-') << output;
     }
     // Headless runs have no sound device, which the sound system reports; nothing else may fail.
-    for (const char* problem : {"Unable to create", "not found", "h3d:", "texture:", "exit now"}) {
+    for (const char* problem :
+         {"Unable to create", "not found", "h3d:", "texture:", "exit now", "Object not found"}) {
       EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
     }
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "craft/craft.h"
+#include "craft/weapon.h"
 #include "object/type_codes.h"
 #include "objects/position_units.h"
 #include "tests/objects/effects_fixture.h"
@@ -22,6 +23,16 @@ class MessageRecorder : public WorldObject {
     sent.push_back(Sent{id, hops, a, b});
   }
   std::vector<Sent> sent;
+};
+
+// A weapon without a shot type that records the numbered messages it is sent.
+class WeaponRecorder : public Weapon {
+ public:
+  void SendMessage(zObject*, std::int32_t id, std::int32_t hops, std::int32_t a, std::int32_t b,
+                   std::int32_t, std::int32_t) override {
+    sent.push_back(MessageRecorder::Sent{id, hops, a, b});
+  }
+  std::vector<MessageRecorder::Sent> sent;
 };
 
 class CraftTest : public EffectsTest {

@@ -18,9 +18,9 @@ struct Tree {
   Craft* turret;
   Craft* device;
   Craft* escort;
-  MessageRecorder* carrierWeapon;
-  MessageRecorder* turretWeapon;
-  MessageRecorder* escortWeapon;
+  WeaponRecorder* carrierWeapon;
+  WeaponRecorder* turretWeapon;
+  WeaponRecorder* escortWeapon;
 };
 
 class CraftTreeTest : public CraftTest {
@@ -43,8 +43,8 @@ class CraftTreeTest : public CraftTest {
     t.carrier->JoinDimension(world);
     return t;
   }
-  MessageRecorder* Weapon(Craft* owner) {
-    auto* weapon = new MessageRecorder(kTypeWeapon);
+  WeaponRecorder* Weapon(Craft* owner) {
+    auto* weapon = new WeaponRecorder();
     weapon->SetParent(owner);
     return weapon;
   }
@@ -67,7 +67,7 @@ TEST_F(CraftTreeTest, FireOrdersReachWhatTheSelectorPicks) {
     EXPECT_EQ(!t.carrierWeapon->sent.empty(), c.carrierWeapon) << c.group;
     EXPECT_EQ(!t.turretWeapon->sent.empty(), c.turretWeapon) << c.group;
     EXPECT_EQ(!t.escortWeapon->sent.empty(), c.escortWeapon) << c.group;
-    for (MessageRecorder* w : {t.carrierWeapon, t.turretWeapon, t.escortWeapon}) {
+    for (WeaponRecorder* w : {t.carrierWeapon, t.turretWeapon, t.escortWeapon}) {
       for (const auto& sent : w->sent) {
         EXPECT_EQ(sent.id, Craft::kFireGroup);
         EXPECT_EQ(sent.hops, 1);
@@ -113,10 +113,8 @@ TEST_F(CraftMessagesTest, SharedTargetsTravelWithTenHopsAndPassOnKeepsTheCount) 
   auto* child = new MessageRecorder();
   child->SetParent(craft);
   auto* armed = new Craft();
-  auto* weapon = new MessageRecorder(kTypeWeapon);
   armed->SetParent(craft);
-  weapon->SetParent(armed);
-  armed->weapons.push_back(weapon);
+  (new WeaponRecorder())->SetParent(armed);
   craft->JoinDimension(nullptr);
   craft->JoinDimension(world);
   Ball* target = AddBall(100, 0, 0);
@@ -128,7 +126,6 @@ TEST_F(CraftMessagesTest, SharedTargetsTravelWithTenHopsAndPassOnKeepsTheCount) 
   ASSERT_FALSE(child->sent.empty());
   EXPECT_EQ(child->sent.back().id, Craft::kTakeTarget);
   EXPECT_EQ(child->sent.back().hops, 9);
-  armed->weapons.clear();
 }
 
 class RateCraft : public Craft {
@@ -165,7 +162,7 @@ TEST_F(CraftMessagesTest, AimingFiresOnlyWithinFiveHundredthsOfARadian) {
   // Just inside and just outside the cone (float rounding blurs the exact edge).
   for (float angle : {0.0495f, 0.0505f}) {
     Craft* craft = AddCraft();
-    auto* weapon = new MessageRecorder(kTypeWeapon);
+    auto* weapon = new WeaponRecorder();
     weapon->SetParent(craft);
     weapon->JoinDimension(world);
     Ball* target = AddBall(1000.0 * std::sin(angle), 0, 1000.0 * std::cos(angle));
@@ -187,7 +184,7 @@ TEST_F(CraftMessagesTest, AimingFiresOnlyWithinFiveHundredthsOfARadian) {
 
 TEST_F(CraftMessagesTest, AimingStopsWithoutAResolvableTarget) {
   Craft* craft = AddCraft();
-  auto* weapon = new MessageRecorder(kTypeWeapon);
+  auto* weapon = new WeaponRecorder();
   weapon->SetParent(craft);
   weapon->JoinDimension(world);
   Ball* target = AddBall(0, 0, 1000);

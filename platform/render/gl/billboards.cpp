@@ -35,6 +35,35 @@ class BillboardBuilder {
     AddQuad(batch_.Begin(GL_TRIANGLES, look), corners, kFullImage, color, alpha);
   }
 
+  // A dark round splat of full width size facing the camera, fading out to its rim.
+  void Splat(const Vector& point, float size) {
+    constexpr int kSides = 12;
+    constexpr Color kSoot{0.04f, 0.035f, 0.03f};
+    constexpr float kCentreAlpha = 0.75f;
+    FlatLook look;
+    look.mode = 1;
+    std::vector<FlatVertex>& out = batch_.Begin(GL_TRIANGLES, look);
+    const float h = size * 0.5f;
+    // Drawn a little in front of the surface it marks, so the surface does not hide it.
+    const Vector toEye = cam_.position - point;
+    const float distance = toEye.GetLength();
+    const Vector centre =
+        distance > 0.0f ? point + toEye * (std::fmin(h * 0.5f, distance * 0.5f) / distance) : point;
+    const FlatVertex mid{centre.x, centre.y, centre.z, 0.5f,        0.5f,
+                         kSoot.r,  kSoot.g,  kSoot.b,  kCentreAlpha};
+    for (int i = 0; i < kSides; ++i) {
+      FlatVertex rim[2];
+      for (int k = 0; k < 2; ++k) {
+        const float t = kTwoPi * static_cast<float>(i + k) / kSides;
+        const Vector p = centre + (cam_.right * std::cos(t) + cam_.down * std::sin(t)) * h;
+        rim[k] = FlatVertex{p.x, p.y, p.z, 0.5f, 0.5f, kSoot.r, kSoot.g, kSoot.b, 0.0f};
+      }
+      out.push_back(mid);
+      out.push_back(rim[0]);
+      out.push_back(rim[1]);
+    }
+  }
+
   // A ribbon of full width from a to b facing the camera: u runs along it, v across. alphas
   // gives the alpha at evenly spaced points along it (2 or 3 of them). A smooth ribbon fades to
   // nothing over the outer half of each side.
@@ -160,6 +189,7 @@ void DrawPassBillboards(Device& d, const Pass3D& pass, const Mat4& viewProj) {
       b.Ribbon(look, l.start, l.start + l.extent, l.width, color, alphas, 2, pass.lineAntialiasing);
     }
   }
+  for (const PassScorch& s : pass.scorches) b.Splat(s.position, s.size);
   for (const PassSprite& s : pass.sprites) {
     const FlatLook look = LookOfSprite(s);
     b.Sprite(look, s.position, s.size, s.rotation, look.color, look.alpha);

@@ -332,3 +332,26 @@ TEST_F(FrameTest, CamerasFollowTheModeAndTheirSettings) {
 }
 
 }  // namespace
+
+TEST_F(FrameTest, ScorchMarksOfAMeshAreKeptAndPlacedWithIt) {
+  RenderModel* box = LoadBox();
+  box->SetPosition({0, 0, 100});
+  box->SetScale({2, 2, 2});
+  RenderMesh* mesh = box->Meshes().front().get();
+  ASSERT_NE(mesh, nullptr);
+  // The latest marks are kept: the oldest make room.
+  for (std::size_t i = 0; i < RenderMesh::kMaxScorchMarks + 3; ++i) {
+    mesh->AddScorchMark({static_cast<float>(i), 0, -8}, 4.0f);
+  }
+  ASSERT_EQ(mesh->GetScorchMarks().size(), RenderMesh::kMaxScorchMarks);
+  EXPECT_FLOAT_EQ(mesh->GetScorchMarks().front().point.x, 3.0f);
+  game_->AddItem(box);
+  game_->Render();
+  game_->Present();
+  const auto& scorches = Presented(0).passes.at(0).scorches;
+  ASSERT_EQ(scorches.size(), RenderMesh::kMaxScorchMarks);
+  // In the scene with the mesh's transform; the size grows with the model's scale.
+  EXPECT_NEAR(scorches.front().position.x, 6.0f, 1e-4f);
+  EXPECT_NEAR(scorches.front().position.z, 84.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(scorches.front().size, 8.0f);
+}

@@ -1,0 +1,61 @@
+// Lights made from the named points of a model (a missile's flare).
+#include <cstdlib>
+#include <cstring>
+
+#include "core/config_block.h"
+#include "core/math_text.h"
+#include "core/text_number.h"
+#include "engine/core/engine.h"
+#include "objects/light.h"
+#include "objects/object_settings.h"
+#include "platform/render/halcyx3d.h"
+
+namespace {
+
+// The point's own entries, then the head entries of a named configuration.
+void ReadPointEntries(const char* name, ConfigBlock& entries) {
+  ParseConfigLine(&entries, String(name));
+  if (!entries.FindByName("config")) return;
+  Engine* engine = ObjectEngine();
+  NamedList<ConfigBlock>* blocks =
+      engine ? engine->LoadLabelledBlocks(GetConfigValue("config", &entries)) : nullptr;
+  if (!blocks) return;
+  for (blocks->Rewind(); !blocks->IsAtEnd(); blocks->Advance()) {
+    ConfigBlock* block = blocks->GetCurrent();
+    if (!block || GetBlockType(block) != "head") continue;
+    for (block->Rewind(); !block->IsAtEnd(); block->Advance()) {
+      entries.Add(new String(*block->GetCurrent()), String(block->GetCurrentKey()));
+    }
+  }
+}
+
+// A point's colour: three numbers ("1 0.6 0.2"), or the nine digits of ParseColor.
+Color PointColor(const char* text) {
+  if (!std::strpbrk(text, " .")) return ParseColor(text);
+  float c[3] = {0.0f, 0.0f, 0.0f};
+  char* at = const_cast<char*>(text);
+  for (float& channel : c) channel = std::strtof(at, &at);
+  return Color(c[0], c[1], c[2]);
+}
+
+}  // namespace
+
+Light* Light::FromModelPoint(zObject* parent, RenderHelper* point, float* level, float* level2) {
+  auto* light = new Light();
+  light->color_ = Color(1.0f, 1.0f, 1.0f);
+  if (!point) return light;
+  ConfigBlock entries(true);
+  ReadPointEntries(point->GetName(), entries);
+  const bool hasColor = entries.FindByName("col") != nullptr;
+  const Color color = hasColor ? PointColor(GetConfigValue("col", &entries)) : Color(1, 1, 1);
+  const float intensity = entries.FindByName("int")
+                              ? static_cast<float>(TextToFloat(GetConfigValue("int", &entries)))
+                              : 1.0f;
+  const bool reflection =
+      entries.FindByName("refl") &&
+      static_cast<std::int32_t>(TextToFloat(GetConfigValue("refl", &entries))) > 0;
+  light->SetParameters(parent, Position::FromVector(point->GetPosition()), color, intensity, level,
+                       level2);
+  light->SetReflection(reflection);
+  return light;
+}

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "craft/shot.h"
+#include "craft/shot_type.h"
+#include "craft/weapon.h"
+#include "objects/light.h"
+#include "platform/render/halcyx3d.h"
+#include "tests/craft/craft_fixture.h"
+
+namespace {
+
+// A hull of the armed test ship whose damage operation gives a set answer and counts the hits.
+class Answering : public WorldObject {
+ public:
+  explicit Answering(std::int32_t answer)
+      : WorldObject("", "config=crafts.armed"), answer(answer) {}
+  std::int32_t ApplyDamage(const Vector&, float damage, const Vector&, WorldObject*,
+                           std::int32_t) override {
+    ++hits;
+    dealt += damage;
+    return answer;
+  }
+  std::int32_t ScorchMarks() {
+    return static_cast<std::int32_t>(FindMesh("body")->GetScorchMarks().size());
+  }
+  std::int32_t answer;
+  std::int32_t hits = 0;
+  float dealt = 0.0f;
+};
+
+class ShotTest : public CraftTest {
+ protected:
+  void SetUp() override {
+    CraftTest::SetUp();
+    engine->renderer->CreateMaterial("testline");
+    shooter = AddCraft();
+    shooter->battleStations = true;
+  }
+
+  Weapon* Mount(const std::string& keys) {
+    auto* weapon = new Weapon(("gun|" + keys).c_str(), shooter, 0, 0, 0, 0, 0, 1, 0);
+    weapon->JoinDimension(world);
+    return weapon;
+  }
+
+  // A shot of the type from the shooter's weapon, its first hit test done.
+  Shot* Launch(const char* type, const Vector& course, WorldObject* target = nullptr,
+               bool firstTest = true) {
+    ShotType* shotType = FindOrCreateShotType(type);
+    Shot* shot = shotType->Spawn(Mount(std::string("shottype=") + type), Position(), Vector(),
+                                 course, target, 0.1f);
+    if (shot && firstTest) shot->CheckHits(0.02f);
+    return shot;
+  }
+
+  Answering* Hull(std::int32_t answer, double z) {
+    auto* hull = new Answering(answer);
+    hull->SetPosition(Position::FromDoubles(0, 0, z));
+    hull->JoinDimension(world);
+    return hull;
+  }
+
+  Craft* shooter = nullptr;
+};
+
+TEST_F(ShotTest, ShotTypesReadTheirBlockByDottedOrShotNames) {
+  ShotType* bolt = FindOrCreateShotType("testbolt");
+  ASSERT_NE(bolt, nullptr);
+  EXPECT_EQ(FindOrCreateShotType("testbolt"), bolt);
+  EXPECT_FLOAT_EQ(bolt->lifetime, 2.0f);
+  EXPECT_FLOAT_EQ(bolt->colour.g, 1.0f);
+  EXPECT_FLOAT_EQ(bolt->colour.r, 0.0f);
+  EXPECT_FLOAT_EQ(bolt->width, 1.5f);
+  EXPECT_FLOAT_EQ(bolt->energyAmount, 100.0f);
+  EXPECT_NE(bolt->material, nullptr);
+  EXPECT_FALSE(bolt->isBeam);
+  EXPECT_TRUE(FindOrCreateShotType("shots.beam")->isBeam);
+  EXPECT_FALSE(FindOrCreateShotType("shots.dud")->isBeam);
+  // No block at all: every default of the table, red included.
+  ShotType* bare = FindOrCreateShotType("nosuchshot");
+  EXPECT_FLOAT_EQ(bare->colour.r, 1.0f);
+  EXPECT_FLOAT_EQ(bare->colour.g, 0.0f);
+  EXPECT_FLOAT_EQ(bare->width, 2.0f);
+  EXPECT_FLOAT_EQ(bare->energyAmount, 0.0f);
+  EXPECT_FLOAT_EQ(bare->velocity, -1.0f);
+  EXPECT_FLOAT_EQ(bare->acceleration, 0.1f);
+  EXPECT_EQ(bare->material, nullptr);
+  EXPECT_TRUE(bare->drawAsLine);
+}
+
+TEST_F(ShotTest, EffectsAreSharedAndAFlareShinesTenTimesItsSize) {
+  ShotType* bolt = FindOrCreateShotType("testbolt");
+  ShotType* flared = FindOrCreateShotType("testflare");
+  ASSERT_NE(bolt->shotEffect, nullptr);
+  EXPECT_EQ(bolt->shotEffect, flared->shotEffect);
+  EXPECT_EQ(engine->FindNamedEntry("ps-ps_test"), bolt->shotEffect);
+  Shot* plain = Launch("testbolt", Vector(0, 0, 100), nullptr, false);
+  EXPECT_EQ(plain->flareLight, nullptr);
+  Shot* shot = Launch("testflare", Vector(0, 0, 100), nullptr, false);
+  ASSERT_NE(shot->flareLight, nullptr);
+  EXPECT_FLOAT_EQ(shot->flareLight->GetIntensity(), 30.0f);
+  // The muzzle effect: three particles of the shared effect.
+  EXPECT_EQ(LiveParticles(), 3);
+  shot->Release();
+  EXPECT_EQ(shot->flareLight, nullptr);
+}
+
+TEST_F(ShotTest, ABoltWaitsForItsFirstHitTestAndThatTestSkipsItsShooterAndCarrier) {
+  // The shooter is a mount of a hull it sits inside; the shot starts inside both.
+  Answering* carrier = Hull(1000, 0);
+  shooter->SetParent(carrier);
+  shooter->SetPosition(Position());
+  Shot* shot = Launch("testbolt", Vector(0, 0, 1000), nullptr, false);
+  ASSERT_NE(shot, nullptr);
+  shot->Update(0.02f);
+  EXPECT_TRUE(shot->launchPending);
+  EXPECT_FLOAT_EQ(shot->lifeLeft, 2.0f);
+  shot->CheckHits(0.02f);
+  EXPECT_EQ(carrier->hits, 0);
+  EXPECT_TRUE(shot->inUse);
+  EXPECT_FALSE(shot->launchPending);
+  // Placed at the shooter plus one frame of flight.
+  EXPECT_NEAR(shot->GetPositionRef().z.ToDouble(), 20.0, 1e-3);
+  shot->Update(0.02f);
+  EXPECT_NEAR(shot->GetPositionRef().z.ToDouble(), 40.0, 1e-3);
+}
+
+TEST_F(ShotTest, AShotRunsNoFurtherOnceItsLifeIsOverAndItIsReleased) {
+  Shot* shot = Launch("testbolt", Vector(0, 0, 1000));
+  shot->lifeLeft = 0.0f;
+  const double z = shot->GetPositionRef().z.ToDouble();
+  shot->Update(0.02f);
+  EXPECT_FALSE(shot->inUse);
+  EXPECT_EQ(world->GetActiveShotCount(), 0);
+  EXPECT_DOUBLE_EQ(shot->GetPositionRef().z.ToDouble(), z);
+}
+
+TEST_F(ShotTest, HomingTurnsAtMostItsRateAndKeepsTheSpeed) {
+  struct Case {
+    Vector target;
+    bool withinOneStep;
+  };
+  const Case cases[] = {
+      {Vector(1000, 0, 0), false},   // a quarter turn away
+      {Vector(0, 0, -1000), false},  // straight behind: about the up axis, no NaN
+      {Vector(20, 0, 1020), true},   // within one step of 0.04 rad: straight at it
+  };
+  for (const Case& c : cases) {
+    Ball* target = AddBall(c.target.x, c.target.y, c.target.z, 5.0f);
+    Shot* shot = Launch("testhomer", Vector(0, 0, 100), target);
+    shot->maxSpeedSquared = 0.0f;  // homing alone
+    const Vector before = shot->course;
+    shot->Update(0.02f);
+    EXPECT_FALSE(std::isnan(shot->course.x)) << c.target.z;
+    EXPECT_NEAR(shot->course.GetLength(), 100.0f, 1e-3f) << c.target.x;
+    if (c.withinOneStep) {
+      const Vector toTarget = WorldUnitsBetween(target->GetPosition(), shot->GetPosition());
+      EXPECT_LT(shot->course.GetAngleTo(toTarget), 1e-3f);
+    } else {
+      EXPECT_NEAR(before.GetAngleTo(shot->course), 0.04f, 1e-4f) << c.target.x;
+    }
+  }
+}
+
+TEST_F(ShotTest, AHomingShotSpeedsUpOnlyOnCourse) {
+  Ball* ahead = AddBall(0, 0, 5000, 5.0f);
+  Shot* shot = Launch("testhomer", Vector(0, 0, 100), ahead);
+  shot->Update(0.02f);
+  EXPECT_TRUE(shot->onCourse);
+  EXPECT_NEAR(shot->course.GetLength(), 102.0f, 1e-3f);
+  for (int i = 0; i < 400; ++i) shot->Update(0.02f);
+  EXPECT_NEAR(shot->course.GetLength(), 600.0f, 2.1f);
+  Ball* aside = AddBall(5000, 0, 0, 5.0f);
+  Shot* turning = Launch("testhomer", Vector(0, 0, 100), aside);
+  turning->Update(0.02f);
+  EXPECT_FALSE(turning->onCourse);
+  EXPECT_NEAR(turning->course.GetLength(), 100.0f, 1e-3f);
+  // A type without a speed limit never speeds up.
+  Shot* bolt = Launch("testbolt", Vector(0, 0, 100));
+  bolt->Update(0.02f);
+  EXPECT_FLOAT_EQ(bolt->course.GetLength(), 100.0f);
+}
+
+TEST_F(ShotTest, ABeamDealsItsEnergyInOneSecondAndStays) {
+  Answering* hull = Hull(1000, 200);
+  Weapon* weapon = Mount("shottype=shots.beam|shotspeed=800");
+  for (int frame = 0; frame < 50; ++frame) {
+    weapon->Update(0.02f);
+    weapon->SendMessage(nullptr, Weapon::kFireRequest, 1, 0, -1, 0, 0);
+    weapon->LateUpdate(0.02f);
+    ASSERT_NE(weapon->currentShot, nullptr) << frame;
+    weapon->currentShot->CheckHits(0.02f);
+  }
+  EXPECT_EQ(hull->hits, 50);
+  EXPECT_NEAR(hull->dealt, 50.0f, 1e-3f);
+  EXPECT_TRUE(weapon->currentShot->inUse);
+}
+
+TEST_F(ShotTest, SparksAreCappedAtTen) {
+  Answering* hull = Hull(1000, 30);
+  Shot* shot = Launch("testbolt", Vector(0, 0, 1000), nullptr, false);
+  shot->hitEnergy = 5000.0f;
+  const std::int32_t before = LiveParticles();
+  shot->CheckHits(0.02f);
+  EXPECT_EQ(hull->hits, 1);
+  EXPECT_EQ(LiveParticles() - before, 10);
+  EXPECT_FALSE(shot->inUse);
+}
+
+TEST_F(ShotTest, AnswersDecideTheCountMarksAndFlash) {
+  // 0: the hit is not counted, and the bolt still ends.
+  Answering* ignoring = Hull(0, 30);
+  Shot* shot = Launch("testbolt", Vector(0, 0, 1000), nullptr, false);
+  shot->CheckHits(0.02f);
+  EXPECT_EQ(ignoring->hits, 1);
+  EXPECT_EQ(shot->hitCount, 0);
+  EXPECT_EQ(ignoring->ScorchMarks(), 0);
+  delete ignoring;
+
+  // 1000: at most three scorch marks a frame, whatever the number of shots.
+  Answering* hull = Hull(1000, 30);
+  ShotCheckBudget = 3.0f;
+  for (int i = 0; i < 5; ++i)
+    Launch("testbolt", Vector(0, 0, 1000), nullptr, false)->CheckHits(0.02f);
+  EXPECT_EQ(hull->hits, 5);
+  EXPECT_EQ(hull->ScorchMarks(), 3);
+  delete hull;
+
+  // 2000: the shield's flash light moves to the hit and flashes for 0.5 s.
+  Answering* shielded = Hull(2000, 30);
+  auto* flash = new Light();
+  flash->JoinDimension(world);
+  Shot* blocked = Launch("testbolt", Vector(0, 0, 1000), nullptr, false);
+  blocked->shieldEffectIndex = world->IndexOfObject(flash);
+  blocked->CheckHits(0.02f);
+  EXPECT_EQ(shielded->hits, 1);
+  EXPECT_EQ(shielded->ScorchMarks(), 0);
+  EXPECT_GT(flash->GetPositionRef().z.ToDouble(), 5.0);
+  flash->Update(0.25f);
+  EXPECT_NEAR(flash->GetFade(), 0.5f, 1e-4f);
+}
+
+TEST_F(ShotTest, TheFlarePointsOfAShotTypesModelBecomeLights) {
+  ShotType* type = FindOrCreateShotType("testmissile");
+  ASSERT_EQ(type->flareLights.size(), 2u);
+  Light* flare = type->flareLights[0];
+  EXPECT_EQ(flare->GetParent(), type);
+  EXPECT_FLOAT_EQ(flare->GetColor().r, 1.0f);
+  EXPECT_FLOAT_EQ(flare->GetColor().g, 0.6f);
+  EXPECT_FLOAT_EQ(flare->GetColor().b, 0.2f);
+  EXPECT_FLOAT_EQ(flare->GetIntensity(), 2.0f);
+  EXPECT_NEAR(flare->GetPositionRef().z.ToDouble(), -1.5, 1e-6);
+  // Nine digits as everywhere else; the intensity defaults to 1.
+  EXPECT_FLOAT_EQ(type->flareLights[1]->GetColor().g, 1.0f);
+  EXPECT_FLOAT_EQ(type->flareLights[1]->GetColor().r, 0.0f);
+  EXPECT_FLOAT_EQ(type->flareLights[1]->GetIntensity(), 1.0f);
+  // A spawned shot carries the type's model, which no hit test of its own touches.
+  Shot* shot = Launch("testmissile", Vector(0, 0, 100), nullptr, false);
+  EXPECT_EQ(shot->GetModelCount(), 1);
+}
+
+TEST_F(ShotTest, ATrailOfAnAbsurdRateEmitsABoundedNumberAFrame) {
+  Shot* shot = Launch("testdense", Vector(0, 0, 100));
+  shot->Update(0.02f);  // the timer starts
+  const std::int32_t before = LiveParticles();
+  shot->Update(0.02f);
+  EXPECT_GT(LiveParticles() - before, 0);
+  EXPECT_LE(LiveParticles() - before, 64);
+}
+
+}  // namespace
