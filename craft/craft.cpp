@@ -39,8 +39,7 @@ Craft::~Craft() {
   if (GetWorld()) JoinDimension(nullptr);
   delete targetingComputer;
   targetingComputer = nullptr;
-  for (CraftComponent* engine : engines) delete engine;
-  engines.clear();
+  DeleteDrives();
   delete shieldGenerator;
   shieldGenerator = nullptr;
 }
@@ -127,7 +126,6 @@ void Craft::Clone(zObject* source) {
   afterburnerSound = other->afterburnerSound;
   idleSound = other->idleSound;
   alarmSound = other->alarmSound;
-  afterburnerAvailable = other->afterburnerAvailable;
   parentComposite = other->parentComposite;
   throttle = other->throttle;
   afterburnerLevel = other->afterburnerLevel;
@@ -155,8 +153,6 @@ void Craft::Clone(zObject* source) {
   agility = other->agility;
   visualRange = other->visualRange;
   transmitterPower = other->transmitterPower;
-  accelerationThrust = other->accelerationThrust;
-  decelerationThrust = other->decelerationThrust;
   flightControl = other->flightControl;
   playerFlown = false;
   inHyperspace = other->inHyperspace;
@@ -184,6 +180,7 @@ void Craft::Clone(zObject* source) {
     shieldGenerator->Clone(other->shieldGenerator);
     shieldGenerator->SetParent(this);
   }
+  CloneDrives(other);
 }
 
 zObject* Craft::Duplicate() {

@@ -1,6 +1,9 @@
 #include "objects/clone_object.h"
 
+#include "craft/autopilot_drive.h"
 #include "craft/craft.h"
+#include "craft/craft_engine.h"
+#include "craft/hyperdrive.h"
 #include "craft/shield_generator.h"
 #include "object/type_codes.h"
 #include "objects/light.h"
@@ -22,6 +25,16 @@ zObject* CloneObject(zObject* source, zObject* parent) {
       break;
     case CraftComponent::kTypeShield:
       copy = new ShieldGenerator();
+      break;
+    case CraftComponent::kTypeEngine:
+      copy = new CraftEngine(source->GetName(), "",
+                             static_cast<CraftEngine*>(source)->GetMountName().GetText());
+      break;
+    case CraftComponent::kTypeAutopilot:
+      copy = new AutopilotDrive();
+      break;
+    case CraftComponent::kTypeHyperdrive:
+      copy = new Hyperdrive();
       break;
     case kTypeScriptThread:
       copy = new ScriptThread(nullptr, parent, nullptr);

@@ -195,6 +195,11 @@ class Dimension : public DimensionPort {
   // The centre of the star system: the sun's place.
   const Position& GetSunPosition() const { return sunPosition_; }
   bool ScenesAdopted() const { return scenesAdopted_; }
+  // What the hyperspace look swaps and restores.
+  zObject* GetHyperspaceBackground() const { return hyperspaceBackground_; }
+  ModelObject* GetBackgroundModel() const { return backgroundModel_; }
+  RenderItem* GetSunElement() const { return sunElement_; }
+  bool IsFogActive() const { return fogActive_; }
   const std::vector<WorldObject*>& GetSceneAttachList() const { return attachList_; }
 
   // ---- Pools and path tests (dimension_pools.cpp) ------------------------------------------

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/data_paths.h"
+#include "craft/autopilot_drive.h"
+#include "craft/craft_engine.h"
+#include "craft/hyperdrive.h"
+#include "craft/hyperspace_tunnel.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/clone_object.h"
 #include "tests/craft/craft_fixture.h"
@@ -87,6 +91,49 @@ TEST_F(CraftDemoTest, RaidersGivenACommanderHoldPositionsOneAndTwo) {
   EXPECT_EQ(second->wingPosition, 1);
   EXPECT_EQ(third->wingPosition, 2);
   EXPECT_EQ(leader->wingPosition, 0);
+}
+
+using HyperdriveDemoTest = CraftDemoTest;
+
+TEST_F(HyperdriveDemoTest, TheFighterHopsAcrossTheProvingGroundInFivePlusTwoSeconds) {
+  Craft* fighter = Place("fighter1", "crafts.fighter", 0);
+  world->SetCameraTarget(fighter, 0, 0);
+  fighter->Update(0.02f);
+  ASSERT_NE(fighter->autopilotDrive, nullptr);
+  ASSERT_NE(fighter->hyperdriveUnit, nullptr);
+  ASSERT_EQ(fighter->engines.size(), 2u);
+  auto* main = AsEngine(fighter->engines[0]);
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(main->GetFlameEffect(), nullptr);
+  EXPECT_NE(main->GetFlameLight(), nullptr);
+  EXPECT_TRUE(fighter->afterburnerAvailable);
+
+  const Position destination = Position::FromDoubles(0, 0, 3.0e6);
+  fighter->autopilotDrive->SetDestination(destination);
+  fighter->autopilotDrive->Engage();
+  Hyperdrive* drive = fighter->hyperdriveUnit;
+  float t = 0.0f, hopStart = -1.0f, hopEnd = -1.0f;
+  bool enginesOffDuringHop = true, tunnelShown = false;
+  for (int frame = 0; frame < 1000 && hopEnd < 0.0f; ++frame) {
+    fighter->Update(0.02f);
+    fighter->LateUpdate(0.02f);
+    t += 0.02f;
+    if (drive->GetState() != Hyperdrive::kIdle && hopStart < 0.0f) hopStart = t;
+    if (drive->GetState() == Hyperdrive::kTravel) {
+      enginesOffDuringHop = enginesOffDuringHop && !main->IsDeviceActive();
+      tunnelShown = tunnelShown || (drive->GetFirstTunnel() && drive->GetFirstTunnel()->IsShown());
+    }
+    if (hopStart >= 0.0f && drive->GetState() == Hyperdrive::kIdle) hopEnd = t;
+  }
+  ASSERT_GE(hopStart, 0.0f);
+  ASSERT_GE(hopEnd, 0.0f);
+  EXPECT_NEAR(hopEnd - hopStart, 7.0f, 0.1f);
+  EXPECT_TRUE(enginesOffDuringHop);
+  EXPECT_TRUE(tunnelShown);
+  EXPECT_TRUE(main->IsDeviceActive());
+  EXPECT_EQ(fighter->autopilotDrive->GetState(), AutopilotDrive::kIdle);
+  EXPECT_LT(fighter->GetDistanceToPosition(destination), 1000.0);
+  EXPECT_EQ(drive->GetFirstTunnel(), nullptr);
 }
 
 }  // namespace
