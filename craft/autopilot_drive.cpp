@@ -154,7 +154,7 @@ void AutopilotDrive::Evaluate(float dt) {
       break;
     case kRouteTurn:
       if (Aligned()) {
-        JumpAtRoutePoint(dt);
+        JumpAtRoutePoint();
       } else {
         TurnStep(dt);
       }

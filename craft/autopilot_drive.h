@@ -69,7 +69,7 @@ class AutopilotDrive : public CraftComponent {
   void StartTurn();
   void TurnStep(float dt);
   void HeadForJumpPoint();
-  void JumpAtRoutePoint(float dt);
+  void JumpAtRoutePoint();
 
   Position destination_;
   std::int32_t state_ = kIdle;

@@ -192,10 +192,9 @@ void Hyperdrive::Travel(float dt) {
 
   Engine* engine = ObjectEngine();
   Dimension* world = GetWorld();
-  zObject* background = world ? world->GetHyperspaceBackground() : nullptr;
-  if (background && background->GetTypeCode() == kTypeModelObject && engine &&
-      engine->playerCraft == owner_) {
-    if (RenderModel* model = static_cast<ModelObject*>(background)->GetRendererModel()) {
+  ModelObject* background = world ? world->GetHyperspaceBackground() : nullptr;
+  if (background && engine && engine->playerCraft == owner_) {
+    if (RenderModel* model = background->GetRendererModel()) {
       const float q = 1.0f - std::fabs(0.5f - static_cast<float>(p)) * 1.99f;
       model->SetRotation(RotationFromDirection(-jumpDirection_, elapsed_ * 0.1f));
       const float size = q * q + 0.02f;
@@ -325,10 +324,8 @@ void Hyperdrive::SetHyperspaceView(bool on) {
   if (on) {
     firstTunnel_ = ShowTunnel(firstTunnel_, "hspct", true);
     secondTunnel_ = ShowTunnel(secondTunnel_, "hspct2", false);
-    zObject* background = world->GetHyperspaceBackground();
-    world->SetSceneBackground(background && background->GetTypeCode() == kTypeModelObject
-                                  ? static_cast<ModelObject*>(background)->GetRendererModel()
-                                  : nullptr);
+    ModelObject* background = world->GetHyperspaceBackground();
+    world->SetSceneBackground(background ? background->GetRendererModel() : nullptr);
     world->HideAllObjects();
     owner_->SetVisible(true, false);
     if (RenderScene* scene = world->GetWorldScene())
