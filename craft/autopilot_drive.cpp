@@ -98,6 +98,12 @@ bool AutopilotDrive::Aligned() const {
 
 void AutopilotDrive::StartTurn() {
   turnUpAxis_ = Offset().GetNormalized().GetCrossWith(owner_->GetForwardAxis());
+  // Facing the point (or straight away from it) gives no axis: one to turn about is the
+  // craft's own up, else a later turn step would have none and the craft would never turn.
+  if (turnUpAxis_.GetLength() < 1e-4f) turnUpAxis_ = owner_->GetUpAxis();
+  // The same axis pointing up: the turn towards an axis that points down lost the craft's nose
+  // in the up-matching half turn (RotationBetween), so the craft never came round.
+  if (turnUpAxis_.y < 0.0f) turnUpAxis_ = -turnUpAxis_;
 }
 
 void AutopilotDrive::TurnStep(float dt) {
@@ -122,7 +128,12 @@ void AutopilotDrive::Evaluate(float dt) {
       const Position d = destination_ - owner_->GetPosition();
       const double x = d.x.ToDouble(), y = d.y.ToDouble(), z = d.z.ToDouble();
       if (std::sqrt(x * x + y * y + z * z) < kMinimumDistance) {
-        Disengage();
+        // A route already near its jump point goes on to it; a plain trip that short is refused.
+        if (targetSystem_) {
+          state_ = kRouteHead;
+        } else {
+          Disengage();
+        }
       } else {
         state_ = kTurn;
         StartTurn();

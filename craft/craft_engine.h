@@ -82,7 +82,7 @@ class CraftEngine : public CraftComponent {
   Color savedFlameColor_{1.0f, 1.0f, 1.0f};
   String mountName_;
   Light* flameLight_ = nullptr;
-  bool lightAdopted_ = false;  // a child of the craft from then on, deleted with it
+  bool lightAdopted_ = false;            // a child of the craft from then on, deleted with it
   RenderEffect* flameEffect_ = nullptr;  // the renderer node's
   bool mayAccelerate_ = true;
   bool mayDecelerate_ = true;

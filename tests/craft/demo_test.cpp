@@ -7,11 +7,16 @@
 #include "core/data_paths.h"
 #include "craft/autopilot_drive.h"
 #include "craft/craft_engine.h"
+#include "craft/craft_factories.h"
 #include "craft/hyperdrive.h"
 #include "craft/hyperspace_tunnel.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/clone_object.h"
 #include "tests/craft/craft_fixture.h"
+#include "world/dimension.h"
+#include "world/galaxy.h"
+#include "world/star_system.h"
+#include "world/world_factories.h"
 
 namespace {
 
@@ -134,6 +139,66 @@ TEST_F(HyperdriveDemoTest, TheFighterHopsAcrossTheProvingGroundInFivePlusTwoSeco
   EXPECT_EQ(fighter->autopilotDrive->GetState(), AutopilotDrive::kIdle);
   EXPECT_LT(fighter->GetDistanceToPosition(destination), 1000.0);
   EXPECT_EQ(drive->GetFirstTunnel(), nullptr);
+}
+
+// The built galaxy with the proving ground loaded; its player fighter, made the player's.
+class AutopilotDemoTest : public CraftDemoTest {
+ protected:
+  void SetUp() override {
+    CraftDemoTest::SetUp();
+    RegisterCraftFactories(Factories());
+    engine->galaxy = CreateGalaxy();
+    Dimension* start = StarSystemDimension("provingground");
+    fighter = AsCraftObject(start->FindObjectByName("player"));
+    ASSERT_NE(fighter, nullptr);
+    engine->playerCraft = fighter;
+    fighter->Update(0.0f);
+    ASSERT_NE(fighter->autopilotDrive, nullptr);
+  }
+  void TearDown() override {
+    engine->playerCraft = nullptr;
+    engine->pendingDimension = nullptr;
+    delete engine->galaxy;
+    engine->galaxy = nullptr;
+    DeleteWorlds();
+    CraftDemoTest::TearDown();
+  }
+  // Flies the route to the system; whether the fighter hopped through hyperspace on the way.
+  bool Fly(const char* system) {
+    AutopilotDrive* drive = fighter->autopilotDrive;
+    drive->EngageTowards(FindStarSystem(system));
+    EXPECT_EQ(drive->GetTargetSystem(), FindStarSystem(system));
+    bool hoppedInHyperspace = false;
+    for (int frame = 0; frame < 20000 && drive->GetState() != AutopilotDrive::kIdle; ++frame) {
+      fighter->Update(0.1f);
+      fighter->LateUpdate(0.1f);
+      Dimension* where = fighter->GetWorld();
+      hoppedInHyperspace =
+          hoppedInHyperspace || (where && where->hyperspace &&
+                                 fighter->hyperdriveUnit->GetState() == Hyperdrive::kTravel);
+    }
+    EXPECT_EQ(drive->GetState(), AutopilotDrive::kIdle);
+    return hoppedInHyperspace;
+  }
+  Craft* fighter = nullptr;
+};
+
+TEST_F(AutopilotDemoTest, TheRouteFromTheProvingGroundToBelvasPassesThroughHyperspace) {
+  EXPECT_TRUE(Fly("belvas"));
+  auto* arrived = static_cast<Dimension*>(engine->pendingDimension);
+  ASSERT_NE(arrived, nullptr);
+  EXPECT_STREQ(arrived->GetName(), "belvas");
+  EXPECT_EQ(fighter->GetWorld(), arrived);
+  // The player hears where the route ended.
+  ASSERT_FALSE(engine->screenMessages.empty());
+}
+
+TEST_F(AutopilotDemoTest, AGateStraightToTheTargetIsTakenWithoutHyperspace) {
+  EXPECT_FALSE(Fly("vessen"));
+  auto* arrived = static_cast<Dimension*>(engine->pendingDimension);
+  ASSERT_NE(arrived, nullptr);
+  EXPECT_STREQ(arrived->GetName(), "vessen");
+  EXPECT_EQ(fighter->GetWorld(), arrived);
 }
 
 }  // namespace
