@@ -101,7 +101,7 @@ void CraftEngine::SetThrust(float targetSpeed, float /*unused*/) {
   if (!deviceActive_) return;
   if (!owner_) {
     ShowError("No craft for engine");
-    plat::Exit(0, plat::ExitKind::Normal);
+    plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
   if (owner_->afterburnerLevel > 0.0f && afterburn_ <= 0.0f) return;
   const Vector& f = owner_->GetForwardAxis();

@@ -217,4 +217,13 @@ TEST_F(CraftEngineTest, TheEngineSoundPlaysOnlyWithFuelOutsideHyperspace) {
   EXPECT_EQ(sound.samples, (std::vector<std::int32_t>{77, 78}));
 }
 
+TEST_F(CraftEngineTest, AnEngineWithoutACraftEndsTheGameAsAFailure) {
+  CraftEngine loose("engine", "|thrust=1", "engine");
+  EXPECT_EXIT(loose.SetThrust(1.0f, 0.0f), ::testing::ExitedWithCode(2), "");
+  // Switched off, it takes no request and so needs no craft.
+  loose.Deactivate();
+  loose.SetThrust(1.0f, 0.0f);
+  EXPECT_EQ(loose.GetSpeedDemand(), 0.0f);
+}
+
 }  // namespace
