@@ -231,7 +231,8 @@ void Hyperdrive::HandOver() {
   Activate();
   state_ = kExit;
   elapsed_ = 0.0f;
-  if (CameraOnOwnerTree()) SetHyperspaceView(false);
+  // The look is switched off for the tree that has it, also when the camera left it meanwhile.
+  if (viewOn_ || CameraOnOwnerTree()) SetHyperspaceView(false);
   RemoveTunnel();
   SpawnCloud(true);
 }
@@ -321,6 +322,7 @@ void Hyperdrive::SetHyperspaceView(bool on) {
   Engine* engine = ObjectEngine();
   RenderModel* ownModel = owner_->GetModelCount() > 0 ? owner_->GetRenderModel(0) : nullptr;
   Light* flare = world->GetLensFlare();
+  viewOn_ = on;
   if (on) {
     firstTunnel_ = ShowTunnel(firstTunnel_, "hspct", true);
     secondTunnel_ = ShowTunnel(secondTunnel_, "hspct2", false);

@@ -60,6 +60,7 @@ class Hyperdrive : public CraftComponent {
   const Vector& GetJumpDirection() const { return jumpDirection_; }
   HyperspaceTunnel* GetFirstTunnel() const { return firstTunnel_; }
   HyperspaceTunnel* GetSecondTunnel() const { return secondTunnel_; }
+  bool IsViewOn() const { return viewOn_; }
 
  private:
   void Arrive();
@@ -86,6 +87,7 @@ class Hyperdrive : public CraftComponent {
   std::int32_t state_ = kIdle;
   Position travelPosition_;
   Vector jumpDirection_;
+  bool viewOn_ = false;  // the hyperspace look is on for the owner's world
 };
 
 inline Hyperdrive* AsHyperdrive(zObject* object) {

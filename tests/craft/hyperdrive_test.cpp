@@ -8,6 +8,7 @@
 #include "craft/craft_engine.h"
 #include "craft/hyperdrive.h"
 #include "craft/hyperspace_tunnel.h"
+#include "objects/light.h"
 #include "objects/position_units.h"
 #include "tests/craft/craft_fixture.h"
 
@@ -217,6 +218,47 @@ TEST_F(HyperdriveTest, ATrillionUnitJumpLandsExactly) {
   EXPECT_NEAR(AxisDifference(to.z, mid.z), dz * 0.5, 1e-2);
   drive->Update(1.0f);
   EXPECT_EQ(drive->GetState(), Hyperdrive::kIdle);
+}
+
+TEST_F(HyperdriveTest, TheHyperspaceLookIsOnForTheCamerasCraftUntilTheHandOver) {
+  auto* flare = new Light();
+  flare->JoinDimension(world);
+  world->SetLensFlare(flare, 1.0f);
+  Craft* bystander = AddCraft(nullptr, 500, 0, 0);
+  Craft* jet = Jet();
+  world->SetCameraTarget(jet, 0, 0);
+  const Color ambient = world->GetWorldScene()->GetAmbientColor();
+  Hyperdrive* drive = jet->hyperdriveUnit;
+  drive->SetDestination(Position::FromDoubles(0, 0, 1.0e7));
+  drive->EnterHyperspace();
+  EXPECT_TRUE(drive->IsViewOn());
+  EXPECT_FLOAT_EQ(world->GetWorldScene()->GetAmbientColor().b, 0.9f);
+  EXPECT_EQ(flare->GetWorld(), nullptr);
+  EXPECT_TRUE(bystander->IsHidden());
+  EXPECT_FALSE(jet->IsHidden());
+  // The camera moves to the bystander: the tunnel hides its lights, the look stays.
+  world->SetCameraTarget(bystander, 0, 0);
+  EXPECT_TRUE(drive->GetFirstTunnel()->IsHiddenMode());
+  EXPECT_NE(world->debugText.GetLength(), 0);
+  for (int i = 0; i < 3; ++i) drive->Update(5.0f);  // travel, arrival, hand-over
+  EXPECT_FALSE(drive->IsViewOn());
+  EXPECT_FLOAT_EQ(world->GetWorldScene()->GetAmbientColor().b, ambient.b);
+  EXPECT_EQ(flare->GetWorld(), world);
+  EXPECT_FALSE(bystander->IsHidden());
+}
+
+TEST_F(HyperdriveTest, WithoutTheCameraOnItsTreeAJumpShowsNoLook) {
+  Craft* jet = Jet();
+  Hyperdrive* drive = jet->hyperdriveUnit;
+  drive->SetDestination(Position::FromDoubles(0, 0, 1.0e7));
+  drive->EnterHyperspace();
+  EXPECT_FALSE(drive->IsViewOn());
+  EXPECT_EQ(drive->GetFirstTunnel(), nullptr);
+  // The camera arriving on the craft mid-jump switches the look on.
+  world->SetCameraTarget(jet, 0, 0);
+  EXPECT_EQ(drive->GetFirstTunnel(), nullptr);  // 800009 refreshes only an existing tunnel
+  world->SetCameraTarget(nullptr, 0, 0);
+  EXPECT_FALSE(drive->IsViewOn());
 }
 
 }  // namespace
