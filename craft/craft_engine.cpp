@@ -241,7 +241,9 @@ void CraftEngine::CallSyncModels(float /*frameSeconds*/) {
 
 void CraftEngine::Update(float /*dt*/) {
   if (!configLoaded_) LoadConfig();
-  if (flameLight_ && owner_ && flameLight_->GetWorld() != owner_->GetWorld()) {
+  // Only a light placed on its mount goes with the craft: one without a mount node would sit
+  // at the world's origin, and the world would delete a light the engine still owns.
+  if (lightAdopted_ && owner_ && flameLight_->GetWorld() != owner_->GetWorld()) {
     flameLight_->JoinDimension(owner_->GetWorld());
   }
 }

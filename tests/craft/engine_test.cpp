@@ -167,6 +167,10 @@ TEST_F(CraftEngineTest, TheFlameLightTakesItsRendererLightOnlyFromBothKeys) {
   EXPECT_EQ(lintOnly->GetFlameLight()->GetRenderLight(), nullptr);
   CraftEngine* none = AddEngine(craft, "|lint=300|ldec=1");
   EXPECT_EQ(none->GetFlameLight(), nullptr);
+  // Without a mount node the light stays unplaced, out of the world, and the engine's.
+  craft->Update(0.02f);
+  EXPECT_EQ(lintOnly->GetFlameLight()->GetWorld(), nullptr);
+  EXPECT_EQ(lintOnly->GetFlameLight()->GetParent(), nullptr);
 }
 
 TEST_F(CraftEngineTest, TheJetReadsItsEnginesAndDrivesAndItsCloneSumsTheSame) {
