@@ -139,6 +139,15 @@ TEST_F(HyperdriveDemoTest, TheFighterHopsAcrossTheProvingGroundInFivePlusTwoSeco
   EXPECT_EQ(fighter->autopilotDrive->GetState(), AutopilotDrive::kIdle);
   EXPECT_LT(fighter->GetDistanceToPosition(destination), 1000.0);
   EXPECT_EQ(drive->GetFirstTunnel(), nullptr);
+  // The entry and exit clouds stand in the world with the generated cloud model.
+  std::int32_t clouds = 0;
+  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+    WorldObject* object = world->GetObjectAt(i);
+    if (object && std::string(object->GetName()) == "hspcp" && object->GetModelCount() > 0) {
+      ++clouds;
+    }
+  }
+  EXPECT_EQ(clouds, 2);
 }
 
 // The built galaxy with the proving ground loaded; its player fighter, made the player's.
