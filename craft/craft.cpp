@@ -42,6 +42,7 @@ Craft::~Craft() {
   DeleteDrives();
   delete shieldGenerator;
   shieldGenerator = nullptr;
+  DeleteCargoParts();
 }
 
 void Craft::UpdateMass() { mass_ = dryMass + hydrogen + dilithium; }
@@ -181,6 +182,7 @@ void Craft::Clone(zObject* source) {
     shieldGenerator->SetParent(this);
   }
   CloneDrives(other);
+  CloneCargoParts(other);
 }
 
 zObject* Craft::Duplicate() {

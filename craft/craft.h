@@ -17,7 +17,9 @@
 #include "engine/ports/object_handle.h"
 #include "objects/world_object.h"
 
+class CargoBay;
 class ShieldGenerator;
+class TractorBeam;
 class TargetingComputer;
 class CraftComponent;
 class AutopilotDrive;
@@ -70,8 +72,6 @@ class Craft : public WorldObject, public CraftPort {
   // The speed asked of the engines: (afterburner level, else throttle) x top sublight speed.
   virtual void ApplyThrottle(float dt);
   virtual void SetEngineThrust(float value, float flag);
-  // A craft launches only with an engine (HasEngines).
-  bool CanLaunch() const override { return !engines.empty(); }
   virtual void SetReferenceFrame(const Vector& up, const Vector& forward);
   WorldObject* GetTarget();
   void AccumulateTargetTime(WorldObject* object, float amount);
@@ -123,6 +123,28 @@ class Craft : public WorldObject, public CraftPort {
   // ---- Damage (craft_damage.cpp) -----------------------------------------------------------
   std::int32_t ApplyDamage(const Vector& hitPoint, float damage, const Vector& push,
                            WorldObject* source, std::int32_t kind) override;
+
+  // ---- Cargo bays, tractor beam, docking requests (craft_docking.cpp, loadout.cpp) --------
+  // Pick-up results: accepted (or a beam reaches), no beam, beams out of range, no cargo input
+  // point, no room in any bay.
+  static constexpr std::int32_t kPickupAccepted = 1;
+  static constexpr std::int32_t kPickupNoBeam = 0;
+  static constexpr std::int32_t kPickupOutOfRange = -1;
+  static constexpr std::int32_t kPickupNoInput = -3;
+  static constexpr std::int32_t kPickupNoRoom = -4;
+  bool CargoBaysContain(std::int32_t id) const;
+  // Docks the object into the first bay with room; nothing when none has.
+  void DockIntoFirstBay(WorldObject* object);
+  // The launch message: a docked craft is released by its bay.
+  bool CanLaunch() const override { return !engines.empty(); }
+  void OnLaunch() override { OnDockedRemoved(); }
+  void OnDockedRemoved();
+  std::int32_t RequestDocking(WorldObject* object, bool reachTestOnly);
+  std::int32_t CanDockWith(WorldObject* object);
+  // The tractor order for this craft's beam and those of every craft below it.
+  void CancelDockingRecursive(WorldObject* object, const Vector& point, Craft* carrier);
+  // Fills the bays with the crafts of the configuration's loadout blocks of that name.
+  void LoadLoadout(const char* loadoutName);
 
   // ---- Cloning -----------------------------------------------------------------------------
   void Clone(zObject* source) override;
@@ -226,6 +248,8 @@ class Craft : public WorldObject, public CraftPort {
   float activationTime = 0.0f;
   float lastUpdateTime = 0.0f;
   bool alertOn = false;
+  std::vector<CargoBay*> cargoBays;
+  TractorBeam* tractorBeam = nullptr;
   // The craft's own shield flash light, reused while it lives.
   ObjectHandle flashHandle;
 
@@ -239,6 +263,12 @@ class Craft : public WorldObject, public CraftPort {
   void AddCannon(ConfigBlock* block, const String& name);
   void AddDevice(ConfigBlock* block, const String& name, RenderHelper* helper);
   void AddCameras();
+  // The "cargobay" sub-block and the "tractorbeam" key (craft_docking.cpp).
+  void AddCargoBay(ConfigBlock* block, const String& name);
+  void AddTractorBeam(const char* name);
+  // The bays and the beam of the destructor and of Clone (craft_docking.cpp).
+  void DeleteCargoParts();
+  void CloneCargoParts(Craft* other);
   // The shield flash of an absorbed hit (craft_damage.cpp).
   void FlashShield(const Vector& hitPoint, float damage, WorldObject* source);
   // Engines and drives (craft_propulsion.cpp): the specification's keys and engine blocks,

@@ -8,6 +8,7 @@
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"
 #include "craft/shield_generator.h"
+#include "craft/tractor_beam.h"
 #include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "object/message.h"
@@ -60,8 +61,11 @@ void Craft::SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std
   } else if (id == kDropTarget) {
     if (a == targetHandle.id) SetTarget(nullptr, true);
   } else if (id == kReleaseTractor) {
-    // The tractor beam comes with the cargo components.
     if (!sender) return;
+    WorldObject* held = tractorBeam ? tractorBeam->GetHeld() : nullptr;
+    if (held && held->GetId() == sender->GetId()) {
+      tractorBeam->SetTractoring(nullptr, Vector(0.0f, 0.0f, 0.0f), nullptr);
+    }
   } else if (id >= 700001 && id <= 700011) {
     const float k = turnRate * 0.05f * mass_;
     switch (id) {

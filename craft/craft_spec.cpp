@@ -112,6 +112,7 @@ void Craft::ReadTopLevelKeys() {
     shieldGenerator->SetBalance(-1.0f);
     shieldGenerator->SetParent(this);
   }
+  if (Has(own, "tractorbeam")) AddTractorBeam(Value(own, "tractorbeam"));
   ReadDriveKeys();
   if (Has(own, "player-controllable"))
     playerControllable = TextToInt(Value(own, "player-controllable")) > 0;
@@ -166,6 +167,8 @@ void Craft::ReadObjectBlock(ConfigBlock* block, const String& name) {
   RenderHelper* helper = FindHelper(name.GetText());
   if (subtype == "cannon") {
     AddCannon(block, name);
+  } else if (subtype == "cargobay") {
+    AddCargoBay(block, name);
   } else if (subtype == "scoop-point" || subtype == "cargo-input-point") {
     if (!helper || helper->GetKind() != kHelperPoint) return;
     const bool scoop = subtype == "scoop-point";

@@ -8,6 +8,7 @@
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
+#include "craft/tractor_beam.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/object_settings.h"
@@ -42,6 +43,7 @@ void Craft::Update(float dt) {
     sound->PlaySample3D(idleSound, GetId(), GetPosition(), GetWorldVelocity(), 1.0f, 1.0f);
   }
   UpdateDrives(dt);
+  if (tractorBeam) tractorBeam->Update(dt);
   if (targetingComputer) targetingComputer->Update(dt);
   if (arrivalPending) RaiseArrivalEvents();
 

@@ -1,10 +1,12 @@
 #include "objects/clone_object.h"
 
 #include "craft/autopilot_drive.h"
+#include "craft/cargo_bay.h"
 #include "craft/craft.h"
 #include "craft/craft_engine.h"
 #include "craft/hyperdrive.h"
 #include "craft/shield_generator.h"
+#include "craft/tractor_beam.h"
 #include "object/type_codes.h"
 #include "objects/light.h"
 #include "objects/world_object.h"
@@ -35,6 +37,12 @@ zObject* CloneObject(zObject* source, zObject* parent) {
       break;
     case CraftComponent::kTypeHyperdrive:
       copy = new Hyperdrive();
+      break;
+    case CraftComponent::kTypeTractorBeam:
+      copy = new TractorBeam(nullptr, "");
+      break;
+    case CraftComponent::kTypeCargoBay:
+      copy = new CargoBay(nullptr);
       break;
     case kTypeScriptThread:
       copy = new ScriptThread(nullptr, parent, nullptr);

@@ -23,6 +23,7 @@ class RenderMesh;
 class RenderHelper;
 class RenderMaterial;
 struct RayHit;
+struct DockedEntry;
 
 class WorldObject : public WorldObjectPort {
  public:
@@ -102,7 +103,8 @@ class WorldObject : public WorldObjectPort {
                    std::int32_t b, std::int32_t c, std::int32_t d) override;
   void HandleEvent(Message* event) override;
   virtual bool AcceptsMessage(std::int32_t id);
-  virtual void LeaveCarrier() {}
+  // Jettison: a docked object is released by its cargo bay.
+  virtual void LeaveCarrier();
   virtual void OnScrap() {}
   virtual void OnLaunch() {}
   void SetNotJettisonable(bool on);
@@ -235,6 +237,10 @@ class WorldObject : public WorldObjectPort {
   std::intptr_t GetLookupKey() const { return lookupKey_; }
   void SetLookupKey(std::intptr_t key) { lookupKey_ = key; }
 
+  // The cargo-bay entry that holds the object while it is docked; null otherwise.
+  DockedEntry* GetDockEntry() const { return dockEntry_; }
+  void SetDockEntry(DockedEntry* entry) { dockEntry_ = entry; }
+
   // The mass that divisions use: at least 1.
   float GetSafeMass() const { return mass_ > 0.0f ? mass_ : 1.0f; }
 
@@ -316,6 +322,7 @@ class WorldObject : public WorldObjectPort {
   String typeName_;
   std::vector<Vector> sphereCentres_;
   std::vector<float> sphereRadii_;
+  DockedEntry* dockEntry_ = nullptr;
   std::int32_t loadedModelCount_ = -1;  // "NumModels" of the state being loaded
 };
 

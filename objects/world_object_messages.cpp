@@ -1,4 +1,5 @@
 // Numbered messages (jettison, scrap, launch, else passed down the tree) and object scripts.
+#include "craft/cargo_bay.h"
 #include "engine/core/engine.h"
 #include "object/message.h"
 #include "objects/world_object.h"
@@ -53,6 +54,10 @@ void WorldObject::HandleEvent(Message* event) {
   for (zObject* child : children) {
     if (child) child->HandleEvent(event);
   }
+}
+
+void WorldObject::LeaveCarrier() {
+  if (dockEntry_ && dockEntry_->bay) dockEntry_->bay->Release(dockEntry_, 0);
 }
 
 void WorldObject::SetNotJettisonable(bool on) {

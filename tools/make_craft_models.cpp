@@ -6,9 +6,15 @@
 //   a "camera_1" axis helper looking ahead and "zcollision" spheres along the hull; the carrier
 //   also has the turret part "turret1" on its axis "turret1-axis", the device mount "pd1", the
 //   scoop points "scoop1", "scoop2", the cargo inputs "input1".."input3" and a rear camera
-//   "camera_2 x=0"; the fighter has the engine mounts "engine1" (main, at the tail) and
-//   "engine2" (retro, at the nose), each with a flame glow;
+//   "camera_2 x=0", and the tractor arm's mount "ta1" under its starboard side; the fighter has
+//   the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at the nose), each
+//   with a flame glow;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
+// Besides the crafts:
+// - tractorarm.h3d/.bmp: the carrier's tractor arm, with the glow "tractor" at its emitter tip;
+// - lightbeam.h3d: the tractor beam, a slim additive tube along +z with the beam light
+//   "lightbeam" (fade scale and offset, inner and outer colour);
+// - canister.h3d/.bmp and canister-icon.bmp: a small cargo pod and its cargo picture.
 
 #include <cmath>
 #include <cstdio>
@@ -92,31 +98,35 @@ struct Helper {
   double radius = 0;
 };
 
+// One mesh block with its material, vertices (position, texture map) and faces.
+void WriteMesh(std::ostream& out, const std::string& name, const std::string& material,
+               const Mesh& mesh) {
+  out << "mesh " << name << "\n  material " << material << "\n  format p t\n  vertices "
+      << mesh.points.size() << "\n";
+  char line[200];
+  for (std::size_t i = 0; i < mesh.points.size(); ++i) {
+    std::snprintf(line, sizeof line, "  v %.4f %.4f %.4f %.4f %.4f\n", mesh.points[i].x,
+                  mesh.points[i].y, mesh.points[i].z, mesh.us[i], mesh.vs[i]);
+    out << line;
+  }
+  out << "  faces " << mesh.faces.size() / 3 << "\n";
+  for (std::size_t f = 0; f < mesh.faces.size(); f += 3) {
+    out << "  f " << mesh.faces[f] << " " << mesh.faces[f + 1] << " " << mesh.faces[f + 2] << "\n";
+  }
+  out << "end\n";
+}
+
 void WriteModel(const std::filesystem::path& file, const std::string& name,
                 const std::vector<std::pair<std::string, Mesh>>& meshes,
-                const std::vector<Helper>& helpers) {
+                const std::vector<Helper>& helpers, const std::string& extra = "") {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
   if (!out) throw std::runtime_error("cannot write " + file.string());
   out << "h3d 1\n# The " << name << " craft, nose +z\n";
   out << "material hull-" << name << "\n  color 1 1 1\n  specular 0.5 0.5 0.5 0.3\n  blend 0\n"
       << "  layer base " << name << ".bmp\nend\n";
+  for (const auto& [meshName, mesh] : meshes) WriteMesh(out, meshName, "hull-" + name, mesh);
   char line[200];
-  for (const auto& [meshName, mesh] : meshes) {
-    out << "mesh " << meshName << "\n  material hull-" << name << "\n  format p t\n  vertices "
-        << mesh.points.size() << "\n";
-    for (std::size_t i = 0; i < mesh.points.size(); ++i) {
-      std::snprintf(line, sizeof line, "  v %.4f %.4f %.4f %.4f %.4f\n", mesh.points[i].x,
-                    mesh.points[i].y, mesh.points[i].z, mesh.us[i], mesh.vs[i]);
-      out << line;
-    }
-    out << "  faces " << mesh.faces.size() / 3 << "\n";
-    for (std::size_t f = 0; f < mesh.faces.size(); f += 3) {
-      out << "  f " << mesh.faces[f] << " " << mesh.faces[f + 1] << " " << mesh.faces[f + 2]
-          << "\n";
-    }
-    out << "end\n";
-  }
   for (const Helper& h : helpers) {
     std::snprintf(line, sizeof line, "  position %.3f %.3f %.3f\n", h.position.x, h.position.y,
                   h.position.z);
@@ -129,6 +139,7 @@ void WriteModel(const std::filesystem::path& file, const std::string& name,
     if (h.kind == "sphere") out << "  radius " << h.radius << "\n";
     out << "end\n";
   }
+  out << extra;
 }
 
 // Collision spheres along the hull's axis.
@@ -208,15 +219,73 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
     helpers.push_back({"axis", "pd1", {0, -c.halfHeight * 0.9, -c.length * 0.1}, {0, -1, 0}});
     helpers.push_back({"point", "scoop1", {c.halfWidth * 1.5, 0, c.length * 0.3}, {}});
     helpers.push_back({"point", "scoop2", {-c.halfWidth * 1.5, 0, c.length * 0.3}, {}});
+    // The cargo inputs lie in the open beside the hangar, within the tractor arm's reach.
     for (int i = 1; i <= 3; ++i) {
-      helpers.push_back(
-          {"point", "input" + std::to_string(i), {(i - 2) * 8.0, -c.halfHeight * 0.5, 0}, {}});
+      helpers.push_back({"point",
+                         "input" + std::to_string(i),
+                         {c.halfWidth * 1.5, -c.halfHeight * 0.95, c.length * 0.2 + (i - 2) * 10.0},
+                         {}});
     }
     helpers.push_back({"axis", "camera_2 x=0", {0, c.halfHeight, -c.length * 0.45}, {0, 0, -1}});
+    helpers.push_back(
+        {"axis", "ta1", {c.halfWidth * 0.6, -c.halfHeight * 0.95, c.length * 0.2}, {0, -1, 0}});
   }
   WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers);
   if (c.name == "fighter") AppendEngineMounts(gfx / (c.name + ".h3d"), -c.length / 2);
   WriteTexture(gfx / (c.name + ".bmp"), c.r, c.g, c.b, seed);
+}
+
+// A straight tube of the radius along +z from z0 to z1.
+Mesh Tube(double radius, double z0, double z1, int around = 10) {
+  return Loft(
+      z1 - z0, radius, radius, {0, 0, (z0 + z1) / 2}, [](double) { return 1.0; }, 1, around);
+}
+
+void WriteTractorArm(const std::filesystem::path& gfx) {
+  std::vector<std::pair<std::string, Mesh>> meshes;
+  meshes.emplace_back("arm", Loft(7, 1.6, 1.6, {0, 0, 0.5}, Hull, 6, 8));
+  // The emitter's glow: the beam leaves from this node.
+  const std::string tip =
+      "effect glow tractor\n  position 0 0 4.2\n  size 3\n  color 0.5 0.9 1\nend\n";
+  WriteModel(gfx / "tractorarm.h3d", "tractorarm", meshes, {}, tip);
+  WriteTexture(gfx / "tractorarm.bmp", 0.65, 0.65, 0.5, 7001);
+}
+
+void WriteLightBeam(const std::filesystem::path& gfx) {
+  std::ofstream out(gfx / "lightbeam.h3d", std::ios::binary);
+  if (!out) throw std::runtime_error("cannot write lightbeam.h3d");
+  out << "h3d 1\n# The tractor beam, 100 long along +z\n"
+      << "material lightbeam-glow\n  color 0.4 0.8 1\n  blend 3\n  twosided 1\nend\n";
+  WriteMesh(out, "beam", "lightbeam-glow", Tube(1.0, 0, 100));
+  out << "light beam lightbeam\n  color 0.5 0.9 1\n  color2 0.1 0.3 0.6\n  fade 0.8 0\n"
+      << "  direction 0 0 1\n  range 100\nend\n";
+}
+
+void WriteCanister(const std::filesystem::path& gfx) {
+  std::vector<std::pair<std::string, Mesh>> meshes;
+  meshes.emplace_back(
+      "pod", Loft(4, 1.5, 1.5, {}, [](double t) { return std::pow(std::sin(kPi * t), 0.25); }));
+  std::vector<Helper> helpers;
+  AddSpheres(helpers, 4, 1.5, 1);
+  WriteModel(gfx / "canister.h3d", "canister", meshes, helpers);
+  WriteTexture(gfx / "canister.bmp", 0.85, 0.6, 0.2, 7002);
+  // Its cargo picture: the pod on its side, orange bands on grey, in a frame.
+  constexpr int kSize = 48;
+  assets::Image8 icon(kSize, kSize, 4);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      std::uint8_t* p = icon.At(x, y);
+      const bool frame = x < 2 || y < 2 || x >= kSize - 2 || y >= kSize - 2;
+      const double dx = (x - 23.5) / 18.0, dy = (y - 23.5) / 10.0;
+      const bool pod = dx * dx * dx * dx + dy * dy * dy * dy < 1.0;
+      const bool band = pod && (x / 6) % 2 == 0;
+      p[0] = frame ? 150 : band ? 220 : pod ? 140 : 20;
+      p[1] = frame ? 200 : band ? 150 : pod ? 140 : 30;
+      p[2] = frame ? 255 : band ? 50 : pod ? 150 : 60;
+      p[3] = frame || pod ? 255 : 140;
+    }
+  }
+  assets::WriteImage(gfx / "canister-icon.bmp", icon);
 }
 
 }  // namespace
@@ -231,5 +300,8 @@ int main(int argc, char** argv) {
     };
     std::uint64_t seed = 5150;
     for (const Craft& c : crafts) WriteCraft(gfx, c, seed++);
+    WriteTractorArm(gfx);
+    WriteLightBeam(gfx);
+    WriteCanister(gfx);
   });
 }

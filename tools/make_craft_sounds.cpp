@@ -6,6 +6,7 @@
 //                                     falling tone (two variants)
 //   craft_idle.wav                    a craft's idle hum, seamless as a loop
 //   alarm.wav                         the battle-stations klaxon: two rising sweeps
+//   tractor_hum.wav                   a tractor beam's warbling hum, seamless as a loop
 
 #include <cmath>
 #include <filesystem>
@@ -52,6 +53,15 @@ std::vector<float> Alarm() {
   });
 }
 
+std::vector<float> TractorHum() {
+  // A low drone with a slow warble; whole periods over two seconds keep the loop seamless.
+  return Render(2.0, 0.3, [](double t) {
+    const double warble = 1.0 + 0.3 * std::sin(2 * kPi * 3 * t);
+    return (std::sin(2 * kPi * 82.5 * t) + 0.4 * std::sin(2 * kPi * 247.5 * t) * warble) *
+           (0.75 + 0.25 * std::sin(2 * kPi * 1.5 * t));
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,5 +71,6 @@ int main(int argc, char** argv) {
     assets::WriteWav(sound / "shield_hit2.wav", kSampleRate, 1, ShieldHit(0x5402, 660));
     assets::WriteWav(sound / "craft_idle.wav", kSampleRate, 1, Idle());
     assets::WriteWav(sound / "alarm.wav", kSampleRate, 1, Alarm());
+    assets::WriteWav(sound / "tractor_hum.wav", kSampleRate, 1, TractorHum());
   });
 }

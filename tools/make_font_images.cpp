@@ -39,6 +39,7 @@ struct FontSpec {
 
 constexpr FontSpec kFonts[] = {
     {"arial18", false, 18, 256},
+    {"arial", false, 14, 256},
     {"smallfont", false, 13, 256},
     {"menufont2", true, 26, 512},
 };

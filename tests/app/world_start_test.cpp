@@ -21,7 +21,10 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
         // A craft with its turret, device and camera, each found by name afterwards (the last
         // loaded id stays the carrier's).
         Case{{"loadobject(carrier1,Carrier,crafts.carrier)", "symbols(turret1)", "symbols(pd1)",
-              "symbols(camera_1)", "loadobject(fighter1,Fighter,crafts.fighter)"}}}) {
+              "symbols(camera_1)", "loadobject(fighter1,Fighter,crafts.fighter)"}},
+        // The carrier's tractor arm and a canister to pick up.
+        Case{{"loadobject(carrier1,Carrier,crafts.carrier)",
+              "loadobject(can1,Canister,objects.canister)", "symbols(ta1)"}}}) {
     std::string lines;
     for (const std::string& load : c.loads) lines += load + "\necho last=\ng_last_loaded_object\n";
     SCOPED_TRACE(lines);

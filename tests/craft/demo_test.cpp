@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/data_paths.h"
 #include "craft/autopilot_drive.h"
 #include "craft/craft_engine.h"
 #include "craft/craft_factories.h"
@@ -12,54 +11,13 @@
 #include "craft/hyperspace_tunnel.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/clone_object.h"
-#include "tests/craft/craft_fixture.h"
+#include "tests/craft/demo_fixture.h"
 #include "world/dimension.h"
 #include "world/galaxy.h"
 #include "world/star_system.h"
 #include "world/world_factories.h"
 
 namespace {
-
-// The crafts of the bundled game folder, as it is built.
-class CraftDemoTest : public CraftTest {
- protected:
-  void SetUp() override {
-    CraftTest::SetUp();
-    savedBase_ = DataPath().GetText();
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(OV_GAME_DIR));
-    SetBaseDataDirectory((std::string(OV_GAME_DIR) + "\\").c_str());
-  }
-
-  void TearDown() override {
-    // The prototypes stand outside the world: their parts go with them.
-    for (auto& prototype : prototypes_) DeleteParts(prototype.get());
-    prototypes_.clear();
-    CraftTest::TearDown();
-    SetBaseDataDirectory(savedBase_.c_str());
-  }
-
-  // A clone of the file's prototype placed in the world, as loadobject makes it.
-  Craft* Place(const char* name, const char* config, double x) {
-    auto* prototype = new Craft(name, (std::string("config=") + config).c_str(), nullptr);
-    prototypes_.emplace_back(prototype);
-    Craft* craft = AsCraftObject(CloneObject(prototype, nullptr));
-    craft->SetPosition(Position::FromDoubles(x, 0, 0));
-    craft->JoinDimension(world);
-    return craft;
-  }
-
- private:
-  static void DeleteParts(zObject* object) {
-    for (zObject* child : std::vector<zObject*>(object->children)) {
-      if (!child) continue;
-      DeleteParts(child);
-      delete child;
-    }
-  }
-
-  std::vector<std::unique_ptr<Craft>> prototypes_;
-  std::string savedBase_;
-};
 
 TEST_F(CraftDemoTest, TheCarrierBringsItsTurretDeviceAndCamerasIntoTheWorld) {
   // The idle sound as autoexec.cfg registers it.

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "craft/tractor_beam.h"
+#include "objects/position_units.h"
+#include "tests/craft/demo_fixture.h"
+
+namespace {
+
+using LoadoutDemoTest = CraftDemoTest;
+using CargoDemoTest = CraftDemoTest;
+using TractorDemoTest = CraftDemoTest;
+
+TEST_F(LoadoutDemoTest, TheCarriersFightersLoadoutHoldsThreeDockedDrones) {
+  Craft* carrier = Place("carrier1", "crafts.carrier", 0);
+  ASSERT_EQ(carrier->cargoBays.size(), 1u);
+  carrier->LoadLoadout("fighters");
+  CargoBay* bay = carrier->cargoBays[0];
+  ASSERT_EQ(bay->GetDockedCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    Craft* drone = AsCraftObject(bay->GetEntry(i)->object);
+    ASSERT_NE(drone, nullptr);
+    EXPECT_EQ(drone->GetName(), "drone" + std::to_string(i + 1));
+    EXPECT_EQ(drone->GetFullName(), "Escort drone " + std::to_string(i + 1));
+    EXPECT_STREQ(drone->GetTypeName().GetText(), "Drone");
+  }
+}
+
+TEST_F(CargoDemoTest, ALaunchedDroneLeavesBesideTheNearestScoopAsThePlayersCraft) {
+  Craft* carrier = Place("carrier1", "crafts.carrier", 0);
+  carrier->LoadLoadout("fighters");
+  CargoBay* bay = carrier->cargoBays[0];
+  Craft* drone = AsCraftObject(bay->GetEntry(0)->object);
+  ASSERT_TRUE(bay->LaunchByIndex(0, CargoBay::kLaunch));
+  EXPECT_EQ(drone->GetWorld(), world);
+  EXPECT_EQ(EventNames(),
+            (std::vector<std::string>{"dock", "picked_up", "dock", "picked_up", "dock", "picked_up",
+                                      "player_left", "left", "jettisoned"}));
+  EXPECT_EQ(engine->playerCraft, drone);
+  // It stands at the first input point and flies towards the nearer scoop at top speed.
+  const Vector at = WorldUnitsBetween(drone->GetPosition(), carrier->GetPosition());
+  EXPECT_NEAR(at.GetRangeTo(carrier->cargoInputPoints[0]), 0.0f, 1e-2f);
+  const Vector v = drone->GetVelocityRef();
+  EXPECT_NEAR(v.GetLength(), drone->maxSublightVelocity, 1e-2f);
+  Vector toScoop = carrier->scoopPoints[0] - carrier->cargoInputPoints[0];
+  toScoop.Normalize();
+  Vector heading = v;
+  heading.Normalize();
+  EXPECT_NEAR(heading.GetDotWith(toScoop), 1.0f, 1e-4f);
+}
+
+TEST_F(TractorDemoTest, TheArmPullsACanisterToAnInputPointWhereItDocks) {
+  Craft* carrier = Place("carrier1", "crafts.carrier", 0);
+  Craft* arm = AsCraftObject(carrier->FindChild("ta1"));
+  ASSERT_NE(arm, nullptr);
+  ASSERT_NE(arm->tractorBeam, nullptr);
+  EXPECT_STREQ(arm->tractorBeam->GetName(), "tractor");
+  auto* canister = new WorldObject("can1", "config=objects.canister");
+  const Vector input = carrier->cargoInputPoints[1];
+  canister->SetPosition(Position::AddVector(carrier->GetPosition(), input + Vector(60, 0, 0)));
+  canister->JoinDimension(world);
+  ASSERT_EQ(carrier->RequestDocking(canister, true), Craft::kPickupAccepted);
+
+  // The pick-up order: hold the canister to the input point, then dock it there.
+  carrier->CancelDockingRecursive(canister, input, carrier);
+  bool docked = false;
+  for (int frame = 0; frame < 1500 && !docked; ++frame) {
+    world->Update(0.02f);
+    world->LateUpdate(0.02f);
+    const Position target = Position::AddVector(carrier->GetPosition(), input);
+    if (canister->GetDistanceToPosition(target) <= 0.1 * canister->GetRadius()) {
+      canister->SendMessage(carrier, TractorBeam::kLetGo, 10, 0, 0, 0, 0);
+      carrier->CancelDockingRecursive(nullptr, Vector(), nullptr);
+      carrier->DockIntoFirstBay(canister);
+      docked = true;
+    }
+  }
+  ASSERT_TRUE(docked);
+  EXPECT_TRUE(carrier->CargoBaysContain(canister->GetId()));
+  EXPECT_EQ(canister->GetWorld(), nullptr);
+  EXPECT_FALSE(arm->tractorBeam->IsHolding());
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "craft/cargo_bay.h"
+#include "engine/core/engine.h"
+#include "tests/craft/cargo_fixture.h"
+
+namespace {
+
+class LoadoutTest : public CargoTest {
+ protected:
+  Craft* AddHauler(double x = 0) {
+    Craft* hauler = AddCraft("crafts.hauler", x);
+    hauler->cargoInputPoints[hauler->cargoInputPointCount++] = Vector(0, -10, 0);
+    return hauler;
+  }
+};
+
+TEST_F(LoadoutTest, EveryMatchingBlockLoadsItsCraftsDockedAndNamed) {
+  Craft* hauler = AddHauler();
+  ASSERT_EQ(hauler->cargoBays.size(), 1u);
+  CargoBay* bay = hauler->cargoBays[0];
+  EXPECT_STREQ(bay->GetName(), "bay1");
+  EXPECT_STREQ(bay->GetFullName(), "Main bay");
+  EXPECT_FLOAT_EQ(bay->GetCapacity(), 50.0f);
+  hauler->LoadLoadout("wing");
+  // Three from the first block and one from the second; the blocks without "craft", with a
+  // count below 1 or without a count, and the one named "Wing", load nothing.
+  ASSERT_EQ(bay->GetDockedCount(), 4);
+  const char* names[] = {"drone1", "drone2", "drone3", "extra1"};
+  const char* fullNames[] = {"Drone 1", "Drone 2", "Drone 3", "Extra 1"};
+  for (int i = 0; i < 4; ++i) {
+    Craft* craft = AsCraftObject(bay->GetEntry(i)->object);
+    ASSERT_NE(craft, nullptr) << i;
+    EXPECT_STREQ(craft->GetName(), names[i]);
+    EXPECT_STREQ(craft->GetFullName(), fullNames[i]);
+    EXPECT_DOUBLE_EQ(craft->GetNumber("is_slave"), 1.0);
+    EXPECT_DOUBLE_EQ(craft->GetNumber("master_id"), hauler->GetId());
+    EXPECT_EQ(craft->GetWorld(), nullptr);
+    EXPECT_STREQ(craft->GetTypeName().GetText(), "Test pod");
+  }
+  hauler->LoadLoadout("none");
+  EXPECT_EQ(bay->GetDockedCount(), 4);
+}
+
+TEST_F(LoadoutTest, OnePrototypeServesEveryCarrierAndIsNamedAfterTheFirstLoadout) {
+  Craft* first = AddHauler();
+  first->LoadLoadout("wing");
+  zObject* prototype = engine->FindNamedEntry("craft-crafts.pod");
+  ASSERT_NE(prototype, nullptr);
+  EXPECT_STREQ(prototype->GetName(), "wing");
+  Craft* second = AddHauler(500);
+  second->LoadLoadout("wing");
+  EXPECT_EQ(engine->FindNamedEntry("craft-crafts.pod"), prototype);
+  EXPECT_EQ(second->cargoBays[0]->GetDockedCount(), 4);
+}
+
+TEST_F(LoadoutTest, CraftsNoBayTakesAreNotKept) {
+  Craft* hauler = AddHauler();
+  CargoBay* bay = hauler->cargoBays[0];
+  bay->SetCapacity(15.0f);
+  const std::int32_t before = world->GetTableCount();
+  hauler->LoadLoadout("wing");
+  EXPECT_EQ(bay->GetDockedCount(), 1);
+  EXPECT_EQ(world->GetTableCount(), before);
+}
+
+}  // namespace
