@@ -52,7 +52,13 @@ Hyperdrive::Hyperdrive(const char* name, const char* configText)
   Hyperdrive::SetDefaults();
 }
 
-Hyperdrive::~Hyperdrive() { parent = nullptr; }
+Hyperdrive::~Hyperdrive() {
+  // Elements a world holds go with the world; the others would have no one left to delete them.
+  for (HyperspaceTunnel* element : {firstTunnel_, secondTunnel_}) {
+    if (element && !element->IsHeldByWorld()) HyperspaceTunnel::Discard(element);
+  }
+  parent = nullptr;
+}
 
 void Hyperdrive::SetDefaults() {
   CraftComponent::SetDefaults();
@@ -350,9 +356,7 @@ void Hyperdrive::SetHyperspaceView(bool on) {
 
 void Hyperdrive::RemoveTunnel() {
   for (HyperspaceTunnel** element : {&firstTunnel_, &secondTunnel_}) {
-    if (!*element) continue;
-    (*element)->SetShown(false);
-    (*element)->RemoveFromWorld(true);
+    HyperspaceTunnel::Discard(*element);
     *element = nullptr;
   }
 }

@@ -121,13 +121,11 @@ void HyperspaceTunnel::SetShown(bool shown) {
     SetVisible(false, false);
     suspended_ = true;
   } else {
-    if (hiddenMode_) {
-      for (Light* light : lights)
-        if (light) light->JoinDimension(nullptr);
-    } else {
-      SetVisible(true, false);
-      for (Light* light : lights)
-        if (light) light->JoinDimension(world);
+    // Hidden mode keeps the lights out of sight: they stay with the element (so that whoever
+    // deletes the element deletes them) and read a level of 0.
+    if (!hiddenMode_) SetVisible(true, false);
+    for (Light* light : lights) {
+      if (light) light->SetLevelSource(hiddenMode_ ? &darkLevel_ : &intensity_);
     }
     if (!shown_) {
       ++showCount_;
@@ -135,14 +133,24 @@ void HyperspaceTunnel::SetShown(bool shown) {
       if (material_) material_->SetLevel(materialResetLevel_);
       JoinDimension(world);
     }
-    if (hiddenMode_) {
-      for (Light* light : lights)
-        if (light) light->JoinDimension(nullptr);
-    }
     suspended_ = false;
   }
   scrollOffset_ = 0.0f;
   shown_ = shown;
+}
+
+void HyperspaceTunnel::JoinDimension(DimensionPort* dimension) {
+  WorldObject::JoinDimension(dimension);
+  heldByWorld_ = GetWorld() != nullptr;
+}
+
+void HyperspaceTunnel::Discard(HyperspaceTunnel* element) {
+  if (!element) return;
+  element->SetShown(false);
+  const bool held = element->heldByWorld_;
+  // Children out of every world (the lights of a hidden element) are deleted here.
+  element->RemoveFromWorld(true);
+  if (!held) delete element;
 }
 
 void HyperspaceTunnel::SetHiddenMode(bool hidden) {

@@ -22,6 +22,12 @@ class HyperspaceTunnel : public WorldObject {
   HyperspaceTunnel(const char* name, const char* configText, bool withLights, float scale);
 
   void SetShown(bool shown);
+  // Tracks whether a world holds the element (and so deletes it with its lights).
+  void JoinDimension(DimensionPort* dimension) override;
+  bool IsHeldByWorld() const { return heldByWorld_; }
+  // Takes the element out of the world and deletes it with its lights, unless a world still
+  // holds it and deletes it itself.
+  static void Discard(HyperspaceTunnel* element);
   // Hidden mode keeps the element running with its lights out of the world.
   virtual void SetHiddenMode(bool hidden);
   void Update(float dt) override;
@@ -68,4 +74,7 @@ class HyperspaceTunnel : public WorldObject {
   std::int32_t showCount_ = 0;
   Color color_{1.0f, 1.0f, 1.0f};
   float sparkTimer_ = 0.0f;
+  bool heldByWorld_ = false;
+  // What the lights read in hidden mode: they stay with the element, dark.
+  float darkLevel_ = 0.0f;
 };

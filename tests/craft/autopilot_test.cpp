@@ -78,8 +78,9 @@ TEST_F(AutopilotTest, TheStatesFollowTheTransitionTable) {
 
 TEST_F(AutopilotTest, TheHopStartsAlignedWithTheEnginesOffAndEndsWithThemOn) {
   Craft* jet = Jet();
-  auto* recorder = new MessageRecorder();
-  recorder->zObject::SetParent(jet);
+  MessageRecorder recording;
+  recording.zObject::SetParent(jet);
+  MessageRecorder* recorder = &recording;
   AutopilotDrive* drive = jet->autopilotDrive;
   drive->SetDestination(Position::FromDoubles(0, 0, 9.0e9));
   EXPECT_FLOAT_EQ(jet->hyperdriveUnit->GetDuration(), 20.0f);

@@ -161,8 +161,9 @@ TEST_F(HyperdriveTest, TheTravelSoundFollowsTheSpeedForTheCamerasCraft) {
 
 TEST_F(HyperdriveTest, TheHandOverSpeaksBeforeTheSlideAndTheAnswerChangesNothing) {
   Craft* jet = Jet();
-  auto* recorder = new MessageRecorder();
-  recorder->zObject::SetParent(jet);
+  MessageRecorder recording;
+  recording.zObject::SetParent(jet);
+  MessageRecorder* recorder = &recording;
   Hyperdrive* drive = jet->hyperdriveUnit;
   drive->SetDestination(Position::FromDoubles(0, 0, 1.0e7));
   drive->EnterHyperspace();

@@ -94,11 +94,14 @@ TEST_F(HyperspaceTunnelTest, TheCameraChangeSetsHiddenModeByTheRoot) {
   element->SendMessage(nullptr, HyperspaceTunnel::kCameraChanged, 10, craft->GetId(), 0, 0, 0);
   EXPECT_FALSE(element->IsHiddenMode());
   EXPECT_STREQ(world->debugText.GetText(), "not hidden");
-  EXPECT_TRUE(world->IsInTable(element->GetFirstLight()));
+  element->GetFirstLight()->CallSyncModels(0.0f);
+  EXPECT_FLOAT_EQ(element->GetFirstLight()->GetLevel(), 1.0f);
   element->SendMessage(nullptr, HyperspaceTunnel::kCameraChanged, 10, 0, 0, 0, 0);
   EXPECT_TRUE(element->IsHiddenMode());
   EXPECT_STREQ(world->debugText.GetText(), "hidden");
-  EXPECT_FALSE(world->IsInTable(element->GetFirstLight()));
+  // The lights stay with the element, dark.
+  element->GetFirstLight()->CallSyncModels(0.0f);
+  EXPECT_EQ(element->GetFirstLight()->GetLevel(), 0.0f);
   EXPECT_TRUE(element->IsShown());
 }
 
