@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"

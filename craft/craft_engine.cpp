@@ -1,7 +1,6 @@
 #include "craft/craft_engine.h"
 
 #include <cmath>
-#include <string>
 
 #include "core/config_block.h"
 #include "core/error_box.h"
