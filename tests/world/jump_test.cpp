@@ -146,6 +146,8 @@ TEST_F(JumpTest, ACraftWithNowhereToGoLeavesTheGameButThePlayersCraftStays) {
   JumpPoint* nowhere = Gate(world, "nowhere");
   nowhere->Jump(other, nullptr, "");
   EXPECT_FALSE(world->IsInTable(other));
+  // Its world deletes it.
+  EXPECT_TRUE(world->IsQueuedForDeletion(other));
   nowhere->Jump(player, nullptr, "");
   EXPECT_TRUE(world->IsInTable(player));
   EXPECT_EQ(engine->FindNamedEntry("dimension-beta"), nullptr);
