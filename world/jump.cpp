@@ -1,7 +1,6 @@
 // A craft's jump through a jump point into another star system's world.
 #include "core/error_box.h"
 #include "engine/core/engine.h"
-#include "object/type_codes.h"
 #include "objects/object_settings.h"
 #include "world/dimension.h"
 #include "world/nav_point.h"
