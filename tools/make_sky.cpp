@@ -6,7 +6,7 @@
 // nebula-fomalhaut.h3d with nebula-fomalhaut-SUFFIX.bmp (512 x 512), SUFFIX px nx py ny pz nz;
 // each face also has a glow layer of its brightest stars, NAME-SUFFIX-glow.bmp (256 x 256).
 // The star systems' skies sky-vessen, sky-aurin, sky-belvas, sky-provingground and
-// sky-hyperspace are written the same way with 384 x 384 faces.
+// sky-hyperspace are written the same way with 384 x 384 faces and 128 x 128 glow layers.
 // Also dynacube.jpg, the neutral sky picture of shiny materials.
 
 #include <algorithm>
@@ -147,12 +147,12 @@ void AddRandomStar(CubeImages& faces, Random& random, const Vec3& direction, dou
 }
 
 // How a star field looks: the galaxy band's pole, the colours of its light, the dust and the
-// empty sky, the size of the faces, the number of stars and the seeds.
+// empty sky, the size of the faces and of their glow layers, the number of stars and the seeds.
 struct StarFieldLook {
   const char* name;
   Vec3 pole;
   Rgb bandLight, coreLight, dust, sky;
-  int faceSize;
+  int faceSize, glowSize;
   int stars, crowd;
   uint64_t starSeed, ditherSeed;
 };
@@ -165,6 +165,7 @@ const StarFieldLook kStarbox{"starbox",
                              Rgb{0.030, 0.016, 0.060},
                              Rgb{0.004, 0.005, 0.012},
                              1024,
+                             kGlowSize,
                              7000,
                              24000,
                              0x5EED0001,
@@ -174,15 +175,20 @@ const StarFieldLook kStarbox{"starbox",
 // band, tint and stars.
 const StarFieldLook kSystemSkies[] = {
     {"sky-vessen", Vec3{0.4, 1.0, -0.2}, Rgb{0.045, 0.060, 0.095}, Rgb{0.070, 0.065, 0.060},
-     Rgb{0.012, 0.024, 0.060}, Rgb{0.006, 0.008, 0.020}, 384, 3000, 9000, 0x5EED0101, 0xD17E0101},
+     Rgb{0.012, 0.024, 0.060}, Rgb{0.006, 0.008, 0.020}, 384, 128, 3000, 9000, 0x5EED0101,
+     0xD17E0101},
     {"sky-aurin", Vec3{-0.3, 1.0, 0.6}, Rgb{0.060, 0.060, 0.070}, Rgb{0.090, 0.085, 0.070},
-     Rgb{0.030, 0.030, 0.036}, Rgb{0.006, 0.006, 0.010}, 384, 3600, 11000, 0x5EED0102, 0xD17E0102},
+     Rgb{0.030, 0.030, 0.036}, Rgb{0.006, 0.006, 0.010}, 384, 128, 3600, 11000, 0x5EED0102,
+     0xD17E0102},
     {"sky-belvas", Vec3{0.8, 0.6, 0.3}, Rgb{0.070, 0.040, 0.035}, Rgb{0.095, 0.055, 0.030},
-     Rgb{0.060, 0.020, 0.014}, Rgb{0.014, 0.006, 0.006}, 384, 2400, 7000, 0x5EED0103, 0xD17E0103},
+     Rgb{0.060, 0.020, 0.014}, Rgb{0.014, 0.006, 0.006}, 384, 128, 2400, 7000, 0x5EED0103,
+     0xD17E0103},
     {"sky-provingground", Vec3{0.1, 1.0, 0.9}, Rgb{0.050, 0.055, 0.070}, Rgb{0.065, 0.060, 0.055},
-     Rgb{0.020, 0.020, 0.030}, Rgb{0.005, 0.006, 0.010}, 384, 2800, 8000, 0x5EED0104, 0xD17E0104},
+     Rgb{0.020, 0.020, 0.030}, Rgb{0.005, 0.006, 0.010}, 384, 128, 2800, 8000, 0x5EED0104,
+     0xD17E0104},
     {"sky-hyperspace", Vec3{0.0, 1.0, 0.0}, Rgb{0.120, 0.060, 0.200}, Rgb{0.200, 0.120, 0.300},
-     Rgb{0.080, 0.030, 0.140}, Rgb{0.030, 0.012, 0.060}, 384, 1200, 3000, 0x5EED0105, 0xD17E0105},
+     Rgb{0.080, 0.030, 0.140}, Rgb{0.030, 0.012, 0.060}, 384, 128, 1200, 3000, 0x5EED0105,
+     0xD17E0105},
 };
 
 // The star field: a dark sky, a faint band of the galaxy with dust lanes and a brighter core,
@@ -208,7 +214,7 @@ void MakeStarField(const std::filesystem::path& gfx, const StarFieldLook& look) 
   });
   CubeImages faces = Enlarge(background, look.faceSize);
 
-  CubeImages glow = assets::MakeCubeImages(kGlowSize);
+  CubeImages glow = assets::MakeCubeImages(look.glowSize);
   Random random(look.starSeed);
   for (int i = 0; i < look.stars; ++i)
     AddRandomStar(faces, random, RandomDirection(random), 0.18, 1.35, 20, &glow);

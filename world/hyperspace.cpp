@@ -2,7 +2,6 @@
 // table as "dimension-" + its file name and loaded on first need; the portals of a hyperspace
 // world (one gate per visible star system of its section, laid out like the galaxy map); and
 // the link from a star system's world to its section's hyperspace world.
-#include <cstdio>
 
 #include "engine/core/engine.h"
 #include "object/type_codes.h"

@@ -1,7 +1,6 @@
 // A craft's jump through a jump point into another star system's world.
 #include "core/error_box.h"
 #include "engine/core/engine.h"
-#include "object/type_codes.h"
 #include "objects/object_settings.h"
 #include "world/dimension.h"
 #include "world/nav_point.h"
@@ -45,8 +44,8 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
     // A craft bound for a known world only leaves its own; it is placed there below.
     craft->JoinDimension(nullptr);
   } else if (!isPlayer) {
-    // Nowhere to go: the craft leaves the game.
-    craft->JoinDimension(nullptr);
+    // Nowhere to go: the craft leaves the game, deleted by its world's late update (it must
+    // not leave the world first, or nobody would delete it).
     craft->RemoveFromWorld(true);
   }
   if (destination && gate) {

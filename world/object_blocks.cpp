@@ -9,13 +9,13 @@
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "engine/ports/factories.h"
+#include "object/type_codes.h"
 #include "objects/clone_object.h"
 #include "objects/object_field.h"
 #include "objects/object_settings.h"
 #include "objects/planet.h"
 #include "platform/win/exit.h"
 #include "world/dimension.h"
-#include "world/galaxy.h"
 #include "world/nav_point.h"
 
 namespace {
@@ -126,7 +126,7 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
   Craft* ship = AsCraftObject(craft);
   if (const String* leader = block.FindByName("wingcommander"); leader && ship) {
     if (zObject* commander = world.FindObjectByName(leader->GetText());
-        commander && commander->GetTypeCode() == 1001) {
+        commander && commander->GetTypeCode() == kTypeCraft) {
       ship->InitWingCommander(static_cast<WorldObject*>(commander));
     }
   }

@@ -3,6 +3,10 @@
 // link, and left by a player's object through each of its jump points.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "craft/craft_factories.h"
@@ -20,9 +24,31 @@
 
 namespace {
 
+// Small definitions that the inputs' blocks can name: a plain object, a craft, a planet, a
+// field and the gates.
+void WriteDefinitions() {
+  std::filesystem::create_directories(fuzz::GameFolder() + "/scripts/starsystems");
+  const std::pair<const char*, const char*> files[] = {
+      {"scripts/objects/plain.ini", "class=gameobject\r\ntype=head\r\nmass=5\r\n"},
+      {"scripts/objects/planet.ini", "class=planet\r\ntype=head\r\nradius=2\r\n"},
+      {"scripts/objects/field.ini",
+       "class=field\r\ntype=head\r\ndensity=20\r\ncreate-range=500\r\n"
+       "object=objects.plain\r\n"},
+      {"scripts/crafts/ship.ini", "class=craft\r\ntype=head\r\nmass=20\r\nshield=10\r\n"},
+      {"scripts/items.ini",
+       "class=craft\r\ntype=head\r\nlabel=default_jumppoint\r\nBLOCK\r\n"
+       "class=craft\r\ntype=head\r\nlabel=hspc_portal\r\n"},
+  };
+  for (const auto& [path, text] : files) {
+    const std::string file = fuzz::GameFolder() + "/" + path;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+}
+
 void LoadAndJump(Engine& engine) {
   engine.galaxy = CreateGalaxy();
-  Dimension* world = KeepWorld(new Dimension("dimension-fuzz", "", 50));
+  Dimension* world = KeepWorld(Dimension::DimensionNamed("dimension-fuzz", "", true));
   world->LoadObjectFile("starsystems.fuzz.ini", nullptr);
   world->Update(0.02f);
   world->LateUpdate(0.02f);
@@ -47,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool registered = [] {
     RegisterWorldFactories(Factories());
     RegisterCraftFactories(Factories());
+    WriteDefinitions();
     return true;
   }();
   (void)registered;

@@ -146,6 +146,8 @@ TEST_F(JumpTest, ACraftWithNowhereToGoLeavesTheGameButThePlayersCraftStays) {
   JumpPoint* nowhere = Gate(world, "nowhere");
   nowhere->Jump(other, nullptr, "");
   EXPECT_FALSE(world->IsInTable(other));
+  // Its world deletes it.
+  EXPECT_TRUE(world->IsQueuedForDeletion(other));
   nowhere->Jump(player, nullptr, "");
   EXPECT_TRUE(world->IsInTable(player));
   EXPECT_EQ(engine->FindNamedEntry("dimension-beta"), nullptr);
@@ -185,6 +187,26 @@ TEST_F(JumpTest, ADestinationWithoutItsFileStaysRegisteredAndEmpty) {
   ASSERT_NE(ghost, nullptr);
   EXPECT_EQ(player->GetWorld(), ghost);
   EXPECT_EQ(engine->pendingDimension, ghost);
+}
+
+TEST_F(JumpTest, TheSwitchToTheDestinationHandsItTheScenesAndLoadsItsPendingFiles) {
+  WriteScript("cargo.ini", "type=obj\nname=crate\nconfig=objects.plain\nx=40\n");
+  static_cast<Galaxy*>(engine->galaxy)->FindStarSystem("beta")->AddPendingObject("cargo");
+  world->AdoptScenes(world->GetWorldScene(), world->GetScene2D());
+  RenderScene* scene = world->GetWorldScene();
+  Ball* player = Player(1.0f);
+  Gate(world, "jp1")->Jump(player, nullptr, "");
+  Dimension* beta = AsDimension(engine->pendingDimension);
+  ASSERT_NE(beta, nullptr);
+  ASSERT_NE(beta->GetStarSystem(), nullptr);
+  engine->SwitchToDimension(beta);
+  EXPECT_EQ(engine->currentDimension, beta);
+  EXPECT_TRUE(beta->ScenesAdopted());
+  EXPECT_FALSE(world->ScenesAdopted());
+  EXPECT_EQ(beta->GetWorldScene(), scene);
+  EXPECT_EQ(player->GetWorld(), beta);
+  ASSERT_NE(beta->FindObjectByName("crate"), nullptr);
+  EXPECT_TRUE(AsStarSystem(beta->GetStarSystem())->GetPendingObjects().empty());
 }
 
 }  // namespace
