@@ -227,4 +227,18 @@ TEST_F(AutopilotTest, ADestinationObjectIsTakenOnlyWhenPlacedInTheWorld) {
   EXPECT_EQ(drive->GetState(), AutopilotDrive::kIdle);
 }
 
+TEST_F(AutopilotTest, ARouteWithoutAJumpPointIsNotEngagedOrStopsAtItsJumpPointStep) {
+  Craft* jet = Jet();
+  AutopilotDrive* drive = jet->autopilotDrive;
+  // No jump point in the world: the route is not even engaged.
+  drive->EngageTowards(nullptr);
+  EXPECT_EQ(drive->GetState(), AutopilotDrive::kIdle);
+  EXPECT_FALSE(drive->IsDeviceActive());
+  // A route that reaches the jump point step without one disengages there.
+  drive->Engage();
+  drive->SetState(AutopilotDrive::kRouteHead);
+  Evaluate(drive);
+  EXPECT_EQ(drive->GetState(), AutopilotDrive::kIdle);
+}
+
 }  // namespace
