@@ -18,6 +18,7 @@
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
 #include "ui/link/presentation_factories.h"
+#include "world/galaxy.h"
 #include "world/world_factories.h"
 
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
   RegisterWorldFactories(Factories());
+  Factories().createGalaxy = CreateGalaxy;
   RegisterObjectFactories(Factories());
   RegisterCraftFactories(Factories());
   Factories().runGameFrame = RunGameFrame;

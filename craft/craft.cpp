@@ -41,8 +41,7 @@ Craft::~Craft() {
   if (GetWorld()) JoinDimension(nullptr);
   delete targetingComputer;
   targetingComputer = nullptr;
-  for (CraftComponent* engine : engines) delete engine;
-  engines.clear();
+  DeleteDrives();
   delete shieldGenerator;
   shieldGenerator = nullptr;
   DeleteCargoParts();
@@ -130,7 +129,6 @@ void Craft::Clone(zObject* source) {
   afterburnerSound = other->afterburnerSound;
   idleSound = other->idleSound;
   alarmSound = other->alarmSound;
-  afterburnerAvailable = other->afterburnerAvailable;
   parentComposite = other->parentComposite;
   throttle = other->throttle;
   afterburnerLevel = other->afterburnerLevel;
@@ -158,8 +156,6 @@ void Craft::Clone(zObject* source) {
   agility = other->agility;
   visualRange = other->visualRange;
   transmitterPower = other->transmitterPower;
-  accelerationThrust = other->accelerationThrust;
-  decelerationThrust = other->decelerationThrust;
   flightControl = other->flightControl;
   playerFlown = false;
   inHyperspace = other->inHyperspace;
@@ -187,6 +183,7 @@ void Craft::Clone(zObject* source) {
     shieldGenerator->Clone(other->shieldGenerator);
     shieldGenerator->SetParent(this);
   }
+  CloneDrives(other);
   CloneCargoParts(other);
   // The cloned children brought their weapons; the active one is the source's counterpart.
   AddWeaponsOf(this);

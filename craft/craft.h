@@ -22,6 +22,8 @@ class ShieldGenerator;
 class TractorBeam;
 class TargetingComputer;
 class CraftComponent;
+class AutopilotDrive;
+class Hyperdrive;
 class ModelObject;
 class ObjectInfo;
 class RenderHelper;
@@ -68,6 +70,9 @@ class Craft : public WorldObject, public CraftPort {
   void SetThrottle(float value) override { throttle = value; }
   virtual void AdjustThrottle(float delta);
   void Thrust(float a, float b) override;
+  // The speed asked of the engines: (afterburner level, else throttle) x top sublight speed.
+  virtual void ApplyThrottle(float dt);
+  virtual void SetEngineThrust(float value, float flag);
   virtual void SetReferenceFrame(const Vector& up, const Vector& forward);
   WorldObject* GetTarget();
   void AccumulateTargetTime(WorldObject* object, float amount);
@@ -183,6 +188,8 @@ class Craft : public WorldObject, public CraftPort {
   Rotation mountRotation;
   Vector lastVelocity;
   ShieldGenerator* shieldGenerator = nullptr;
+  AutopilotDrive* autopilotDrive = nullptr;
+  Hyperdrive* hyperdriveUnit = nullptr;
   TargetingComputer* targetingComputer = nullptr;
   // The components of kinds that come later (engines, drives).
   std::vector<CraftComponent*> engines;
@@ -286,6 +293,16 @@ class Craft : public WorldObject, public CraftPort {
   void CloneCargoParts(Craft* other);
   // The shield flash of an absorbed hit (craft_damage.cpp).
   void FlashShield(const Vector& hitPoint, float damage, WorldObject* source);
+  // Engines and drives (craft_propulsion.cpp): the specification's keys and engine blocks,
+  // the engine sound, the drives' updates, messages, scene, copies and deletion.
+  void ReadDriveKeys();
+  void AddEngine(const String& name, const String& blockText);
+  void PlayEngineSound();
+  void UpdateDrives(float dt);
+  void FeedEngineFlames();
+  void AdoptDriveScenes();
+  void CloneDrives(Craft* other);
+  void DeleteDrives();
   // A mount's step back to rest or towards its target (craft_update.cpp).
   void RunMountActivation(float dt);
   void AimMount(float dt);

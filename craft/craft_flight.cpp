@@ -26,6 +26,7 @@ void Craft::AdjustThrottle(float delta) { throttle = std::clamp(throttle + delta
 
 void Craft::Thrust(float a, float b) {
   WorldObject::Thrust(a, b);
+  FeedEngineFlames();
   lastVelocity = velocity_;
 }
 
@@ -203,6 +204,7 @@ void Craft::JoinDimension(DimensionPort* dimension) {
   if (shieldGenerator) shieldGenerator->AdoptOwnerScene();
   if (targetingComputer) targetingComputer->AdoptOwnerScene();
   for (CraftComponent* engine : engines) engine->AdoptOwnerScene();
+  AdoptDriveScenes();
   if (wingCommander.id > 0 && GetWorld()) AssignWingPosition();
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "craft/autopilot_drive.h"
 #include "craft/craft.h"
+#include "craft/hyperdrive.h"
 #include "craft/shield_generator.h"
 #include "craft/tractor_beam.h"
 #include "engine/console/console_output.h"
@@ -91,7 +93,9 @@ void Craft::SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std
     return;
   }
   for (CraftComponent* unit : engines) unit->SendMessage(sender, id, hops, a, b, c, d);
+  if (hyperdriveUnit) hyperdriveUnit->SendMessage(sender, id, hops, a, b, c, d);
   if (shieldGenerator) shieldGenerator->SendMessage(sender, id, hops, a, b, c, d);
+  if (autopilotDrive) autopilotDrive->SendMessage(sender, id, hops, a, b, c, d);
   WorldObject::SendMessage(sender, id, hops, a, b, c, d);
 }
 
@@ -125,7 +129,9 @@ void Craft::HandleEvent(Message* event) {
     }
   }
   for (CraftComponent* unit : engines) unit->HandleEvent(event);
+  if (hyperdriveUnit) hyperdriveUnit->HandleEvent(event);
   if (shieldGenerator) shieldGenerator->HandleEvent(event);
+  if (autopilotDrive) autopilotDrive->HandleEvent(event);
   WorldObject::HandleEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include "core/named_hash_table.h"
 #include "core/text_number.h"
 #include "craft/craft.h"
+#include "craft/kept_for_run.h"
 #include "craft/shield_generator.h"
 #include "craft/weapon.h"
 #include "engine/core/engine.h"
@@ -27,15 +28,6 @@ namespace {
 
 constexpr int kHelperPoint = 0;
 constexpr int kHelperVector = 1;
-
-// Objects the reader shares for the whole run (device prototypes, weapon-group records): the
-// Engine's tables only name them.
-template <class T>
-T* KeepForRun(T* object) {
-  static auto* kept = new std::vector<zObject*>();
-  kept->push_back(object);
-  return object;
-}
 
 const char* Value(ConfigBlock* block, const char* key) {
   return block && block->FindByName(key) ? GetConfigValue(key, block) : "";
@@ -123,6 +115,7 @@ void Craft::ReadTopLevelKeys() {
     shieldGenerator->SetParent(this);
   }
   if (Has(own, "tractorbeam")) AddTractorBeam(Value(own, "tractorbeam"));
+  ReadDriveKeys();
   if (Has(own, "player-controllable"))
     playerControllable = TextToInt(Value(own, "player-controllable")) > 0;
   if (Has(own, "player-dockable")) playerDockable = TextToInt(Value(own, "player-dockable")) > 0;
@@ -186,6 +179,8 @@ void Craft::ReadObjectBlock(ConfigBlock* block, const String& name) {
     // Room for four of each: a fifth is ignored.
     if (count >= 4) return;
     points[count++] = helper->GetPosition();
+  } else if (subtype == "engine") {
+    AddEngine(name, BlockText(block));
   } else if (subtype == "device") {
     if (helper && helper->GetKind() == kHelperVector) AddDevice(block, name, helper);
   } else if (subtype == "shotsource") {

@@ -37,10 +37,12 @@ void Craft::Update(float dt) {
   if (engine) lastUpdateTime = engine->gameTime;
 
   for (CraftComponent* unit : engines) unit->Update(dt);
+  PlayEngineSound();
   SoundDriver* sound = engine ? engine->activeSoundDriver : nullptr;
   if (idleSound && !suspended_ && sound && GetRadius() * 1000.0f > viewDistance_) {
     sound->PlaySample3D(idleSound, GetId(), GetPosition(), GetWorldVelocity(), 1.0f, 1.0f);
   }
+  UpdateDrives(dt);
   if (tractorBeam) tractorBeam->Update(dt);
   if (targetingComputer) targetingComputer->Update(dt);
   if (arrivalPending) RaiseArrivalEvents();
@@ -50,6 +52,7 @@ void Craft::Update(float dt) {
     const Vector velocity = GetWorldVelocity();
     if (GetForwardAxis().GetAngleTo(velocity) > 0.01f) Thrust(agility * 20.0f, dt);
   }
+  if (flightControl) ApplyThrottle(dt);
 
   if (targetHandle.id > 0) {
     wanderCurrent = dt < 2.0f ? (1.0f - dt) * wanderCurrent + dt * wanderGoal : wanderGoal;

@@ -1,7 +1,10 @@
 #include "objects/clone_object.h"
 
+#include "craft/autopilot_drive.h"
 #include "craft/cargo_bay.h"
 #include "craft/craft.h"
+#include "craft/craft_engine.h"
+#include "craft/hyperdrive.h"
 #include "craft/shield_generator.h"
 #include "craft/tractor_beam.h"
 #include "craft/weapon.h"
@@ -28,6 +31,16 @@ zObject* CloneObject(zObject* source, zObject* parent) {
       break;
     case CraftComponent::kTypeShield:
       copy = new ShieldGenerator();
+      break;
+    case CraftComponent::kTypeEngine:
+      copy = new CraftEngine(source->GetName(), "",
+                             static_cast<CraftEngine*>(source)->GetMountName().GetText());
+      break;
+    case CraftComponent::kTypeAutopilot:
+      copy = new AutopilotDrive();
+      break;
+    case CraftComponent::kTypeHyperdrive:
+      copy = new Hyperdrive();
       break;
     case CraftComponent::kTypeTractorBeam:
       copy = new TractorBeam(nullptr, "");

@@ -40,7 +40,8 @@ class Light : public WorldObject {
   void SetFlareSize(float size) { flareSize_ = size; }
   float GetFlareSize() const { return flareSize_; }
   void SetColor(const Color& c) { color_ = c; }
-  // The level that dims the light (null: none).
+  void SetIntensity(float intensity) { intensity_ = intensity; }
+  // The value the light reads its level from at each refresh (null: full level).
   void SetLevelSource(float* level) { levelSource_ = level; }
 
   const Color& GetColor() const { return color_; }

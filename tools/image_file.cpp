@@ -27,6 +27,15 @@ void WriteImage(const std::filesystem::path& file, const Image8& image) {
   if (!ok) throw std::runtime_error("cannot write image " + name);
 }
 
+void WriteImage(const std::filesystem::path& file, int size, int channels,
+                const std::function<void(int x, int y, uint8_t* pixel)>& colour) {
+  Image8 image(size, size, channels);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) colour(x, y, image.At(x, y));
+  }
+  WriteImage(file, image);
+}
+
 uint8_t ToByte(double value, double dither) {
   const double v = std::floor(value * 255.0 + 0.5 + dither);
   return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));

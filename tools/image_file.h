@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace assets {
@@ -21,6 +22,10 @@ struct Image8 {
 
 // Creates the parent folders; throws std::runtime_error when the file cannot be written.
 void WriteImage(const std::filesystem::path& file, const Image8& image);
+
+// A square picture of that size whose pixels the function fills, written as above.
+void WriteImage(const std::filesystem::path& file, int size, int channels,
+                const std::function<void(int x, int y, uint8_t* pixel)>& colour);
 
 // Float colour (0..1 and above) to a byte, with an optional dither offset in [-0.5, 0.5).
 uint8_t ToByte(double value, double dither = 0.0);

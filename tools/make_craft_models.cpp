@@ -7,7 +7,9 @@
 //   also has the turret part "turret1" on its axis "turret1-axis" with its beam emitter
 //   "turret1-sub-1", the device mount "pd1", the
 //   scoop points "scoop1", "scoop2", the cargo inputs "input1".."input3" and a rear camera
-//   "camera_2 x=0", and the tractor arm's mount "ta1" under its starboard side;
+//   "camera_2 x=0", and the tractor arm's mount "ta1" under its starboard side; the fighter has
+//   the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at the nose), each
+//   with a flame glow;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
 //   under the fighter, "gun1" on the point-defence mount;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
@@ -173,6 +175,29 @@ void WriteTexture(const std::filesystem::path& file, double r, double g, double 
   assets::WriteImage(file, image);
 }
 
+// The fighter's engine mounts: glow effects at its tail, each carrying a flame glow whose size
+// scales the engine's light.
+void AppendEngineMounts(const std::filesystem::path& file, double tailZ) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  out << "material engine-flame\n  color 1 1 1\n  blend 3\n  layer base flameglow.bmp\nend\n";
+  struct Mount {
+    const char* name;
+    double y, z, size;
+    const char* color;
+  };
+  const Mount mounts[] = {{"engine1", 0.0, tailZ - 0.4, 5.0, "1 0.7 0.4"},
+                          {"engine2", 0.8, -tailZ - 1.0, 2.0, "0.6 0.8 1"}};
+  char line[160];
+  for (const Mount& m : mounts) {
+    std::snprintf(line, sizeof line,
+                  "effect glow %s\n  position 0 %.2f %.2f\n  attach glow flame\n    size %.1f\n"
+                  "    material engine-flame\n    color %s\n  end\nend\n",
+                  m.name, m.y, m.z, m.size, m.color);
+    out << line;
+  }
+}
+
 struct Craft {
   std::string name;
   double length, halfWidth, halfHeight;
@@ -221,6 +246,7 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
         {"axis", "ta1", {c.halfWidth * 0.6, -c.halfHeight * 0.95, c.length * 0.2}, {0, -1, 0}});
   }
   WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers);
+  if (c.name == "fighter") AppendEngineMounts(gfx / (c.name + ".h3d"), -c.length / 2);
   WriteTexture(gfx / (c.name + ".bmp"), c.r, c.g, c.b, seed);
 }
 

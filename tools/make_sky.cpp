@@ -1,14 +1,17 @@
-// Makes the game's two sky boxes: the star field behind the console and the nebula behind the
-// menus.
+// Makes the game's sky boxes: the star field behind the console, the nebula behind the menus
+// and the sky of each star system.
 //
 // Usage: make_sky GAME_DIR
 // Writes into GAME_DIR/gfx: starbox.h3d with starbox-SUFFIX.bmp (1024 x 1024) and
 // nebula-fomalhaut.h3d with nebula-fomalhaut-SUFFIX.bmp (512 x 512), SUFFIX px nx py ny pz nz;
 // each face also has a glow layer of its brightest stars, NAME-SUFFIX-glow.bmp (256 x 256).
+// The star systems' skies sky-vessen, sky-aurin, sky-belvas, sky-provingground and
+// sky-hyperspace are written the same way with 384 x 384 faces and 128 x 128 glow layers.
 // Also dynacube.jpg, the neutral sky picture of shiny materials.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -143,10 +146,55 @@ void AddRandomStar(CubeImages& faces, Random& random, const Vec3& direction, dou
   }
 }
 
+// How a star field looks: the galaxy band's pole, the colours of its light, the dust and the
+// empty sky, the size of the faces and of their glow layers, the number of stars and the seeds.
+struct StarFieldLook {
+  const char* name;
+  Vec3 pole;
+  Rgb bandLight, coreLight, dust, sky;
+  int faceSize, glowSize;
+  int stars, crowd;
+  uint64_t starSeed, ditherSeed;
+};
+
+// The first-start sky behind the console.
+const StarFieldLook kStarbox{"starbox",
+                             Vec3{0.25, 1.0, 0.4},
+                             Rgb{0.050, 0.056, 0.082},
+                             Rgb{0.075, 0.058, 0.040},
+                             Rgb{0.030, 0.016, 0.060},
+                             Rgb{0.004, 0.005, 0.012},
+                             1024,
+                             kGlowSize,
+                             7000,
+                             24000,
+                             0x5EED0001,
+                             0xD17E0001};
+
+// The skies of the star systems: the same kind of field seen from elsewhere, each with its own
+// band, tint and stars.
+const StarFieldLook kSystemSkies[] = {
+    {"sky-vessen", Vec3{0.4, 1.0, -0.2}, Rgb{0.045, 0.060, 0.095}, Rgb{0.070, 0.065, 0.060},
+     Rgb{0.012, 0.024, 0.060}, Rgb{0.006, 0.008, 0.020}, 384, 128, 3000, 9000, 0x5EED0101,
+     0xD17E0101},
+    {"sky-aurin", Vec3{-0.3, 1.0, 0.6}, Rgb{0.060, 0.060, 0.070}, Rgb{0.090, 0.085, 0.070},
+     Rgb{0.030, 0.030, 0.036}, Rgb{0.006, 0.006, 0.010}, 384, 128, 3600, 11000, 0x5EED0102,
+     0xD17E0102},
+    {"sky-belvas", Vec3{0.8, 0.6, 0.3}, Rgb{0.070, 0.040, 0.035}, Rgb{0.095, 0.055, 0.030},
+     Rgb{0.060, 0.020, 0.014}, Rgb{0.014, 0.006, 0.006}, 384, 128, 2400, 7000, 0x5EED0103,
+     0xD17E0103},
+    {"sky-provingground", Vec3{0.1, 1.0, 0.9}, Rgb{0.050, 0.055, 0.070}, Rgb{0.065, 0.060, 0.055},
+     Rgb{0.020, 0.020, 0.030}, Rgb{0.005, 0.006, 0.010}, 384, 128, 2800, 8000, 0x5EED0104,
+     0xD17E0104},
+    {"sky-hyperspace", Vec3{0.0, 1.0, 0.0}, Rgb{0.120, 0.060, 0.200}, Rgb{0.200, 0.120, 0.300},
+     Rgb{0.080, 0.030, 0.140}, Rgb{0.030, 0.012, 0.060}, 384, 128, 1200, 3000, 0x5EED0105,
+     0xD17E0105},
+};
+
 // The star field: a dark sky, a faint band of the galaxy with dust lanes and a brighter core,
-// and about thirty thousand stars, crowded along the band.
-void MakeStarbox(const std::filesystem::path& gfx) {
-  const Vec3 pole = Vec3{0.25, 1.0, 0.4}.Normalized();
+// and many stars, crowded along the band.
+void MakeStarField(const std::filesystem::path& gfx, const StarFieldLook& look) {
+  const Vec3 pole = look.pole.Normalized();
   const Vec3 core = Vec3{1.0, 0.0, 0.3}.Cross(pole).Cross(pole).Normalized() * -1.0;
   CubeImages background = assets::MakeCubeImages(256);
   FillFaces(background, [&](const Vec3& d) {
@@ -161,22 +209,22 @@ void MakeStarbox(const std::filesystem::path& gfx) {
     const double glow = band * (0.3 + 0.7 * clouds) * (1.0 + 2.5 * bulge) * (1.0 - 0.8 * rift) *
                         (1.0 - 0.45 * patches);
     const double dust = std::pow(std::max(0.0, Fbm(d * 1.6 + Vec3{2.9, 8.4, 5.2}, 4)), 2);
-    const Rgb light = Mix(Rgb{0.050, 0.056, 0.082}, Rgb{0.075, 0.058, 0.040}, bulge);
-    return Rgb{0.004, 0.005, 0.012} + light * glow + Rgb{0.030, 0.016, 0.060} * dust;
+    const Rgb light = Mix(look.bandLight, look.coreLight, bulge);
+    return look.sky + light * glow + look.dust * dust;
   });
-  CubeImages faces = Enlarge(background, 1024);
+  CubeImages faces = Enlarge(background, look.faceSize);
 
-  CubeImages glow = assets::MakeCubeImages(kGlowSize);
-  Random random(0x5EED0001);
-  for (int i = 0; i < 7000; ++i)
+  CubeImages glow = assets::MakeCubeImages(look.glowSize);
+  Random random(look.starSeed);
+  for (int i = 0; i < look.stars; ++i)
     AddRandomStar(faces, random, RandomDirection(random), 0.18, 1.35, 20, &glow);
   // The band's unresolved crowd: many faint stars close to the galaxy's plane.
-  for (int i = 0; i < 24000; ++i) {
+  for (int i = 0; i < look.crowd; ++i) {
     Vec3 d = RandomDirection(random);
     d = (d - pole * d.Dot(pole)).Normalized() + pole * (0.12 * random.Normal());
-    AddRandomStar(faces, random, d, i < 8000 ? 0.12 : 0.07, 1.6, 6);
+    AddRandomStar(faces, random, d, i < look.crowd / 3 ? 0.12 : 0.07, 1.6, 6);
   }
-  assets::WriteSkyBox(gfx, "starbox", faces, kHalfSize, 0xD17E0001, &glow);
+  assets::WriteSkyBox(gfx, look.name, faces, kHalfSize, look.ditherSeed, &glow);
 }
 
 // A bright star with a soft glow and four thin diffraction spikes.
@@ -270,7 +318,8 @@ int main(int argc, char** argv) {
   return assets::RunGenerator(argc, argv, 1, "GAME_DIR", [](char** args) {
     const auto gfx = std::filesystem::path(args[1]) / "gfx";
     std::filesystem::create_directories(gfx);
-    MakeStarbox(gfx);
+    MakeStarField(gfx, kStarbox);
+    for (const StarFieldLook& look : kSystemSkies) MakeStarField(gfx, look);
     MakeNebula(gfx);
     MakeDynacube(gfx);
   });

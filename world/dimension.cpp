@@ -11,6 +11,7 @@
 #include "engine/sound/sound_driver.h"
 #include "object/message.h"
 #include "object/type_codes.h"
+#include "objects/light.h"
 #include "objects/model_object.h"
 #include "objects/object_settings.h"
 #include "objects/world_object.h"
@@ -88,10 +89,12 @@ void Dimension::Init(const char* name, const char* configText, std::int32_t part
 Dimension::~Dimension() {
   // The objects still held go with the world; the scenes may be gone already (the end of the
   // game releases the renderer first), so nothing is detached from them.
+  delete TakeUnplacedFlare();
   for (WorldObject* object : HeldObjects()) {
     object->SetDimension(nullptr);
     delete object;
   }
+  delete hyperspaceBackground_;
   ClearAnimators();
   for (ScriptThread* thread : threads_) delete thread;
   for (Shot* shot : shots_) delete shot;
@@ -425,14 +428,6 @@ void Dimension::Activate() {
   if (engine && !engine->FindNamedEntry(GetName())) engine->AddNamedEntry(this, GetName());
 }
 
-void Dimension::LoadObjectFile(const char* fileName) {
-  Engine* engine = ObjectEngine();
-  if (!engine) return;
-  engine->PrintError((String("Cannot load ") + (fileName ? fileName : "") +
-                      ": star-system files are not read by this version")
-                         .GetText());
-}
-
 void Dimension::Clear() {
   SetCameraTarget(nullptr, 1, 0);
   SetSceneBackground(nullptr);
@@ -448,6 +443,7 @@ void Dimension::Clear() {
   }
   activeShots_ = 0;
   // Every object the dimension holds goes: the table, the suspended list and both queues.
+  delete TakeUnplacedFlare();
   const std::vector<WorldObject*> doomed = HeldObjects();
   std::fill(table_.begin(), table_.end(), nullptr);
   count_ = holes_ = 0;

@@ -117,7 +117,7 @@ class Dimension : public DimensionPort {
   zObject* FindObjectById(std::int32_t id, bool alsoAnimators) override;
   zObject* FindObjectByName(const char* name) override;
   void AddScriptThread(const char* scriptName, bool skippable) override;
-  void LoadObjectFile(const char* fileName) override;
+  void LoadObjectFile(const char* fileName) override { LoadObjectFile(fileName, nullptr); }
   void ProcessConsoleCommand() override { Clear(); }
   Position GetCameraPosition() override;
   Vector ToCameraSpace(Position position) override;
@@ -160,6 +160,21 @@ class Dimension : public DimensionPort {
   void HideAllObjects();
   void ShowAllObjects();
 
+  // ---- Star-system files (star_system_loader.cpp, object_blocks.cpp) ---------------------
+  // Reads a file of configuration blocks into the world (a trailing ".ini" is dropped; a last
+  // dotted part selects blocks by label), the extra block texts after the file's own.
+  // "Processing file " and "File processed." frame the load; false, and nothing printed, when
+  // the file yields no block.
+  bool LoadObjectFile(const char* fileName, const std::vector<String>* extraBlocks);
+
+  // ---- Hyperspace (hyperspace.cpp) ---------------------------------------------------------
+  // In a hyperspace world: one gate per visible star system of the section and the nav point
+  // "middle" at their centre, which becomes the sun's place.
+  void CreateHyperspacePortals();
+  // The hyperspace world of this world's section ("hyperspace-" + section, else "hyperspace"),
+  // made and loaded on first use; a hyperspace world is its own link. Null without one.
+  Dimension* GetHyperspaceLink();
+
   // ---- Cameras (dimension_camera.cpp) ------------------------------------------------------
   Position ToCameraOffset(const Position& position);
   Position& GetCameraOffset() { return cameraOffset_; }
@@ -192,9 +207,16 @@ class Dimension : public DimensionPort {
   void SetBackgroundName(const char* name) { backgroundName_ = name; }
   void SetLensFlare(Light* flare, float intensity);
   Light* GetLensFlare() const { return lensFlare_; }
+  RenderLight* GetSunLight() const { return sunLight_; }
+  const Color& GetAmbientColor() const { return ambientColor_; }
+  bool IsFogActive() const { return fogActive_; }
+  ModelObject* GetHyperspaceBackground() const { return hyperspaceBackground_; }
   // The centre of the star system: the sun's place.
   const Position& GetSunPosition() const { return sunPosition_; }
   bool ScenesAdopted() const { return scenesAdopted_; }
+  // What the hyperspace look swaps and restores.
+  ModelObject* GetBackgroundModel() const { return backgroundModel_; }
+  RenderItem* GetSunElement() const { return sunElement_; }
   const std::vector<WorldObject*>& GetSceneAttachList() const { return attachList_; }
 
   // ---- Pools and path tests (dimension_pools.cpp) ------------------------------------------
@@ -241,6 +263,10 @@ class Dimension : public DimensionPort {
   float flareIntensity = 1.0f;
   bool hyperspace = false;
   StarSystemPort* starSystem_ = nullptr;
+  // The galaxy section of the star system (its hyperspace world is found by it).
+  String section;
+  // The sun's lens flare size that the sun block sets.
+  float lensFlareSize = 0.0f;
 
  private:
   // Holds compaction back while a walk over the table runs (walks keep their indices).
@@ -272,6 +298,16 @@ class Dimension : public DimensionPort {
   void SimulateParticles(float step);
   void RunAnimators(float step);
   void DrainQueues();
+  // The blocks of star-system files that are not objects (star_system_loader.cpp).
+  void LoadBlock(ConfigBlock& block, const String& type, const char* fileName);
+  void LoadHeadBlock(ConfigBlock& block, const char* fileName);
+  void LoadSunBlock(ConfigBlock& block);
+  void LoadFogBlock(ConfigBlock& block);
+  void LoadHyperspaceBackground(const char* modelName);
+  // A world that already shows its scenes takes the loaded sun light and environment at once.
+  void ShowLoadedEnvironment();
+  // The lens flare when no table holds it (it joins at activation); the caller deletes it.
+  Light* TakeUnplacedFlare();
   template <class Test>
   WorldObject* RayTest(const Vector& origin, const Vector& direction, float length, RayHit& hit,
                        Test test);
@@ -334,7 +370,8 @@ class Dimension : public DimensionPort {
   RenderLight* sunLight_ = nullptr;
   RenderItem* sunElement_ = nullptr;
   ModelObject* backgroundModel_ = nullptr;
-  zObject* hyperspaceBackground_ = nullptr;
+  ModelObject* hyperspaceBackground_ = nullptr;
+  RenderItem* hyperspaceBackgroundElement_ = nullptr;
   String backgroundName_;
   Color fogColor_, backgroundColor_;
   // A world without a star system's light still shows its objects dimly.
@@ -354,3 +391,8 @@ class Dimension : public DimensionPort {
 
 // The dimension of an object handle's world, or null for an object outside a world.
 Dimension* AsDimension(DimensionPort* port);
+
+// The world of the star system with that file name, registered in the Engine's table as
+// "dimension-" + the name: made without scenes and loaded from "starsystems." + name + ".ini"
+// on first need, then kept for the rest of the run. Null without an Engine.
+Dimension* StarSystemDimension(const char* fileName);

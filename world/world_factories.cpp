@@ -8,6 +8,7 @@
 #include "objects/world_object.h"
 #include "platform/win/exit.h"
 #include "world/dimension.h"
+#include "world/star_system.h"
 
 namespace {
 
@@ -17,16 +18,39 @@ std::vector<std::unique_ptr<Dimension>>& Worlds() {
   return worlds;
 }
 
+std::vector<std::unique_ptr<StarSystem>>& StarSystems() {
+  static std::vector<std::unique_ptr<StarSystem>> systems;
+  return systems;
+}
+
+// The first kept world or system registers the clean-up at exit.
+void RegisterCleanUp() {
+  if (Worlds().empty() && StarSystems().empty()) plat::AtExit(DeleteWorlds);
+}
+
 }  // namespace
 
-void DeleteWorlds() { Worlds().clear(); }
+void DeleteWorlds() {
+  Worlds().clear();
+  StarSystems().clear();
+}
+
+Dimension* KeepWorld(Dimension* dimension) {
+  RegisterCleanUp();
+  Worlds().emplace_back(dimension);
+  return dimension;
+}
+
+StarSystem* KeepStarSystem(StarSystem* system) {
+  RegisterCleanUp();
+  StarSystems().emplace_back(system);
+  return system;
+}
 
 void RegisterWorldFactories(EngineFactories& factories) {
   factories.createDimension = [](const char* name, const char* text, std::int32_t particles,
                                  std::int32_t, std::int32_t) -> DimensionPort* {
-    if (Worlds().empty()) plat::AtExit(DeleteWorlds);
-    Worlds().push_back(std::make_unique<Dimension>(name, text, particles));
-    return Worlds().back().get();
+    return KeepWorld(new Dimension(name, text, particles));
   };
   factories.registerObjectSettings = [](Engine& engine) { RegisterObjectSettings(&engine); };
   factories.createWorldObjectFromConfig = [](const char* name,

@@ -3,8 +3,17 @@
 #pragma once
 
 struct EngineFactories;
+class Dimension;
+class StarSystem;
 
 void RegisterWorldFactories(EngineFactories& factories);
 
-// Deletes the worlds made through the factory (the end of the program; tests after each game).
+// Deletes the worlds made through the factory or kept below, then the star systems (the end of
+// the program; tests after each game).
 void DeleteWorlds();
+
+// Keeps a world the world's own code made (a star system's dimension, made on a jump or a
+// hyperspace link) until DeleteWorlds; gives it back.
+Dimension* KeepWorld(Dimension* dimension);
+// Keeps a star system until DeleteWorlds (dimensions and jump points point at it); gives it back.
+StarSystem* KeepStarSystem(StarSystem* system);

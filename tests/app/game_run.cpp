@@ -40,6 +40,23 @@ GameRun RunGame(const std::string& environment, const std::string& arguments) {
   return run;
 }
 
+GameRun RunWithStartupLines(const std::string& lines) {
+  const auto folder = TempFile(".game");
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(OV_GAME_DIR, folder, std::filesystem::copy_options::recursive);
+  std::ofstream(folder / "scripts" / "autoexec.cfg", std::ios::app) << lines;
+  const auto log = TempFile(".log");
+  const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" + std::string(OV_GAME_EXE) +
+                              "\" --data \"" + folder.string() + "\" --headless --frames 5 > \"" +
+                              log.string() + "\" 2>&1";
+  GameRun run;
+  const int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = ReadAndRemove(log);
+  std::filesystem::remove_all(folder);
+  return run;
+}
+
 std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,
                                                        GameRun& run) {
   const auto shot = TempFile(".png");

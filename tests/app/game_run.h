@@ -20,6 +20,10 @@ std::filesystem::path TempFile(const char* extension);
 // Runs the game with the arguments (and environment assignments in front).
 GameRun RunGame(const std::string& environment, const std::string& arguments);
 
+// Runs the game headless for five frames on a copy of the bundled game folder whose start-up
+// commands end with the lines; the run's exit code and whole output.
+GameRun RunWithStartupLines(const std::string& lines);
+
 // Runs the game offscreen through the OpenGL back end with a fixed clock step of 10 ms and the
 // arguments, and decodes the screenshot of the frame; none when the run failed or took none.
 std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,

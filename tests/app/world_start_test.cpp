@@ -1,41 +1,14 @@
 // The executable on a copy of the bundled game folder whose start-up commands end by loading
 // objects: the console reports the id of each and no error.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/app/game_run.h"
 
-// Runs the game headless for five frames with the lines appended to its start-up commands;
-// the whole output, and whether it ended with code 0.
-std::string RunWith(const std::string& lines, bool& cleanExit) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("ov_world_start_" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::copy(OV_GAME_DIR, folder, std::filesystem::copy_options::recursive);
-  {
-    std::ofstream autoexec(folder / "scripts" / "autoexec.cfg", std::ios::app);
-    autoexec << lines;
-  }
-  const auto log = folder / "run.log";
-  const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" + std::string(OV_GAME_EXE) +
-                              "\" --data \"" + folder.string() + "\" --headless --frames 5 > \"" +
-                              log.string() + "\" 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream in(log, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::filesystem::remove_all(folder);
-  cleanExit = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return text.str();
-}
+namespace {
 
 TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
   struct Case {
@@ -57,9 +30,9 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
     std::string lines;
     for (const std::string& load : c.loads) lines += load + "\necho last=\ng_last_loaded_object\n";
     SCOPED_TRACE(lines);
-    bool cleanExit = false;
-    const std::string output = RunWith(lines, cleanExit);
-    EXPECT_TRUE(cleanExit) << output;
+    const GameRun run = RunWithStartupLines(lines);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     std::size_t at = 0;
     for (std::size_t i = 0; i < c.loads.size(); ++i) {
       at = output.find("last=\n", at);

@@ -5,9 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "craft/autopilot_drive.h"
+#include "craft/craft_engine.h"
+#include "craft/craft_factories.h"
+#include "craft/hyperdrive.h"
+#include "craft/hyperspace_tunnel.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/clone_object.h"
 #include "tests/craft/demo_fixture.h"
+#include "world/dimension.h"
+#include "world/galaxy.h"
+#include "world/star_system.h"
+#include "world/world_factories.h"
 
 namespace {
 
@@ -46,6 +55,118 @@ TEST_F(CraftDemoTest, RaidersGivenACommanderHoldPositionsOneAndTwo) {
   EXPECT_EQ(second->wingPosition, 1);
   EXPECT_EQ(third->wingPosition, 2);
   EXPECT_EQ(leader->wingPosition, 0);
+}
+
+using HyperdriveDemoTest = CraftDemoTest;
+
+TEST_F(HyperdriveDemoTest, TheFighterHopsAcrossTheProvingGroundInFivePlusTwoSeconds) {
+  Craft* fighter = Place("fighter1", "crafts.fighter", 0);
+  world->SetCameraTarget(fighter, 0, 0);
+  fighter->Update(0.02f);
+  ASSERT_NE(fighter->autopilotDrive, nullptr);
+  ASSERT_NE(fighter->hyperdriveUnit, nullptr);
+  ASSERT_EQ(fighter->engines.size(), 2u);
+  auto* main = AsEngine(fighter->engines[0]);
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(main->GetFlameEffect(), nullptr);
+  EXPECT_NE(main->GetFlameLight(), nullptr);
+  EXPECT_TRUE(fighter->afterburnerAvailable);
+
+  const Position destination = Position::FromDoubles(0, 0, 3.0e6);
+  fighter->autopilotDrive->SetDestination(destination);
+  fighter->autopilotDrive->Engage();
+  Hyperdrive* drive = fighter->hyperdriveUnit;
+  float t = 0.0f, hopStart = -1.0f, hopEnd = -1.0f;
+  bool enginesOffDuringHop = true, tunnelShown = false;
+  for (int frame = 0; frame < 1000 && hopEnd < 0.0f; ++frame) {
+    fighter->Update(0.02f);
+    fighter->LateUpdate(0.02f);
+    t += 0.02f;
+    if (drive->GetState() != Hyperdrive::kIdle && hopStart < 0.0f) hopStart = t;
+    if (drive->GetState() == Hyperdrive::kTravel) {
+      enginesOffDuringHop = enginesOffDuringHop && !main->IsDeviceActive();
+      tunnelShown = tunnelShown || (drive->GetFirstTunnel() && drive->GetFirstTunnel()->IsShown());
+    }
+    if (hopStart >= 0.0f && drive->GetState() == Hyperdrive::kIdle) hopEnd = t;
+  }
+  ASSERT_GE(hopStart, 0.0f);
+  ASSERT_GE(hopEnd, 0.0f);
+  EXPECT_NEAR(hopEnd - hopStart, 7.0f, 0.1f);
+  EXPECT_TRUE(enginesOffDuringHop);
+  EXPECT_TRUE(tunnelShown);
+  EXPECT_TRUE(main->IsDeviceActive());
+  EXPECT_EQ(fighter->autopilotDrive->GetState(), AutopilotDrive::kIdle);
+  EXPECT_LT(fighter->GetDistanceToPosition(destination), 1000.0);
+  EXPECT_EQ(drive->GetFirstTunnel(), nullptr);
+  // The entry and exit clouds stand in the world with the generated cloud model.
+  std::int32_t clouds = 0;
+  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+    WorldObject* object = world->GetObjectAt(i);
+    if (object && std::string(object->GetName()) == "hspcp" && object->GetModelCount() > 0) {
+      ++clouds;
+    }
+  }
+  EXPECT_EQ(clouds, 2);
+}
+
+// The built galaxy with the proving ground loaded; its player fighter, made the player's.
+class AutopilotDemoTest : public CraftDemoTest {
+ protected:
+  void SetUp() override {
+    CraftDemoTest::SetUp();
+    RegisterCraftFactories(Factories());
+    engine->galaxy = CreateGalaxy();
+    Dimension* start = StarSystemDimension("provingground");
+    fighter = AsCraftObject(start->FindObjectByName("player"));
+    ASSERT_NE(fighter, nullptr);
+    engine->playerCraft = fighter;
+    fighter->Update(0.0f);
+    ASSERT_NE(fighter->autopilotDrive, nullptr);
+  }
+  void TearDown() override {
+    engine->playerCraft = nullptr;
+    engine->pendingDimension = nullptr;
+    delete engine->galaxy;
+    engine->galaxy = nullptr;
+    DeleteWorlds();
+    CraftDemoTest::TearDown();
+  }
+  // Flies the route to the system; whether the fighter hopped through hyperspace on the way.
+  bool Fly(const char* system) {
+    AutopilotDrive* drive = fighter->autopilotDrive;
+    drive->EngageTowards(FindStarSystem(system));
+    EXPECT_EQ(drive->GetTargetSystem(), FindStarSystem(system));
+    bool hoppedInHyperspace = false;
+    for (int frame = 0; frame < 20000 && drive->GetState() != AutopilotDrive::kIdle; ++frame) {
+      fighter->Update(0.1f);
+      fighter->LateUpdate(0.1f);
+      Dimension* where = fighter->GetWorld();
+      hoppedInHyperspace =
+          hoppedInHyperspace || (where && where->hyperspace &&
+                                 fighter->hyperdriveUnit->GetState() == Hyperdrive::kTravel);
+    }
+    EXPECT_EQ(drive->GetState(), AutopilotDrive::kIdle);
+    return hoppedInHyperspace;
+  }
+  Craft* fighter = nullptr;
+};
+
+TEST_F(AutopilotDemoTest, TheRouteFromTheProvingGroundToBelvasPassesThroughHyperspace) {
+  EXPECT_TRUE(Fly("belvas"));
+  auto* arrived = static_cast<Dimension*>(engine->pendingDimension);
+  ASSERT_NE(arrived, nullptr);
+  EXPECT_STREQ(arrived->GetName(), "belvas");
+  EXPECT_EQ(fighter->GetWorld(), arrived);
+  // The player hears where the route ended.
+  ASSERT_FALSE(engine->screenMessages.empty());
+}
+
+TEST_F(AutopilotDemoTest, AGateStraightToTheTargetIsTakenWithoutHyperspace) {
+  EXPECT_FALSE(Fly("vessen"));
+  auto* arrived = static_cast<Dimension*>(engine->pendingDimension);
+  ASSERT_NE(arrived, nullptr);
+  EXPECT_STREQ(arrived->GetName(), "vessen");
+  EXPECT_EQ(fighter->GetWorld(), arrived);
 }
 
 }  // namespace

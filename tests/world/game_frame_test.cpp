@@ -84,9 +84,8 @@ TEST_F(GameFrameTest, StateOneUpdatesAndDrawsTheCurrentWorld) {
   EXPECT_EQ(bodies, 2);
 }
 
-TEST_F(GameFrameTest, AStarSystemFileIsNotReadYet) {
+TEST_F(GameFrameTest, AMissingStarSystemFileLeavesTheWorldAlone) {
   engine->currentDimension->LoadObjectFile("sol");
-  // One line says so; the world is unchanged.
   EXPECT_EQ(AsDimension(engine->currentDimension)->GetTableCount(), 2);
 }
 

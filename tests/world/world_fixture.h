@@ -51,7 +51,7 @@ class WorldTest : public ::testing::Test {
     ResetGameState();
     ResetFrameClock();
     Factories() = EngineFactories();
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/world/game"));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(GameFolder()));
     engine = new Engine(1024, 768);
     gEngine = engine;
     engine->SetVideoMode(false, "test");
@@ -75,6 +75,8 @@ class WorldTest : public ::testing::Test {
   }
 
   virtual std::int32_t ParticleCount() const { return 200; }
+  // The game folder the Engine starts in.
+  virtual std::string GameFolder() { return std::string(OV_TEST_DATA) + "/world/game"; }
   // The renderer's options; false (with skipReason) when the machine cannot give it.
   virtual bool ChooseRenderer() {
     plat::CurrentOptions().headless = true;

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "craft/craft_factories.h"
 #include "platform/render/image_codec.h"
 #include "tests/world/world_fixture.h"
+#include "world/world_factories.h"
 
 namespace {
 
@@ -86,6 +89,44 @@ TEST_F(WorldGlTest, TwoRocksShowWhereTheyStandAndMoveWithTheWorld) {
   for (int i = 0; i < 5; ++i) image = DrawAndCapture();
   EXPECT_LT(Brightness(image, cx - offset, cy), 8);
   EXPECT_GT(Brightness(image, cx + offset, cy), 20);
+}
+
+// The bundled game folder.
+class BundledGameGlTest : public WorldGlTest {
+ protected:
+  std::string GameFolder() override { return OV_GAME_DIR; }
+  void TearDown() override {
+    DeleteWorlds();
+    WorldGlTest::TearDown();
+  }
+};
+
+TEST_F(BundledGameGlTest, VessenSeenFromItsNavPointShowsTheLitPlanetOverItsSky) {
+  RegisterCraftFactories(Factories());
+  ASSERT_TRUE(world->LoadObjectFile("starsystems.vessen", nullptr));
+  WorldObject* planet = AsWorld(world->FindObjectByName("vessen-prime"));
+  WorldObject* navPoint = AsWorld(world->FindObjectByName("nav1"));
+  ASSERT_NE(planet, nullptr);
+  ASSERT_NE(navPoint, nullptr);
+  const Position eye = navPoint->GetPosition();
+  const Position toPlanet = planet->GetPosition() - eye;
+  const Vector view =
+      Vector(static_cast<float>(toPlanet.x.ToDouble()), static_cast<float>(toPlanet.y.ToDouble()),
+             static_cast<float>(toPlanet.z.ToDouble()))
+          .GetNormalized();
+  world->SetCameraOffset(eye);
+  world->SetCameraLookAt(view, Vector(0.0f, 1.0f, 0.0f));
+  const plat::render::Image image = DrawAndCapture();
+  ASSERT_GT(image.width, 0);
+  // The planet fills the middle, lit by the sun behind the camera.
+  EXPECT_GT(Brightness(image, image.width / 2, image.height / 2), 40);
+  // The sky around it is not black: its stars and band show along the edges.
+  int brightest = 0;
+  for (int x = 0; x < image.width; ++x) {
+    brightest =
+        std::max({brightest, Brightness(image, x, 1), Brightness(image, x, image.height - 2)});
+  }
+  EXPECT_GT(brightest, 30);
 }
 
 }  // namespace

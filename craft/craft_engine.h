@@ -1,0 +1,96 @@
+// A craft's engine: turns the speed its craft asks for into motion along the craft's nose,
+// burns hydrogen while it works, and shows the exhaust: a flame effect at a node of the craft's
+// model and an optional flame light, both following the work done, with other colours and a
+// flicker while the afterburner is lit.
+#pragma once
+
+#include <cstdint>
+
+#include "core/string.h"
+#include "craft/craft_component.h"
+
+class Light;
+class RenderEffect;
+class RenderNode;
+
+class CraftEngine : public CraftComponent {
+ public:
+  // Switch every engine of a craft off and on again (the autopilot's hop).
+  static constexpr std::int32_t kEnginesOff = 101006;
+  static constexpr std::int32_t kEnginesOn = 101007;
+
+  // An engine from its block's entries; mountName names the model node of its flame.
+  CraftEngine(const char* name, const char* configText, const char* mountName);
+  ~CraftEngine() override;
+
+  // Records the speed the craft asks for (the second value, the frame's seconds, is unused).
+  virtual void SetThrust(float targetSpeed, float unused);
+  // The per-frame law that changes the craft's velocity towards the asked speed.
+  void LateUpdate(float dt) override;
+  void ApplyThrust(float dt) { LateUpdate(dt); }
+  // Adds |x| to the work shown by the flame when the engine may work in x's direction.
+  void AccumulateThrust(float x);
+  // The flame's level, colours and effect values for this frame.
+  void CallSyncModels(float frameSeconds) override;
+  void UpdateFlame() { CallSyncModels(0.0f); }
+
+  void Update(float dt) override;
+  void SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std::int32_t a,
+                   std::int32_t b, std::int32_t c, std::int32_t d) override;
+  void HandleEvent(Message* event) override;
+  void Clone(zObject* source) override;
+  zObject* Duplicate() override;
+  void LoadConfig() override;
+  void SetDefaults() override;
+
+  float GetThrust() const { return thrust_; }
+  float GetSpeedDemand() const { return speedDemand_; }
+  float GetTargetSpeed() const { return targetSpeed_; }
+  float GetThrustAccumulator() const { return thrustAccumulator_; }
+  float GetFlameLevel() const { return flameLevel_; }
+  void SetFlameLevel(float level) { flameLevel_ = level; }
+  float GetAfterburn() const { return afterburn_; }
+  float GetConsumption() const { return consumption_; }
+  bool MayAccelerate() const { return mayAccelerate_; }
+  bool MayDecelerate() const { return mayDecelerate_; }
+  bool IsAfterburnerShown() const { return afterburnerShown_; }
+  Light* GetFlameLight() const { return flameLight_; }
+  RenderEffect* GetFlameEffect() const { return flameEffect_; }
+  const String& GetMountName() const { return mountName_; }
+
+ private:
+  void ReadKeys();
+  void Accelerate(float amount, float dt);
+  void Decelerate(float amount, float dt);
+  // Burns the fuel of dt seconds of work; false (the tank emptied) when there was too little.
+  bool BurnFuel(float dt);
+  // The node of that name in the craft's models, or null.
+  RenderNode* FindMountNode() const;
+  void MakeFlameEffect(RenderNode* node, float& scale);
+
+  float speedDemand_ = 0.0f;
+  float targetSpeed_ = 0.0f;
+  float thrust_ = 0.5f;
+  float thrustAccumulator_ = 0.0f;
+  float flameLevel_ = 0.0f;
+  float afterburn_ = 0.0f;
+  float flamePhase_ = 0.0f;
+  float consumption_ = 0.0f;
+  bool afterburnerShown_ = false;
+  Color flameColor_{1.0f, 1.0f, 1.0f};
+  Color afterburnColor_{1.0f, 1.0f, 1.0f};
+  Color savedFlameColor_{1.0f, 1.0f, 1.0f};
+  String mountName_;
+  Light* flameLight_ = nullptr;
+  bool lightAdopted_ = false;            // a child of the craft from then on, deleted with it
+  RenderEffect* flameEffect_ = nullptr;  // the renderer node's
+  bool mayAccelerate_ = true;
+  bool mayDecelerate_ = true;
+};
+
+// The engine behind an object of type code 1101, or null.
+inline CraftEngine* AsEngine(zObject* object) {
+  return object && object->GetTypeCode() == CraftComponent::kTypeEngine
+             ? static_cast<CraftEngine*>(object)
+             : nullptr;
+}

@@ -1,0 +1,24 @@
+#include "craft/numeric_event.h"
+
+#include <string>
+
+#include "engine/console/console_output.h"
+#include "object/message.h"
+#include "objects/world_object.h"
+#include "world/dimension.h"
+
+void HandleNumericEvent(WorldObject& object, Message* event, const char* kind) {
+  if (!event) return;
+  if (event->IsPlainMessage()) {
+    Dimension* world = object.GetWorld();
+    ObjectHandle handle{event->GetSenderId(), event->GetSenderIndex()};
+    zObject* sender = world ? world->GetObjectByHandle(handle) : nullptr;
+    object.SendMessage(sender, event->GetCode(), event->GetHops(), event->GetParam1(),
+                       event->GetParam2(), event->GetParam3(), event->GetParam4());
+    return;
+  }
+  PrintConsoleWarning(("(" + std::string(kind) + ") No message " +
+                       std::to_string(event->GetCode()) + " with parameters (const *char) defined")
+                          .c_str());
+  object.zObject::HandleEvent(event);
+}

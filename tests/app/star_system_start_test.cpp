@@ -1,0 +1,41 @@
+// The executable on a copy of the bundled game folder whose start-up commands end by building
+// the galaxy and loading the home system: every system is listed, every object block of the
+// file makes its line, the file's console block speaks, and nothing fails.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/game_run.h"
+
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(StarSystemStart, TheHomeSystemLoadsWithoutErrors) {
+  const GameRun run = RunWithStartupLines("loadgalaxy\nloadstarsystem(starsystems.vessen)\n");
+  const std::string& output = run.output;
+  EXPECT_EQ(run.exitCode, 0) << output;
+  const std::size_t galaxy = output.find("Aurin\nBelvas\nHyperspace\nProving Ground\nVessen\n");
+  ASSERT_NE(galaxy, std::string::npos) << output;
+  const std::size_t start = output.find("Processing file starsystems.vessen\n", galaxy);
+  ASSERT_NE(start, std::string::npos) << output;
+  const std::size_t arrival = output.find("Arrived in the Vessen system.\n", start);
+  ASSERT_NE(arrival, std::string::npos) << output;
+  const std::size_t end = output.find("File processed.\n", arrival);
+  ASSERT_NE(end, std::string::npos) << output;
+  // The sun, two planets, four nav points, three gates and the carrier.
+  EXPECT_EQ(Count(output.substr(start, end - start), "vessen -> "), 11u) << output;
+  // Headless runs have no sound device, which the sound system reports; nothing else may fail.
+  for (const char* problem : {"Error:", "error:", "Fatal", "Warning: no", "not found",
+                              "h3d:", "texture:", "Unable to", "read failed", "exit now"}) {
+    EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
+  }
+}
+
+}  // namespace

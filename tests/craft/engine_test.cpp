@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "craft/autopilot_drive.h"
+#include "craft/craft_engine.h"
+#include "craft/hyperdrive.h"
+#include "objects/clone_object.h"
+#include "objects/light.h"
+#include "platform/render/halcyx3d.h"
+#include "tests/craft/craft_fixture.h"
+
+namespace {
+
+class CraftEngineTest : public CraftTest {
+ protected:
+  // A craft at rest facing +z with one engine of the block text (agility 1, top speed 500).
+  CraftEngine* AddEngine(Craft* craft, const std::string& text) {
+    auto* engine = new CraftEngine("engine", text.c_str(), "engine");
+    engine->SetParent(craft);
+    craft->engines.push_back(engine);
+    return engine;
+  }
+  static float Forward(Craft* craft) { return craft->GetVelocityRef().z; }
+};
+
+TEST_F(CraftEngineTest, TheLawMovesTheCraftTowardsTheAskedSpeed) {
+  // thrust 50 on mass 10 at agility 1: a = 5, step 50; consumption 1; dt 0.02.
+  struct Case {
+    const char* what;
+    float s, target, level, afterburn;
+    bool accelerate;
+    float fuel;
+    float v, fuelAfter, accumulator;
+  };
+  const Case cases[] = {
+      {"stop dead without fuel", 3, 0, 0, 0, true, 5, 0, 5, 0},
+      {"snap at rest", 0, 2, 0, 0, true, 5, 2, 5, 0},
+      {"half the demand", 10, 40, 0, 0, true, 5, 11.5f, 4.98f, 15},
+      {"a full step", 0.5f, 500, 0, 0, true, 5, 5.5f, 4.98f, 50},
+      {"an empty tank", 10, 40, 0, 0, true, 0, 10, 0, 0},
+      {"close to the target", 10, 12, 0, 0, true, 5, 12, 4.98f, 2},
+      {"close, may not accelerate", 10, 12, 0, 0, false, 5, 10, 4.98f, 0},
+      {"braking past the whole speed", 100, 0, 0, 0, true, 5, 0, 4.98f, 0},
+      {"braking", 400, 0, 0, 0, true, 5, 395, 4.98f, 50},
+      {"a demand below 0.1", 10, 10.05f, 0, 0, true, 5, 10, 5, 0},
+      {"afterburn 0 ignores requests while lit", 10, 500, 1, 0, true, 5, 10, 5, 0},
+      // A 3: the step is 150 and the aim 3 x 500; 4 x consumption burns.
+      {"afterburn 3 aims at 3 x max", 10, 500, 1, 3, true, 5, 25, 4.92f, 150},
+      {"three times the fuel at half the afterburner", 10, 500, 0.5f, 3, true, 5, 17.5f, 4.94f, 75},
+  };
+  for (const Case& c : cases) {
+    world->Clear();
+    Craft* craft = AddCraft();
+    craft->hydrogen = c.fuel;
+    craft->UpdateMass();
+    craft->afterburnerLevel = c.level;
+    CraftEngine* engine = AddEngine(
+        craft, "|thrust=50|mass=10|consumption=1|afterburn=" + std::to_string(c.afterburn) +
+                   "|acceleration=" + (c.accelerate ? "1" : "0"));
+    craft->SetVelocity(Vector(0, 0, c.s));
+    engine->SetThrust(c.target, 0.02f);
+    engine->ApplyThrust(0.02f);
+    EXPECT_NEAR(Forward(craft), c.v, 1e-3f) << c.what;
+    EXPECT_NEAR(craft->hydrogen, c.fuelAfter, 1e-4f) << c.what;
+    EXPECT_NEAR(engine->GetThrustAccumulator(), c.accumulator, 1e-3f) << c.what;
+    EXPECT_EQ(engine->GetSpeedDemand(), 0.0f) << c.what;
+  }
+}
+
+TEST_F(CraftEngineTest, TwoEnginesActTwiceAndBurnTwice) {
+  Craft* craft = AddCraft();
+  craft->hydrogen = 5;
+  AddEngine(craft, "|thrust=50|mass=10|consumption=1");
+  AddEngine(craft, "|thrust=50|mass=10|consumption=1");
+  craft->SetThrottle(0.5f);  // 250 asked of each
+  craft->ApplyThrottle(0.02f);
+  craft->LateUpdate(0.02f);
+  EXPECT_NEAR(Forward(craft), 10.0f, 1e-3f);
+  EXPECT_NEAR(craft->hydrogen, 4.96f, 1e-4f);
+}
+
+TEST_F(CraftEngineTest, AMasslessEngineWeighsOne) {
+  for (const char* mass : {"0", "-5"}) {
+    Craft* craft = AddCraft();
+    CraftEngine* engine = AddEngine(craft, std::string("|thrust=50|mass=") + mass);
+    EXPECT_FLOAT_EQ(engine->GetMass(), 1.0f) << mass;
+    craft->SetThrottle(1.0f);
+    craft->ApplyThrottle(0.02f);
+    craft->LateUpdate(0.02f);
+    EXPECT_NEAR(Forward(craft), 50.0f, 1e-3f) << mass;
+  }
+}
+
+TEST_F(CraftEngineTest, TheAutopilotsHopSwitchesTheEnginesOffAndOn) {
+  Craft* craft = AddCraft();
+  CraftEngine* engine = AddEngine(craft, "|thrust=50|mass=10");
+  craft->SetThrottle(1.0f);
+  craft->SendMessage(nullptr, CraftEngine::kEnginesOff, 4, 0, 0, 0, 0);
+  craft->ApplyThrottle(0.02f);
+  craft->LateUpdate(0.02f);
+  EXPECT_FALSE(engine->IsDeviceActive());
+  EXPECT_EQ(Forward(craft), 0.0f);
+  craft->SendMessage(nullptr, CraftEngine::kEnginesOn, 4, 0, 0, 0, 0);
+  craft->ApplyThrottle(0.02f);
+  craft->LateUpdate(0.02f);
+  EXPECT_TRUE(engine->IsDeviceActive());
+  EXPECT_GT(Forward(craft), 0.0f);
+}
+
+TEST_F(CraftEngineTest, TheFlameRisesFastFallsSlowAndFlickersWithTheAfterburner) {
+  Craft* craft = AddCraft("crafts.jet");
+  craft->Update(0.02f);
+  auto* engine = AsEngine(craft->engines[0]);
+  ASSERT_NE(engine, nullptr);
+  ASSERT_NE(engine->GetFlameEffect(), nullptr);
+  for (int frame = 1; frame <= 12; ++frame) {
+    engine->AccumulateThrust(4.0f);
+    engine->UpdateFlame();
+    EXPECT_NEAR(engine->GetFlameLevel(), std::min(0.1f * frame, 1.0f), 1e-5f) << frame;
+  }
+  EXPECT_NEAR(engine->GetFlameEffect()->GetValue(1), 0.95f, 0.051f);
+  engine->UpdateFlame();
+  EXPECT_NEAR(engine->GetFlameLevel(), 0.99f, 1e-5f);
+  // Work below 0.01 counts as none.
+  engine->AccumulateThrust(0.005f);
+  engine->UpdateFlame();
+  EXPECT_NEAR(engine->GetFlameLevel(), 0.98f, 1e-5f);
+
+  craft->afterburnerLevel = 0.5f;
+  for (int frame = 0; frame < 20; ++frame) {
+    engine->SetFlameLevel(0.0f);
+    engine->UpdateFlame();
+    EXPECT_GE(engine->GetFlameLevel(), 1.0f);
+    EXPECT_LE(engine->GetFlameLevel(), 1.35f + 1e-5f);
+  }
+  EXPECT_TRUE(engine->IsAfterburnerShown());
+  const Color lit = engine->GetFlameEffect()->GetColor(0);
+  EXPECT_NEAR(lit.g, 76.0f / 255.0f, 1e-5f);
+  craft->afterburnerLevel = 0.0f;
+  engine->UpdateFlame();
+  EXPECT_FALSE(engine->IsAfterburnerShown());
+  EXPECT_NEAR(engine->GetFlameEffect()->GetColor(0).g, 0.5f, 1e-5f);
+  EXPECT_NEAR(engine->GetFlameLight()->GetColor().g, 204.0f / 255.0f, 1e-5f);
+
+  craft->SendMessage(nullptr, CraftEngine::kEnginesOff, 4, 0, 0, 0, 0);
+  engine->UpdateFlame();
+  EXPECT_EQ(engine->GetFlameEffect()->GetValue(0), 1.0f);
+  EXPECT_EQ(engine->GetFlameEffect()->GetValue(1), 0.0f);
+}
+
+TEST_F(CraftEngineTest, OnlyEnginesThatMayBrakeTakeTheTurningContribution) {
+  Craft* craft = AddCraft();
+  CraftEngine* brake = AddEngine(craft, "|thrust=50");
+  CraftEngine* push = AddEngine(craft, "|thrust=50|deceleration=0");
+  craft->lastVelocity = Vector(0, 0, 100);
+  craft->SetVelocity(Vector(100, 0, 0));
+  craft->Thrust(0.0f, 0.02f);  // damping of zero strength: only the turn is measured
+  EXPECT_NEAR(brake->GetThrustAccumulator(), 157.0796f, 1e-2f);
+  EXPECT_EQ(push->GetThrustAccumulator(), 0.0f);
+}
+
+TEST_F(CraftEngineTest, TheFlameLightTakesItsRendererLightOnlyFromBothKeys) {
+  Craft* craft = AddCraft();
+  CraftEngine* lintOnly = AddEngine(craft, "|intensity=2|lint=300");
+  ASSERT_NE(lintOnly->GetFlameLight(), nullptr);
+  EXPECT_EQ(lintOnly->GetFlameLight()->GetRenderLight(), nullptr);
+  CraftEngine* none = AddEngine(craft, "|lint=300|ldec=1");
+  EXPECT_EQ(none->GetFlameLight(), nullptr);
+  // Without a mount node the light stays unplaced, out of the world, and the engine's.
+  craft->Update(0.02f);
+  EXPECT_EQ(lintOnly->GetFlameLight()->GetWorld(), nullptr);
+  EXPECT_EQ(lintOnly->GetFlameLight()->GetParent(), nullptr);
+}
+
+TEST_F(CraftEngineTest, TheJetReadsItsEnginesAndDrivesAndItsCloneSumsTheSame) {
+  Craft* jet = AddCraft("crafts.jet");
+  ASSERT_EQ(jet->engines.size(), 2u);
+  ASSERT_NE(jet->autopilotDrive, nullptr);
+  ASSERT_NE(jet->hyperdriveUnit, nullptr);
+  EXPECT_STREQ(jet->hyperdriveUnit->GetName(), "hyperdrv");
+  EXPECT_TRUE(jet->CanLaunch());
+  EXPECT_FALSE(AddCraft()->CanLaunch());
+  jet->Update(0.02f);
+  EXPECT_FLOAT_EQ(jet->accelerationThrust, 50.0f);
+  EXPECT_FLOAT_EQ(jet->decelerationThrust, 80.0f);
+  EXPECT_TRUE(jet->afterburnerAvailable);
+  // The main engine's light sits on its mount and reads the flame.
+  Light* light = AsEngine(jet->engines[0])->GetFlameLight();
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->GetParent(), jet);
+
+  Craft* copy = AsCraftObject(CloneObject(jet, nullptr));
+  ASSERT_NE(copy, nullptr);
+  copy->JoinDimension(world);
+  ASSERT_EQ(copy->engines.size(), 2u);
+  ASSERT_NE(copy->autopilotDrive, nullptr);
+  ASSERT_NE(copy->hyperdriveUnit, nullptr);
+  EXPECT_EQ(copy->hyperdriveUnit->GetOwner(), copy);
+  EXPECT_EQ(copy->accelerationThrust, 0.0f);
+  copy->Update(0.02f);
+  EXPECT_FLOAT_EQ(copy->accelerationThrust, jet->accelerationThrust);
+  EXPECT_FLOAT_EQ(copy->decelerationThrust, jet->decelerationThrust);
+  EXPECT_EQ(copy->afterburnerAvailable, jet->afterburnerAvailable);
+  EXPECT_NE(AsEngine(copy->engines[0])->GetFlameLight(), light);
+  EXPECT_STREQ(AsEngine(copy->engines[0])->GetMountName().GetText(), "engine1");
+}
+
+TEST_F(CraftEngineTest, TheEngineSoundPlaysOnlyWithFuelOutsideHyperspace) {
+  Craft* jet = AddCraft("crafts.jet");
+  jet->engineSound = 77;
+  jet->afterburnerSound = 78;
+  jet->Update(0.02f);
+  jet->afterburnerLevel = 1.0f;
+  jet->Update(0.02f);
+  jet->inHyperspace = true;
+  jet->Update(0.02f);
+  jet->inHyperspace = false;
+  jet->hydrogen = 0.0f;
+  jet->Update(0.02f);
+  EXPECT_EQ(sound.samples, (std::vector<std::int32_t>{77, 78}));
+}
+
+TEST_F(CraftEngineTest, AnEngineWithoutACraftEndsTheGameAsAFailure) {
+  CraftEngine loose("engine", "|thrust=1", "engine");
+  EXPECT_EXIT(loose.SetThrust(1.0f, 0.0f), ::testing::ExitedWithCode(2), "");
+  // Switched off, it takes no request and so needs no craft.
+  loose.Deactivate();
+  loose.SetThrust(1.0f, 0.0f);
+  EXPECT_EQ(loose.GetSpeedDemand(), 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// The game's catalogue of star systems: one StarSystem per file under "starsystems\", in the
+// order the folder lists them, with their connections resolved. Built by the console command
+// loadgalaxy and kept by the Engine.
+//
+// The star systems outlive the galaxy: dimensions and jump points keep pointers to them, so
+// every system made stays alive until the worlds are deleted (DeleteWorlds), also across a
+// second loadgalaxy.
+#pragma once
+
+#include <vector>
+
+#include "engine/ports/world.h"
+
+class StarSystem;
+
+class Galaxy : public GalaxyPort {
+ public:
+  // Reads every star-system file and prints each system's full name.
+  Galaxy();
+  ~Galaxy() override = default;
+  Galaxy(const Galaxy&) = delete;
+  Galaxy& operator=(const Galaxy&) = delete;
+
+  // The first system whose head "name" equals the text; null when none does.
+  StarSystem* FindStarSystem(const char* name) const;
+  const std::vector<StarSystem*>& GetStarSystems() const { return systems_; }
+
+ private:
+  std::vector<StarSystem*> systems_;  // kept alive by the world registry
+};
+
+// A new galaxy of the current game folder (the Engine's createGalaxy).
+GalaxyPort* CreateGalaxy();
+// The Engine's galaxy (the global Engine's), or null before loadgalaxy.
+Galaxy* CurrentGalaxy();
+// The galaxy's system of that name; null without a galaxy or such a system.
+StarSystem* FindStarSystem(const char* name);

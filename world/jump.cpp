@@ -1,0 +1,81 @@
+// A craft's jump through a jump point into another star system's world.
+#include "core/error_box.h"
+#include "engine/core/engine.h"
+#include "objects/object_settings.h"
+#include "world/dimension.h"
+#include "world/nav_point.h"
+
+void JumpPoint::ResolveDestination() {
+  Dimension* destination = StarSystemDimension(destinationSystemName.GetText());
+  destinationDimension = destination;
+  destinationJumpPoint = ObjectHandle{};
+  if (!destination) return;
+  zObject* gate = destination->FindObjectByName(destinationJumpPointName.GetText());
+  if (!gate) gate = destination->FindObjectByName("jp1");
+  if (JumpPoint* jumpPoint = AsJumpPoint(gate)) {
+    destination->GetObjectHandle(jumpPoint, destinationJumpPoint);
+  }
+}
+
+void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPointName) {
+  if (!craft) return;
+  Engine* engine = ObjectEngine();
+  Dimension* destination = destinationDimension;
+  JumpPoint* gate = GetDestinationJumpPoint();
+  if (given) {
+    destination = given;
+    if (jumpPointName && *jumpPointName) {
+      if (JumpPoint* named = AsJumpPoint(given->FindObjectByName(jumpPointName))) {
+        gate = named;
+      } else {
+        ShowError((String("Warning: no jumppoint '") + jumpPointName + "' in dimension '" +
+                   given->GetName() + "'")
+                      .GetText());
+      }
+    }
+  }
+  const bool isPlayer = engine && engine->playerCraft == craft;
+  Craft* jumper = AsCraftObject(craft);
+  if (isPlayer && !destination && destinationSystemName.GetLength() > 0) {
+    ResolveDestination();
+    destination = destinationDimension;
+    gate = GetDestinationJumpPoint();
+  } else if (destination) {
+    // A craft bound for a known world only leaves its own; it is placed there below.
+    craft->JoinDimension(nullptr);
+  } else if (!isPlayer) {
+    // Nowhere to go: the craft leaves the game, deleted by its world's late update (it must
+    // not leave the world first, or nobody would delete it).
+    craft->RemoveFromWorld(true);
+  }
+  if (destination && gate) {
+    const float radius = craft->GetRadius();
+    const Vector forward = craft->GetForwardAxis();
+    const Position exit = Position::AddVector(gate->GetPosition(), forward * (2.0f * radius));
+    Position placed;
+    destination->FindFreePosition(placed, exit, 2.0f * radius, craft);
+    craft->SetPosition(placed);
+    craft->JoinDimension(destination);
+    craft->SetVelocity(forward * (radius * 0.5f));
+  } else if (destination) {
+    craft->JoinDimension(destination);
+  }
+  if (!destination) return;
+  if (jumper) TellWingmen(*jumper, *destination);
+  if (isPlayer) {
+    engine->pendingDimension = destination;
+    engine->SetWorldSimSymbol("player_jump_to", destination->GetName());
+    engine->SendObjectiveEvent("player_jump");
+  }
+}
+
+void JumpPoint::TellWingmen(Craft& commander, Dimension& destination) {
+  Dimension* here = GetWorld();
+  if (!here) return;
+  for (std::int32_t i = 0; i < here->GetTableCount(); ++i) {
+    Craft* wingman = AsCraftObject(here->GetObjectAt(i));
+    if (!wingman || wingman->GetParent() || wingman->wingCommander.id != commander.GetId())
+      continue;
+    wingman->SetTextOrAdd("wingcommander_dest_dim", destination.GetName());
+  }
+}
