@@ -88,5 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The worlds and star systems of this input go; the next one starts afresh.
   DeleteWorlds();
+  // The Engine keeps what the inputs made (console lines, renderer materials, cached blocks):
+  // a new one now and then keeps a long run within its memory.
+  static int inputs = 0;
+  if (++inputs % 200 == 0 && gEngine) {
+    gEngine->ShutdownDevices();
+    delete gEngine;
+    gEngine = nullptr;
+  }
   return 0;
 }
