@@ -130,6 +130,9 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
       ship->InitWingCommander(static_cast<WorldObject*>(commander));
     }
   }
+  if (const String* loadout = block.FindByName("loadout"); loadout && ship) {
+    ship->LoadLoadout(loadout->GetText());
+  }
   if (!worldship) {
     craft->JoinDimension(&world);
     return;

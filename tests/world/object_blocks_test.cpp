@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "craft/cargo_bay.h"
 #include "craft/craft.h"
 #include "objects/planet.h"
 #include "tests/world/star_system_fixture.h"
@@ -132,6 +133,37 @@ TEST_F(ObjectBlocksTest, WingCommandersAndParentsAreFoundAmongEarlierObjects) {
   EXPECT_EQ(wing->wingCommander.id, Find("lead")->GetId());
   EXPECT_EQ(wing->GetParent(), Find("lead"));
   EXPECT_NE(AsCraftObject(Find("early"))->wingCommander.id, Find("late")->GetId());
+}
+
+TEST_F(ObjectBlocksTest, AShipsLoadoutFillsItsBays) {
+  WriteScript("crafts/tender.ini",
+              "class=craft\ntype=head\nhp=100\nmass=100\nBLOCK\n"
+              "type=model\nfile=testship\nBLOCK\n"
+              "type=object\nsubtype=cargobay\nname=bay1\ncapacity=50\nBLOCK\n"
+              "type=object\nsubtype=cargo-input-point\nname=in1\nBLOCK\n"
+              "type=loadout\nname=wing\ncraft=crafts.pod\ncount=2\n");
+  Load(
+      "type=ship\nname=t\nconfig=crafts.tender\nloadout=wing\nBLOCK\n"
+      "type=ship\nname=plain\nconfig=crafts.tender\nloadout=nothing\n");
+  for (const auto& [name, docked] : {std::pair{"t", 2}, std::pair{"plain", 0}}) {
+    auto* tender = AsCraftObject(Find(name));
+    ASSERT_NE(tender, nullptr) << name;
+    ASSERT_EQ(tender->cargoBays.size(), 1u) << name;
+    EXPECT_EQ(tender->cargoBays[0]->GetDockedCount(), docked) << name;
+  }
+}
+
+// A file of more than 800 blocks loads every one of them, none merged into another.
+TEST_F(ObjectBlocksTest, EveryBlockOfALongFileLoads) {
+  std::string blocks;
+  for (int i = 1; i <= 805; ++i) {
+    blocks += "type=navpoint\nname=n" + std::to_string(i) + "\n";
+    if (i < 805) blocks += "BLOCK\n";
+  }
+  EXPECT_EQ(Load(blocks).size(), 805u);
+  for (const char* name : {"n799", "n800", "n801", "n805"}) {
+    ASSERT_NE(Find(name), nullptr) << name;
+  }
 }
 
 TEST_F(ObjectBlocksTest, OrbitsCountInMillionsOfUnitsOrInRadiiOfAParent) {
