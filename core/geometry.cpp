@@ -36,9 +36,13 @@ Rotation RotationBetween(const Vector& forward, const Vector& up) {
     }
     turnedUp.Rotate(r);
   }
-  const float d2 = turnedUp.GetDotWith(u);
+  // The up is corrected by a turn about the forward direction only, towards the part of the
+  // wanted up across it: an up that is not square to the forward must not move the forward.
+  const Vector across = (u - f * f.GetDotWith(u)).GetNormalized();
+  if (across.GetSquareLength() == 0.0f) return r;
+  const float d2 = turnedUp.GetDotWith(across);
   if (d2 >= -kAlignedDot && d2 <= kAlignedDot) {
-    r = r * Rotation(u.GetCrossWith(turnedUp).GetNormalized(), u.GetAngleTo(turnedUp));
+    r = r * Rotation(across.GetCrossWith(turnedUp).GetNormalized(), across.GetAngleTo(turnedUp));
   } else if (d2 < -kAlignedDot) {
     // The turned up points exactly away from the wanted one: half a turn about the forward
     // direction, which the first turn already reached, sets it right.

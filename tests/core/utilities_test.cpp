@@ -152,6 +152,20 @@ TEST(UtilitiesTest, RotationBetweenTurnsForwardAndUp) {
   const Rotation upsideDown = RotationBetween(kForward, {0, -1, 0});
   ExpectNear(Turned(kForward, upsideDown), kForward);
   ExpectNear(Turned(kUp, upsideDown), {0, -1, 0});
+  // An up that is not square to the forward never moves the forward; the up comes out as its
+  // part across the forward, also when that part points nearly against the turned up.
+  const struct {
+    Vector forward, up;
+  } slanted[] = {{{0.76f, 0.01f, 0.64f}, {0, -1, 0}},
+                 {{0.0f, 0.6f, -0.8f}, {0, 1, 0}},
+                 {{0.3f, -0.2f, 0.9f}, {1, 1, 0}}};
+  for (const auto& c : slanted) {
+    const Vector f = c.forward.GetNormalized();
+    const Rotation r = RotationBetween(c.forward, c.up);
+    ExpectNear(Turned(kForward, r), f, 1e-3f);
+    const Vector u = c.up.GetNormalized();
+    ExpectNear(Turned(kUp, r), (u - f * f.GetDotWith(u)).GetNormalized(), 1e-3f);
+  }
 }
 
 class FakeCone : public ConeView {
