@@ -184,24 +184,12 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
 // "$x == text" or "$x != text" while $x holds a text (bound already): the two texts compared.
 // False when the condition has another form or $x holds no text; the caller then evaluates it.
 bool CompareText(const ScriptExpression& condition, const ScriptThread& thread, bool& holds) {
-  if (condition.kind != ScriptExpression::kBinary ||
-      (condition.operatorCode != kOpEq && condition.operatorCode != kOpNe)) {
-    return false;
-  }
-  const ScriptExpression& left = *condition.left;
-  const ScriptExpression& right = *condition.right;
-  if (left.kind != ScriptExpression::kPrimitive || right.kind != ScriptExpression::kPrimitive ||
-      left.primitive->kind != ScriptPrimitive::kVariable ||
-      right.primitive->kind != ScriptPrimitive::kConstant) {
-    return false;
-  }
-  const ScriptConstant& constant = *right.primitive->constant;
-  const SymbolTable::Symbol* record = thread.GetSlotRecord(left.primitive->variable->slot);
-  if (constant.type != ScriptValue::kText || constant.constantCode != 0 || !record ||
-      record->type != ScriptValue::kText) {
-    return false;
-  }
-  const bool equal = SymbolTable::TextOf(*record) == constant.text.View();
+  std::int32_t slot = -1;
+  const ScriptConstant* constant = TextLiteralComparison(condition, slot);
+  if (!constant) return false;
+  const SymbolTable::Symbol* record = thread.GetSlotRecord(slot);
+  if (!record || record->type != ScriptValue::kText) return false;
+  const bool equal = SymbolTable::TextOf(*record) == constant->text.View();
   holds = condition.operatorCode == kOpEq ? equal : !equal;
   return true;
 }
@@ -219,6 +207,24 @@ bool ConditionHolds(const ScriptExpression& condition, ScriptThread& thread) {
 }
 
 }  // namespace
+
+const ScriptConstant* TextLiteralComparison(const ScriptExpression& condition, std::int32_t& slot) {
+  if (condition.kind != ScriptExpression::kBinary ||
+      (condition.operatorCode != kOpEq && condition.operatorCode != kOpNe)) {
+    return nullptr;
+  }
+  const ScriptExpression& left = *condition.left;
+  const ScriptExpression& right = *condition.right;
+  if (left.kind != ScriptExpression::kPrimitive || right.kind != ScriptExpression::kPrimitive ||
+      left.primitive->kind != ScriptPrimitive::kVariable ||
+      right.primitive->kind != ScriptPrimitive::kConstant) {
+    return nullptr;
+  }
+  const ScriptConstant* constant = right.primitive->constant.get();
+  if (constant->type != ScriptValue::kText || constant->constantCode != 0) return nullptr;
+  slot = left.primitive->variable->slot;
+  return constant;
+}
 
 void ScriptAssignUserCall(const ScriptVariable& target, const ScriptCall& call,
                           ScriptThread& thread) {

@@ -11,6 +11,10 @@
 class ScriptThread;
 class zObject;
 
+// The text literal of a condition "$x == text" or "$x != text" (a plain text constant) with the
+// variable's slot; null when the condition has another form.
+const ScriptConstant* TextLiteralComparison(const ScriptExpression& condition, std::int32_t& slot);
+
 ScriptValue ScriptEvaluateExpression(const ScriptExpression& expression, ScriptThread& thread);
 // A constant, a variable or a call (through CallScriptFunction).
 ScriptValue ScriptEvaluatePrimitive(const ScriptPrimitive& primitive, ScriptThread& thread);

@@ -357,24 +357,14 @@ bool NumberShape(const ScriptExpression& expression, ScriptQuickForm& form) {
 
 // "$x == text" or "$x != text" with a text literal.
 bool TextCompareShape(const ScriptExpression& condition, ScriptQuickForm& form) {
-  if (!condition.pure || condition.kind != ScriptExpression::kBinary ||
-      (condition.operatorCode != kOpEq && condition.operatorCode != kOpNe)) {
-    return false;
-  }
-  const ScriptExpression& left = *condition.left;
-  const ScriptExpression& right = *condition.right;
-  if (left.kind != ScriptExpression::kPrimitive || right.kind != ScriptExpression::kPrimitive ||
-      left.primitive->kind != ScriptPrimitive::kVariable ||
-      right.primitive->kind != ScriptPrimitive::kConstant) {
-    return false;
-  }
-  const ScriptConstant& constant = *right.primitive->constant;
-  const std::int32_t slot = left.primitive->variable->slot;
-  if (constant.type != ScriptValue::kText || constant.constantCode != 0 || slot < 0) return false;
+  std::int32_t slot = -1;
+  const ScriptConstant* constant =
+      condition.pure ? TextLiteralComparison(condition, slot) : nullptr;
+  if (!constant || slot < 0) return false;
   form.shape = ScriptQuickForm::kTextCompare;
   form.operatorCode = condition.operatorCode;
   form.left = {slot, 0, 0.0};
-  form.text = &constant;
+  form.text = constant;
   return true;
 }
 
