@@ -74,7 +74,7 @@ class Craft : public WorldObject, public CraftPort {
   virtual void ApplyThrottle(float dt);
   virtual void SetEngineThrust(float value, float flag);
   virtual void SetReferenceFrame(const Vector& up, const Vector& forward);
-  WorldObject* GetTarget();
+  WorldObject* GetTarget() override;
   void AccumulateTargetTime(WorldObject* object, float amount);
   void ShareTargetWithChildren(bool onlyArmed);
   Craft* GetTopMountCarrier();
