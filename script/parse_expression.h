@@ -1,7 +1,8 @@
 // The expression parser. There is no operator precedence: at most two top-level operators are
 // located at a time and the text is split around the second one, every call is written with
 // the keyword "call", variables start with "$", and any error ends the program (see
-// ReportParseError). Each level re-tokenizes its sub-text and scans it once.
+// ReportParseError). An expression is cut into tokens once; each level scans its own run of
+// them.
 #pragma once
 
 #include "script/nodes.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/string.h"
 
@@ -37,7 +38,7 @@ class ParseDepth {
  public:
   static constexpr int kMaxParseDepth = 100;
 
-  explicit ParseDepth(const char* text);
+  explicit ParseDepth(std::string_view text);
   ~ParseDepth();
   ParseDepth(const ParseDepth&) = delete;
   ParseDepth& operator=(const ParseDepth&) = delete;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,14 +35,14 @@ struct StatementText {
 
 // The remaining text always starts on a token boundary, so its tokens are the rest of the
 // block's tokens: the block is cut once and each statement continues where the last ended.
-StatementText CutStatement(const std::vector<std::string>& tokens, std::size_t from,
+StatementText CutStatement(const std::vector<std::string_view>& tokens, std::size_t from,
                            bool& inComment) {
   StatementText statement;
   bool foundOperator = false;
   int braces = 0;
   std::size_t at = from;
   while (at < tokens.size()) {
-    const std::string& token = tokens[at++];
+    const std::string_view token = tokens[at++];
     if (inComment) {
       if (token == "*/") inComment = false;
       continue;
@@ -73,13 +74,13 @@ StatementText CutStatement(const std::vector<std::string>& tokens, std::size_t f
 }
 
 // The text of tokens [from, end).
-std::string Join(const std::vector<std::string>& tokens, std::size_t from) {
+std::string Join(const std::vector<std::string_view>& tokens, std::size_t from) {
   std::string text;
   for (std::size_t i = from; i < tokens.size(); ++i) text += tokens[i];
   return text;
 }
 
-bool AllBlank(const std::vector<std::string>& tokens, std::size_t from) {
+bool AllBlank(const std::vector<std::string_view>& tokens, std::size_t from) {
   for (std::size_t i = from; i < tokens.size(); ++i) {
     if (!IsBlankText(tokens[i])) return false;
   }
@@ -97,7 +98,7 @@ BlockPieces CutConditionAndBlocks(const std::string& text, bool allowElse) {
   enum class Phase { kBefore, kOpen, kClosed } phase = Phase::kBefore;
   BlockPieces pieces;
   int parens = 0, braces = 0;
-  for (const std::string& token : ScriptTokens(text)) {
+  for (std::string_view token : ScriptTokens(text)) {
     if (phase != Phase::kClosed) {
       if (token == "(") {
         if (parens >= 1) pieces.condition += token;
@@ -117,8 +118,8 @@ BlockPieces CutConditionAndBlocks(const std::string& text, bool allowElse) {
     }
     if (allowElse && parens == 0 && braces == 0 && token != "{" && token != "}" &&
         !IsBlankText(token) && token != "else" && token != ")") {
-      ReportParseError("Error parsing expression for conditional - unexpected '" + token + "':\n" +
-                       text);
+      ReportParseError("Error parsing expression for conditional - unexpected '" +
+                       std::string(token) + "':\n" + text);
     }
     if (token == "(") ++parens;
     if (token == ")") --parens;
@@ -146,13 +147,13 @@ BlockPieces CutConditionAndBlocks(const std::string& text, bool allowElse) {
 // "function name($a, $b) { body }", given the text after "function ": the function record is
 // the first statement of its body, carries the name and the parameter names, and joins the
 // root's function table. The block's tokens from `from` on are the text a missing name names.
-void ParseFunctionDefinition(const std::string& text, const std::vector<std::string>& tokens,
+void ParseFunctionDefinition(const std::string& text, const std::vector<std::string_view>& tokens,
                              std::size_t from) {
   enum class Phase { kName, kParameters, kAfterParameters, kBody, kDone } phase = Phase::kName;
   std::string name, parameters, body;
   bool nameEnded = false;
   int braces = 0;
-  for (const std::string& token : ScriptTokens(text)) {
+  for (std::string_view token : ScriptTokens(text)) {
     switch (phase) {
       case Phase::kName:
         if (token == "(") {
@@ -246,7 +247,7 @@ void ParseLoop(ScriptLoop& loop, const char* text) {
 void ParseStatementBlock(ScriptProgram* first, const char* text) {
   const ParseDepth level(text);
   const std::string block = text;
-  const std::vector<std::string> tokens = ScriptTokens(block);
+  const std::vector<std::string_view> tokens = ScriptTokens(block);
   std::size_t from = 0;
   bool inComment = false;
   for (ScriptProgram* statement = first;; statement = statement->next.get()) {
