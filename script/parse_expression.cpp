@@ -1,6 +1,5 @@
 #include "script/parse_expression.h"
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,35 +23,9 @@ bool IsOneOf(std::string_view token, std::initializer_list<std::string_view> wor
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// A run of whole tokens of the expression being parsed: its text and its tokens, views into
-// the text that was cut once. Every part that a level hands down is such a run, with the same
-// tokens a fresh cut of its text would give, so no level cuts its text again.
-struct Tokens {
-  std::string_view text;
-  std::span<const std::string_view> tokens;
-
-  // Tokens [from, to).
-  Tokens Part(std::size_t from, std::size_t to) const {
-    if (from >= to) return {text.substr(0, 0), tokens.subspan(from, 0)};
-    const char* begin = tokens[from].data();
-    const char* end = tokens[to - 1].data() + tokens[to - 1].size();
-    return {std::string_view(begin, static_cast<std::size_t>(end - begin)),
-            tokens.subspan(from, to - from)};
-  }
-};
-
-// A text cut into its own tokens, for a part that is not a run of the tokens it came from.
-struct OwnTokens {
-  explicit OwnTokens(std::string from) : text(std::move(from)), tokens(ScriptTokens(text)) {}
-  Tokens All() const { return {text, tokens}; }
-
-  std::string text;
-  std::vector<std::string_view> tokens;
-};
-
-void ParseLevel(ScriptExpression& node, Tokens part);
-void ParsePrimitiveTokens(ScriptPrimitive& primitive, Tokens part);
-void ParseCallTokens(ScriptCall& call, Tokens part);
+void ParseLevel(ScriptExpression& node, TokenRun part);
+void ParsePrimitiveTokens(ScriptPrimitive& primitive, TokenRun part);
+void ParseCallTokens(ScriptCall& call, TokenRun part);
 
 bool IsPure(const ScriptExpression& node) {
   switch (node.kind) {
@@ -70,20 +43,15 @@ bool IsPure(const ScriptExpression& node) {
 }
 
 // A node and the nodes below it.
-void ParseNode(ScriptExpression& node, Tokens part) {
+void ParseNode(ScriptExpression& node, TokenRun part) {
   ParseLevel(node, part);
   node.pure = IsPure(node);
-}
-
-void ParseExpressionTokens(ScriptExpression& node, Tokens part) {
-  ParseNode(node, part);
-  CompileNumberSteps(node);
 }
 
 // One level of the tree; the children go through ParseNode. The parts (left of the first
 // top-level operator, between the operators, after the second, inside the first group of
 // parentheses) are kept as token positions.
-void ParseLevel(ScriptExpression& node, Tokens part) {
+void ParseLevel(ScriptExpression& node, TokenRun part) {
   const ParseDepth level(part.text);
   node.kind = ScriptExpression::kUnparsed;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -147,7 +115,7 @@ void ParseLevel(ScriptExpression& node, Tokens part) {
   const bool foundFirst = first != kNone, foundSecond = second != kNone;
   const bool operatorInFront = foundFirst && firstNonBlank == firstOperator;
   if (foundFirst && !foundSecond) {
-    const Tokens middle = part.Part(first + 1, processedEnd);
+    const TokenRun middle = part.Part(first + 1, processedEnd);
     if (operatorInFront) {
       node.kind = ScriptExpression::kUnary;
       node.operatorCode = firstCode;
@@ -164,7 +132,7 @@ void ParseLevel(ScriptExpression& node, Tokens part) {
       ParseNode(*node.right, middle);
     }
   } else if (foundSecond) {
-    const Tokens rest = part.Part(second + 1, processedEnd);
+    const TokenRun rest = part.Part(second + 1, processedEnd);
     if (IsBlankText(rest.text)) {
       ReportParseError("Error parsing operators; expecting primitive near\n" + Quoted(text));
     }
@@ -189,7 +157,7 @@ void ParseLevel(ScriptExpression& node, Tokens part) {
   }
 }
 
-void ParsePrimitiveTokens(ScriptPrimitive& primitive, Tokens part) {
+void ParsePrimitiveTokens(ScriptPrimitive& primitive, TokenRun part) {
   primitive.kind = ScriptPrimitive::kUnparsed;
   const std::span<const std::string_view> tokens = part.tokens;
   std::size_t at = 0;
@@ -214,7 +182,7 @@ void ParsePrimitiveTokens(ScriptPrimitive& primitive, Tokens part) {
 }
 
 // The tokens after the keyword "call".
-void ParseCallTokens(ScriptCall& call, Tokens part) {
+void ParseCallTokens(ScriptCall& call, TokenRun part) {
   call.functionId = 0;
   const std::string text(part.text);
   std::string name;
@@ -258,6 +226,11 @@ void ParseCallTokens(ScriptCall& call, Tokens part) {
 }
 
 }  // namespace
+
+void ParseExpressionTokens(ScriptExpression& node, TokenRun part) {
+  ParseNode(node, part);
+  CompileNumberSteps(node);
+}
 
 void ParseExpression(ScriptExpression& node, const char* text) {
   const OwnTokens own(text);

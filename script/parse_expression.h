@@ -6,8 +6,11 @@
 #pragma once
 
 #include "script/nodes.h"
+#include "script/tokens.h"
 
 void ParseExpression(ScriptExpression& node, const char* text);
+// The same, for a run of tokens already cut.
+void ParseExpressionTokens(ScriptExpression& node, TokenRun part);
 // An operand holding no top-level operator: a variable, a call or a constant.
 void ParsePrimitive(ScriptPrimitive& primitive, const char* text);
 // A number, a quoted text, true / false or a named constant.
