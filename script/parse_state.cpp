@@ -67,7 +67,9 @@ ParseDepth::ParseDepth(std::string_view text) {
   if (++State().depth <= kMaxParseDepth) return;
   // The start of the text is enough to find the place.
   const std::string start(text.substr(0, 80));
-  ReportParseError("Error parsing term: nested too deeply near\n'" + start + "'");
+  ReportParseError("Error parsing term: nested too deeply (more than " +
+                   std::to_string(kMaxParseDepth) + " levels of parentheses, calls, blocks or " +
+                   "operator pairs) near\n'" + start + "'");
 }
 
 ParseDepth::~ParseDepth() { --State().depth; }
