@@ -39,8 +39,10 @@ std::string Fill(const std::string& statement, std::size_t bytes) {
   return text;
 }
 
-// Deep scripts of 16 KB and 64 KB, built here. Each level scans its own run of the script's
-// tokens, so compiling them takes time about linear in their length; the rows hold the result.
+// Deep scripts of 16 KB, built here (bench_script_compile times them at 16 and 64 KB). Each
+// level scans its own run of the script's tokens, so compiling them takes time about linear in
+// their length; the rows hold the result.
+constexpr std::size_t kDeepBytes = 16 * 1024;
 struct DeepCase {
   const char* shape;
   std::string script;
@@ -71,13 +73,11 @@ std::vector<DeepCase> BeyondTheDepth(std::size_t bytes) {
 }
 
 TEST(ScriptParseDepthTest, DeepScriptsWithinTheDepthCompileAndRun) {
-  for (const std::size_t bytes : {16u * 1024u, 64u * 1024u}) {
-    for (const DeepCase& c : WithinTheDepth(bytes)) {
-      ASSERT_GE(c.script.size(), bytes) << c.shape;
-      ScriptRun run(c.script);
-      run.RunToEnd();
-      EXPECT_EQ(run.Number("r"), 7.0) << c.shape << ", " << bytes << " bytes";
-    }
+  for (const DeepCase& c : WithinTheDepth(kDeepBytes)) {
+    ASSERT_GE(c.script.size(), kDeepBytes) << c.shape;
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_EQ(run.Number("r"), 7.0) << c.shape;
   }
 }
 
@@ -86,12 +86,10 @@ TEST(ScriptParseDepthDeathTest, DeeperNestingIsAParseError) {
       "Parse error in script test: Error parsing term: nested too deeply (more than " +
       std::to_string(ParseDepth::kMaxParseDepth) +
       " levels of parentheses, calls, blocks or operator pairs) near";
-  for (const std::size_t bytes : {16u * 1024u, 64u * 1024u}) {
-    for (const DeepCase& c : BeyondTheDepth(bytes)) {
-      EXPECT_EXIT(Compile(c.script), ::testing::ExitedWithCode(plat::kExitFatalData),
-                  Literally(message))
-          << c.shape << ", " << bytes << " bytes";
-    }
+  for (const DeepCase& c : BeyondTheDepth(kDeepBytes)) {
+    EXPECT_EXIT(Compile(c.script), ::testing::ExitedWithCode(plat::kExitFatalData),
+                Literally(message))
+        << c.shape;
   }
   // Just beyond: every two operators make one level.
   EXPECT_EXIT(Compile("$r = 1" + Repeat(" + 1", 2 * ParseDepth::kMaxParseDepth)),
