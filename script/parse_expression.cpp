@@ -1,5 +1,6 @@
 #include "script/parse_expression.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
