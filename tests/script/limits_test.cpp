@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script/parse_state.h"
+#include "script/text_limit.h"
 #include "script_run.h"
 
 namespace {
@@ -142,6 +143,21 @@ TEST(ScriptFunctionBudgetTest, FunctionsCallingThemselvesEndTheRunWithOneLine) {
     EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
     EXPECT_EQ(run.Text("after"), "") << c.script;
   }
+}
+
+// Forty doublings of a 16-character text would ask for 16 TB: each join past the limit leaves
+// the text as it was (in place, as a new variable, with a call on the right), with one line.
+TEST(ScriptTextLimitTest, JoinsPastTheLimitLeaveTheTextAsItWas) {
+  BoxRecorder recorder;
+  ScriptRun run(FaultInput("text_doubling.txt"));
+  run.RunToEnd();
+  EXPECT_EQ(run.Number("c"), 1.0);
+  EXPECT_EQ(run.Text("s").size(), kMaxScriptTextLength);
+  EXPECT_EQ(run.Text("t"), run.Text("s"));
+  EXPECT_EQ(run.Text("u"), run.Text("s"));
+  ASSERT_EQ(recorder.boxes.size(), 1u);
+  EXPECT_EQ(recorder.boxes[0].second,
+            "Error in script - text longer than 1048576 characters; it is left as it was.");
 }
 
 }  // namespace
