@@ -92,10 +92,18 @@ std::unique_ptr<NamedList<String>> Tokenize(const String* text) {
   return tokens;
 }
 
-std::vector<std::string> CallArgumentTexts(std::string_view text) {
-  const std::vector<std::string_view> tokens = TokenViews(text, *TokenSeparators());
-  std::vector<std::string> arguments;
-  std::string argument;
+std::vector<CallArgument> CallArguments(std::span<const std::string_view> tokens) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<CallArgument> arguments;
+  CallArgument argument;
+  std::size_t start = kNone;
+  bool blank = true;
+  // Takes token i into the argument; its text is only written out once a line break is dropped.
+  const auto take = [&](std::size_t i) {
+    if (start == kNone) start = i;
+    if (!argument.joined) argument.text += tokens[i];
+    blank = blank && IsBlankText(tokens[i]);
+  };
   int depth = 0;
   for (std::size_t i = 0; i < tokens.size();) {
     const std::string_view t = tokens[i];
@@ -103,23 +111,32 @@ std::vector<std::string> CallArgumentTexts(std::string_view text) {
       if (t == "\"") {
         // A quoted run goes in whole, up to and including the closing quote; as for depth it
         // counts as its opening quote.
-        argument += '"';
+        take(i);
         for (++i; i < tokens.size();) {
           const bool closing = tokens[i] == "\"";
-          argument += tokens[i++];
+          take(i++);
           if (closing) break;
         }
         continue;
       }
       if (t == "\n" || t == "\r") {
         // dropped
-      } else if (depth == 1 && (t == "," || t == ")")) {
-        if (!(arguments.empty() && IsBlankText(argument) && t == ")")) {
-          arguments.push_back(argument);
+        if (start == kNone) start = i;
+        if (argument.joined) {
+          argument.joined = false;
+          for (std::size_t j = start; j < i; ++j) argument.text += tokens[j];
         }
-        argument.clear();
+      } else if (depth == 1 && (t == "," || t == ")")) {
+        if (!(arguments.empty() && blank && t == ")")) {
+          argument.from = start == kNone ? i : start;
+          argument.to = i;
+          arguments.push_back(std::move(argument));
+        }
+        argument = CallArgument();
+        start = kNone;
+        blank = true;
       } else {
-        argument += t;
+        take(i);
       }
     }
     if (t == "(") ++depth;
@@ -127,6 +144,18 @@ std::vector<std::string> CallArgumentTexts(std::string_view text) {
     ++i;
   }
   return arguments;
+}
+
+std::vector<std::string> CallArgumentTexts(std::string_view text) {
+  const std::vector<std::string_view> tokens = TokenViews(text, *TokenSeparators());
+  std::vector<std::string> texts;
+  for (CallArgument& argument : CallArguments(tokens)) {
+    if (argument.joined) {
+      for (std::size_t i = argument.from; i < argument.to; ++i) argument.text += tokens[i];
+    }
+    texts.push_back(std::move(argument.text));
+  }
+  return texts;
 }
 
 void SplitCallArguments(NamedList<String>* out, const String* text) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,15 @@ std::int32_t MatchSeparator(const char* text, NamedList<String>* separators);
 // The tokens of text as views into it, cut as SplitTokens cuts them.
 std::vector<std::string_view> TokenViews(std::string_view text,
                                          const NamedList<String>& separators);
+// One argument of a call, cut from the call's tokens as SplitCallArguments cuts it: its text is
+// the tokens [from, to) joined, unless lone CRs or LFs were dropped from it (joined false):
+// then it is `text`.
+struct CallArgument {
+  std::size_t from = 0, to = 0;
+  bool joined = true;
+  std::string text;
+};
+std::vector<CallArgument> CallArguments(std::span<const std::string_view> tokens);
 // The argument texts of a call, cut as SplitCallArguments cuts them.
 std::vector<std::string> CallArgumentTexts(std::string_view text);
 // Appends the tokens of text to out (new Strings, empty keys) and rewinds out.

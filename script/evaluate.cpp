@@ -15,6 +15,7 @@
 #include "script/pure_evaluate.h"
 #include "script/script_hooks.h"
 #include "script/script_thread.h"
+#include "script/text_limit.h"
 #include "script/thread_functions.h"
 
 namespace {
@@ -92,9 +93,14 @@ bool AppendInPlace(const ScriptVariable& target, const ScriptExpression& express
   const std::int32_t index = thread.GetSlot(target.slot);
   if (!owner || index < 0 || owner->ViewAt(index).type != ScriptValue::kText) return false;
   const ScriptExpression& right = *expression.right;
+  // A number appends at most 11 characters.
+  const auto fits = [&](std::size_t piece) {
+    return ScriptTextFits(owner->ViewAt(index).text.size() + piece);
+  };
   if (right.pure) {  // nothing in it can change $x
     PureValue value;
     EvaluatePure(right, thread, value);
+    if (!fits(value.type == ScriptValue::kText ? value.text.size() : 11)) return true;
     if (value.type == ScriptValue::kText) {
       owner->AppendTextAt(index, value.text);
     } else {
@@ -107,6 +113,10 @@ bool AppendInPlace(const ScriptVariable& target, const ScriptExpression& express
   if (owner->ViewAt(index).type != ScriptValue::kText) {
     ScriptStoreVariable(
         target, ScriptApplyOperator(kOpAdd, ScriptBindVariable(target, thread), value), thread);
+  } else if (!fits(value.type == ScriptValue::kText
+                       ? static_cast<std::size_t>(value.text.GetLength())
+                       : 11)) {
+    return true;
   } else if (value.type == ScriptValue::kText) {
     owner->AppendTextAt(index, value.text.GetText());
   } else {
@@ -389,7 +399,9 @@ ScriptValue ScriptApplyOperator(std::int32_t code, const ScriptValue& left,
       result.type = left.type;
       result.number = left.number + right.number;
       if (left.IsText() && right.IsText()) {
-        result.text = left.text + right.text;
+        const bool fits = ScriptTextFits(static_cast<std::size_t>(left.text.GetLength()) +
+                                         static_cast<std::size_t>(right.text.GetLength()));
+        result.text = fits ? left.text + right.text : left.text;
       } else if (left.IsText()) {
         result.text = left.text.ConcatInt(ScriptNumberToInt(right.number));
       }

@@ -1,12 +1,16 @@
 // The expression parser. There is no operator precedence: at most two top-level operators are
 // located at a time and the text is split around the second one, every call is written with
 // the keyword "call", variables start with "$", and any error ends the program (see
-// ReportParseError). Each level re-tokenizes its sub-text and scans it once.
+// ReportParseError). An expression is cut into tokens once; each level scans its own run of
+// them.
 #pragma once
 
 #include "script/nodes.h"
+#include "script/tokens.h"
 
 void ParseExpression(ScriptExpression& node, const char* text);
+// The same, for a run of tokens already cut.
+void ParseExpressionTokens(ScriptExpression& node, TokenRun part);
 // An operand holding no top-level operator: a variable, a call or a constant.
 void ParsePrimitive(ScriptPrimitive& primitive, const char* text);
 // A number, a quoted text, true / false or a named constant.

@@ -63,11 +63,13 @@ void ScriptCompilation::BindUserCalls() {
   State().userCalls.clear();
 }
 
-ParseDepth::ParseDepth(const char* text) {
+ParseDepth::ParseDepth(std::string_view text) {
   if (++State().depth <= kMaxParseDepth) return;
   // The start of the text is enough to find the place.
-  const std::string start = std::string(text).substr(0, 80);
-  ReportParseError("Error parsing term: nested too deeply near\n'" + start + "'");
+  const std::string start(text.substr(0, 80));
+  ReportParseError("Error parsing term: nested too deeply (more than " +
+                   std::to_string(kMaxParseDepth) + " levels of parentheses, calls, blocks or " +
+                   "operator pairs) near\n'" + start + "'");
 }
 
 ParseDepth::~ParseDepth() { --State().depth; }

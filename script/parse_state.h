@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/string.h"
 
@@ -30,14 +31,15 @@ class ScriptCompilation {
 };
 
 // Counts one level of nesting (an expression inside another, a call's argument, a block
-// inside a statement) for as long as it lives. Each level re-reads its own text, so the depth
-// is bounded to keep compiling near-linear in the text's length: a text nested deeper than
-// kMaxParseDepth is a parse error.
+// inside a statement, a pair of operators) for as long as it lives. Each level scans its own
+// run of tokens, so the depth is bounded to keep compiling near-linear in the text's length
+// (and the parser's stack small): a text nested deeper than kMaxParseDepth, which no script
+// written by hand reaches, is a parse error.
 class ParseDepth {
  public:
-  static constexpr int kMaxParseDepth = 100;
+  static constexpr int kMaxParseDepth = 200;
 
-  explicit ParseDepth(const char* text);
+  explicit ParseDepth(std::string_view text);
   ~ParseDepth();
   ParseDepth(const ParseDepth&) = delete;
   ParseDepth& operator=(const ParseDepth&) = delete;

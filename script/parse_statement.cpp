@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,18 +18,16 @@
 
 namespace {
 
-// The text without its first n characters ("" when it is shorter).
-std::string Without(const std::string& text, std::size_t n) {
-  return n < text.size() ? text.substr(n) : std::string();
-}
+void ParseBlockTokens(ScriptProgram* first, TokenRun block);
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // One statement cut from the front of a block's remaining tokens.
 struct StatementText {
+  explicit StatementText(TokenRun block) : text(block), rightSide(block) {}
   std::string first;  // the first non-blank token
-  std::string text;   // from the first token to the end of the statement
-  std::string rightSide;
+  TakenTokens text;   // from the first token to the end of the statement, comments left out
+  TakenTokens rightSide;
   std::int32_t assignmentCode = 0;
   std::size_t end = 0;  // index of the token after the statement and its ending ";"
   bool endedBySemicolon = false;
@@ -35,14 +35,15 @@ struct StatementText {
 
 // The remaining text always starts on a token boundary, so its tokens are the rest of the
 // block's tokens: the block is cut once and each statement continues where the last ended.
-StatementText CutStatement(const std::vector<std::string>& tokens, std::size_t from,
-                           bool& inComment) {
-  StatementText statement;
+StatementText CutStatement(TokenRun block, std::size_t from, bool& inComment) {
+  const std::span<const std::string_view> tokens = block.tokens;
+  StatementText statement(block);
   bool foundOperator = false;
   int braces = 0;
   std::size_t at = from;
   while (at < tokens.size()) {
-    const std::string& token = tokens[at++];
+    const std::size_t index = at;
+    const std::string_view token = tokens[at++];
     if (inComment) {
       if (token == "*/") inComment = false;
       continue;
@@ -57,10 +58,10 @@ StatementText CutStatement(const std::vector<std::string>& tokens, std::size_t f
     }
     const bool isFirst = statement.first.empty() && !IsBlankText(token);
     if (isFirst) statement.first = token;
-    if (!statement.first.empty()) statement.text += token;
+    if (!statement.first.empty()) statement.text.Take(index);
     if (!isFirst && !statement.first.empty() && statement.first[0] == '$') {
       if (foundOperator) {
-        if (token != ";") statement.rightSide += token;
+        if (token != ";") statement.rightSide.Take(index);
       } else if (const std::int32_t code = ScriptOperatorFromText(token); code != 0) {
         foundOperator = true;
         statement.assignmentCode = code;
@@ -73,14 +74,7 @@ StatementText CutStatement(const std::vector<std::string>& tokens, std::size_t f
   return statement;
 }
 
-// The text of tokens [from, end).
-std::string Join(const std::vector<std::string>& tokens, std::size_t from) {
-  std::string text;
-  for (std::size_t i = from; i < tokens.size(); ++i) text += tokens[i];
-  return text;
-}
-
-bool AllBlank(const std::vector<std::string>& tokens, std::size_t from) {
+bool AllBlank(std::span<const std::string_view> tokens, std::size_t from) {
   for (std::size_t i = from; i < tokens.size(); ++i) {
     if (!IsBlankText(tokens[i])) return false;
   }
@@ -90,18 +84,21 @@ bool AllBlank(const std::vector<std::string>& tokens, std::size_t from) {
 // The pieces of a conditional or loop: the condition in its parentheses and the texts of the
 // brace groups after it.
 struct BlockPieces {
-  std::string condition, thenText, elseText;
+  explicit BlockPieces(TokenRun run) : condition(run), thenText(run), elseText(run) {}
+  TakenTokens condition, thenText, elseText;
   bool sawElse = false;
 };
 
-BlockPieces CutConditionAndBlocks(const std::string& text, bool allowElse) {
+BlockPieces CutConditionAndBlocks(TokenRun run, bool allowElse) {
   enum class Phase { kBefore, kOpen, kClosed } phase = Phase::kBefore;
-  BlockPieces pieces;
+  const std::string_view text = run.text;
+  BlockPieces pieces(run);
   int parens = 0, braces = 0;
-  for (const std::string& token : ScriptTokens(text)) {
+  for (std::size_t at = 0; at < run.tokens.size(); ++at) {
+    const std::string_view token = run.tokens[at];
     if (phase != Phase::kClosed) {
       if (token == "(") {
-        if (parens >= 1) pieces.condition += token;
+        if (parens >= 1) pieces.condition.Take(at);
         ++parens;
         if (phase == Phase::kBefore) phase = Phase::kOpen;
       } else if (token == ")") {
@@ -109,17 +106,17 @@ BlockPieces CutConditionAndBlocks(const std::string& text, bool allowElse) {
         if (parens == 0 && phase == Phase::kOpen) {
           phase = Phase::kClosed;
         } else if (parens >= 1) {
-          pieces.condition += token;
+          pieces.condition.Take(at);
         }
       } else if (parens >= 1) {
-        pieces.condition += token;
+        pieces.condition.Take(at);
       }
       continue;
     }
     if (allowElse && parens == 0 && braces == 0 && token != "{" && token != "}" &&
         !IsBlankText(token) && token != "else" && token != ")") {
-      ReportParseError("Error parsing expression for conditional - unexpected '" + token + "':\n" +
-                       text);
+      ReportParseError("Error parsing expression for conditional - unexpected '" +
+                       std::string(token) + "':\n" + std::string(text));
     }
     if (token == "(") ++parens;
     if (token == ")") --parens;
@@ -130,30 +127,32 @@ BlockPieces CutConditionAndBlocks(const std::string& text, bool allowElse) {
     } else if (token == "else" && braces == 0) {
       if (!allowElse) continue;
       if (pieces.sawElse) {
-        ReportParseError("Error parsing conditional - unexpected 'else':\n" + text);
+        ReportParseError("Error parsing conditional - unexpected 'else':\n" + std::string(text));
       }
       pieces.sawElse = true;
       continue;
     }
-    if (braces > 0) (pieces.sawElse ? pieces.elseText : pieces.thenText) += token;
+    if (braces > 0) (pieces.sawElse ? pieces.elseText : pieces.thenText).Take(at);
   }
-  if (braces > 0) ReportParseError("Error: mismatched '{':\n" + text);
-  if (braces < 0) ReportParseError("Error: mismatched '}':\n" + text);
-  if (parens > 0) ReportParseError("Error: mismatched '(':\n" + text);
-  if (parens < 0) ReportParseError("Error: mismatched ')':\n" + text);
+  const std::string whole(text);
+  if (braces > 0) ReportParseError("Error: mismatched '{':\n" + whole);
+  if (braces < 0) ReportParseError("Error: mismatched '}':\n" + whole);
+  if (parens > 0) ReportParseError("Error: mismatched '(':\n" + whole);
+  if (parens < 0) ReportParseError("Error: mismatched ')':\n" + whole);
   return pieces;
 }
 
 // "function name($a, $b) { body }", given the text after "function ": the function record is
 // the first statement of its body, carries the name and the parameter names, and joins the
 // root's function table. The block's tokens from `from` on are the text a missing name names.
-void ParseFunctionDefinition(const std::string& text, const std::vector<std::string>& tokens,
-                             std::size_t from) {
+void ParseFunctionDefinition(TokenRun run, TokenRun block, std::size_t from) {
   enum class Phase { kName, kParameters, kAfterParameters, kBody, kDone } phase = Phase::kName;
-  std::string name, parameters, body;
+  std::string name, parameters;
+  TakenTokens body(run);
   bool nameEnded = false;
   int braces = 0;
-  for (const std::string& token : ScriptTokens(text)) {
+  for (std::size_t at = 0; at < run.tokens.size(); ++at) {
+    const std::string_view token = run.tokens[at];
     switch (phase) {
       case Phase::kName:
         if (token == "(") {
@@ -181,17 +180,18 @@ void ParseFunctionDefinition(const std::string& text, const std::vector<std::str
         if (token == "{") ++braces;
         if (token == "}" && --braces == 0) {
           // Only the first group that holds any token counts.
-          phase = body.empty() ? Phase::kAfterParameters : Phase::kDone;
+          phase = body.Text().empty() ? Phase::kAfterParameters : Phase::kDone;
           break;
         }
-        body += token;
+        body.Take(at);
         break;
       case Phase::kDone:
         break;
     }
   }
   if (IsBlankText(name)) {
-    ReportParseError("Expecting function label after 'function' at " + Join(tokens, from));
+    ReportParseError("Expecting function label after 'function' at " +
+                     std::string(block.Part(from, block.tokens.size()).text));
   }
 
   auto function = std::make_unique<ScriptProgram>();
@@ -204,89 +204,93 @@ void ParseFunctionDefinition(const std::string& text, const std::vector<std::str
     const char* dollar = std::strchr(piece, '$');
     if (dollar) function->FindOrAddVariable(FirstWord(dollar + 1).GetText());
   }
-  ParseStatementBlock(function.get(), body.c_str());
+  ParseBlockTokens(function.get(), body.Run());
   // Outside a compilation there is no function table to join: the record is dropped.
   if (ScriptProgram* root = CurrentScriptProgram()) root->AddFunction(std::move(function));
 }
 
-}  // namespace
-
-void ParseConditional(ScriptConditional& conditional, const char* text) {
-  const BlockPieces pieces = CutConditionAndBlocks(text, true);
-  if (IsBlankText(pieces.thenText)) {
-    ReportParseError(std::string("Error: failed to parse expression for conditional:\n") + text);
+void ParseConditionalTokens(ScriptConditional& conditional, TokenRun run) {
+  BlockPieces pieces = CutConditionAndBlocks(run, true);
+  const std::string text(run.text);
+  if (IsBlankText(pieces.thenText.Text())) {
+    ReportParseError("Error: failed to parse expression for conditional:\n" + text);
   }
-  if (pieces.sawElse && IsBlankText(pieces.elseText)) {
-    ReportParseError(
-        std::string("Error: failed to parse expression for else-branch conditional:\n") + text);
+  if (pieces.sawElse && IsBlankText(pieces.elseText.Text())) {
+    ReportParseError("Error: failed to parse expression for else-branch conditional:\n" + text);
   }
   conditional.condition = std::make_unique<ScriptExpression>();
-  ParseExpression(*conditional.condition, pieces.condition.c_str());
+  ParseExpressionTokens(*conditional.condition, pieces.condition.Run());
   conditional.thenBlock = std::make_unique<ScriptProgram>();
-  ParseStatementBlock(conditional.thenBlock.get(), pieces.thenText.c_str());
+  ParseBlockTokens(conditional.thenBlock.get(), pieces.thenText.Run());
   conditional.kind = 1;
   if (pieces.sawElse) {
     conditional.kind = 2;
     conditional.elseBlock = std::make_unique<ScriptProgram>();
-    ParseStatementBlock(conditional.elseBlock.get(), pieces.elseText.c_str());
+    ParseBlockTokens(conditional.elseBlock.get(), pieces.elseText.Run());
   }
 }
 
-void ParseLoop(ScriptLoop& loop, const char* text) {
-  const BlockPieces pieces = CutConditionAndBlocks(text, false);
-  if (IsBlankText(pieces.thenText)) {
-    ReportParseError(std::string("Error: failed to parse expression for loop:\n") + text);
+void ParseLoopTokens(ScriptLoop& loop, TokenRun run) {
+  BlockPieces pieces = CutConditionAndBlocks(run, false);
+  if (IsBlankText(pieces.thenText.Text())) {
+    ReportParseError("Error: failed to parse expression for loop:\n" + std::string(run.text));
   }
   loop.condition = std::make_unique<ScriptExpression>();
-  ParseExpression(*loop.condition, pieces.condition.c_str());
+  ParseExpressionTokens(*loop.condition, pieces.condition.Run());
   loop.body = std::make_unique<ScriptProgram>();
-  ParseStatementBlock(loop.body.get(), pieces.thenText.c_str());
+  ParseBlockTokens(loop.body.get(), pieces.thenText.Run());
   loop.kind = 1;
 }
 
-void ParseStatementBlock(ScriptProgram* first, const char* text) {
-  const ParseDepth level(text);
-  const std::string block = text;
-  const std::vector<std::string> tokens = ScriptTokens(block);
+void ParseBlockTokens(ScriptProgram* first, TokenRun block) {
+  const ParseDepth level(block.text);
+  const std::span<const std::string_view> tokens = block.tokens;
   std::size_t from = 0;
   bool inComment = false;
   for (ScriptProgram* statement = first;; statement = statement->next.get()) {
     statement->kind = ScriptProgram::kUnparsed;
-    const StatementText cut = CutStatement(tokens, from, inComment);
+    StatementText cut = CutStatement(block, from, inComment);
 
     if (cut.first == "if") {
       statement->kind = ScriptProgram::kConditional;
       statement->conditional = std::make_unique<ScriptConditional>();
-      ParseConditional(*statement->conditional, Without(cut.text, 3).c_str());
+      TakenTokens rest = cut.text.Without(3);
+      ParseConditionalTokens(*statement->conditional, rest.Run());
     } else if (cut.first == "while") {
       statement->kind = ScriptProgram::kLoop;
       statement->loop = std::make_unique<ScriptLoop>();
-      ParseLoop(*statement->loop, Without(cut.text, 6).c_str());
+      TakenTokens rest = cut.text.Without(6);
+      ParseLoopTokens(*statement->loop, rest.Run());
     } else if (cut.first == "function") {
       statement->kind = ScriptProgram::kFunction;
-      ParseFunctionDefinition(Without(cut.text, 9), tokens, from);
+      TakenTokens rest = cut.text.Without(9);
+      ParseFunctionDefinition(rest.Run(), block, from);
     } else if (cut.first == "label") {
       statement->kind = ScriptProgram::kLabel;
     } else if (cut.first == "return") {
       statement->kind = ScriptProgram::kReturn;
-      const std::string value = Without(cut.text, 7);
-      if (!IsBlankText(value)) {
+      TakenTokens value = cut.text.Without(7);
+      if (!IsBlankText(value.Text())) {
         statement->expression = std::make_unique<ScriptExpression>();
-        ParseExpression(*statement->expression, value.c_str());
+        ParseExpressionTokens(*statement->expression, value.Run());
       }
     } else if (!cut.first.empty() && cut.first[0] == '$') {
       statement->kind = ScriptProgram::kAssignment;
-      if (IsBlankText(cut.rightSide)) ReportParseError("5 Expecting term near\n" + Quoted(block));
+      if (IsBlankText(cut.rightSide.Text())) {
+        ReportParseError("5 Expecting term near\n" + Quoted(std::string(block.text)));
+      }
       statement->operatorCode = cut.assignmentCode;
       statement->variable = std::make_unique<ScriptVariable>();
       ParseVariable(*statement->variable, cut.first.c_str());
       statement->expression = std::make_unique<ScriptExpression>();
-      ParseExpression(*statement->expression, cut.rightSide.c_str());
+      ParseExpressionTokens(*statement->expression, cut.rightSide.Run());
     } else {
       statement->kind = ScriptProgram::kExpression;
-      if (IsBlankText(cut.text)) ReportParseError("6 Expecting term near\n" + Quoted(block));
+      if (IsBlankText(cut.text.Text())) {
+        ReportParseError("6 Expecting term near\n" + Quoted(std::string(block.text)));
+      }
       statement->expression = std::make_unique<ScriptExpression>();
-      ParseExpression(*statement->expression, cut.text.c_str());
+      ParseExpressionTokens(*statement->expression, cut.text.Run());
     }
 
     CompileQuickForm(*statement);
@@ -295,6 +299,23 @@ void ParseStatementBlock(ScriptProgram* first, const char* text) {
     if (AllBlank(tokens, from)) return;
     statement->next = std::make_unique<ScriptProgram>();
   }
+}
+
+}  // namespace
+
+void ParseConditional(ScriptConditional& conditional, const char* text) {
+  const OwnTokens own(text);
+  ParseConditionalTokens(conditional, own.All());
+}
+
+void ParseLoop(ScriptLoop& loop, const char* text) {
+  const OwnTokens own(text);
+  ParseLoopTokens(loop, own.All());
+}
+
+void ParseStatementBlock(ScriptProgram* first, const char* text) {
+  const OwnTokens own(text);
+  ParseBlockTokens(first, own.All());
 }
 
 void ParseScript(ScriptProgram* program, const char* name, const char* text) {

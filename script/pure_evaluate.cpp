@@ -7,6 +7,7 @@
 #include "script/evaluate.h"
 #include "script/lexicon.h"
 #include "script/script_thread.h"
+#include "script/text_limit.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void Apply(std::int32_t code, PureValue& left, PureValue& right, PureValue& out)
       out.type = left.type;
       out.number = left.Number() + right.Number();
       if (IsText(left) && IsText(right)) {
-        out.joined = String(left.text.data()) + right.text.data();
+        const bool fits = ScriptTextFits(left.text.size() + right.text.size());
+        out.joined = fits ? String(left.text.data()) + right.text.data() : String(left.text.data());
         out.text = out.joined.View();
       } else if (IsText(left)) {
         out.joined = String(left.text.data()).ConcatInt(ScriptNumberToInt(right.Number()));

@@ -39,6 +39,11 @@ const ConsoleLine& Console::GetLine(std::int32_t index) const {
 void Console::Print(const char* text) {
   if (!text) text = "";
   lines_.push_back(ConsoleLine{String(text), color_, font_, scale_});
+  if (lines_.size() > kMaxLines) {
+    // The view keeps showing the same lines.
+    lines_.pop_front();
+    if (scrollOffset_ > 0) --scrollOffset_;
+  }
   // One line of standard output per printed line, also for texts that end in their own "\n".
   std::fputs(text, stdout);
   const std::size_t length = std::strlen(text);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "core/string.h"
@@ -30,6 +31,9 @@ struct ConsoleLine {
 class Console : public zObject {
  public:
   static constexpr const char* kFontName = "arial18";
+  // The lines kept: past this the oldest go, so that a script or command file printing
+  // without end cannot use up the memory.
+  static constexpr std::size_t kMaxLines = 10000;
 
   // Needs the global Engine with its renderer and screen size.
   Console();
@@ -96,7 +100,7 @@ class Console : public zObject {
   void DrawLoadingPicture();
 
   Engine* engine_;
-  std::vector<ConsoleLine> lines_;
+  std::deque<ConsoleLine> lines_;
   std::int32_t visibleLineCount_ = 20;
   Color color_{1.0f, 1.0f, 1.0f};
   FontPort* font_ = nullptr;

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "script/parse_state.h"
+#include "script/text_limit.h"
 #include "script_run.h"
 
 namespace {
@@ -25,33 +27,74 @@ std::string Repeat(const std::string& text, int times) {
   return result;
 }
 
-TEST(ScriptParseDepthTest, NestingWithinTheDepthCompilesAndRuns) {
+// Text nested `depth` levels: `open` repeated, the middle, `close` repeated.
+std::string Nest(const std::string& open, const std::string& middle, const std::string& close,
+                 int depth) {
+  return Repeat(open, depth) + middle + Repeat(close, depth);
+}
+
+// `statement` repeated until the text holds at least `bytes` bytes.
+std::string Fill(const std::string& statement, std::size_t bytes) {
+  std::string text;
+  while (text.size() < bytes) text += statement;
+  return text;
+}
+
+// Deep scripts of 16 KB, built here (bench_script_compile times them at 16 and 64 KB). Each
+// level scans its own run of the script's tokens, so compiling them takes time about linear in
+// their length; the rows hold the result.
+constexpr std::size_t kDeepBytes = 16 * 1024;
+struct DeepCase {
+  const char* shape;
+  std::string script;
+};
+
+std::vector<DeepCase> WithinTheDepth(std::size_t bytes) {
   const int depth = ParseDepth::kMaxParseDepth - 10;
-  const std::string cases[] = {
-      "$r = " + Repeat("(", depth) + "7" + Repeat(")", depth),
-      "function f() { return 7 }; $r = " + Repeat("call f(", depth) + "1" + Repeat(")", depth),
-      Repeat("if (1) { ", depth / 2) + "$r = 7" + Repeat(" }", depth / 2),
+  return {
+      {"parentheses", Fill("$r = " + Nest("(", "7", ")", depth) + ";\n", bytes)},
+      {"calls", "function f() { return 7 };\n" +
+                    Fill("$r = " + Nest("call f(", "1", ")", depth) + ";\n", bytes)},
+      {"blocks", Fill(Nest("if (1) { ", "$r = 7", " }", depth) + ";\n", bytes)},
+      {"long body", Nest("if (1) { ", Fill("$r = 7; ", bytes), " }", depth)},
+      {"operators", Fill("$r = 7" + Repeat(" + 0 - 0", depth / 2) + ";\n", bytes)},
   };
-  for (const std::string& text : cases) {
-    ScriptRun run(text);
+}
+
+std::vector<DeepCase> BeyondTheDepth(std::size_t bytes) {
+  const auto levels = [bytes](std::size_t perLevel) { return static_cast<int>(bytes / perLevel); };
+  return {
+      {"parentheses", "$r = " + Nest("(", "7", ")", levels(2))},
+      {"calls", "function f() { return 7 }; $r = " + Nest("call f(", "1", ")", levels(8))},
+      {"blocks", Nest("if (1) { ", "$r = 7", " }", levels(11))},
+      {"loops", Nest("while (1) { ", "$r = 7", " }", levels(14))},
+      {"functions", Nest("function g() { ", "$r = 7", " }", levels(17))},
+      {"operators", "$r = 1" + Repeat(" + 1", levels(4))},
+  };
+}
+
+TEST(ScriptParseDepthTest, DeepScriptsWithinTheDepthCompileAndRun) {
+  for (const DeepCase& c : WithinTheDepth(kDeepBytes)) {
+    ASSERT_GE(c.script.size(), kDeepBytes) << c.shape;
+    ScriptRun run(c.script);
     run.RunToEnd();
-    EXPECT_EQ(run.Number("r"), 7.0) << text.substr(0, 40);
+    EXPECT_EQ(run.Number("r"), 7.0) << c.shape;
   }
 }
 
 TEST(ScriptParseDepthDeathTest, DeeperNestingIsAParseError) {
-  const std::string cases[] = {
-      FaultInput("nested_calls.txt"),
-      FaultInput("nested_parentheses.txt"),
-      Repeat("if (1) { ", 250) + "$r = 7" + Repeat(" }", 250),
-      // Every two operators make one level.
-      "$r = 1" + Repeat(" + 1", 2 * ParseDepth::kMaxParseDepth),
-  };
-  for (const std::string& text : cases) {
-    EXPECT_EXIT(Compile(text), ::testing::ExitedWithCode(plat::kExitFatalData),
-                "Parse error in script test: Error parsing term: nested too deeply near")
-        << text.substr(0, 40);
+  const std::string message =
+      "Parse error in script test: Error parsing term: nested too deeply (more than " +
+      std::to_string(ParseDepth::kMaxParseDepth) +
+      " levels of parentheses, calls, blocks or operator pairs) near";
+  for (const DeepCase& c : BeyondTheDepth(kDeepBytes)) {
+    EXPECT_EXIT(Compile(c.script), ::testing::ExitedWithCode(plat::kExitFatalData),
+                Literally(message))
+        << c.shape;
   }
+  // Just beyond: every two operators make one level.
+  EXPECT_EXIT(Compile("$r = 1" + Repeat(" + 1", 2 * ParseDepth::kMaxParseDepth)),
+              ::testing::ExitedWithCode(plat::kExitFatalData), Literally(message));
 }
 
 // About 8,000 statements a call, below the warning of a single call.
@@ -100,6 +143,21 @@ TEST(ScriptFunctionBudgetTest, FunctionsCallingThemselvesEndTheRunWithOneLine) {
     EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
     EXPECT_EQ(run.Text("after"), "") << c.script;
   }
+}
+
+// Forty doublings of a 16-character text would ask for 16 TB: each join past the limit leaves
+// the text as it was (in place, as a new variable, with a call on the right), with one line.
+TEST(ScriptTextLimitTest, JoinsPastTheLimitLeaveTheTextAsItWas) {
+  BoxRecorder recorder;
+  ScriptRun run(FaultInput("text_doubling.txt"));
+  run.RunToEnd();
+  EXPECT_EQ(run.Number("c"), 1.0);
+  EXPECT_EQ(run.Text("s").size(), kMaxScriptTextLength);
+  EXPECT_EQ(run.Text("t"), run.Text("s"));
+  EXPECT_EQ(run.Text("u"), run.Text("s"));
+  ASSERT_EQ(recorder.boxes.size(), 1u);
+  EXPECT_EQ(recorder.boxes[0].second,
+            "Error in script - text longer than 1048576 characters; it is left as it was.");
 }
 
 }  // namespace

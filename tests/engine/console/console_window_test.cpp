@@ -98,6 +98,24 @@ TEST_F(ConsoleWindowTest, PrintingScrollsAndDrawShowsTheNewestLines) {
   EXPECT_EQ(font.prints.back().highlight, 3);
 }
 
+// Printing without end (a script or command file in a loop) keeps the newest lines only: the
+// fuzzed console ran out of memory after 62,000 inputs kept every line.
+TEST_F(ConsoleWindowTest, OnlyTheNewestLinesAreKept) {
+  AddConsoleFont();
+  console->Draw();
+  const int printed = static_cast<int>(Console::kMaxLines) + 50;
+  for (int i = 0; i < printed; ++i) console->Print(("line " + std::to_string(i)).c_str());
+  ASSERT_EQ(console->GetLineCount(), static_cast<std::int32_t>(Console::kMaxLines));
+  EXPECT_STREQ(console->GetLine(0).text.GetText(), "line 50");
+  EXPECT_EQ(std::string(console->GetLine(console->GetLineCount() - 1).text.GetText()),
+            "line " + std::to_string(printed - 1));
+  EXPECT_EQ(console->GetScrollOffset(), console->GetLineCount() - 34);
+  font.prints.clear();
+  console->Draw();
+  ASSERT_EQ(font.prints.size(), 36u);
+  EXPECT_EQ(font.prints[34].text, "line " + std::to_string(printed - 1));
+}
+
 // Lines printed before the console had a font are drawn in its font, each on a row of its own.
 TEST_F(ConsoleWindowTest, LinesPrintedBeforeAFontTakeTheirOwnRows) {
   const std::int32_t first = console->GetLineCount();
