@@ -86,7 +86,7 @@ std::optional<Image> DecodeImage(const std::string& bytes, std::string* error) {
     image = detail::DecodeJpeg(bytes, why);
   } else {
     image = detail::DecodePlainBmp(bytes);
-    return image ? image : DecodeBmpOrTga(bytes, error);
+    if (!image) return DecodeBmpOrTga(bytes, error);
   }
   if (!image && error) *error = why;
   return image;
