@@ -4,6 +4,20 @@
 
 namespace plat::render::gl {
 
+namespace {
+
+// The rounded mean of four pixels, channel by channel: two channels at a time, each summed in
+// 16 bits (4 x 255 fits).
+std::uint32_t Mean4(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  constexpr std::uint32_t kLanes = 0x00FF00FFu, kHalf = 0x00020002u;
+  const std::uint32_t even = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes) + kHalf;
+  const std::uint32_t odd =
+      ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) + ((d >> 8) & kLanes) + kHalf;
+  return ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> HalfSizeImage(const std::uint32_t* pixels, int w, int h) {
   const int hw = std::max(w / 2, 1), hh = std::max(h / 2, 1);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(hw) * hh);
@@ -13,14 +27,7 @@ std::vector<std::uint32_t> HalfSizeImage(const std::uint32_t* pixels, int w, int
     std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * hw;
     for (int x = 0; x < hw; ++x) {
       const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-      const std::uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-      std::uint32_t p = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sum = ((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) +
-                                  ((c >> shift) & 0xFF) + ((d >> shift) & 0xFF);
-        p |= ((sum + 2) / 4) << shift;
-      }
-      dst[x] = p;
+      dst[x] = Mean4(row0[x0], row0[x1], row1[x0], row1[x1]);
     }
   }
   return out;
