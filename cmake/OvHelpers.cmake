@@ -30,13 +30,13 @@ endfunction()
 # ov_test_compile_options(target): what test code compiles with beyond the project's flags. In
 # optimised builds the tests keep line tables only (-g1: what their failure backtraces need), which
 # compiles them much faster. With the precompiled header GCC 12 reports false -Warray-bounds and
-# -Wstringop-overflow in the standard library's string code of optimised builds, so these two are
-# off for test code there (the sanitizer build checks bounds at run time).
+# -Wstringop-overflow/-overread in the standard library's string code of optimised builds, so
+# these are off for test code there (the sanitizer build checks bounds at run time).
 function(ov_test_compile_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   if(OV_TEST_PCH)
     target_compile_options(${target} PRIVATE
-      $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow>)
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
   endif()
 endfunction()
 
