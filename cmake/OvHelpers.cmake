@@ -18,12 +18,26 @@ function(ov_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE OV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  ov_test_compile_options(${name})
   if(OV_TEST_PCH)
     ov_test_pch_target()
     target_precompile_headers(${name} REUSE_FROM ov_test_pch)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null")
+endfunction()
+
+# ov_test_compile_options(target): what test code compiles with beyond the project's flags. In
+# optimised builds the tests keep line tables only (-g1: what their failure backtraces need), which
+# compiles them much faster. With the precompiled header GCC 12 reports false -Warray-bounds and
+# -Wstringop-overflow/-overread in the standard library's string code of optimised builds, so
+# these are off for test code there (the sanitizer build checks bounds at run time).
+function(ov_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  if(OV_TEST_PCH)
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+  endif()
 endfunction()
 
 # ov_test_pch_target(): the target that builds the tests' shared precompiled header, made once;
@@ -39,6 +53,7 @@ function(ov_test_pch_target)
   add_library(ov_test_pch STATIC ${source})
   target_link_libraries(ov_test_pch PRIVATE GTest::gtest GTest::gmock)
   target_compile_definitions(ov_test_pch PRIVATE OV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  ov_test_compile_options(ov_test_pch)
   target_precompile_headers(ov_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 

@@ -85,7 +85,8 @@ std::optional<Image> DecodeImage(const std::string& bytes, std::string* error) {
   } else if (detail::IsJpeg(bytes)) {
     image = detail::DecodeJpeg(bytes, why);
   } else {
-    return DecodeBmpOrTga(bytes, error);
+    image = detail::DecodePlainBmp(bytes);
+    if (!image) return DecodeBmpOrTga(bytes, error);
   }
   if (!image && error) *error = why;
   return image;

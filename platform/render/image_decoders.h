@@ -22,5 +22,8 @@ bool IsPng(const std::string& bytes);
 bool IsJpeg(const std::string& bytes);
 std::optional<Image> DecodePng(const std::string& bytes, std::string& error);
 std::optional<Image> DecodeJpeg(const std::string& bytes, std::string& error);
+// A well-formed 24-bit uncompressed BMP with the plain header; nothing for any other file (the
+// general reader takes it, with its own messages).
+std::optional<Image> DecodePlainBmp(const std::string& bytes);
 
 }  // namespace plat::render::detail

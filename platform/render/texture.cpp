@@ -94,7 +94,11 @@ std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::s
   t->width_ = w;
   t->height_ = h;
   t->frames_.clear();
-  for (std::vector<std::uint32_t>& pixels : frames) t->frames_.push_back({std::move(pixels)});
+  // One face per frame, moved in (a braced list would copy the pixels).
+  for (std::vector<std::uint32_t>& pixels : frames) {
+    t->frames_.emplace_back();
+    t->frames_.back().push_back(std::move(pixels));
+  }
   return t;
 }
 

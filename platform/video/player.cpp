@@ -1,24 +1,19 @@
 #include "platform/video/player.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <deque>
 #include <vector>
 
 #include "platform/fs/fs.h"
 #include "platform/sound/pcm_voice.h"
+#include "platform/video/ffmpeg_library.h"
 
 namespace plat::video {
 
 namespace {
+
+// The library's functions, once a movie opened (see Player::Open).
+const FfmpegLibrary& Ff() { return *LoadedFfmpeg(); }
 
 // How far ahead of the clock the sound is decoded.
 constexpr std::int64_t kAudioLeadMs = 400;
@@ -27,7 +22,7 @@ constexpr std::int64_t kAudioLeadMs = 400;
 constexpr std::size_t kMaxHeldPackets = 256;
 
 std::int64_t ToMs(std::int64_t ts, AVRational base) {
-  return av_rescale_q(ts, base, AVRational{1, 1000});
+  return Ff().av_rescale_q(ts, base, AVRational{1, 1000});
 }
 
 }  // namespace
@@ -67,31 +62,34 @@ struct Player::Impl {
 
   void Close() {
     voice.Stop();
-    for (AVPacket* p : held) av_packet_free(&p);
+    // Without the library nothing of FFmpeg's was ever made.
+    if (LoadedFfmpeg()) {
+      for (AVPacket* p : held) Ff().av_packet_free(&p);
+      Ff().av_packet_free(&packet);
+      Ff().av_frame_free(&current);
+      Ff().av_frame_free(&next);
+      Ff().av_frame_free(&sound);
+      Ff().avcodec_free_context(&video);
+      Ff().avcodec_free_context(&audio);
+      Ff().sws_freeContext(scaler);
+      scaler = nullptr;
+      Ff().swr_free(&resampler);
+      Ff().avformat_close_input(&format);
+    }
     held.clear();
-    av_packet_free(&packet);
-    av_frame_free(&current);
-    av_frame_free(&next);
-    av_frame_free(&sound);
-    avcodec_free_context(&video);
-    avcodec_free_context(&audio);
-    sws_freeContext(scaler);
-    scaler = nullptr;
-    swr_free(&resampler);
-    avformat_close_input(&format);
     playing = false;
     haveCurrent = haveNext = false;
   }
 
   static AVCodecContext* OpenDecoder(const AVStream* stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = Ff().avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
+    AVCodecContext* c = Ff().avcodec_alloc_context3(codec);
     if (!c) return nullptr;
     c->thread_count = 1;
-    if (avcodec_parameters_to_context(c, stream->codecpar) < 0 ||
-        avcodec_open2(c, codec, nullptr) < 0) {
-      avcodec_free_context(&c);
+    if (Ff().avcodec_parameters_to_context(c, stream->codecpar) < 0 ||
+        Ff().avcodec_open2(c, codec, nullptr) < 0) {
+      Ff().avcodec_free_context(&c);
     }
     return c;
   }
@@ -100,9 +98,9 @@ struct Player::Impl {
     mode = how;
     const std::string real = fs::Resolve(path);
     if (!fs::FileExists(real)) return false;
-    if (avformat_open_input(&format, real.c_str(), nullptr, nullptr) < 0) return false;
-    if (avformat_find_stream_info(format, nullptr) < 0) return false;
-    videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (Ff().avformat_open_input(&format, real.c_str(), nullptr, nullptr) < 0) return false;
+    if (Ff().avformat_find_stream_info(format, nullptr) < 0) return false;
+    videoIndex = Ff().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) return false;
     const AVStream* vs = format->streams[videoIndex];
     width = vs->codecpar->width;
@@ -118,15 +116,15 @@ struct Player::Impl {
       durationMs = ToMs(vs->duration, vs->time_base);
     }
     if (mode == Mode::ClockOnly) {
-      avformat_close_input(&format);
+      Ff().avformat_close_input(&format);
       playing = durationMs > 0;
       return playing;
     }
     video = OpenDecoder(vs);
-    packet = av_packet_alloc();
-    current = av_frame_alloc();
-    next = av_frame_alloc();
-    sound = av_frame_alloc();
+    packet = Ff().av_packet_alloc();
+    current = Ff().av_frame_alloc();
+    next = Ff().av_frame_alloc();
+    sound = Ff().av_frame_alloc();
     if (!video || !packet || !current || !next || !sound) return false;
     OpenSound();
     playing = true;
@@ -135,7 +133,7 @@ struct Player::Impl {
 
   // The sound track plays only where a device is open; without it the movie is silent.
   void OpenSound() {
-    audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    audioIndex = Ff().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (audioIndex < 0) return;
     const AVStream* as = format->streams[audioIndex];
     const int channels = std::clamp(as->codecpar->ch_layout.nb_channels, 1, 2);
@@ -145,14 +143,15 @@ struct Player::Impl {
     }
     audio = OpenDecoder(as);
     AVChannelLayout out;
-    av_channel_layout_default(&out, channels);
+    Ff().av_channel_layout_default(&out, channels);
     if (!audio ||
-        swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, voice.Rate(), &audio->ch_layout,
-                            audio->sample_fmt, audio->sample_rate, 0, nullptr) < 0 ||
-        swr_init(resampler) < 0) {
+        Ff().swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, voice.Rate(),
+                                 &audio->ch_layout, audio->sample_fmt, audio->sample_rate, 0,
+                                 nullptr) < 0 ||
+        Ff().swr_init(resampler) < 0) {
       voice.Stop();
-      avcodec_free_context(&audio);
-      swr_free(&resampler);
+      Ff().avcodec_free_context(&audio);
+      Ff().swr_free(&resampler);
       audioIndex = -1;
       return;
     }
@@ -161,15 +160,15 @@ struct Player::Impl {
 
   // Decodes one sound packet and queues what it gives; a bad packet is only left out.
   void DecodeSound(const AVPacket* p) {
-    if (avcodec_send_packet(audio, p) < 0) return;
-    while (avcodec_receive_frame(audio, sound) == 0) {
-      const int room = swr_get_out_samples(resampler, sound->nb_samples);
+    if (Ff().avcodec_send_packet(audio, p) < 0) return;
+    while (Ff().avcodec_receive_frame(audio, sound) == 0) {
+      const int room = Ff().swr_get_out_samples(resampler, sound->nb_samples);
       if (room > 0) {
         pcm.resize(static_cast<std::size_t>(room) * voice.Channels());
         std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(pcm.data())};
-        const int got =
-            swr_convert(resampler, out, room,
-                        const_cast<const std::uint8_t**>(sound->extended_data), sound->nb_samples);
+        const int got = Ff().swr_convert(resampler, out, room,
+                                         const_cast<const std::uint8_t**>(sound->extended_data),
+                                         sound->nb_samples);
         if (got > 0) voice.Queue(pcm.data(), got);
       }
       const AVRational base = format->streams[audioIndex]->time_base;
@@ -179,31 +178,31 @@ struct Player::Impl {
       } else {
         soundDecodedMs += 1000LL * sound->nb_samples / std::max(1, sound->sample_rate);
       }
-      av_frame_unref(sound);
+      Ff().av_frame_unref(sound);
     }
   }
 
   // Reads one packet: pictures are held for their decoder, sound is decoded at once.
   void ReadPacket() {
     if (demuxEnded) return;
-    if (av_read_frame(format, packet) < 0) {
+    if (Ff().av_read_frame(format, packet) < 0) {
       // The end, or a file cut short: what was read still plays.
       demuxEnded = true;
       return;
     }
     if (packet->stream_index == videoIndex) {
-      if (AVPacket* copy = av_packet_clone(packet)) held.push_back(copy);
+      if (AVPacket* copy = Ff().av_packet_clone(packet)) held.push_back(copy);
     } else if (packet->stream_index == audioIndex && audio) {
       DecodeSound(packet);
     }
-    av_packet_unref(packet);
+    Ff().av_packet_unref(packet);
   }
 
   // Decodes the next picture into `next`; false at the end of the pictures or on a decoding
   // failure (then the movie ends there).
   bool DecodeNext() {
     for (;;) {
-      const int r = avcodec_receive_frame(video, next);
+      const int r = Ff().avcodec_receive_frame(video, next);
       if (r == 0) {
         const std::int64_t ts = next->best_effort_timestamp;
         nextMs = ts == AV_NOPTS_VALUE
@@ -224,8 +223,8 @@ struct Player::Impl {
       if (!held.empty()) {
         AVPacket* p = held.front();
         held.pop_front();
-        const int sent = avcodec_send_packet(video, p);
-        av_packet_free(&p);
+        const int sent = Ff().avcodec_send_packet(video, p);
+        Ff().av_packet_free(&p);
         if (sent < 0 && sent != AVERROR(EAGAIN)) {
           videoEnded = true;
           return false;
@@ -237,7 +236,7 @@ struct Player::Impl {
         return false;
       }
       flushed = true;
-      avcodec_send_packet(video, nullptr);
+      Ff().avcodec_send_packet(video, nullptr);
     }
   }
 
@@ -258,7 +257,7 @@ struct Player::Impl {
       if (!haveNext && !DecodeNext()) break;
       if (nextMs > t) break;
       std::swap(current, next);
-      av_frame_unref(next);
+      Ff().av_frame_unref(next);
       haveNext = false;
       haveCurrent = true;
       fresh = true;
@@ -278,13 +277,13 @@ struct Player::Impl {
     if (!haveCurrent || !pixels || w <= 0 || h <= 0 || w > kMaxFrameSide || h > kMaxFrameSide) {
       return false;
     }
-    scaler = sws_getCachedContext(scaler, current->width, current->height,
-                                  static_cast<AVPixelFormat>(current->format), w, h,
-                                  AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler = Ff().sws_getCachedContext(scaler, current->width, current->height,
+                                       static_cast<AVPixelFormat>(current->format), w, h,
+                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return false;
     std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};
     int stride[4] = {w * 4, 0, 0, 0};
-    sws_scale(scaler, current->data, current->linesize, 0, current->height, dst, stride);
+    Ff().sws_scale(scaler, current->data, current->linesize, 0, current->height, dst, stride);
     const std::size_t n = static_cast<std::size_t>(w) * h;
     for (std::size_t i = 0; i < n; ++i) pixels[i] |= 0xFF000000u;
     return true;
@@ -295,11 +294,8 @@ Player::Player() : impl_(std::make_unique<Impl>()) {}
 Player::~Player() = default;
 
 bool Player::Open(const std::string& path, Mode mode) {
-  // A broken movie says why once; FFmpeg's notes on every damaged packet are left out.
-  static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
-  (void)quiet;
   impl_ = std::make_unique<Impl>();
-  if (impl_->Open(path, mode)) return true;
+  if (LoadFfmpeg() && impl_->Open(path, mode)) return true;
   impl_->Close();
   return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/gl/framebuffer.h"
+#include "platform/render/gl/mip_chain.h"
 
 namespace plat::render::gl {
 
@@ -21,7 +22,14 @@ void Upload(GLuint tex, int w, int h, const std::uint32_t* pixels, int wantedLev
   const int full = MipLevelsFor(w, h);
   const int levels = wantedLevels <= 0 ? full : std::min(wantedLevels, full);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  if (levels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+  std::vector<std::uint32_t> level;
+  for (int i = 1; i < levels; ++i) {
+    level = HalfSizeImage(i == 1 ? pixels : level.data(), w, h);
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 level.data());
+  }
 }
 
 }  // namespace
