@@ -23,6 +23,8 @@ class ObjectInfo : public zObject {
   ~ObjectInfo() override;
 
   void SetDefaults();
+  // The symbol loader of objects stays callable beside the block reader.
+  using zObject::Load;
   virtual void Load(ConfigBlock* block);
 
   const String& GetDescription() const { return description_; }

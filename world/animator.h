@@ -23,6 +23,7 @@ class Animator : public zObject {
   // The base step, called last by every kind: once the time is up, the finish value goes to the
   // dimension's symbol and to the callback.
   virtual void Update(float dt, Dimension& dimension);
+  using zObject::Update;
 
   Animator* next = nullptr;  // owned
   float elapsed = 0.0f;

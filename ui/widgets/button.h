@@ -32,7 +32,9 @@ class Button : public UIWidget, public ButtonPort {
   const char* GetValueText() const override { return commandText.GetText(); }
   void SetValueText(const char* value) override { commandText = value ? value : ""; }
 
-  // The caption; the size stays.
+  // The caption; the size stays. The symbol texts stay reachable by name.
+  using UIWidget::GetText;
+  using UIWidget::SetText;
   void SetText(const char* text);
   const char* GetText() const { return caption.GetText(); }
   void SetOnClick(ClickCallback callback) { onClick = std::move(callback); }
