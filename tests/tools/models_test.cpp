@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "platform/render/h3d_parser.h"
@@ -43,6 +44,29 @@ TEST(GeneratedModels, TexturesExistAndDrawnGlowsHaveAMaterial) {
     }
   }
   EXPECT_GT(models, 0);
+}
+
+// Every star system shows a sky: its file has a "background" block naming a generated model.
+TEST(GeneratedModels, EveryStarSystemHasItsSky) {
+  const std::filesystem::path game = gamefiles::GameDir();
+  int systems = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(game / "scripts" / "starsystems")) {
+    if (entry.path().extension() != ".ini") continue;
+    ++systems;
+    std::istringstream text(gamefiles::ReadText(entry.path()));
+    std::string line, sky;
+    bool background = false;
+    while (std::getline(text, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line == "BLOCK") background = false;
+      if (line == "type=background") background = true;
+      if (background && line.rfind("file=", 0) == 0) sky = line.substr(5);
+    }
+    const std::string name = entry.path().filename().string();
+    ASSERT_FALSE(sky.empty()) << name << " has no sky";
+    EXPECT_TRUE(std::filesystem::exists(game / "gfx" / (sky + ".h3d"))) << name << ": " << sky;
+  }
+  EXPECT_GT(systems, 0);
 }
 
 }  // namespace
