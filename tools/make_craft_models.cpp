@@ -175,8 +175,8 @@ void WriteTexture(const std::filesystem::path& file, double r, double g, double 
   assets::WriteImage(file, image);
 }
 
-// The fighter's engine mounts: glow effects at its tail, each carrying a flame glow whose size
-// scales the engine's light.
+// The fighter's engine mounts: glow effects at its tail, hidden themselves ("value 0 1"), each
+// carrying a flame glow whose size scales the engine's light.
 void AppendEngineMounts(const std::filesystem::path& file, double tailZ) {
   std::ofstream out(file, std::ios::binary | std::ios::app);
   if (!out) throw std::runtime_error("cannot write " + file.string());
@@ -188,10 +188,11 @@ void AppendEngineMounts(const std::filesystem::path& file, double tailZ) {
   };
   const Mount mounts[] = {{"engine1", 0.0, tailZ - 0.4, 5.0, "1 0.7 0.4"},
                           {"engine2", 0.8, -tailZ - 1.0, 2.0, "0.6 0.8 1"}};
-  char line[160];
+  char line[256];
   for (const Mount& m : mounts) {
     std::snprintf(line, sizeof line,
-                  "effect glow %s\n  position 0 %.2f %.2f\n  attach glow flame\n    size %.1f\n"
+                  "effect glow %s\n  position 0 %.2f %.2f\n  value 0 1\n  attach glow flame\n"
+                  "    size %.1f\n"
                   "    material engine-flame\n    color %s\n  end\nend\n",
                   m.name, m.y, m.z, m.size, m.color);
     out << line;
@@ -259,9 +260,11 @@ Mesh Tube(double radius, double z0, double z1, int around = 10) {
 void WriteTractorArm(const std::filesystem::path& gfx) {
   std::vector<std::pair<std::string, Mesh>> meshes;
   meshes.emplace_back("arm", Loft(7, 1.6, 1.6, {0, 0, 0.5}, Hull, 6, 8));
-  // The emitter's glow: the beam leaves from this node.
+  // The emitter's glow, a soft additive sprite: the beam leaves from this node.
   const std::string tip =
-      "effect glow tractor\n  position 0 0 4.2\n  size 3\n  color 0.5 0.9 1\nend\n";
+      "material tractor-glow\n  color 1 1 1\n  blend 3\n  layer base particle-glow.bmp\nend\n"
+      "effect glow tractor\n  position 0 0 4.2\n  size 3\n  material tractor-glow\n"
+      "  color 0.5 0.9 1\nend\n";
   WriteModel(gfx / "tractorarm.h3d", "tractorarm", meshes, {}, tip);
   WriteTexture(gfx / "tractorarm.bmp", 0.65, 0.65, 0.5, 7001);
 }

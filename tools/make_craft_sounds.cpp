@@ -7,9 +7,14 @@
 //   craft_idle.wav                    a craft's idle hum, seamless as a loop
 //   alarm.wav                         the battle-stations klaxon: two rising sweeps
 //   tractor_hum.wav                   a tractor beam's warbling hum, seamless as a loop
+//   hull_hit1..3.wav                  a shot striking a hull: a metallic clang (three variants)
+//   beam_hit.wav                      a beam burning on a shield or hull: a short sizzle
+//   blast_hit.wav                     a blast wave striking a hull: a dull thud
+//   explosion1..7.wav                 an object blowing up: a rumbling burst (seven variants)
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "tools/asset_random.h"
@@ -62,6 +67,38 @@ std::vector<float> TractorHum() {
   });
 }
 
+std::vector<float> HullHit(std::uint64_t seed, double pitch) {
+  assets::Random random(seed);
+  assets::Svf filter(4.0);
+  return Render(0.6, 0.7, [&](double t) {
+    filter.Process(random.Uniform(-1, 1), pitch * 3);
+    const double ring = std::sin(2 * kPi * pitch * t) + 0.6 * std::sin(2 * kPi * pitch * 2.7 * t);
+    return 0.8 * filter.Band() * Envelope(t, 0, 0.001, 0.03) +
+           0.5 * ring * Envelope(t, 0, 0.002, 0.18);
+  });
+}
+
+std::vector<float> BeamHit() {
+  assets::Random random(0x5006);
+  assets::Svf filter(2.0);
+  return Render(0.35, 0.6, [&](double t) {
+    filter.Process(random.Uniform(-1, 1), 5000 + 1500 * std::sin(2 * kPi * 30 * t));
+    return filter.High() * Envelope(t, 0, 0.01, 0.12);
+  });
+}
+
+// Low-passed noise under a falling tone: a blast's thud (short) or an explosion (long).
+std::vector<float> Rumble(std::uint64_t seed, double seconds, double cutoff, double decay) {
+  assets::Random random(seed);
+  assets::Svf filter(1.2);
+  const double pitch = random.Uniform(40, 70);
+  return Render(seconds, 0.8, [&](double t) {
+    filter.Process(random.Uniform(-1, 1), cutoff * std::exp(-t * 1.5) + 80);
+    const double tone = std::sin(2 * kPi * pitch * t * (1.0 - 0.3 * t / seconds));
+    return (filter.Low() + 0.4 * tone) * Envelope(t, 0, 0.005, decay);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,5 +109,16 @@ int main(int argc, char** argv) {
     assets::WriteWav(sound / "craft_idle.wav", kSampleRate, 1, Idle());
     assets::WriteWav(sound / "alarm.wav", kSampleRate, 1, Alarm());
     assets::WriteWav(sound / "tractor_hum.wav", kSampleRate, 1, TractorHum());
+    const double clangs[] = {420, 330, 520};
+    for (int i = 0; i < 3; ++i) {
+      assets::WriteWav(sound / ("hull_hit" + std::to_string(i + 1) + ".wav"), kSampleRate, 1,
+                       HullHit(0x5001 + i, clangs[i]));
+    }
+    assets::WriteWav(sound / "beam_hit.wav", kSampleRate, 1, BeamHit());
+    assets::WriteWav(sound / "blast_hit.wav", kSampleRate, 1, Rumble(0x5007, 0.8, 600, 0.2));
+    for (int i = 0; i < 7; ++i) {
+      assets::WriteWav(sound / ("explosion" + std::to_string(i + 1) + ".wav"), kSampleRate, 1,
+                       Rumble(0x1001 + i, 2.5, 2500 + 300 * i, 0.6));
+    }
   });
 }

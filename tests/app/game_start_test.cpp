@@ -131,6 +131,10 @@ TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
   EXPECT_GT(text.bright, 5 * backdrop.bright + 100) << "text region no brighter than the sky";
   // The star box fills the rest: not black.
   EXPECT_GT(backdrop.lit, backdrop.total / 100) << "backdrop is black";
+  // The console's picture at the top right is a ring with a transparent surround: its corner
+  // shows the sky, not a grey square.
+  const Counts corner = CountPixels(*image, w - 258, 0, w - 228, 30);
+  EXPECT_LT(corner.bright, corner.total / 20) << "console picture drawn opaque";
 }
 
 // Mouse moves, clicks and keys for an input script, timed from a start in milliseconds. The

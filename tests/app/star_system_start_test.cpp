@@ -17,6 +17,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
+constexpr const char* kProblems[] = {"Error:", "error:",   "Fatal",     "Warning: no", "not found",
+                                     "h3d:",   "texture:", "Unable to", "read failed", "exit now"};
+
 TEST(StarSystemStart, TheHomeSystemLoadsWithoutErrors) {
   const GameRun run = RunWithStartupLines("loadgalaxy\nloadstarsystem(starsystems.vessen)\n");
   const std::string& output = run.output;
@@ -32,9 +35,25 @@ TEST(StarSystemStart, TheHomeSystemLoadsWithoutErrors) {
   // The sun, two planets, four nav points, three gates and the carrier.
   EXPECT_EQ(Count(output.substr(start, end - start), "vessen -> "), 11u) << output;
   // Headless runs have no sound device, which the sound system reports; nothing else may fail.
-  for (const char* problem : {"Error:", "error:", "Fatal", "Warning: no", "not found",
-                              "h3d:", "texture:", "Unable to", "read failed", "exit now"}) {
+  for (const char* problem : kProblems) {
     EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
+  }
+}
+
+// Every other system of the galaxy loads all its blocks with the same silence.
+TEST(StarSystemStart, EveryOtherSystemLoadsWithoutErrors) {
+  for (const char* system : {"aurin", "belvas", "provingground", "hyperspace"}) {
+    SCOPED_TRACE(system);
+    const std::string file = std::string("starsystems.") + system;
+    const GameRun run = RunWithStartupLines("loadgalaxy\nloadstarsystem(" + file + ")\n");
+    const std::string& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output;
+    const std::size_t start = output.find("Processing file " + file + "\n");
+    ASSERT_NE(start, std::string::npos) << output;
+    EXPECT_NE(output.find("File processed.\n", start), std::string::npos) << output;
+    for (const char* problem : kProblems) {
+      EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
+    }
   }
 }
 

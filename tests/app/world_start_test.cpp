@@ -26,7 +26,8 @@ TEST(WorldStart, LoadedObjectsGetIdsWithoutErrors) {
         Case{{"loadobject(carrier1,Carrier,crafts.carrier)",
               "loadobject(can1,Canister,objects.canister)", "symbols(ta1)"}},
         // A fighter with its guns ("ss", the weapons' name) and missile.
-        Case{{"loadobject(fighter1,Kestrel,crafts.fighter)", "symbols(ss)"}}}) {
+        Case{{"loadobject(fighter1,Kestrel,crafts.fighter)", "symbols(ss)"}},
+        Case{{"loadobject(raider1,Raider,crafts.raider)"}}}) {
     std::string lines;
     for (const std::string& load : c.loads) lines += load + "\necho last=\ng_last_loaded_object\n";
     SCOPED_TRACE(lines);
