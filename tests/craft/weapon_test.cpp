@@ -418,6 +418,9 @@ TEST_F(WeaponTest, LeavingTheWorldDropsTheLiveBeamButNoOtherWeaponsShot) {
   beamer->JoinDimension(nullptr);
   EXPECT_FALSE(beam->inUse);
   EXPECT_EQ(beam->GetParent(), nullptr);
+  // Out of the world, the two weapons are no world's to delete.
+  delete first;
+  delete beamer;
 }
 
 }  // namespace
