@@ -67,8 +67,12 @@ void Craft::LoadLoadout(const char* loadoutName) {
       // The drones' minds and behaviour scripts ("craft_ai") come with the AI.
       craft->SetAffiliation(currentAffiliation);
       DockIntoFirstBay(craft);
-      // A craft no bay takes would stand nowhere: it is not kept.
-      if (!craft->GetDockEntry()) DeleteObjectTree(craft);
+      // A craft no bay takes would stand nowhere: it is not kept. The rest of the block are its
+      // twins, which no bay takes either: a huge count ends here instead of building them all.
+      if (!craft->GetDockEntry()) {
+        DeleteObjectTree(craft);
+        break;
+      }
     }
   }
 }

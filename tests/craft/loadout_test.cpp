@@ -66,4 +66,13 @@ TEST_F(LoadoutTest, CraftsNoBayTakesAreNotKept) {
   EXPECT_EQ(world->GetTableCount(), before);
 }
 
+TEST_F(LoadoutTest, AHugeCountFillsTheBayAndStops) {
+  Craft* hauler = AddHauler();
+  const std::int32_t before = world->GetTableCount();
+  hauler->LoadLoadout("swarm");
+  // Five pods fill the bay; the rest of the two thousand million are never built.
+  EXPECT_EQ(hauler->cargoBays[0]->GetDockedCount(), 5);
+  EXPECT_EQ(world->GetTableCount(), before);
+}
+
 }  // namespace
