@@ -2,6 +2,7 @@
 // that keep their reading, appends in place) could part from the general evaluation.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "core/text_number.h"
@@ -51,6 +52,16 @@ struct NumberCase {
   double r;
 };
 
+// Runs each script to its end and checks the number it leaves in $r.
+template <std::size_t N>
+void ExpectResults(const NumberCase (&cases)[N]) {
+  for (const NumberCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
+  }
+}
+
 TEST(ScriptEquivalenceTest, NumbersTruthAndOrder) {
   const NumberCase cases[] = {
       {"$s = \"a\"; if ($s + \"b\") { $r = 1 } else { $r = 2 }", 2},  // a join has no truth
@@ -70,11 +81,7 @@ TEST(ScriptEquivalenceTest, NumbersTruthAndOrder) {
        "function g() { $o = $o + \"g\"; return 2 }; $r = call f() - call g(); $r = ($o == \"gf\")",
        1},
   };
-  for (const NumberCase& c : cases) {
-    ScriptRun run(c.script);
-    run.RunToEnd();
-    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
-  }
+  ExpectResults(cases);
 }
 
 // The same expressions, run after outside code changed the type of $t between runs: the
@@ -129,11 +136,7 @@ TEST(ScriptEquivalenceTest, TextComparisonsAndReturnedValues) {
        "$r = (call t() == \"7\") + call n()",
        3},
   };
-  for (const NumberCase& c : cases) {
-    ScriptRun run(c.script);
-    run.RunToEnd();
-    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
-  }
+  ExpectResults(cases);
 }
 
 // Outside code switches $t between a text and a number between runs: the direct text
@@ -270,11 +273,7 @@ TEST(ScriptEquivalenceTest, QuickConditionsTakeTheTruthFlag) {
       {"$x = 2; if ($x < 1) { $r = 1 }; $r = $r + 5", 5},
       {"$u = \"a\"; if ($u != \"a\") { $r = 1 } else { if ($u == \"a\") { $r = 3 } }", 3},
   };
-  for (const NumberCase& c : cases) {
-    ScriptRun run(c.script);
-    run.RunToEnd();
-    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
-  }
+  ExpectResults(cases);
 }
 
 // Longer number expressions of quick forms, and the same with a text among the operands.
@@ -290,11 +289,7 @@ TEST(ScriptEquivalenceTest, QuickArithmeticShapes) {
       {"$a = 1; $b = 2; $c = 3; $d = 4; $r = (($a + $b) * ($c - $d)) * ((($a - $d) + $c) + $d)",
        -12},
   };
-  for (const NumberCase& c : cases) {
-    ScriptRun run(c.script);
-    run.RunToEnd();
-    EXPECT_DOUBLE_EQ(run.owner.GetNumber("r"), c.r) << c.script;
-  }
+  ExpectResults(cases);
 }
 
 // A conditional runs its block's first statement with it as one counted statement; the rest
