@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ (build-fuzz: clang, ASan + UBSan) and runs them.
 #
-#   tools/fuzz.sh [--time SECONDS] [--jobs N] [--corpus DIR] [--fresh] [TARGET ...]
+#   tools/fuzz.sh [--time SECONDS] [--runs N] [--jobs N] [--corpus DIR] [--fresh] [TARGET ...]
 #
 #   --time    seconds each target runs (default 600)
+#   --runs    executions after which a target stops before its time is up (default: no limit)
 #   --jobs    targets run at once (default 1)
 #   --corpus  where each target's corpus grows, one folder per target, kept between runs
 #             (default ~/.cache/orvalon-fuzz; never inside the repository)
@@ -19,6 +20,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 time_per_target=600
+runs=-1
 jobs=1
 corpus=${HOME:-/tmp}/.cache/orvalon-fuzz
 fresh=0
@@ -26,10 +28,11 @@ targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) time_per_target=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --corpus) corpus=$2; shift 2 ;;
     --fresh) fresh=1; shift ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -73,7 +76,7 @@ run_one() {
   fi
   local status=0
   "$build/fuzz/fuzz_$name" "$corpus/$name" "$seeds" -dict="$base.dict" \
-    -max_total_time="$time_per_target" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -max_total_time="$time_per_target" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$corpus/findings/$name-" \
     >"$corpus/logs/$name.log" 2>&1 || status=$?
   local execs cov
@@ -87,6 +90,6 @@ run_one() {
   printf 'ok   %-24s %10s executions  coverage %s\n' "$name" "${execs:-?}" "${cov:-?}"
 }
 export -f run_one
-export build corpus time_per_target
+export build corpus time_per_target runs
 
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
