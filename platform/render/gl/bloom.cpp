@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/render/gl/device.h"
 #include "platform/render/gl/pass_drawer.h"
+#include "platform/render/gl/shaders.h"
 
 namespace plat::render::gl {
 
@@ -46,42 +46,10 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-    std::fprintf(stderr, "renderer: the bloom shader does not compile: %s\n", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 bool Bloom::Init() {
-  const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertex);
-  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragment);
-  if (vs && fs) {
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-      std::fprintf(stderr, "renderer: the bloom shaders do not link\n");
-      glDeleteProgram(program_);
-      program_ = 0;
-    }
-  }
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  program_ = LinkProgram(kVertex, kFragment, "bloom");
   if (!program_) return false;
   image_ = glGetUniformLocation(program_, "uImage");
   step_ = glGetUniformLocation(program_, "uStep");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/gl/blend.h"
+#include "platform/render/gl/gl_math.h"
 #include "platform/render/renderer_state.h"
 
 namespace plat::render::gl {
@@ -62,6 +63,21 @@ void AddQuad(std::vector<FlatVertex>& out, const Vector (&c)[4], const float (&u
   for (int i : kOrder) {
     out.push_back({c[i].x, c[i].y, c[i].z, uv[i][0], uv[i][1], color.r, color.g, color.b, a});
   }
+}
+
+void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight) {
+  const FlatProgram& p = device.flat;
+  glUseProgram(p.id);
+  const Mat4 m = LayoutMatrix(layoutWidth, layoutHeight);
+  glUniformMatrix4fv(p.common.viewProj, 1, GL_FALSE, m.data());
+  glUniform1i(p.common.fogOn, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+}
+
+void EndLayoutDrawing() {
+  glDisable(GL_BLEND);
+  glUseProgram(0);
 }
 
 }  // namespace plat::render::gl

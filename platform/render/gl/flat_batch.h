@@ -50,6 +50,11 @@ class FlatBatch {
   std::vector<FlatVertex> vertices_;
 };
 
+// Sets the flat program up for 2D items in layout pixels: no depth test, culling or fog.
+void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight);
+// Ends it: blending off, no program in use.
+void EndLayoutDrawing();
+
 // Appends two triangles for a quad with corners in the order top-left, top-right, bottom-right,
 // bottom-left and their texture coordinates.
 void AddQuad(std::vector<FlatVertex>& out, const Vector (&corners)[4], const float (&uv)[4][2],

@@ -4,7 +4,6 @@
 
 #include "platform/render/gl/blend.h"
 #include "platform/render/gl/flat_batch.h"
-#include "platform/render/gl/gl_math.h"
 #include "platform/render/gl/smooth_lines.h"
 
 namespace plat::render::gl {
@@ -135,13 +134,7 @@ void DrawLine(FlatBatch& batch, const Item2D& item) {
 void DrawOverlay(Device& d, const std::vector<Item2D>& items, float layoutWidth,
                  float layoutHeight) {
   if (items.empty() || layoutWidth <= 0.0f || layoutHeight <= 0.0f) return;
-  const FlatProgram& p = d.flat;
-  glUseProgram(p.id);
-  const Mat4 m = LayoutMatrix(layoutWidth, layoutHeight);
-  glUniformMatrix4fv(p.common.viewProj, 1, GL_FALSE, m.data());
-  glUniform1i(p.common.fogOn, 0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  BeginLayoutDrawing(d, layoutWidth, layoutHeight);
   {
     FlatBatch batch(d, true);
     for (const Item2D& item : items) {
@@ -160,8 +153,7 @@ void DrawOverlay(Device& d, const std::vector<Item2D>& items, float layoutWidth,
       }
     }
   }
-  glDisable(GL_BLEND);
-  glUseProgram(0);
+  EndLayoutDrawing();
 }
 
 }  // namespace plat::render::gl

@@ -188,12 +188,33 @@ GLuint Compile(GLenum kind, const std::string& source, const char* what) {
   return s;
 }
 
+// A fragment source of the two programs: the shared blend-mode and fog code first.
 GLuint Link(const char* vertex, const std::string& fragment, const char* what) {
+  return LinkProgram(vertex,
+                     "#version 330 core\n#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n" +
+                         kFragmentCommon + fragment,
+                     what);
+}
+
+void FindCommon(GLuint p, CommonUniforms& u) {
+  u.viewProj = glGetUniformLocation(p, "uViewProj");
+  u.mode = glGetUniformLocation(p, "uMode");
+  u.alphaRef = glGetUniformLocation(p, "uAlphaRef");
+  u.hasTex = glGetUniformLocation(p, "uHasTex");
+  u.tex = glGetUniformLocation(p, "uTex");
+  u.fogOn = glGetUniformLocation(p, "uFogOn");
+  u.fogColor = glGetUniformLocation(p, "uFogColor");
+  u.fogRange = glGetUniformLocation(p, "uFogRange");
+  u.cameraPos = glGetUniformLocation(p, "uCameraPos");
+  glUseProgram(p);
+  glUniform1i(u.tex, 0);
+}
+
+}  // namespace
+
+GLuint LinkProgram(const std::string& vertex, const std::string& fragment, const char* what) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER,
-                      "#version 330 core\n#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n" +
-                          kFragmentCommon + fragment,
-                      what);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
   if (!vs || !fs) {
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -216,22 +237,6 @@ GLuint Link(const char* vertex, const std::string& fragment, const char* what) {
   }
   return p;
 }
-
-void FindCommon(GLuint p, CommonUniforms& u) {
-  u.viewProj = glGetUniformLocation(p, "uViewProj");
-  u.mode = glGetUniformLocation(p, "uMode");
-  u.alphaRef = glGetUniformLocation(p, "uAlphaRef");
-  u.hasTex = glGetUniformLocation(p, "uHasTex");
-  u.tex = glGetUniformLocation(p, "uTex");
-  u.fogOn = glGetUniformLocation(p, "uFogOn");
-  u.fogColor = glGetUniformLocation(p, "uFogColor");
-  u.fogRange = glGetUniformLocation(p, "uFogRange");
-  u.cameraPos = glGetUniformLocation(p, "uCameraPos");
-  glUseProgram(p);
-  glUniform1i(u.tex, 0);
-}
-
-}  // namespace
 
 bool BuildPrograms(SurfaceProgram& s, FlatProgram& f) {
   s.id = Link(kSurfaceVertex, std::string(kSurfaceInputs) + kLayerFunctions + kSurfaceFragment,

@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+
 #include "platform/render/gl/layers.h"
 
 namespace plat::render::gl {
@@ -44,6 +46,10 @@ inline constexpr GLuint kFlatPosition = 0, kFlatTexCoord = 1, kFlatColor = 2;
 // Of the surface program: the fields of the geometry's vertex record.
 inline constexpr GLuint kSurfPosition = 0, kSurfNormal = 1, kSurfTexCoord = 2, kSurfColor = 3,
                         kSurfAlpha = 4, kSurfTexCoord2 = 5, kSurfTangent = 6;
+
+// Compiles two shader sources and links them into a program; 0 (the compiler's or linker's log on
+// stderr, naming `what`) on failure.
+GLuint LinkProgram(const std::string& vertex, const std::string& fragment, const char* what);
 
 // Compiles and links both programs; false (the compiler's log on stderr) on failure.
 bool BuildPrograms(SurfaceProgram& surface, FlatProgram& flat);

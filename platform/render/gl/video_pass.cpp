@@ -1,7 +1,6 @@
 #include "platform/render/gl/video_pass.h"
 
 #include "platform/render/gl/flat_batch.h"
-#include "platform/render/gl/gl_math.h"
 
 namespace plat::render::gl {
 
@@ -9,13 +8,7 @@ void DrawVideoPass(Device& d, const Pass3D& pass, float layoutWidth, float layou
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!pass.videoFrame || layoutWidth <= 0.0f || layoutHeight <= 0.0f) return;
-  const FlatProgram& p = d.flat;
-  glUseProgram(p.id);
-  const Mat4 m = LayoutMatrix(layoutWidth, layoutHeight);
-  glUniformMatrix4fv(p.common.viewProj, 1, GL_FALSE, m.data());
-  glUniform1i(p.common.fogOn, 0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  BeginLayoutDrawing(d, layoutWidth, layoutHeight);
   {
     FlatBatch batch(d, true);
     FlatLook look;
@@ -28,8 +21,7 @@ void DrawVideoPass(Device& d, const Pass3D& pass, float layoutWidth, float layou
     const float uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     AddQuad(batch.Begin(GL_TRIANGLES, look), corners, uv, look.color, look.alpha);
   }
-  glDisable(GL_BLEND);
-  glUseProgram(0);
+  EndLayoutDrawing();
 }
 
 }  // namespace plat::render::gl
