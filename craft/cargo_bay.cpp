@@ -70,8 +70,11 @@ void CargoBay::SetDefaults() {
   typeCode = kTypeCargoBay;
 }
 
+// A negative "mass" from data counts as none, so a docked object never frees room in the bay.
+float CargoBay::MassInBay(const WorldObject* object) { return std::max(object->GetMass(), 0.0f); }
+
 bool CargoBay::HasRoomFor(WorldObject* object) const {
-  return object && capacity_ - load_ >= object->GetMass();
+  return object && capacity_ - load_ >= MassInBay(object);
 }
 
 bool CargoBay::Contains(std::int32_t id) const {
@@ -90,9 +93,8 @@ bool CargoBay::CanTake(WorldObject* object) const {
 
 ItemIcon* CargoBay::MakeIcon(WorldObject* object) {
   Engine* engine = ObjectEngine();
-  // The font is looked up until it is found, then kept for every later icon.
-  static FontPort* font = nullptr;
-  if (!font && engine) font = engine->GetFont("arial");
+  // Looked up at each docking: fonts belong to their Engine.
+  FontPort* font = engine ? engine->GetFont("arial") : nullptr;
   ObjectInfo* info = object->GetInfo();
   RenderMaterial* image = info ? info->GetIcon() : nullptr;
   if (!image && engine) image = engine->FindMaterial("icon-default");
@@ -101,8 +103,9 @@ ItemIcon* CargoBay::MakeIcon(WorldObject* object) {
   if (texture) {
     icon = new ItemIcon(0, 0, texture->GetWidth(), texture->GetHeight(), image, font);
   } else {
-    // No picture at all: a plain icon of the default size.
+    // No picture at all: the word "icon" in the font on an icon of the default size.
     icon = new ItemIcon(0, 0, kDefaultIconSize, kDefaultIconSize, nullptr, font);
+    icon->caption = String("icon");
   }
   icon->item = object;
   return icon;
@@ -113,7 +116,7 @@ void CargoBay::Dock(WorldObject* object) {
     return;
   }
   auto* entry = new DockedEntry();
-  entry->mass = object->GetMass();
+  entry->mass = MassInBay(object);
   entry->bay = this;
   entry->object = object;
   entry->name = object->GetFullName();

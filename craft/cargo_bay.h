@@ -60,6 +60,7 @@ class CargoBay : public CraftComponent {
   }
 
  private:
+  static float MassInBay(const WorldObject* object);
   // Refusals beyond room and input points: an object already docked, the carrier itself and
   // the crafts that carry it.
   bool CanTake(WorldObject* object) const;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/named_hash_table.h"
 #include "craft/shield_generator.h"
 #include "objects/clone_object.h"
 #include "objects/position_units.h"
@@ -16,19 +18,31 @@ using CargoBayTest = CargoTest;
 
 const Vector kInput(0.0f, -10.0f, 0.0f);
 
+// A font that only has to be found by name.
+class NamedFont : public FontPort {
+ public:
+  int GetHeight() const override { return 10; }
+  float GetTextWidth(const char*, float) const override { return 0.0f; }
+  void Print(int, int, float, const Color&, const char*, float, int, int) override {}
+  void SetScene(RenderScene*) override {}
+};
+
 TEST_F(CargoBayTest, AnObjectDocksOnlyWhenItsMassFitsTheFreeCapacity) {
   struct Case {
     float mass;
     bool docks;
   };
-  for (const Case c : {Case{6.0f, true}, Case{6.001f, false}, Case{7.0f, false}}) {
+  // A negative mass from data docks as none: it never makes room beyond the capacity.
+  for (const Case c :
+       {Case{6.0f, true}, Case{6.001f, false}, Case{7.0f, false}, Case{-3.0f, true}}) {
     Craft* carrier = AddCarrier(10.0f, {kInput});
     Bay(carrier)->Dock(AddBall(4.0f, 5));
     Ball* ball = AddBall(c.mass, 10);
     Bay(carrier)->Dock(ball);
     EXPECT_EQ(ball->GetDockEntry() != nullptr, c.docks) << c.mass;
     EXPECT_EQ(ball->GetWorld() == nullptr, c.docks) << c.mass;
-    EXPECT_FLOAT_EQ(Bay(carrier)->GetLoad(), c.docks ? 4.0f + c.mass : 4.0f) << c.mass;
+    EXPECT_FLOAT_EQ(Bay(carrier)->GetLoad(), c.docks ? 4.0f + std::max(c.mass, 0.0f) : 4.0f)
+        << c.mass;
   }
 }
 
@@ -254,6 +268,22 @@ TEST_F(CargoBayTest, TheIconStandsForTheObjectWithAPictureOfItsSize) {
   EXPECT_EQ(icon->width, 48);
   EXPECT_EQ(icon->height, 32);
   EXPECT_NE(icon->GetPicture(), nullptr);
+}
+
+TEST_F(CargoBayTest, WithoutAnyPictureTheIconShowsTheWordIconInTheBaysFont) {
+  engine->fontTable = new NamedHashTable<FontPort>(5, true);
+  auto* arial = new NamedFont();
+  engine->fontTable->Add(arial, "arial");
+  Craft* carrier = AddCarrier(100.0f, {kInput});
+  Ball* ball = AddBall(1.0f, 10);
+  Bay(carrier)->Dock(ball);
+  ItemIcon* icon = ball->GetDockEntry()->icon;
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->width, 64);
+  EXPECT_EQ(icon->height, 64);
+  EXPECT_EQ(icon->GetPicture(), nullptr);
+  EXPECT_STREQ(icon->caption.GetText(), "icon");
+  EXPECT_EQ(icon->tooltipFont, arial);
 }
 
 TEST_F(CargoBayTest, DockingRaisesDockForCraftsAndPickedUpForEverything) {

@@ -15,6 +15,7 @@
 #include "ui/menus/menu.h"
 #include "ui/styles/ui_style.h"
 #include "ui/widgets/image_widget.h"
+#include "ui/widgets/item_icon.h"
 #include "ui/widgets/select_window.h"
 #include "ui/widgets/text_window.h"
 
@@ -332,6 +333,25 @@ TEST_F(WidgetTest, ImageWidgetDrawsItsPictureTintedAndFaded) {
   EXPECT_TRUE(items.empty());
   EXPECT_EQ(font.printed.size(), 1u);
   delete child;  // only windows own their children
+}
+
+TEST_F(WidgetTest, AnItemIconWithoutAPictureShowsItsCaptionCentred) {
+  ListWindow* window = AddWindow(100, 100, 400, 300);
+  auto* icon = new ItemIcon(10, 20, 64, 64, nullptr, &font);
+  icon->caption = String("icon");
+  icon->SetParent(window);
+  font.printed.clear();
+  EXPECT_TRUE(Frame(0, 0, false).empty());
+  ASSERT_EQ(font.printed.size(), 1u);
+  EXPECT_EQ(font.printed[0].text, "icon");
+  EXPECT_EQ(font.printed[0].align, 1);
+  EXPECT_EQ(font.printed[0].x, 100 + 10 + 32);
+  EXPECT_EQ(font.printed[0].y, 100 + 20 + (64 - 10) / 2);
+  // With a picture the caption is not drawn.
+  icon->SetImage(engine->renderer->CreateTexture(8, 8, 0));
+  font.printed.clear();
+  EXPECT_EQ(Frame(0, 0, false).size(), 1u);
+  EXPECT_TRUE(font.printed.empty());
 }
 
 TEST_F(WidgetTest, HoveredImageWithoutTheTooltipFontEndsTheGameWithAFailure) {

@@ -14,6 +14,11 @@ class ItemIcon : public ImageWidget {
   ItemIcon(std::int32_t iconX, std::int32_t iconY, std::int32_t iconWidth, std::int32_t iconHeight,
            RenderImage* image, FontPort* font);
 
+  // Without a picture the icon shows its caption in its font, centred.
+  void DrawSelf(Engine* engine) override;
+
+  String caption{""};
+
   // Its footprint on the grid, in cells.
   std::int32_t cellsWide = 1;
   std::int32_t cellsHigh = 1;
