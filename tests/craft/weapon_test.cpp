@@ -365,6 +365,22 @@ TEST_F(WeaponTest, TurretWeaponsJoinTheCarriersList) {
   EXPECT_TRUE(carrier->weapons.empty());
 }
 
+TEST_F(WeaponTest, TheActiveWeaponClimbsToAMountedParentOnly) {
+  for (const bool mounted : {true, false}) {
+    Craft* parent = AddCraft();
+    parent->mounted = mounted;
+    auto* turret = new Craft();
+    turret->SetParent(parent);
+    Weapon* gun = Mount(turret, "shottype=testbolt|shotspeed=300|lifetime=2");
+    parent->SetActiveWeapon(nullptr);
+    turret->SetActiveWeapon(gun);
+    EXPECT_EQ(turret->GetActiveWeapon(), gun);
+    EXPECT_EQ(parent->GetActiveWeapon() == gun, mounted) << mounted;
+    EXPECT_FLOAT_EQ(parent->weaponRange, mounted ? turret->weaponRange : 0.0f) << mounted;
+    delete turret;
+  }
+}
+
 TEST_F(WeaponTest, ACloneOfAnArmedCraftFightsLikeItsSource) {
   Craft* craft = AddCraft("crafts.armed");
   craft->SelectWeaponById(0);
