@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace plat::render::gl {
 
 namespace {
@@ -19,6 +23,12 @@ GLuint MakeSampler(GLenum wrap) {
 }  // namespace
 
 bool Device::Init() {
+#ifdef __GLIBC__
+  // Software GL drivers take and free large blocks for every draw that changes texture; glibc
+  // would hand each back to the system and fault it in again (most of a text-heavy frame).
+  // Freed memory stays in the heap instead, up to this much.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
   if (!BuildPrograms(surface, flat)) return false;
   if (!bloom.Init()) {
     DestroyPrograms(surface, flat);
