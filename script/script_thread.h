@@ -57,7 +57,7 @@ class ScriptThread : public zObject {
     stack_[depth_++] = statement;
   }
   // The top statement, after removing every entry equal to it; null when empty.
-  ScriptProgram* PopStatement() {
+  [[gnu::always_inline]] ScriptProgram* PopStatement() {
     if (depth_ == 0) return nullptr;
     ScriptProgram* top = stack_[--depth_];
     for (std::size_t i = 0; i < depth_; ++i) {
