@@ -1,6 +1,7 @@
 #include "script/script_thread.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/error_box.h"
@@ -147,11 +148,14 @@ bool ScriptThread::RunStatements(float seconds) {
 }
 
 void ScriptThread::RemoveFromStack(ScriptProgram* statement) {
-  stack_.erase(std::remove(stack_.begin(), stack_.end(), statement), stack_.end());
+  const auto top = stack_.begin() + static_cast<std::ptrdiff_t>(depth_);
+  depth_ = static_cast<std::size_t>(std::remove(stack_.begin(), top, statement) - stack_.begin());
 }
 
+void ScriptThread::GrowStack() { stack_.resize(std::max<std::size_t>(16, 2 * stack_.size())); }
+
 ScriptProgram* ScriptThread::TopStatement() const {
-  return stack_.empty() ? nullptr : stack_.back();
+  return depth_ == 0 ? nullptr : stack_[depth_ - 1];
 }
 
 void ScriptThread::AddPendingAction(zObject* action) { pending_.push_back(action); }

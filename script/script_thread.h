@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -49,17 +50,26 @@ class ScriptThread : public zObject {
   // Replaces the program and binds its variables (the position is not reset).
   void SetScript(ScriptProgram* program);
 
-  void PushStatement(ScriptProgram* statement) { stack_.push_back(statement); }
+  // Inline and without a call while the stack has room: loops and conditionals of the quick
+  // forms push and pop a statement each.
+  void PushStatement(ScriptProgram* statement) {
+    if (depth_ == stack_.size()) GrowStack();
+    stack_[depth_++] = statement;
+  }
   // The top statement, after removing every entry equal to it; null when empty.
-  ScriptProgram* PopStatement() {
-    if (stack_.empty()) return nullptr;
-    ScriptProgram* top = stack_.back();
-    stack_.pop_back();
-    if (std::find(stack_.begin(), stack_.end(), top) != stack_.end()) RemoveFromStack(top);
+  [[gnu::always_inline]] ScriptProgram* PopStatement() {
+    if (depth_ == 0) return nullptr;
+    ScriptProgram* top = stack_[--depth_];
+    for (std::size_t i = 0; i < depth_; ++i) {
+      if (stack_[i] == top) {
+        RemoveFromStack(top);
+        break;
+      }
+    }
     return top;
   }
   ScriptProgram* TopStatement() const;
-  std::int32_t StackDepth() const { return static_cast<std::int32_t>(stack_.size()); }
+  std::int32_t StackDepth() const { return static_cast<std::int32_t>(depth_); }
 
   // While an AI action is pending, Run does nothing.
   void AddPendingAction(zObject* action);
@@ -147,13 +157,17 @@ class ScriptThread : public zObject {
   bool RunStatements(float seconds);
   // Removes every entry equal to the statement from the stack, keeping the others' order.
   void RemoveFromStack(ScriptProgram* statement);
+  // Doubles the stack's room (at least 16 entries).
+  void GrowStack();
   // The budget of the run is spent: reported when it first runs out; false.
   bool ReportFunctionBudget();
   void Finish();
 
   ScriptProgram* current_ = nullptr;
   ScriptProgram* lastLabel_ = nullptr;
+  // The stack is stack_[0, depth_); the entries above are room for pushes.
   std::vector<ScriptProgram*> stack_;
+  std::size_t depth_ = 0;
   std::vector<zObject*> pending_;
   ScriptProgram* program_ = nullptr;
   zObject* globalStore_ = nullptr;

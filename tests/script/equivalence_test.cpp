@@ -321,6 +321,57 @@ TEST(ScriptEquivalenceTest, StatementCountsThroughQuickStatements) {
   }
 }
 
+// A loop body of quick statements counts one by one with the two statements before it:
+// reported beyond 9000, cut at 10000; the rest of the body runs in the next run.
+TEST(ScriptEquivalenceTest, StatementCountsOfALoopBody) {
+  const struct {
+    int statements;  // in the body
+    std::size_t boxes;
+    double nAfterFirstRun;
+    int runs;  // until the thread finishes
+  } cases[] = {
+      {8998, 0, 8998, 2},
+      {8999, 1, 8999, 2},
+      {9998, 1, 9998, 2},
+      {9999, 1, 9998, 3},  // cut before its last statement
+  };
+  for (const auto& c : cases) {
+    std::string script = "$n = 0; while ($n < 1) { ";
+    for (int i = 0; i < c.statements; ++i) script += "$n = $n + 1; ";
+    script += "}; $c = 1";
+    BoxRecorder recorder;
+    ScriptRun run(script);
+    EXPECT_FALSE(run.thread.Run(0.02f)) << c.statements;
+    EXPECT_EQ(run.Number("n"), c.nAfterFirstRun) << c.statements;
+    EXPECT_EQ(recorder.boxes.size(), c.boxes) << c.statements;
+    EXPECT_EQ(run.RunToEnd() + 1, c.runs) << c.statements;
+    EXPECT_EQ(run.Number("n"), c.statements) << c.statements;
+    EXPECT_EQ(run.Number("c"), 1.0) << c.statements;
+    EXPECT_EQ(recorder.boxes.size(), c.boxes) << c.statements;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.statements;
+  }
+}
+
+// Outside code turns the loop's counter into a text and back between passes: the loop and
+// its assignments give way to the general evaluation and take the quick forms again.
+TEST(ScriptEquivalenceTest, ALoopCounterTurnedIntoATextBetweenPasses) {
+  ScriptRun run("$i = 0; $n = 0; while ($i < 40) { $n = $n + 1; $i = $i + 1 }; $c = 1");
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("i"), 1.0);
+  run.owner.SetTextOrAdd("i", "3");
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Text("i"), "31");  // a text joined with a number stays a text
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Text("i"), "311");
+  run.owner.SetNumberOrAdd("i", 38);
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("i"), 39.0);
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_TRUE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 5.0);
+  EXPECT_EQ(run.Number("c"), 1.0);
+}
+
 // The same inside a function, where nested conditionals in a loop count one statement a pass
 // with the statement they run.
 TEST(ScriptEquivalenceTest, StatementCountsOfNestedConditionalsInFunctions) {

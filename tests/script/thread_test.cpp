@@ -240,6 +240,33 @@ TEST(ScriptThreadTest, PopRemovesEveryEqualEntry) {
   EXPECT_EQ(run.thread.PopStatement(), nullptr);
 }
 
+// Deeper than the stack's first room: entries keep their order and a pop still removes every
+// copy of its statement.
+TEST(ScriptThreadTest, TheStackGrowsAndKeepsItsOrder) {
+  ScriptRun run("$a = 1");
+  ScriptProgram statements[5];
+  for (int i = 0; i < 40; ++i) run.thread.PushStatement(&statements[i % 5]);
+  EXPECT_EQ(run.thread.StackDepth(), 40);
+  for (int i = 4; i >= 0; --i) {
+    EXPECT_EQ(run.thread.PopStatement(), &statements[i]) << i;
+    EXPECT_EQ(run.thread.StackDepth(), 8 * i) << i;
+  }
+  EXPECT_EQ(run.thread.PopStatement(), nullptr);
+
+  // 24 nested conditionals, each followed by a statement of its block, in a loop.
+  std::string script = "$n = 0; $m = 0; $k = 0; while ($k < 3) {";
+  for (int i = 0; i < 24; ++i) script += " if ($n > -1) {";
+  script += " $n = $n + 1";
+  for (int i = 0; i < 24; ++i) script += " }; $m = $m + 1";
+  script += "; $k = $k + 1 }";
+  ScriptRun nested(script);
+  nested.RunToEnd();
+  EXPECT_TRUE(nested.thread.IsFinished());
+  EXPECT_EQ(nested.Number("n"), 3.0);
+  EXPECT_EQ(nested.Number("m"), 72.0);
+  EXPECT_EQ(nested.thread.StackDepth(), 0);
+}
+
 TEST(ScriptThreadTest, ResetStartsOverAndPreparationAddsMissingVariables) {
   ScriptRun run("$count = $count + 1; if ($count) { call wait(2) }; $s = 1");
   const std::int32_t count = run.owner.FindIndex("count");
