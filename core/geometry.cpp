@@ -2,6 +2,8 @@
 
 #include <numbers>
 
+#include "platform/random/random.h"
+
 namespace {
 
 constexpr float kAlignedDot = 0.999999f;
@@ -67,4 +69,8 @@ float ConeAttenuation(const ConeView& view, const Vector& point) {
   const double h = view.GetConeAngle() / 2.0;
   if (a > 0.0) factor = 1.0 - 0.05 * (a - h) / a;
   return static_cast<float>(factor < 0.0 ? 0.0 : factor);
+}
+
+Rotation RandomTurn() {
+  return Rotation(plat::RandSigned() * kPi, plat::RandSigned() * kPi, plat::RandSigned() * kPi);
 }

@@ -3,10 +3,17 @@
 // pass the negated direction.
 #pragma once
 
+#include <numbers>
+
 #include "platform/math/math.h"
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 // |x|.
 float Abs(float x);
+
+// A random rotation: each of its three angles drawn in -pi..pi.
+Rotation RandomTurn();
 
 // The rotation that turns the reference forward onto the direction: heading and elevation of
 // the normalised direction through MakeFromAngles(elevation, turn - heading - 1.5707964,

@@ -3,8 +3,8 @@
 // coarse update of a far craft; the late step that aims a mount; turret tracking.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/geometry.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
@@ -17,8 +17,6 @@
 #include "world/dimension.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 float Fraction() { return static_cast<float>(plat::Rand()) / 32767.0f; }
 

@@ -29,8 +29,6 @@ constexpr float kMaxImpactStrength = 10.0f;
 // The answer of a hit that an energy shield took.
 constexpr std::int32_t kHitShielded = 2000;
 
-float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
-
 // The rotation whose +z nose looks along -direction (the shot's model faces back along it).
 Rotation FacingBackAlong(const Vector& direction) {
   return direction.GetSquareLength() > 0.0f ? RotationFromDirection(direction, 0.0f) : Rotation();
@@ -221,7 +219,7 @@ void Shot::ShowImpact(WorldObject& object, const RayHit& hit, std::int32_t answe
     if (due) {
       const Vector base = object.GetWorldVelocity() * 0.9f;
       for (std::int32_t i = 0; static_cast<float>(i) < strength; ++i) {
-        const Vector jitter(Signed(), Signed(), Signed());
+        const Vector jitter(plat::RandSigned(), plat::RandSigned(), plat::RandSigned());
         sparks->Emit(world, at, base + jitter, GetForwardAxis(), direction_, 1, 1.0f);
       }
     }

@@ -29,8 +29,6 @@ std::unordered_set<const zObject*>& MadeShotTypes() {
   return *made;
 }
 
-float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
-
 // The particle system "ps-" + name of the Engine's table, made from "effects." + name on first
 // use; shot types naming the same effect share it.
 ParticleSystem* SharedEffect(const char* name) {
@@ -149,7 +147,7 @@ Shot* ShotType::Spawn(WorldObject* weapon, const Position& offset, const Vector&
     const Vector muzzle = muzzleVelocity.GetNormalized();
     for (int i = 0; i < 3; ++i) {
       const float speed = 100.0f + plat::RandFraction() * 100.0f;
-      const Vector jitter(Signed(), Signed(), Signed());
+      const Vector jitter(plat::RandSigned(), plat::RandSigned(), plat::RandSigned());
       const Vector v = weapon->GetWorldVelocity() + muzzle * speed + jitter;
       shootEffect->Emit(dimension, weapon->GetPosition(), v, weapon->GetForwardAxis(),
                         weapon->GetWorldDirection(), 1, 1.0f);

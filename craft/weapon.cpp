@@ -24,8 +24,6 @@
 
 namespace {
 
-float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
-
 // The rotation whose +z nose looks along the direction's reverse, without roll.
 Rotation NoseAlongReverseOf(const Vector& direction) {
   return direction.GetSquareLength() > 0.0f ? RotationFromDirection(-direction, 0.0f) : Rotation();
@@ -234,9 +232,9 @@ void Weapon::Fire(float dt) {
   const Rotation worldRotation = GetWorldDirection();
   if (!currentShot) {
     const float spread = (1.0f - accuracy) * aimAmount * 0.01f + (1.0f - accuracy) * 0.005f;
-    const float a1 = Signed() * spread;
-    const float a2 = Signed() * spread;
-    const float a3 = Signed() * spread;
+    const float a1 = plat::RandSigned() * spread;
+    const float a2 = plat::RandSigned() * spread;
+    const float a3 = plat::RandSigned() * spread;
     spreadRotation = Rotation(a1, a2, a3);
   }
   Vector v = muzzleVelocity;

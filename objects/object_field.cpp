@@ -1,19 +1,15 @@
 #include "objects/object_field.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/config_block.h"
+#include "core/geometry.h"
 #include "core/text_number.h"
 #include "object/type_codes.h"
 #include "platform/random/random.h"
 #include "world/dimension.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
-Rotation RandomTurn() { return Rotation(Signed() * kPi, Signed() * kPi, Signed() * kPi); }
 
 Vector Units(const Position& p) {
   return Vector(static_cast<float>(p.x.ToDouble()), static_cast<float>(p.y.ToDouble()),
@@ -72,9 +68,9 @@ float ObjectField::GetActiveTarget() {
 
 Position& ObjectField::PlaceObject(Position& position) {
   if (!dimension_) {
-    const float x = Signed() * createRange_;
-    const float y = Signed() * createRange_;
-    const float z = Signed() * createRange_;
+    const float x = plat::RandSigned() * createRange_;
+    const float y = plat::RandSigned() * createRange_;
+    const float z = plat::RandSigned() * createRange_;
     position = Position::AddVector(GetPosition(), Vector(x, y, z));
     return position;
   }

@@ -17,7 +17,6 @@
 namespace {
 
 // -1 .. about 1.
-float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
 
 // The shared effects live as long as the program; the Engine's table only names them.
 ParticleSystem* KeepShared(ParticleSystem* system) {
@@ -136,8 +135,8 @@ void ParticleSystem::Emit(Dimension* dimension, const Position& position,
                           const Rotation& rotation, std::int32_t /*count*/, float sizeScale) {
   if (!dimension) return;
   emissionDirection_ = direction;
-  const float a = Signed() * fieldY_;
-  const float b = Signed() * fieldX_;
+  const float a = plat::RandSigned() * fieldY_;
+  const float b = plat::RandSigned() * fieldX_;
   emissionDirection_.Rotate(Rotation(b, a, 0.0f));
   emissionDirection_.Rotate(rotation);
   chosenMaterial_ = ChooseMaterial();
@@ -145,8 +144,8 @@ void ParticleSystem::Emit(Dimension* dimension, const Position& position,
   const float speed = k * velocity_;
 
   ParticleSpawn spawn;
-  spawn.angle = Signed() * 6.2831855f;
-  spawn.spin = Signed() * angularVelocity_;
+  spawn.angle = plat::RandSigned() * 6.2831855f;
+  spawn.spin = plat::RandSigned() * angularVelocity_;
   spawn.fadeIn = fadeInTime_ + plat::RandFraction() * fadeInSpread_;
   spawn.fadeOut = fadeOutTime_ + plat::RandFraction() * fadeOutSpread_;
   spawn.growth = expansion_ + plat::RandFraction() * expansionSpread_;
@@ -180,7 +179,7 @@ void ParticleSystem::Update(float dt) {
       Emit(dimension_, GetPosition(), GetWorldVelocity(), baseDirection_, GetWorldDirection(), 1,
            1.0f);
       --budget;
-      creationTimer_ = creationInterval_ + Signed() * creationIntervalSpread_;
+      creationTimer_ = creationInterval_ + plat::RandSigned() * creationIntervalSpread_;
     }
   }
   if (lifetime_ > 0.0f) {

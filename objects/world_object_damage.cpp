@@ -3,8 +3,8 @@
 // explosion sound), after which the object dies.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/geometry.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
@@ -18,11 +18,6 @@
 #include "world/dimension.h"
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
-Rotation RandomTurn() { return Rotation(Signed() * kPi, Signed() * kPi, Signed() * kPi); }
 
 SoundDriver* Sound() {
   Engine* engine = ObjectEngine();
@@ -130,7 +125,8 @@ void WorldObject::Explode(const Vector& hitPoint) {
   if (!(hitPoint.GetLength() < radius * 50000.0f)) return;
   const Position point = Position::AddVector(dimension_->GetCameraPosition(), hitPoint);
   CreateExplosionFlash(*dimension_,
-                       Position::AddVector(point, Vector(0.0f, 0.0f, radius * Signed())), radius);
+                       Position::AddVector(point, Vector(0.0f, 0.0f, radius * plat::RandSigned())),
+                       radius);
 
   if (ParticleSystem* burst = ExplosionOf(explosion_)) {
     const auto n = std::min(static_cast<std::int32_t>(radius * 0.2f + 40.0f), 500);
@@ -148,7 +144,8 @@ void WorldObject::Explode(const Vector& hitPoint) {
       }
       const Vector v = dir;
       const float drift = 1.0f / (steps + 1.0f);
-      dir.Rotate(Rotation(Signed() * drift, Signed() * drift, Signed() * drift));
+      dir.Rotate(Rotation(plat::RandSigned() * drift, plat::RandSigned() * drift,
+                          plat::RandSigned() * drift));
       const float speed = (plat::RandFraction() * 0.1f + steps + 0.1f) * strength * 0.15f;
       const float size = 10.0f / (steps + 1.0f) * strength * 0.02f;
       burst->Emit(dimension_, from, v * speed, Vector(), turn, 1, size);

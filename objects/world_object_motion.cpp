@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
 float WrappedAngle(float x, float y) {

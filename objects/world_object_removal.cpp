@@ -1,8 +1,8 @@
 // The end of a world object's life: the kill event and the leaving of the world, with the
 // configured debris pieces thrown out and the children released.
 #include <algorithm>
-#include <numbers>
 
+#include "core/geometry.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "object/type_codes.h"
@@ -10,13 +10,6 @@
 #include "objects/world_object.h"
 #include "platform/random/random.h"
 #include "world/dimension.h"
-
-namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-float Signed() { return static_cast<float>(plat::Rand()) / 16383.0f - 1.0f; }
-
-}  // namespace
 
 void WorldObject::OnKilled() {
   if (!dimension_ || killed_) return;
@@ -48,16 +41,17 @@ void WorldObject::ThrowDebris() {
     auto* piece = new WorldObject("dbris", (String("x=0|y=0|z=0|config=") + entry).GetText());
     piece->JoinDimension(dimension_);
     Vector offset(0.0f, 0.0f, piece->GetRadius());
-    offset.Rotate(Rotation(Signed() * kPi, Signed() * kPi, Signed() * kPi));
+    offset.Rotate(RandomTurn());
     piece->SetPosition(Position::AddVector(centre, offset));
     float f = 1.0f;
     if (piece->mass_ > 0.0f && mass_ > 0.0f) f = 0.1f / ((piece->mass_ * 0.5f + 0.5f) / mass_);
     f = std::min(f, 10.0f);
     const float speed = plat::RandFraction() * 30.0f + 50.0f;
     piece->SetVelocity(offset.GetNormalized() * (speed * f));
-    piece->SetDirection(Rotation(Signed() * kPi, Signed() * kPi, Signed() * kPi));
+    piece->SetDirection(RandomTurn());
     const float spin = f * 0.01f * kPi;
-    piece->SetRotationDelta(Rotation(Signed() * spin, Signed() * spin, Signed() * spin));
+    piece->SetRotationDelta(
+        Rotation(plat::RandSigned() * spin, plat::RandSigned() * spin, plat::RandSigned() * spin));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "object/type_codes.h"
 #include "object/zobject.h"
 #include "platform/random/random.h"
+#include "script/bound_index.h"
 #include "script/call_dispatch.h"
 #include "script/lexicon.h"
 #include "script/pure_evaluate.h"
@@ -126,12 +127,6 @@ bool AppendInPlace(const ScriptVariable& target, const ScriptExpression& express
 }
 
 // "$x = expression".
-// The owner's symbol index of a variable, bound already in the common case.
-std::int32_t IndexOf(const ScriptVariable& variable, ScriptThread& thread, zObject& owner) {
-  const std::int32_t index = thread.GetSlot(variable.slot);
-  return index >= 0 ? index : ScriptVariableIndex(variable, thread, owner);
-}
-
 // "$x = $y" with a text in $y: copied record to record. False when it does not apply.
 bool CopyText(const ScriptVariable& target, const ScriptExpression& expression,
               ScriptThread& thread) {
@@ -163,7 +158,7 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
     if (SymbolTable::Symbol* record = thread.GetSlotRecord(target.slot)) {
       SymbolTable::StoreNumber(*record, number);
     } else if (zObject* owner = thread.GetOwner()) {
-      owner->StoreNumberAt(IndexOf(target, thread, *owner), number);
+      owner->StoreNumberAt(ScriptBoundIndex(target, thread, *owner), number);
     }
     return;
   }
@@ -183,7 +178,7 @@ void Assign(const ScriptVariable& target, const ScriptExpression& expression,
   if (!owner) return;  // nothing to read or write
   PureValue value;
   EvaluatePure(expression, thread, value);
-  const std::int32_t index = IndexOf(target, thread, *owner);
+  const std::int32_t index = ScriptBoundIndex(target, thread, *owner);
   if (value.type == ScriptValue::kNumber) {
     owner->StoreNumberAt(index, value.Number());
   } else if (value.type == ScriptValue::kText) {

@@ -4,6 +4,7 @@
 
 #include "core/text_number.h"
 #include "object/zobject.h"
+#include "script/bound_index.h"
 #include "script/evaluate.h"
 #include "script/lexicon.h"
 #include "script/script_thread.h"
@@ -13,11 +14,6 @@ namespace {
 
 // The general pure path, for values that may be texts.
 void EvaluateText(const ScriptExpression& expression, ScriptThread& thread, PureValue& out);
-
-std::int32_t IndexOf(const ScriptVariable& variable, ScriptThread& thread, zObject& owner) {
-  const std::int32_t index = thread.GetSlot(variable.slot);
-  return index >= 0 ? index : ScriptVariableIndex(variable, thread, owner);
-}
 
 bool IsText(const PureValue& value) { return value.type == ScriptValue::kText; }
 
@@ -132,7 +128,7 @@ void ReadVariable(const ScriptVariable& variable, ScriptThread& thread, PureValu
   out.type = variable.valueType;
   zObject* owner = thread.GetOwner();
   if (!owner) return;
-  const std::int32_t index = IndexOf(variable, thread, *owner);
+  const std::int32_t index = ScriptBoundIndex(variable, thread, *owner);
   const SymbolTable::Symbol* record = thread.GetSlotRecord(variable.slot);
   if (!record) record = owner->RecordAt(index);
   if (!record || record->type == ScriptValue::kNumber) {
@@ -212,7 +208,8 @@ bool AddSteps(const ScriptExpression& node, std::vector<ScriptNumberStep>& steps
     out = {0.0, 0};
     return step.variable->valueType == ScriptValue::kNumber;
   }
-  const SymbolTable::SymbolView symbol = owner->ViewAt(IndexOf(*step.variable, thread, *owner));
+  const SymbolTable::SymbolView symbol =
+      owner->ViewAt(ScriptBoundIndex(*step.variable, thread, *owner));
   out = {symbol.number, symbol.number > 0 ? 1u : 0u};
   return symbol.type == ScriptValue::kNumber;
 }

@@ -14,6 +14,8 @@ int Rand() {
 
 float RandFraction() { return static_cast<float>(Rand()) / static_cast<float>(RAND_MAX_15); }
 
+float RandSigned() { return static_cast<float>(Rand()) / 16383.0f - 1.0f; }
+
 void Srand(unsigned int seed) { g_state = seed; }
 
 }  // namespace plat

@@ -17,8 +17,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-constexpr const char* kProblems[] = {"Error:", "error:",   "Fatal",     "Warning: no", "not found",
-                                     "h3d:",   "texture:", "Unable to", "read failed", "exit now"};
+constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal",    "Warning: no",
+                                         "not found",   "h3d:",    "texture:", "Unable to",
+                                         "read failed", "exit now"};
 
 TEST(StarSystemStart, TheHomeSystemLoadsWithoutErrors) {
   const GameRun run = RunWithStartupLines("loadgalaxy\nloadstarsystem(starsystems.vessen)\n");
@@ -35,7 +36,7 @@ TEST(StarSystemStart, TheHomeSystemLoadsWithoutErrors) {
   // The sun, two planets, four nav points, three gates and the carrier.
   EXPECT_EQ(Count(output.substr(start, end - start), "vessen -> "), 11u) << output;
   // Headless runs have no sound device, which the sound system reports; nothing else may fail.
-  for (const char* problem : kProblems) {
+  for (const char* problem : kLoadProblems) {
     EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
   }
 }
@@ -51,7 +52,7 @@ TEST(StarSystemStart, EveryOtherSystemLoadsWithoutErrors) {
     const std::size_t start = output.find("Processing file " + file + "\n");
     ASSERT_NE(start, std::string::npos) << output;
     EXPECT_NE(output.find("File processed.\n", start), std::string::npos) << output;
-    for (const char* problem : kProblems) {
+    for (const char* problem : kLoadProblems) {
       EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
     }
   }

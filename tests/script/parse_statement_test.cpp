@@ -10,13 +10,13 @@
 
 namespace {
 
-struct ShapeCase {
+struct StatementShapeCase {
   const char* text;
   const char* tree;
 };
 
 TEST(ScriptStatementTest, Shapes) {
-  const ShapeCase cases[] = {
+  const StatementShapeCase cases[] = {
       {"$a = 1; $b = $a + 2", "(set $a = 1) (set $b = (+ $a 2))"},
       {"$a = 1;", "(set $a = 1)"},
       {"$a + 1", "(set $a + 1)"},
@@ -38,7 +38,7 @@ TEST(ScriptStatementTest, Shapes) {
       {"return", "(return)"},
       {"return 1 + 2", "(return (+ 1 2))"},
   };
-  for (const ShapeCase& c : cases) EXPECT_EQ(Tree(c.text), c.tree) << c.text;
+  for (const StatementShapeCase& c : cases) EXPECT_EQ(Tree(c.text), c.tree) << c.text;
 }
 
 TEST(ScriptStatementTest, VariablesGetTheSlotOfTheirFirstAppearance) {
@@ -75,13 +75,13 @@ TEST(ScriptStatementTest, AFunctionDefinedOutsideACompilationIsDropped) {
   EXPECT_EQ(block.FunctionCount(), 0);
 }
 
-struct ErrorCase {
+struct StatementErrorCase {
   const char* text;
   const char* message;
 };
 
 TEST(ScriptStatementDeathTest, ErrorsEndTheProgram) {
-  const ErrorCase cases[] = {
+  const StatementErrorCase cases[] = {
       {"", "The script is blank!"},
       {" \t\r\n", "The script is blank!"},
       {"$a", "5 Expecting term near\n'$a'"},
@@ -115,7 +115,7 @@ TEST(ScriptStatementDeathTest, ErrorsEndTheProgram) {
       {"$a = call nosuch(1)",
        "Error parsing function call - function 'nosuch' is undefined in: \nnosuch(1)"},
   };
-  for (const ErrorCase& c : cases) EXPECT_PARSE_ERROR(c.text, c.message) << c.text;
+  for (const StatementErrorCase& c : cases) EXPECT_PARSE_ERROR(c.text, c.message) << c.text;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ const char* OperatorText(std::int32_t code) {
   return code >= 0 && code <= 11 ? kTexts[code] : "?";
 }
 
-std::string Number(double value) {
+std::string NumberText(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%g", value);
   return text;
@@ -30,7 +30,7 @@ std::string PrintPrimitive(const ScriptPrimitive& primitive) {
       const ScriptConstant& constant = *primitive.constant;
       if (constant.constantCode != 0) return constant.text.GetText();
       if (constant.type == 2) return std::string("\"") + constant.text.GetText() + "\"";
-      return Number(constant.number);
+      return NumberText(constant.number);
     }
     case ScriptPrimitive::kVariable:
       return std::string("$") + primitive.variable->name.GetText();

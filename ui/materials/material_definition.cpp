@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/config_block.h"
 #include "core/config_file.h"
 #include "core/math_text.h"
 #include "core/named_list.h"
@@ -16,30 +17,24 @@ namespace {
 
 constexpr std::int32_t kNoSplitLimit = 999999999;
 
-const String* Find(ConfigBlock* block, const char* key) { return block->FindByName(key); }
-
-bool Has(ConfigBlock* block, const char* key) { return Find(block, key) != nullptr; }
-
-// The value text of the key, "" when absent.
-const char* Text(ConfigBlock* block, const char* key) {
-  const String* value = Find(block, key);
-  return value ? value->GetText() : "";
-}
+bool Has(ConfigBlock* block, const char* key) { return block->FindByName(key) != nullptr; }
 
 float Number(ConfigBlock* block, const char* key) {
-  return static_cast<float>(TextToFloat(Text(block, key)));
+  return static_cast<float>(TextToFloat(GetConfigValue(key, block)));
 }
 
-std::int32_t Integer(ConfigBlock* block, const char* key) { return TextToInt(Text(block, key)); }
+std::int32_t Integer(ConfigBlock* block, const char* key) {
+  return TextToInt(GetConfigValue(key, block));
+}
 
 void ApplyColors(RenderMaterial* material, ConfigBlock* block) {
-  if (Has(block, "color")) material->SetColor(ParseColor(Text(block, "color")));
-  if (Has(block, "bcolor")) material->SetBColor(ParseColor(Text(block, "bcolor")));
+  if (Has(block, "color")) material->SetColor(ParseColor(GetConfigValue("color", block)));
+  if (Has(block, "bcolor")) material->SetBColor(ParseColor(GetConfigValue("bcolor", block)));
   if (Has(block, "specular-color")) {
     Color color;
     float amount = 0.0f;
     material->GetSpecular(color, amount);
-    material->SetSpecular(ParseColor(Text(block, "specular-color")), amount);
+    material->SetSpecular(ParseColor(GetConfigValue("specular-color", block)), amount);
   }
   if (Has(block, "specular-amount")) {
     Color color;
@@ -54,10 +49,12 @@ void ApplySurface(RenderMaterial* material, ConfigBlock* block) {
   material->SetTwoSidedWireframe(Integer(block, "two-sided") > 0 ? 1 : 0,
                                  Integer(block, "wireframe") > 0 ? 1 : 0);
   if (Has(block, "alpha-blendmode")) {
-    material->SetAlphaBlendMode(ParseAlphaBlendMode(Text(block, "alpha-blendmode"), true));
+    material->SetAlphaBlendMode(
+        ParseAlphaBlendMode(GetConfigValue("alpha-blendmode", block), true));
   }
   if (Has(block, "transparency")) material->SetTransparency(Number(block, "transparency"));
-  if (Has(block, "glowonly")) material->SetGlowOnly(std::strcmp(Text(block, "glowonly"), "1") == 0);
+  if (Has(block, "glowonly"))
+    material->SetGlowOnly(std::strcmp(GetConfigValue("glowonly", block), "1") == 0);
   if (Has(block, "glow-amount")) material->SetGlowAmount(Number(block, "glow-amount"));
   if (Has(block, "reflection-amount")) {
     material->SetReflectionAmount(Number(block, "reflection-amount"));
@@ -79,7 +76,7 @@ void ApplySurface(RenderMaterial* material, ConfigBlock* block) {
 
 void ApplyComposite(InterfaceHost& host, RenderMaterial* material, ConfigBlock* block) {
   if (!Has(block, "composite")) return;
-  const char* name = Text(block, "composite");
+  const char* name = GetConfigValue("composite", block);
   RenderMaterial* composite = host.GetRenderer()->FindMaterial(name);
   material->SetComposite(composite);
   const String line = composite ? String(" - Composite material: ") + name
@@ -91,12 +88,12 @@ void ApplyComposite(InterfaceHost& host, RenderMaterial* material, ConfigBlock* 
 // (except the bump layer, which asks the loader for a file of that name).
 void ApplyTextureLayers(InterfaceHost& host, RenderMaterial* material, ConfigBlock* block) {
   IHalcyx3D* renderer = host.GetRenderer();
-  const int noCompress = std::strcmp(Text(block, "nocompress"), "1") == 0 ? 1 : 0;
+  const int noCompress = std::strcmp(GetConfigValue("nocompress", block), "1") == 0 ? 1 : 0;
   const int mipLevels = Integer(block, "mip-levels");
   // Whether the layer's key is present, and its texture (null for "null" or an unloadable file).
   auto layer = [&](const char* key, bool nullClears, int mips, RenderTexture*& texture) {
     if (!Has(block, key)) return false;
-    const char* file = Text(block, key);
+    const char* file = GetConfigValue(key, block);
     texture = nullClears && std::strcmp(file, "null") == 0
                   ? nullptr
                   : renderer->LoadTexture(file, noCompress, 0, mips);
@@ -106,7 +103,8 @@ void ApplyTextureLayers(InterfaceHost& host, RenderMaterial* material, ConfigBlo
   if (layer("bump", false, 0, texture)) material->SetBumpTexture(texture, 1.0f);
   if (layer("texture-base", true, mipLevels, texture)) material->SetBaseTexture(texture);
   if (layer("texture-base2", true, mipLevels, texture)) {
-    material->SetBase2Texture(texture, ParseBlendMode(Text(block, "base2-blendmode")), 0.5f);
+    material->SetBase2Texture(texture, ParseBlendMode(GetConfigValue("base2-blendmode", block)),
+                              0.5f);
   }
   if (layer("texture-dirt", true, mipLevels, texture)) material->SetDirtTexture(texture);
   if (layer("texture-glow", true, mipLevels, texture)) material->SetGlowTexture(texture, 1.0f);
@@ -114,7 +112,8 @@ void ApplyTextureLayers(InterfaceHost& host, RenderMaterial* material, ConfigBlo
     material->SetDetailTexture(texture, 0, 0.5f);
   }
   if (layer("texture-decal", true, mipLevels, texture)) {
-    material->SetDecalTexture(texture, ParseBlendMode(Text(block, "decal-blendmode")), 0.5f);
+    material->SetDecalTexture(texture, ParseBlendMode(GetConfigValue("decal-blendmode", block)),
+                              0.5f);
   }
   if (layer("texture-reflection", true, 0, texture)) {
     material->SetReflectionTexture(texture, 0, 3, 0.5f);
@@ -147,7 +146,7 @@ void ParseMaterial(InterfaceHost& host, RenderMaterial* material, ConfigBlock* b
 
 void DefineMaterial(InterfaceHost& host, ConfigBlock* block, RenderModel* model) {
   if (!block || GetBlockType(block) != "material") return;
-  const String* nameValue = Find(block, "name");
+  const String* nameValue = block->FindByName("name");
   if (!nameValue) return;
   const String name(*nameValue);
   IHalcyx3D* renderer = host.GetRenderer();

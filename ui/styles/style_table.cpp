@@ -1,5 +1,6 @@
 #include "ui/styles/style_table.h"
 
+#include "core/config_block.h"
 #include "core/math_text.h"
 #include "core/text_number.h"
 #include "platform/render/halcyx3d.h"
@@ -8,16 +9,9 @@
 
 namespace {
 
-const String* Find(ConfigBlock* block, const char* key) { return block->FindByName(key); }
-
-const char* Text(ConfigBlock* block, const char* key) {
-  const String* value = Find(block, key);
-  return value ? value->GetText() : "";
-}
-
 // The pair of the key, or the fallback when the block lacks it.
 Vector2D Pair(ConfigBlock* block, const char* key, const Vector2D& fallback) {
-  const String* value = Find(block, key);
+  const String* value = block->FindByName(key);
   return value ? TextToVector2D(value) : fallback;
 }
 
@@ -31,19 +25,22 @@ RenderMaterial* TextureMaterial(IHalcyx3D* renderer, const char* file, const cha
 // The material of a texture key ("-buttonleft" for every one of them), or the current one.
 RenderMaterial* KeyMaterial(IHalcyx3D* renderer, ConfigBlock* block, const char* key,
                             RenderMaterial* current) {
-  const String* file = Find(block, key);
+  const String* file = block->FindByName(key);
   return file ? TextureMaterial(renderer, file->GetText(), "-buttonleft") : current;
 }
 
 template <class Style>
 void ReadNameAndColors(Style& style, ConfigBlock* block) {
-  if (const String* name = Find(block, "name")) style.name = *name;
-  if (Find(block, "color")) style.color = ParseColor(Text(block, "color"));
-  if (Find(block, "hover-color")) style.hoverColor = ParseColor(Text(block, "hover-color"));
-  if (Find(block, "click-color")) style.clickColor = ParseColor(Text(block, "click-color"));
-  if (Find(block, "text-color")) style.textColor = ParseColor(Text(block, "text-color"));
-  if (Find(block, "transparency")) {
-    style.transparency = static_cast<float>(TextToFloat(Text(block, "transparency")));
+  if (const String* name = block->FindByName("name")) style.name = *name;
+  if (block->FindByName("color")) style.color = ParseColor(GetConfigValue("color", block));
+  if (block->FindByName("hover-color"))
+    style.hoverColor = ParseColor(GetConfigValue("hover-color", block));
+  if (block->FindByName("click-color"))
+    style.clickColor = ParseColor(GetConfigValue("click-color", block));
+  if (block->FindByName("text-color"))
+    style.textColor = ParseColor(GetConfigValue("text-color", block));
+  if (block->FindByName("transparency")) {
+    style.transparency = static_cast<float>(TextToFloat(GetConfigValue("transparency", block)));
   }
 }
 
@@ -58,7 +55,7 @@ ButtonStyle* ReadButtonStyle(IHalcyx3D* renderer, ConfigBlock* block) {
 
 // The frame quad and margins of the "graphic" texture.
 void ReadGraphic(IHalcyx3D* renderer, WindowStyle& style, ConfigBlock* block) {
-  const String* graphic = Find(block, "graphic");
+  const String* graphic = block->FindByName("graphic");
   if (!graphic) return;
   RenderMaterial* material = TextureMaterial(renderer, graphic->GetText(), "-graphictxt");
   // A texture that does not load has no size; the quad is still built.
@@ -78,7 +75,8 @@ void ReadGraphic(IHalcyx3D* renderer, WindowStyle& style, ConfigBlock* block) {
       std::make_unique<TexturedQuad>(tileTopLeft.x, tileTopLeft.y, tileBottomRight.x,
                                      tileBottomRight.y, textureSize.x, textureSize.y, material);
   style.frameQuad->SetTextureOrigin(textureOrigin);
-  if (Find(block, "grid-tile")) style.frameQuad->SetSnap(TextToInt(Text(block, "grid-tile")) != 0);
+  if (block->FindByName("grid-tile"))
+    style.frameQuad->SetSnap(TextToInt(GetConfigValue("grid-tile", block)) != 0);
   if (!style.fillMaterial) style.fillMaterial = material;
 }
 
@@ -88,7 +86,7 @@ WindowStyle* ReadWindowStyle(IHalcyx3D* renderer, ConfigBlock* block) {
   style->marginTopLeft = Pair(block, "margin-top-left", style->marginTopLeft);
   style->cornerMaterial = KeyMaterial(renderer, block, "texture-corner", style->cornerMaterial);
   style->edgeMaterial = KeyMaterial(renderer, block, "texture-edge", style->edgeMaterial);
-  if (Find(block, "texture-fill")) {
+  if (block->FindByName("texture-fill")) {
     style->fillMaterial = KeyMaterial(renderer, block, "texture-fill", style->fillMaterial);
     RenderTexture* texture = style->fillMaterial->GetTexture();
     if (texture && texture->GetWidth() > 0) {
@@ -112,8 +110,10 @@ UIStyle* LoadStyle(InterfaceHost& host, ConfigBlock* block) {
   const bool button = type == "buttonstyle";
   if (!button && !(type == "windowstyle")) return nullptr;
   IHalcyx3D* renderer = host.GetRenderer();
-  const std::int32_t blendMode = ParseAlphaBlendMode(Text(block, "alpha-blendmode"), false);
-  const bool visible = Find(block, "visible") ? TextToInt(Text(block, "visible")) > 0 : true;
+  const std::int32_t blendMode =
+      ParseAlphaBlendMode(GetConfigValue("alpha-blendmode", block), false);
+  const bool visible =
+      block->FindByName("visible") ? TextToInt(GetConfigValue("visible", block)) > 0 : true;
 
   UIStyle* style = nullptr;
   if (button) {

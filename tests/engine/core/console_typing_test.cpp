@@ -7,6 +7,7 @@
 #include "core/named_hash_table.h"
 #include "engine/console/console.h"
 #include "engine/console/text_panel.h"
+#include "engine/input/key_codes.h"
 #include "game_fixture.h"
 #include "platform/input/device_state.h"
 #include "platform/input/input_layer.h"
@@ -14,8 +15,13 @@
 
 namespace {
 
-constexpr int kEnter = 28, kBackspace = 14, kLeft = 203, kRight = 205, kLeftShift = 42,
-              kRightAlt = 184, kMinus = 12, kQ = 16;
+using key_code::kBackspace;
+using key_code::kEnter;
+using key_code::kLeft;
+using key_code::kLeftShift;
+using key_code::kRight;
+using key_code::kRightAlt;
+constexpr int kMinus = 12, kQ = 16;
 constexpr int kPassMs = 40;
 
 // Stand-ins for the editing keys in typed text.

@@ -1,12 +1,17 @@
 // The main loop driven pass by pass with the manual clock and scripted keys on the null
 // renderer: state keys, state application, pacing, movies, quitting, and the whole program.
+#include "engine/input/key_codes.h"
 #include "game_fixture.h"
 #include "platform/win/exit.h"
 #include "tests/platform/video/movie_fixture.h"
 
 namespace {
 
-constexpr int kF10 = 68, kF11 = 87, kEscape = 1, kEnter = 28, kSpace = 57;
+using key_code::kEnter;
+using key_code::kEscape;
+using key_code::kF10;
+using key_code::kF11;
+using key_code::kSpace;
 
 class MainLoopTest : public GameTest {
  protected:
