@@ -23,8 +23,11 @@ function(ov_add_test name)
     ov_test_pch_target()
     target_precompile_headers(${name} REUSE_FROM ov_test_pch)
   endif()
+  # Mesa's software rasteriser draws in the test's own thread (LP_NUM_THREADS=0): tests already
+  # run side by side, and no idle driver thread is left while the process ends, where the leak
+  # checker's stop-the-world has crashed on them.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null")
+    PROPERTIES ENVIRONMENT "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0")
 endfunction()
 
 # ov_test_compile_options(target): what test code compiles with beyond the project's flags. In
