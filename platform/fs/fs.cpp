@@ -77,15 +77,15 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-// Finds the on-disk name of one component: exact first, then case-insensitive.
-std::string MatchComponent(const std::string& dir, const std::string& name) {
+// The on-disk name of one component: exact first, then case-insensitive; none when absent.
+std::optional<std::string> MatchComponent(const std::string& dir, const std::string& name) {
   std::error_code ec;
   if (stdfs::exists(JoinPath(dir, name), ec)) return name;
   const auto listing = ListDirectory(dir);
   for (const DirEntry& e : *listing) {
     if (CompareNoCase(e.name, name) == 0) return e.name;
   }
-  return name;
+  return std::nullopt;
 }
 
 bool WildcardMatch(const char* pattern, const char* name) {
@@ -129,6 +129,10 @@ std::string Resolve(const std::string& path) {
   std::replace(p.begin(), p.end(), '\\', '/');
   const bool absolute = !p.empty() && p[0] == '/';
   std::string result = absolute ? std::string(1, '/') : CurrentDir();
+  // Nothing exists below a component that does not: later components are joined as written,
+  // without looking at the disk, until a ".." climbs back above it. The result grows in place,
+  // so a long path of missing folders costs its length, not its length squared.
+  std::size_t missingBelow = std::string::npos;
   std::size_t pos = absolute ? 1 : 0;
   while (pos <= p.size()) {
     std::size_t next = p.find('/', pos);
@@ -139,9 +143,18 @@ std::string Resolve(const std::string& path) {
     if (part == "..") {
       const std::size_t slash = result.find_last_of('/');
       if (slash != std::string::npos) result.resize(slash == 0 ? 1 : slash);
+      if (missingBelow != std::string::npos && result.size() <= missingBelow) {
+        missingBelow = std::string::npos;
+      }
       continue;
     }
-    result = JoinPath(result, MatchComponent(result, part));
+    std::optional<std::string> found;
+    if (missingBelow == std::string::npos) {
+      found = MatchComponent(result, part);
+      if (!found) missingBelow = result.size();
+    }
+    if (result != "/") result += '/';
+    result += found ? *found : part;
   }
   return result;
 }

@@ -34,6 +34,10 @@ TEST_F(FsTest, ResolvesWindowsPathsCaseInsensitively) {
       {"starsystems\\.\\..\\scripts\\lf.ini", "Scripts/lf.ini"},
       {"scripts\\missing.ini", "Scripts/missing.ini"},
       {"nowhere\\Deeper\\x.ini", "nowhere/Deeper/x.ini"},
+      // Climbing back out of missing folders finds the real names again.
+      {"nowhere\\..\\scripts\\lf.ini", "Scripts/lf.ini"},
+      {"nowhere\\deeper\\..\\..\\SCRIPTS\\SUB\\deep.cfg", "Scripts/Sub/Deep.cfg"},
+      {"scripts\\nowhere\\..\\SUB\\deep.cfg", "Scripts/Sub/Deep.cfg"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(plat::fs::Resolve(c.path), root + "/" + c.real) << c.path;
@@ -42,6 +46,20 @@ TEST_F(FsTest, ResolvesWindowsPathsCaseInsensitively) {
   EXPECT_FALSE(plat::fs::FileExists("scripts"));
   EXPECT_TRUE(plat::fs::DirectoryExists("scripts\\sub"));
   EXPECT_FALSE(plat::fs::DirectoryExists("scripts\\crlf.ini"));
+}
+
+// A data file can name a path of thousands of folders (a garbled frame list, say): it resolves
+// as written, in time proportional to its length, and a ".." back out of all of them still
+// reaches the real file.
+TEST_F(FsTest, AVeryLongPathOfMissingFoldersResolvesAsWritten) {
+  const std::string root = std::string(OV_TEST_DATA) + "/fs";
+  std::string deep, written;
+  for (int i = 0; i < 20000; ++i) deep += "x\\", written += "/x";
+  EXPECT_EQ(plat::fs::Resolve(deep + "lf.ini"), root + written + "/lf.ini");
+  EXPECT_FALSE(plat::fs::FileExists(deep + "lf.ini"));
+  std::string back = deep;
+  for (int i = 0; i < 20000; ++i) back += "..\\";
+  EXPECT_TRUE(plat::fs::FileExists(back + "scripts\\LF.ini"));
 }
 
 TEST_F(FsTest, CurrentDirectoryIsOwnValue) {

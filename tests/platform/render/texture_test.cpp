@@ -121,6 +121,18 @@ TEST_F(TextureTest, AnAnimFileGivesAnAnimatedTexture) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("mixed.anim:2:"), std::string::npos);
 }
 
+// Found by fuzzing: a frame list whose line names a frame under thousands of folders (a garbled
+// file) took seconds a line; it is refused as a missing frame at once.
+TEST_F(TextureTest, AFrameUnderThousandsOfMissingFoldersIsNotFound) {
+  WriteImage(Scratch("f1.png"), 'p');
+  std::string line;
+  for (int i = 0; i < 20000; ++i) line += "d\\";
+  std::ofstream(Scratch("deep.anim")) << "f1.png\n" << line << "f1.png\n";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(r_->LoadTexture("deep.anim", 1, 0, 0), nullptr);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("deep.anim:2: frame"), std::string::npos);
+}
+
 TEST_F(TextureTest, ColourIsThePixelMeanUntilATintIsSet) {
   RenderTexture* t = r_->CreateTexture(2, 2, 0);
   std::uint32_t zero[4];
