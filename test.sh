@@ -9,4 +9,4 @@ export OV_NO_DIALOGS=1
 build=${OV_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_BUILD_TESTS=ON -DOV_BUILD_BENCH=ON "$@"
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || { ./tools/failed-tests.sh "$build"; exit 1; }

@@ -17,17 +17,24 @@ function(ov_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT OV_SANITIZE)
+    ov_test_crash_report_target()
+    target_link_libraries(${name} PRIVATE ov_test_crash_report)
+  endif()
   target_compile_definitions(${name} PRIVATE OV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   ov_test_compile_options(${name})
   if(OV_TEST_PCH)
     ov_test_pch_target()
     target_precompile_headers(${name} REUSE_FROM ov_test_pch)
   endif()
-  # Mesa's software rasteriser draws in the test's own thread (LP_NUM_THREADS=0): tests already
-  # run side by side, and no idle driver thread is left while the process ends, where the leak
-  # checker's stop-the-world has crashed on them.
+  # Mesa's software rasteriser draws in the test's own thread (LP_NUM_THREADS=0) and keeps no
+  # shader cache on disk (MESA_SHADER_CACHE_DISABLE): tests already run side by side; no driver
+  # thread (the rasteriser's, the cache writer's) is left while the process ends, where the leak
+  # checker's stop-the-world has crashed on them; and no test reads or writes a cache that other
+  # processes and earlier runs share.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0")
+    PROPERTIES ENVIRONMENT
+      "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
 endfunction()
 
 # ov_test_compile_options(target): what test code compiles with beyond the project's flags. In
@@ -41,6 +48,16 @@ function(ov_test_compile_options target)
     target_compile_options(${target} PRIVATE
       $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
   endif()
+endfunction()
+
+# ov_test_crash_report_target(): the object library that makes a test program print the call
+# stack when a signal kills it (sanitizer builds report crashes themselves); made once.
+function(ov_test_crash_report_target)
+  if(TARGET ov_test_crash_report)
+    return()
+  endif()
+  add_library(ov_test_crash_report OBJECT ${CMAKE_SOURCE_DIR}/tests/support/crash_report.cpp)
+  target_link_options(ov_test_crash_report INTERFACE -rdynamic)
 endfunction()
 
 # ov_test_pch_target(): the target that builds the tests' shared precompiled header, made once;
