@@ -125,7 +125,9 @@ bool GetCurrentDirectory(char* buf, int size) {
 }
 
 std::string Resolve(const std::string& path) {
-  std::string p = path;
+  // A path ends at its first NUL byte, as the C strings of the system's file calls do; the disk is
+  // never asked about a name such a call would cut short.
+  std::string p = path.substr(0, path.find('\0'));
   std::replace(p.begin(), p.end(), '\\', '/');
   const bool absolute = !p.empty() && p[0] == '/';
   std::string result = absolute ? std::string(1, '/') : CurrentDir();

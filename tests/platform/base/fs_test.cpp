@@ -62,6 +62,18 @@ TEST_F(FsTest, AVeryLongPathOfMissingFoldersResolvesAsWritten) {
   EXPECT_TRUE(plat::fs::FileExists(back + "scripts\\LF.ini"));
 }
 
+// A path ends at its first NUL byte, as a C string does: what follows is never looked up, however
+// long it is, and never reaches the system's file calls.
+TEST_F(FsTest, APathEndsAtItsFirstNulByte) {
+  const std::string root = std::string(OV_TEST_DATA) + "/fs";
+  std::string tail(1, '\0');
+  for (int i = 0; i < 20000; ++i) tail += "x\\";
+  EXPECT_EQ(plat::fs::Resolve("scripts\\lf.ini" + tail), root + "/Scripts/lf.ini");
+  EXPECT_TRUE(plat::fs::FileExists("scripts\\lf.ini" + tail));
+  EXPECT_EQ(plat::fs::Resolve(tail + "scripts"), root);
+  EXPECT_FALSE(plat::fs::FileExists(tail + "scripts\\lf.ini"));
+}
+
 TEST_F(FsTest, CurrentDirectoryIsOwnValue) {
   const std::string root = std::string(OV_TEST_DATA) + "/fs";
   EXPECT_TRUE(plat::fs::SetCurrentDirectory("scripts"));

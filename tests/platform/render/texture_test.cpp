@@ -123,14 +123,19 @@ TEST_F(TextureTest, AnAnimFileGivesAnAnimatedTexture) {
 
 // Found by fuzzing: a frame list whose line names a frame under thousands of folders (a garbled
 // file) took seconds a line; it is refused as a missing frame at once.
-TEST_F(TextureTest, AFrameUnderThousandsOfMissingFoldersIsNotFound) {
+// Frames under thousands of folders, missing ones or ones after a NUL byte (where a file name
+// ends), are refused at once.
+TEST_F(TextureTest, AFrameUnderThousandsOfFoldersIsNotFound) {
   WriteImage(Scratch("f1.png"), 'p');
-  std::string line;
-  for (int i = 0; i < 20000; ++i) line += "d\\";
-  std::ofstream(Scratch("deep.anim")) << "f1.png\n" << line << "f1.png\n";
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(r_->LoadTexture("deep.anim", 1, 0, 0), nullptr);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("deep.anim:2: frame"), std::string::npos);
+  std::string folders;
+  for (int i = 0; i < 20000; ++i) folders += "d\\";
+  for (const std::string& start : {std::string(), std::string(1, '\0')}) {
+    std::ofstream(Scratch("deep.anim")) << "f1.png\n" << start << folders << "f1.png\n";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(r_->LoadTexture("deep.anim", 1, 0, 0), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("deep.anim:2: frame"),
+              std::string::npos);
+  }
 }
 
 TEST_F(TextureTest, ColourIsThePixelMeanUntilATintIsSet) {
