@@ -15,6 +15,11 @@ namespace {
 // stops at this depth instead of running until the stack is gone.
 constexpr int kMaxCommandFileDepth = 16;
 int gCommandFileDepth = 0;
+// A file run from outside (typed, or the start-up file) runs at most this many others in all:
+// files that run each other more than once would otherwise run exponentially many files within
+// the depth limit (each running the next twice, sixteen deep: 65,535 files).
+constexpr int kMaxNestedCommandFiles = 1000;
+int gNestedCommandFiles = 0;
 
 }  // namespace
 
@@ -25,6 +30,18 @@ void Engine::ExecuteConsoleFile(const char* fileName, const std::vector<std::str
                     .ConcatInt(kMaxCommandFileDepth) +
                 " deep")
                    .GetText());
+    return;
+  }
+  if (gCommandFileDepth == 0) {
+    gNestedCommandFiles = 0;
+  } else if (++gNestedCommandFiles > kMaxNestedCommandFiles) {
+    if (gNestedCommandFiles == kMaxNestedCommandFiles + 1) {
+      PrintError(((String("Command file ") + (fileName ? fileName : "") +
+                   " not run: a command file runs at most ")
+                      .ConcatInt(kMaxNestedCommandFiles) +
+                  " others")
+                     .GetText());
+    }
     return;
   }
   const NestingDepth depth(gCommandFileDepth);

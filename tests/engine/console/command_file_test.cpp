@@ -49,6 +49,24 @@ TEST_F(CommandFileTest, SelfRunningFileStopsAtTheNestingLimit) {
   EXPECT_EQ(Run("exec(self.cfg)").size(), 17u);
 }
 
+// A file that runs itself twice would run 65,535 files within the depth limit: one file run
+// from outside runs at most 1,000 others, says so once, and the next exec has its own count.
+TEST_F(CommandFileTest, FilesThatRunEachOtherSeveralTimesStopAfterAThousand) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::vector<PrintedLine> lines = Run("exec(twice.cfg)");
+    int echoes = 0, budget = 0;
+    for (const PrintedLine& line : lines) {
+      echoes += line.text == "twice";
+      if (line.text == "Command file twice.cfg not run: a command file runs at most 1000 others") {
+        ++budget;
+        EXPECT_TRUE(SameColor(line.color, kRed));
+      }
+    }
+    EXPECT_EQ(echoes, 1001) << pass;
+    EXPECT_EQ(budget, 1) << pass;
+  }
+}
+
 TEST_F(CommandFileTest, MissingFileShowsTheReadBoxAndRunsNothing) {
   EXPECT_TRUE(Run("exec(missing.cfg)").empty());
   ASSERT_EQ(boxes.size(), 1u);
