@@ -53,7 +53,8 @@ fi
 mkdir -p "$corpus/findings" "$corpus/logs"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null OV_NO_DIALOGS=1
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# intercept_tls_get_addr=0: see .ci/run.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
