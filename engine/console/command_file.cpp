@@ -21,14 +21,18 @@ int gCommandFileDepth = 0;
 constexpr int kMaxNestedCommandFiles = 1000;
 int gNestedCommandFiles = 0;
 
+// "Command file NAME not run: REASON LIMIT TAIL"
+String NotRunMessage(const char* fileName, const char* reason, int limit, const char* tail) {
+  return (String("Command file ") + (fileName ? fileName : "") + " not run: " + reason)
+             .ConcatInt(limit) +
+         tail;
+}
+
 }  // namespace
 
 void Engine::ExecuteConsoleFile(const char* fileName, const std::vector<std::string>& lastLines) {
   if (gCommandFileDepth >= kMaxCommandFileDepth) {
-    PrintError(((String("Command file ") + (fileName ? fileName : "") +
-                 " not run: command files nest at most ")
-                    .ConcatInt(kMaxCommandFileDepth) +
-                " deep")
+    PrintError(NotRunMessage(fileName, "command files nest at most ", kMaxCommandFileDepth, " deep")
                    .GetText());
     return;
   }
@@ -36,11 +40,9 @@ void Engine::ExecuteConsoleFile(const char* fileName, const std::vector<std::str
     gNestedCommandFiles = 0;
   } else if (++gNestedCommandFiles > kMaxNestedCommandFiles) {
     if (gNestedCommandFiles == kMaxNestedCommandFiles + 1) {
-      PrintError(((String("Command file ") + (fileName ? fileName : "") +
-                   " not run: a command file runs at most ")
-                      .ConcatInt(kMaxNestedCommandFiles) +
-                  " others")
-                     .GetText());
+      PrintError(
+          NotRunMessage(fileName, "a command file runs at most ", kMaxNestedCommandFiles, " others")
+              .GetText());
     }
     return;
   }
