@@ -46,8 +46,6 @@ WorldObject::~WorldObject() {
   Destroy();
   for (Animator* controller : controllers_) delete controller;
   for (ScriptThread* thread : scripts_) delete thread;
-  if (ownsInfo_) delete info_;
-  if (ownsSpeaker_) delete speaker_;
 }
 
 void WorldObject::InitParts() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/position.h"
@@ -303,7 +304,9 @@ class WorldObject : public WorldObjectPort {
   bool hidden_ = false, rememberedHidden_ = false;
   ObjectInfo* info_ = nullptr;
   ObjectInfo* speaker_ = nullptr;
-  bool ownsInfo_ = false, ownsSpeaker_ = false;
+  // The records this object's configuration made, which info_ and speaker_ then point at;
+  // owned here so that they go even when a fatal exit leaves the constructor.
+  std::unique_ptr<ObjectInfo> ownedInfo_, ownedSpeaker_;
   Dimension* dimension_ = nullptr;
   std::intptr_t lookupKey_ = 0;
   std::vector<ScriptThread*> scripts_;

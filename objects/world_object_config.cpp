@@ -4,6 +4,7 @@
 // collision spheres and drops the configuration.
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/config_block.h"
 #include "core/math_text.h"
@@ -78,9 +79,8 @@ void WorldObject::BuildFromConfig(bool privateModels) {
     const String type = GetBlockType(block);
     const String blockName(Value(block, "name"));
     if (type == "info" && (blockName == "info" || blockName == "")) {
-      if (ownsInfo_) delete info_;
-      info_ = new ObjectInfo();
-      ownsInfo_ = true;
+      ownedInfo_ = std::make_unique<ObjectInfo>();
+      info_ = ownedInfo_.get();
       info_->Load(block);
     } else if (type == "objectscript" && blockName == "idle" && block->FindByName("src")) {
       const char* src = GetConfigValue("src", block);
@@ -94,9 +94,8 @@ void WorldObject::BuildFromConfig(bool privateModels) {
         AddScript(static_cast<ScriptHolder*>(entry)->GetScript());
       }
     } else if (type == "speaker") {
-      if (ownsSpeaker_) delete speaker_;
-      speaker_ = new ObjectInfo();
-      ownsSpeaker_ = true;
+      ownedSpeaker_ = std::make_unique<ObjectInfo>();
+      speaker_ = ownedSpeaker_.get();
       speaker_->Load(block);
     }
   }

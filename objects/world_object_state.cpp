@@ -115,9 +115,8 @@ void WorldObject::Clone(zObject* source) {
   }
   name = other->name.GetText();
   fullName = other->fullName.GetText();
-  if (ownsInfo_) delete info_;
+  ownedInfo_.reset();
   info_ = other->info_;
-  ownsInfo_ = false;
   mass_ = other->mass_;
   ignoreRangeSquared_ = other->ignoreRangeSquared_;
   childDependencyLevel_ = other->childDependencyLevel_;

@@ -6,6 +6,8 @@
 
 #include "objects/object_info.h"
 #include "objects/script_entry.h"
+#include "objects/world_object.h"
+#include "platform/win/exit.h"
 #include "script/script_thread.h"
 #include "tests/world/world_fixture.h"
 
@@ -27,6 +29,15 @@ TEST_F(InfoTest, LoadReadsTheRecordsKeys) {
   EXPECT_STREQ(info.GetDescription().GetText(), "unavailable");
   EXPECT_FLOAT_EQ(info.GetThemeColor().r, 1.0f);
   EXPECT_FLOAT_EQ(info.GetThemeColor().g, 0.0f);
+}
+
+// A fatal exit inside the constructor (a model that is not there) unwinds past the object when
+// the exit is caught, as the fuzz targets do; the info and speaker records its configuration made
+// go with it (the sanitizer run's leak check sees them otherwise).
+TEST_F(InfoTest, TheRecordsGoWhenAFatalExitLeavesTheConstructor) {
+  plat::SetExitHook([](int code, plat::ExitKind) { throw code; });
+  EXPECT_THROW(WorldObject("lost", "config=objects.lostmodel", false), int);
+  plat::SetExitHook(nullptr);
 }
 
 TEST_F(InfoTest, SpeakerPhrasesComeFromPhraseKeys) {
