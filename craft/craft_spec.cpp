@@ -1,6 +1,7 @@
 // The craft specification: top-level keys, the shield, weapon-group records, turrets
 // ("cannon"), devices, weapons ("shotsource"), scoop and cargo-input points and the cameras on
 // the model's helpers. Engines, drives, cargo bays and the tractor beam come with their kinds.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "craft/kept_for_run.h"
 #include "craft/shield_generator.h"
 #include "craft/weapon.h"
+#include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/clone_object.h"
@@ -27,6 +29,10 @@
 namespace {
 
 constexpr int kHelperPoint = 0;
+// The highest weapon-group number a block may place beyond the groups already there: the group
+// array grows to that length (and every clone copies it), so a number such as 2000000000 would
+// take gigabytes for nothing the game can show.
+constexpr std::int32_t kMaxWeaponGroup = 1023;
 constexpr int kHelperVector = 1;
 
 const char* Value(ConfigBlock* block, const char* key) {
@@ -158,6 +164,11 @@ void Craft::ReadWeaponGroup(ConfigBlock* block, const String& name) {
     weaponGroups.push_back(info);
   } else if (n <= count) {
     weaponGroups.insert(weaponGroups.begin() + n, info);
+  } else if (n > kMaxWeaponGroup) {
+    PrintConsoleWarning(("Weapon group " + std::to_string(n) + " (\"" + name.GetText() +
+                         "\") is above " + std::to_string(kMaxWeaponGroup) +
+                         ": the block is left out")
+                            .c_str());
   } else {
     weaponGroups.resize(static_cast<std::size_t>(n) + 1, nullptr);
     weaponGroups[static_cast<std::size_t>(n)] = info;

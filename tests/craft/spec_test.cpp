@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "craft/shield_generator.h"
+#include "engine/console/console.h"
+#include "engine/core/engine.h"
 #include "objects/object_info.h"
 #include "objects/position_units.h"
 #include "tests/craft/craft_fixture.h"
@@ -44,6 +47,22 @@ TEST_F(CraftSpecTest, WeaponGroupsArePlacedByNumberAndShared) {
   EXPECT_STREQ(ship->weaponGroups[9]->GetDescription().GetText(), "Group nine.");
   Craft* second = AddCraft("crafts.ship");
   EXPECT_EQ(second->weaponGroups[9], ship->weaponGroups[9]);
+}
+
+// A group number far beyond the others would size the group array from it (2000000000 entries);
+// numbers above 1023 are left out with a console line, 1023 itself is placed.
+TEST_F(CraftSpecTest, AWeaponGroupAboveTheLastIsLeftOut) {
+  Craft* craft = AddCraft("crafts.fargroups");
+  ASSERT_EQ(craft->weaponGroups.size(), 1024u);
+  EXPECT_STREQ(craft->weaponGroups[0]->GetDescription().GetText(), "Group one.");
+  EXPECT_STREQ(craft->weaponGroups[1023]->GetDescription().GetText(), "The last one.");
+  bool warned = false;
+  for (std::int32_t i = 0; i < engine->console->GetLineCount(); ++i) {
+    warned |= engine->console->GetLine(i).text ==
+              "Warning: Weapon group 2000000000 (\"weapon-group-2000000000\") is above 1023: the "
+              "block is left out";
+  }
+  EXPECT_TRUE(warned);
 }
 
 TEST_F(CraftSpecTest, TheTurretIsAPartOfTheModelMountedOnItsAxis) {
