@@ -29,11 +29,11 @@
 namespace {
 
 constexpr int kHelperPoint = 0;
+constexpr int kHelperVector = 1;
 // The highest weapon-group number a block may place beyond the groups already there: the group
 // array grows to that length (and every clone copies it), so a number such as 2000000000 would
 // take gigabytes for nothing the game can show.
 constexpr std::int32_t kMaxWeaponGroup = 1023;
-constexpr int kHelperVector = 1;
 
 const char* Value(ConfigBlock* block, const char* key) {
   return block && block->FindByName(key) ? GetConfigValue(key, block) : "";

@@ -58,10 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteGameFile("scripts/crafts/fuzz.ini", data, size);
   fuzz::RunUntilFatalExit([] { Fly(); });
   DeleteWorlds();
-  if (gEngine) {
-    gEngine->ShutdownDevices();
-    delete gEngine;
-    gEngine = nullptr;
-  }
+  fuzz::ResetGameEngine();
   return 0;
 }

@@ -25,4 +25,11 @@ Engine& GameEngine() {
   return *gEngine;
 }
 
+void ResetGameEngine() {
+  if (!gEngine) return;
+  gEngine->ShutdownDevices();
+  delete gEngine;
+  gEngine = nullptr;
+}
+
 }  // namespace fuzz

@@ -8,5 +8,7 @@ class Engine;
 namespace fuzz {
 
 Engine& GameEngine();
+// Ends the current Engine (devices first); the next GameEngine() makes a new one.
+void ResetGameEngine();
 
 }  // namespace fuzz

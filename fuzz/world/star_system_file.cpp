@@ -91,10 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The Engine keeps what the inputs made (console lines, renderer materials, cached blocks):
   // a new one now and then keeps a long run within its memory.
   static int inputs = 0;
-  if (++inputs % 200 == 0 && gEngine) {
-    gEngine->ShutdownDevices();
-    delete gEngine;
-    gEngine = nullptr;
-  }
+  if (++inputs % 200 == 0) fuzz::ResetGameEngine();
   return 0;
 }
