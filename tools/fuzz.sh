@@ -12,9 +12,10 @@
 #   TARGET    names without "fuzz_" (config_blocks, texture, ...); default all
 #
 # Each target starts from its seeds (fuzz/AREA/NAME.seeds: files and folders of tests/data,
-# game/ and the built game folder) with its dictionary (NAME.dict). A crash, sanitizer report,
-# leak, timeout (10 s for one input) or memory blow-up (2 GB) fails the run; the input is kept
-# as CORPUS/findings/NAME-*. The end prints executions and coverage per target.
+# game/ and the built game folder; and what the fuzz build made in fuzz/made-seeds/NAME) with
+# its dictionary (NAME.dict). A crash, sanitizer report, leak, timeout (10 s for one input) or
+# memory blow-up (2 GB) fails the run; the input is kept as CORPUS/findings/NAME-*. The end
+# prints executions and coverage per target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -32,7 +33,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --corpus) corpus=$2; shift 2 ;;
     --fresh) fresh=1; shift ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -66,15 +67,15 @@ run_one() {
   local base=${source%.dict}
   local seeds="$build/seeds/$name"
   rm -rf "$seeds" && mkdir -p "$seeds" "$corpus/$name"
-  if [ -f "$base.seeds" ]; then
+  # The entries of NAME.seeds, and the seeds the fuzz build made (fuzz/made-seeds/NAME).
+  { [ -f "$base.seeds" ] && cat "$base.seeds"; echo "$build/fuzz/made-seeds/$name"; } |
     while read -r entry; do
       [ -n "$entry" ] && [ -e "$entry" ] || continue
       # Files under 1 MB, named after their path so that equal names do not collide.
       find "$entry" -type f -size -1048576c -print0 | while IFS= read -r -d '' file; do
         cp "$file" "$seeds/$(printf '%s' "$file" | md5sum | cut -c1-8)-$(basename "$file")"
       done
-    done <"$base.seeds"
-  fi
+    done
   local status=0
   "$build/fuzz/fuzz_$name" "$corpus/$name" "$seeds" -dict="$base.dict" \
     -max_total_time="$time_per_target" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \

@@ -35,7 +35,7 @@ const std::string& GameFolder() {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("ov-fuzz-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    for (const char* sub : {"scripts", "gfx", "sound/music"}) {
+    for (const char* sub : {"scripts", "gfx", "sound/music", "movies"}) {
       std::filesystem::create_directories(dir / sub);
     }
     plat::Options& options = plat::CurrentOptions();

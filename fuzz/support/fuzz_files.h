@@ -8,8 +8,9 @@
 
 namespace fuzz {
 
-// The scratch game folder (made once per process, with "scripts", "gfx" and "sound\music"):
-// the files layer's current directory and the base data directory. Message boxes are dropped.
+// The scratch game folder (made once per process, with "scripts", "gfx", "sound\music" and
+// "movies"): the files layer's current directory and the base data directory. Message boxes are
+// dropped.
 const std::string& GameFolder();
 // Writes the bytes to a file of the game folder ("scripts/fuzz.ini"); returns its real path.
 std::string WriteGameFile(const std::string& relativePath, const std::uint8_t* data,

@@ -39,6 +39,7 @@ struct Player::Impl {
   AVFrame* sound = nullptr;
   std::deque<AVPacket*> held;  // picture packets read while reading ahead for the sound
   int videoIndex = -1, audioIndex = -1;
+  int resamplerFormat = -1, resamplerRate = 0, resamplerChannels = 0;  // its input
   std::int64_t videoStart = 0, audioStart = 0;  // stream start times (stream units)
   std::int64_t frameMs = 40;                    // one picture's duration
   std::int64_t durationMs = 0;
@@ -142,33 +143,50 @@ struct Player::Impl {
       return;
     }
     audio = OpenDecoder(as);
-    AVChannelLayout out;
-    Ff().av_channel_layout_default(&out, channels);
-    if (!audio ||
-        Ff().swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, voice.Rate(),
-                                 &audio->ch_layout, audio->sample_fmt, audio->sample_rate, 0,
-                                 nullptr) < 0 ||
-        Ff().swr_init(resampler) < 0) {
+    if (!audio) {
       voice.Stop();
-      Ff().avcodec_free_context(&audio);
-      Ff().swr_free(&resampler);
       audioIndex = -1;
       return;
     }
     audioStart = as->start_time == AV_NOPTS_VALUE ? 0 : as->start_time;
   }
 
+  // The resampler for a decoded frame, made for the frame's own format, rate and channels: the
+  // stream's header need not match its packets, and a stream may change them mid-way (a
+  // resampler fed more channels than it was made for reads past the frame). Null when the frame
+  // cannot be converted.
+  SwrContext* ResamplerFor(AVFrame* f) {
+    if (resampler && f->format == resamplerFormat && f->sample_rate == resamplerRate &&
+        f->ch_layout.nb_channels == resamplerChannels) {
+      return resampler;
+    }
+    Ff().swr_free(&resampler);
+    resamplerFormat = f->format;
+    resamplerRate = f->sample_rate;
+    resamplerChannels = f->ch_layout.nb_channels;
+    AVChannelLayout out;
+    Ff().av_channel_layout_default(&out, voice.Channels());
+    if (Ff().swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, voice.Rate(), &f->ch_layout,
+                                 static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
+                                 nullptr) < 0 ||
+        Ff().swr_init(resampler) < 0) {
+      Ff().swr_free(&resampler);
+    }
+    return resampler;
+  }
+
   // Decodes one sound packet and queues what it gives; a bad packet is only left out.
   void DecodeSound(const AVPacket* p) {
     if (Ff().avcodec_send_packet(audio, p) < 0) return;
     while (Ff().avcodec_receive_frame(audio, sound) == 0) {
-      const int room = Ff().swr_get_out_samples(resampler, sound->nb_samples);
+      SwrContext* swr = ResamplerFor(sound);
+      const int room = swr ? Ff().swr_get_out_samples(swr, sound->nb_samples) : 0;
       if (room > 0) {
         pcm.resize(static_cast<std::size_t>(room) * voice.Channels());
         std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(pcm.data())};
-        const int got = Ff().swr_convert(resampler, out, room,
-                                         const_cast<const std::uint8_t**>(sound->extended_data),
-                                         sound->nb_samples);
+        const int got =
+            Ff().swr_convert(swr, out, room, const_cast<const std::uint8_t**>(sound->extended_data),
+                             sound->nb_samples);
         if (got > 0) voice.Queue(pcm.data(), got);
       }
       const AVRational base = format->streams[audioIndex]->time_base;

@@ -127,6 +127,26 @@ TEST_F(PlayerTest, AFileCutShortPlaysWhatItHasAndEnds) {
   EXPECT_LT(now, 1000u);
 }
 
+// Sets the mono mode in the first frame header of each sound chunk from chunk `first` (counting
+// from 0) on: the sound turns mono there, as a stream that changes mid-way does.
+void SwitchSoundToMono(const std::string& path, int first) {
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  int chunk = 0, switched = 0;
+  for (std::size_t at = bytes.find("01wb"); at != std::string::npos && at + 12 <= bytes.size();
+       at = bytes.find("01wb", at + 4)) {
+    auto* frame = reinterpret_cast<unsigned char*>(&bytes[at + 8]);
+    if (frame[0] != 0xFF || (frame[1] & 0xF0) != 0xF0 || chunk++ < first) continue;
+    frame[3] |= 0xC0;
+    ++switched;
+  }
+  ASSERT_GT(switched, 0);
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+}
+
 // A loopback device opened through FSOUND, as the game's sound driver opens it.
 class PlayerSoundTest : public PlayerTest {
  protected:
@@ -188,6 +208,39 @@ TEST_F(PlayerSoundTest, TheSoundTrackPlaysAndStopsWithTheMovie) {
   // Nothing of the movie holds the device any more.
   FSOUND_Close();
   EXPECT_FALSE(plat::sound::IsDeviceOpen());
+}
+
+// A sound stream that turns from stereo to mono mid-way: every frame is converted with the
+// channels it has (read as stereo, a mono frame made the converter read past it), and the
+// pictures play on to the end.
+TEST_F(PlayerSoundTest, ASoundStreamThatTurnsMonoMidwayPlaysOn) {
+  const std::string movie = WriteColourMovie(files_.Path("switch.avi"));
+  SwitchSoundToMono(movie, 3);
+  Player player;
+  ASSERT_TRUE(player.Open(movie));
+  std::vector<float> heard;
+  int shown = 0;
+  std::uint32_t now = 0;
+  for (; player.IsPlaying() && now < 3000; now += 20) {
+    shown += player.Advance(now) ? 1 : 0;
+    const std::vector<float> block = Mix(20);
+    if (now >= 600) heard.insert(heard.end(), block.begin(), block.end());
+  }
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(shown, kFrames);
+  EXPECT_FALSE(Silent(heard));
+}
+
+// A file found by fuzzing: stereo in the header, stereo and mono packets after it.
+TEST_F(PlayerSoundTest, AFuzzedFileWithChangingSoundChannelsPlaysToItsEnd) {
+  Player player;
+  ASSERT_TRUE(player.Open(std::string(OV_TEST_DATA) + "/fuzz/movie/channel_change.avi"));
+  std::uint32_t now = 0;
+  for (; player.IsPlaying() && now < 5000; now += 20) {
+    player.Advance(now);
+    Mix(20);
+  }
+  EXPECT_FALSE(player.IsPlaying());
 }
 
 TEST_F(PlayerSoundTest, AMovieWithoutDeviceIsSilentButPlays) {
