@@ -43,8 +43,9 @@ case "$(realpath -m "$corpus")/" in
 esac
 
 build=${OV_FUZZ_BUILD_DIR:-build-fuzz}
+# A unity build: CI builds it from scratch each time, and this halves that.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DOV_FUZZ=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_GAME=OFF >/dev/null
+  -DOV_FUZZ=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_GAME=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$build" -j"${OV_BUILD_JOBS:-4}"
 
 if [ ${#targets[@]} -eq 0 ]; then
