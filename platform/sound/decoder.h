@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/sound_limits.h"
+
 namespace plat::sound::detail {
 
 enum class OpenStatus { Ok, NotFound, BadFormat };
-
-// The sounds a header may describe: anything else is refused as a bad file before it is read.
-inline constexpr int kMinChannels = 1;
-inline constexpr int kMaxChannels = 8;
-inline constexpr int kMinRate = 8000;
-inline constexpr int kMaxRate = 192000;
 
 // The first loop of a WAV "smpl" chunk, in frames: start included, end excluded.
 struct LoopRegion {
@@ -29,8 +25,8 @@ class Decoder {
   enum class Layout { Keep, Mono };  // Keep: mono stays mono, more channels give stereo
 
   // Opens a game path ("sound\\music\\a.ogg"); null with the reason when it cannot. A file
-  // whose header is out of the limits above (or claims more frames than the file holds) is
-  // refused as BadFormat, with a line on stderr.
+  // whose header is out of the sound limits (sound_limits.h) or claims more frames than the
+  // file holds is refused as BadFormat, with a line on stderr.
   static std::unique_ptr<Decoder> Open(const std::string& path, Layout layout, OpenStatus* status);
   ~Decoder();
   Decoder(const Decoder&) = delete;

@@ -6,6 +6,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/sound/pcm_voice.h"
+#include "platform/sound/sound_limits.h"
 #include "platform/video/ffmpeg_library.h"
 
 namespace plat::video {
@@ -39,7 +40,8 @@ struct Player::Impl {
   AVFrame* sound = nullptr;
   std::deque<AVPacket*> held;  // picture packets read while reading ahead for the sound
   int videoIndex = -1, audioIndex = -1;
-  int resamplerFormat = -1, resamplerRate = 0, resamplerChannels = 0;  // its input
+  // The numbers of the frame the resampler was last made for (none yet).
+  int resamplerFormat = AV_SAMPLE_FMT_NONE, resamplerRate = -1, resamplerChannels = -1;
   std::int64_t videoStart = 0, audioStart = 0;  // stream start times (stream units)
   std::int64_t frameMs = 40;                    // one picture's duration
   std::int64_t durationMs = 0;
@@ -154,9 +156,12 @@ struct Player::Impl {
   // The resampler for a decoded frame, made for the frame's own format, rate and channels: the
   // stream's header need not match its packets, and a stream may change them mid-way (a
   // resampler fed more channels than it was made for reads past the frame). Null when the frame
-  // cannot be converted.
+  // cannot be converted: a rate or channel count beyond the sound limits (a damaged packet can
+  // claim megahertz, and a resampler for that takes seconds and gigabytes to make), or one the
+  // resampler refuses. Null is kept until the frame's numbers change, so a run of such frames
+  // is not tried again frame by frame.
   SwrContext* ResamplerFor(AVFrame* f) {
-    if (resampler && f->format == resamplerFormat && f->sample_rate == resamplerRate &&
+    if (f->format == resamplerFormat && f->sample_rate == resamplerRate &&
         f->ch_layout.nb_channels == resamplerChannels) {
       return resampler;
     }
@@ -164,6 +169,11 @@ struct Player::Impl {
     resamplerFormat = f->format;
     resamplerRate = f->sample_rate;
     resamplerChannels = f->ch_layout.nb_channels;
+    if (f->sample_rate < sound::kMinRate || f->sample_rate > sound::kMaxRate ||
+        f->ch_layout.nb_channels < sound::kMinChannels ||
+        f->ch_layout.nb_channels > sound::kMaxChannels) {
+      return nullptr;
+    }
     AVChannelLayout out;
     Ff().av_channel_layout_default(&out, voice.Channels());
     if (Ff().swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, voice.Rate(), &f->ch_layout,

@@ -231,16 +231,22 @@ TEST_F(PlayerSoundTest, ASoundStreamThatTurnsMonoMidwayPlaysOn) {
   EXPECT_FALSE(Silent(heard));
 }
 
-// A file found by fuzzing: stereo in the header, stereo and mono packets after it.
-TEST_F(PlayerSoundTest, AFuzzedFileWithChangingSoundChannelsPlaysToItsEnd) {
-  Player player;
-  ASSERT_TRUE(player.Open(std::string(OV_TEST_DATA) + "/fuzz/movie/channel_change.avi"));
-  std::uint32_t now = 0;
-  for (; player.IsPlaying() && now < 5000; now += 20) {
-    player.Advance(now);
-    Mix(20);
+// Files found by fuzzing play to their end: stereo in the sound header with stereo and mono
+// packets after it (the converter read past the mono ones), and a sound stream of 116 MHz (a
+// converter for it took seconds and over a gigabyte to make, once per packet; now its sound is
+// left out).
+TEST_F(PlayerSoundTest, FuzzedFilesPlayToTheirEnd) {
+  for (const char* name : {"channel_change.avi", "huge_rate.avi"}) {
+    SCOPED_TRACE(name);
+    Player player;
+    ASSERT_TRUE(player.Open(std::string(OV_TEST_DATA) + "/fuzz/movie/" + name));
+    std::uint32_t now = 0;
+    for (; player.IsPlaying() && now < 5000; now += 20) {
+      player.Advance(now);
+      Mix(20);
+    }
+    EXPECT_FALSE(player.IsPlaying());
   }
-  EXPECT_FALSE(player.IsPlaying());
 }
 
 TEST_F(PlayerSoundTest, AMovieWithoutDeviceIsSilentButPlays) {
