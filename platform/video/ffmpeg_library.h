@@ -17,6 +17,8 @@ namespace plat::video {
 // X(library, function) for every function the player calls; the library without its "lib".
 #define OV_FFMPEG_FUNCTIONS(X)              \
   X(avutil, av_channel_layout_default)      \
+  X(avutil, av_dict_free)                   \
+  X(avutil, av_dict_set_int)                \
   X(avutil, av_frame_alloc)                 \
   X(avutil, av_frame_free)                  \
   X(avutil, av_frame_unref)                 \

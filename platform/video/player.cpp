@@ -90,6 +90,7 @@ struct Player::Impl {
     AVCodecContext* c = Ff().avcodec_alloc_context3(codec);
     if (!c) return nullptr;
     c->thread_count = 1;
+    c->max_pixels = kMaxFramePixels;
     if (Ff().avcodec_parameters_to_context(c, stream->codecpar) < 0 ||
         Ff().avcodec_open2(c, codec, nullptr) < 0) {
       Ff().avcodec_free_context(&c);
@@ -97,12 +98,23 @@ struct Player::Impl {
     return c;
   }
 
+  // Reads the streams' parameters, decoding a few packets where the header does not give them.
+  // A header can claim pictures of gigapixels, each allocated and cleared while probing: the
+  // probe's decoders keep to the pixel limit as the player's own do.
+  bool FindStreamInfo() {
+    std::vector<AVDictionary*> options(format->nb_streams, nullptr);
+    for (AVDictionary*& o : options) Ff().av_dict_set_int(&o, "max_pixels", kMaxFramePixels, 0);
+    const int found = Ff().avformat_find_stream_info(format, options.data());
+    for (AVDictionary*& o : options) Ff().av_dict_free(&o);
+    return found >= 0;
+  }
+
   bool Open(const std::string& path, Mode how) {
     mode = how;
     const std::string real = fs::Resolve(path);
     if (!fs::FileExists(real)) return false;
     if (Ff().avformat_open_input(&format, real.c_str(), nullptr, nullptr) < 0) return false;
-    if (Ff().avformat_find_stream_info(format, nullptr) < 0) return false;
+    if (!FindStreamInfo()) return false;
     videoIndex = Ff().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) return false;
     const AVStream* vs = format->streams[videoIndex];

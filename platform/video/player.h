@@ -11,6 +11,9 @@ namespace plat::video {
 
 // The largest picture side accepted (the renderer's texture limit).
 inline constexpr int kMaxFrameSide = 16384;
+// The most pixels a picture may have, as for images (8192 x 8192): larger ones are not decoded,
+// not even while the file is probed.
+inline constexpr long long kMaxFramePixels = 64ll * 1024 * 1024;
 
 class Player {
  public:

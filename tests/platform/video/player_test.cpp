@@ -85,6 +85,9 @@ TEST_F(PlayerTest, RefusesFilesItCannotPlay) {
       {"not a movie", garbage},
       {"sound only", WriteColourMovie(files_.Path("sound.avi"), false, true)},
       {"beyond the texture limit", WriteRawMovie(files_.Path("wide.avi"), 16400, 2)},
+      // Found by fuzzing: 270 bytes of MPEG-4 claiming pictures beyond the pixel limit, which
+      // probing the file allocated and cleared frame by frame.
+      {"beyond the pixel limit", std::string(OV_TEST_DATA) + "/fuzz/movie/huge_picture.m4v"},
   };
   for (const auto& c : cases) {
     Player player;
