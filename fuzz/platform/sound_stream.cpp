@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_files.h"
+#include "fuzz/support/fuzz_sound.h"
 #include "platform/sound/dshow.h"
 #include "platform/sound/fmod3.h"
 #include "platform/sound/sound.h"
-#include "platform/win/options.h"
 
 namespace {
 
@@ -60,13 +60,7 @@ void PlayGraph() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    fuzz::GameFolder();
-    plat::CurrentOptions().audio = "default";
-    plat::sound::OpenLoopback(kRate);
-    return FSOUND_Init(kRate, 8, 0) != 0;
-  }();
-  if (!ready) return 0;
+  if (!fuzz::OpenLoopbackSound(kRate)) return 0;
   fuzz::WriteGameFile("sound/music/fuzz.wav", data, size);
   PlayStream();
   PlayGraph();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sound/sound.h"
+#include "platform/sound/sound_limits.h"
 #include "platform/win/event_hub.h"
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
@@ -96,7 +97,7 @@ bool OpenDevice(int rate, int driver) {
   Device& d = Dev();
   const std::string& audio = plat::CurrentOptions().audio;
   if (audio == "none") return false;
-  if (rate < 8000 || rate > 192000) rate = 44100;
+  if (rate < kMinRate || rate > kMaxRate) rate = 44100;
   const bool loopback = d.pendingLoopbackRate.has_value() || audio == "loopback";
   ALCcontext* context = nullptr;
   ALCdevice* device = loopback ? OpenLoopbackDevice(d.pendingLoopbackRate.value_or(rate), &context)

@@ -2,6 +2,7 @@
 #include "platform/sound/device.h"
 #include "platform/sound/dshow.h"
 #include "platform/sound/single_interface.h"
+#include "platform/sound/sound_limits.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ class PrimaryBuffer final
     const bool ok = format->wFormatTag == WAVE_FORMAT_PCM &&
                     (format->nChannels == 1 || format->nChannels == 2) &&
                     (format->wBitsPerSample == 8 || format->wBitsPerSample == 16) &&
-                    format->nSamplesPerSec >= 8000 && format->nSamplesPerSec <= 192000;
+                    format->nSamplesPerSec >= static_cast<DWORD>(plat::sound::kMinRate) &&
+                    format->nSamplesPerSec <= static_cast<DWORD>(plat::sound::kMaxRate);
     return ok ? DS_OK : DSERR_BADFORMAT;
   }
 
