@@ -10,31 +10,66 @@ function(ov_add_subdirs)
   endforeach()
 endfunction()
 
-# ov_add_test(name SOURCES a.cpp ... LIBS lib ...): one GoogleTest binary, registered with CTest.
+# ov_add_test(name SOURCES a.cpp ... LIBS lib ...): test sources, registered with CTest case by
+# case. Each call makes the object library `name` (its folder may add definitions, include folders
+# and dependencies to it); the calls under one folder of tests/ (subfolders included) are linked
+# into one GoogleTest program, tests_<folder>, made when the whole tree is configured: one link and
+# one test listing per subsystem instead of one per call. Calls that link the OpenGL back end go
+# to tests_<folder>_gl, so that the other tests keep the null back end as their default renderer.
+# Test suites and fixtures must therefore have distinct names across the files of one folder.
 # The tests run with the test data folder as their working directory.
 # With OV_TEST_PCH every test binary reuses one precompiled header of GoogleTest and GoogleMock.
 function(ov_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  if(NOT OV_SANITIZE)
-    ov_test_crash_report_target()
-    target_link_libraries(${name} PRIVATE ov_test_crash_report)
-  endif()
+  add_library(${name} OBJECT ${T_SOURCES})
+  target_link_libraries(${name} PUBLIC ${T_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE OV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   ov_test_compile_options(${name})
   if(OV_TEST_PCH)
     ov_test_pch_target()
     target_precompile_headers(${name} REUSE_FROM ov_test_pch)
   endif()
-  # Mesa's software rasteriser draws in the test's own thread (LP_NUM_THREADS=0) and keeps no
-  # shader cache on disk (MESA_SHADER_CACHE_DISABLE): tests already run side by side; no driver
-  # thread (the rasteriser's, the cache writer's) is left while the process ends, where the leak
-  # checker's stop-the-world has crashed on them; and no test reads or writes a cache that other
-  # processes and earlier runs share.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT
-      "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" program "tests_${folder}")
+  if(platform_render_gl IN_LIST T_LIBS)
+    string(APPEND program _gl)
+  endif()
+  get_property(programs GLOBAL PROPERTY OV_TEST_PROGRAMS)
+  if(NOT programs)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ov_make_test_programs)
+  endif()
+  if(NOT program IN_LIST programs)
+    set_property(GLOBAL APPEND PROPERTY OV_TEST_PROGRAMS ${program})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY OV_TEST_PARTS_${program} ${name})
+endfunction()
+
+# ov_make_test_programs(): links the test programs from the parts ov_add_test collected.
+function(ov_make_test_programs)
+  # A program needs a source of its own; its code is in its parts and main in gtest_main.
+  set(source ${CMAKE_BINARY_DIR}/ov_test_program.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The test program's code is in the object libraries it links.\n")
+  endif()
+  get_property(programs GLOBAL PROPERTY OV_TEST_PROGRAMS)
+  foreach(program IN LISTS programs)
+    get_property(parts GLOBAL PROPERTY OV_TEST_PARTS_${program})
+    add_executable(${program} ${source})
+    target_link_libraries(${program} PRIVATE ${parts} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(NOT OV_SANITIZE)
+      ov_test_crash_report_target()
+      target_link_libraries(${program} PRIVATE ov_test_crash_report)
+    endif()
+    # Mesa's software rasteriser draws in the test's own thread (LP_NUM_THREADS=0) and keeps no
+    # shader cache on disk (MESA_SHADER_CACHE_DISABLE): tests already run side by side; no driver
+    # thread (the rasteriser's, the cache writer's) is left while the process ends, where the leak
+    # checker's stop-the-world has crashed on them; and no test reads or writes a cache that other
+    # processes and earlier runs share.
+    gtest_discover_tests(${program} DISCOVERY_TIMEOUT 120
+      PROPERTIES ENVIRONMENT
+        "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+  endforeach()
 endfunction()
 
 # ov_test_compile_options(target): what test code compiles with beyond the project's flags. In
@@ -46,7 +81,7 @@ function(ov_test_compile_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   if(OV_TEST_PCH)
     target_compile_options(${target} PRIVATE
-      $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
+      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
   endif()
 endfunction()
 

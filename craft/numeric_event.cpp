@@ -17,8 +17,11 @@ void HandleNumericEvent(WorldObject& object, Message* event, const char* kind) {
                        event->GetParam2(), event->GetParam3(), event->GetParam4());
     return;
   }
-  PrintConsoleWarning(("(" + std::string(kind) + ") No message " +
-                       std::to_string(event->GetCode()) + " with parameters (const *char) defined")
+  PrintConsoleWarning(std::string("(")
+                          .append(kind)
+                          .append(") No message ")
+                          .append(std::to_string(event->GetCode()))
+                          .append(" with parameters (const *char) defined")
                           .c_str());
   object.zObject::HandleEvent(event);
 }

@@ -22,7 +22,7 @@ bool IsOneOf(std::string_view token, std::initializer_list<std::string_view> wor
   return false;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
 
 void ParseLevel(ScriptExpression& node, TokenRun part);
 void ParsePrimitiveTokens(ScriptPrimitive& primitive, TokenRun part);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ (build-fuzz: clang, ASan + UBSan) and runs them.
 #
-#   tools/fuzz.sh [--time SECONDS] [--runs N] [--jobs N] [--corpus DIR] [--fresh] [TARGET ...]
+#   tools/fuzz.sh [--time SECONDS] [--runs N] [--jobs N] [--corpus DIR] [--fresh] [--build DIR]
+#                 [TARGET ...]
 #
 #   --time    seconds each target runs (default 600)
 #   --runs    executions after which a target stops before its time is up (default: no limit)
@@ -9,6 +10,8 @@
 #   --corpus  where each target's corpus grows, one folder per target, kept between runs
 #             (default ~/.cache/orvalon-fuzz; never inside the repository)
 #   --fresh   empty the corpus first: start again from the seeds only (CI)
+#   --build   take the targets of this build, configured with -DOV_FUZZ=ON by whoever made it
+#             (CI's sanitizer build, which has the tests too), instead of configuring build-fuzz
 #   TARGET    names without "fuzz_" (config_blocks, texture, ...); default all
 #
 # Each target starts from its seeds (fuzz/AREA/NAME.seeds: files and folders of tests/data,
@@ -25,6 +28,7 @@ runs=-1
 jobs=1
 corpus=${HOME:-/tmp}/.cache/orvalon-fuzz
 fresh=0
+given_build=
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -33,7 +37,8 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --corpus) corpus=$2; shift 2 ;;
     --fresh) fresh=1; shift ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    --build) given_build=$2; shift 2 ;;
+    -h|--help) sed -n '2,21p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -42,10 +47,16 @@ case "$(realpath -m "$corpus")/" in
   "$root"/*) echo "fuzz.sh: keep the corpus outside the repository" >&2; exit 1 ;;
 esac
 
-build=${OV_FUZZ_BUILD_DIR:-build-fuzz}
-# A unity build: CI builds it from scratch each time, and this halves that.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DOV_FUZZ=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_GAME=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+if [ -n "$given_build" ]; then
+  build=$given_build
+  grep -q '^OV_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null ||
+    { echo "fuzz.sh: $build is no build configured with -DOV_FUZZ=ON" >&2; exit 1; }
+else
+  build=${OV_FUZZ_BUILD_DIR:-build-fuzz}
+  # A unity build (several sources compiled as one), which halves building it from scratch.
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOV_FUZZ=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_GAME=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+fi
 cmake --build "$build" -j"${OV_BUILD_JOBS:-4}"
 
 if [ ${#targets[@]} -eq 0 ]; then

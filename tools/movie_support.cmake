@@ -1,5 +1,6 @@
 # The movie writer (FFmpeg's own encoders), shared by the asset generators, the tests and the
 # fuzz build's seed maker.
+include_guard(GLOBAL)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFMPEG_ENCODE REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale
                   libavutil)
