@@ -54,7 +54,8 @@ TEST(StringTest, CopiesAndAssignmentsAreSetAndDeep) {
   // Assigning a String its own text leaves it unchanged.
   a = a.GetText();
   EXPECT_EQ(a, "hello");
-  a = a;
+  const String& same = a;  // through a reference: clang warns of a plain self-assignment
+  a = same;
   EXPECT_EQ(a, "hello");
 
   String moved(std::move(b));
