@@ -90,10 +90,12 @@ class SymbolTable {
   }
   // SetNumberAt on a record.
   static void StoreNumber(Symbol& symbol, double value) {
+    // Every flag written (a number has no reading to keep), so the four fields go in one store.
     symbol.type = kNumber;
-    symbol.number = value;
     symbol.textCached = false;
+    symbol.readingCached = false;
     symbol.inBuffer = false;
+    symbol.number = value;
   }
 
   // The script engine's direct path: the same results as GetTypeAt, GetNumberAt, GetTextAt and

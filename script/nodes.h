@@ -149,8 +149,14 @@ struct ScriptQuickForm {
   const ScriptConstant* text = nullptr;  // kTextCompare
   const ScriptCall* call = nullptr;      // kAssignCall: a call of the script's own function
   std::vector<ScriptQuickOperation> operations;
+  // The highest variable slot the form reads or writes (-1 for none): its routines run only
+  // while every slot up to it is bound.
+  std::int32_t highestSlot = -1;
   // The routine for the form; null when the statement has none.
   ScriptQuickStep (*run)(ScriptThread& thread, ScriptProgram& statement) = nullptr;
+  // kAssign: the assignment alone, for a conditional that runs it as its block's first
+  // statement: false, with nothing done, when the values are not what the form takes.
+  bool (*assign)(ScriptThread& thread, const ScriptProgram& statement) = nullptr;
 };
 
 // One statement. A block is a chain of these linked by next; the record handed to ParseScript

@@ -18,14 +18,6 @@ void CompileQuickForm(ScriptProgram& statement);
   return {thread.ExecuteStatement(&statement), true};
 }
 
-// `general` tells whether ExecuteStatement ran.
-[[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,
-                                                          ScriptProgram* statement, bool& general) {
-  const ScriptQuickStep step = RunQuickStep(thread, *statement);
-  general = step.general;
-  return step.next;
-}
-
 [[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,
                                                           ScriptProgram* statement) {
   return RunQuickStep(thread, *statement).next;
