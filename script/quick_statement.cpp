@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "object/script_value.h"
+#include "object/short_text.h"
 #include "object/symbol_table.h"
 #include "script/call_dispatch.h"
 #include "script/evaluate.h"
@@ -143,23 +144,13 @@ bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
          operations[2].operatorCode < kOperatorCodes;
 }
 
-// Texts compared in place: the short texts scripts compare most cost less than a call.
-[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() > 16) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 // "$x == text" (kEqual) or "$x != text" while $x holds a text.
 template <bool kEqual>
 struct TextCompareExpression {
   static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
     const SymbolTable::Symbol& record = thread.RecordOf(form.left.slot);
     if (record.type != ScriptValue::kText) return false;
-    const bool equal = SameText(SymbolTable::TextOf(record), form.text->text.View());
+    const bool equal = short_text::Same(SymbolTable::TextOf(record), form.text->text.View());
     out = script_number::Flag(kEqual ? equal : !equal);
     return true;
   }

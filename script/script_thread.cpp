@@ -56,10 +56,6 @@ void ScriptThread::Finish() {
   finished_ = true;
 }
 
-void ScriptThread::EnterFunction() {
-  if (functionDepth_++ == 0 && !running_) functionStatements_ = 0;
-}
-
 bool ScriptThread::ReportFunctionBudget() {
   // Counted past the budget by one: the first time it ran out.
   if (functionStatements_ == kFunctionStatementsPerRun + 1) {

@@ -136,7 +136,9 @@ class ScriptThread : public zObject {
   bool HasReturned() const { return returned_; }
 
   // Around each call of one of the script's own functions.
-  void EnterFunction();
+  void EnterFunction() {
+    if (functionDepth_++ == 0 && !running_) functionStatements_ = 0;
+  }
   void LeaveFunction() { --functionDepth_; }
   // Counts a statement a function is about to run: false once the budget of the run is spent,
   // which is reported once; every call in progress then ends without a value.
