@@ -52,14 +52,16 @@ template <bool kVariable>
 
 template <bool kVariable>
 struct LeafExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     return ReadLeaf<kVariable>(form.left, thread, out);
   }
 };
 
 template <std::int32_t kOperator, bool kLeftVariable, bool kRightVariable>
 struct BinaryExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     Number right, left;  // right before left
     if (!ReadLeaf<kRightVariable>(form.right, thread, right) ||
         !ReadLeaf<kLeftVariable>(form.left, thread, left)) {
@@ -81,7 +83,8 @@ struct BinaryExpression {
 }
 
 struct OperationsExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     Number results[kMaxOperations];
     const auto read = [&](const ScriptQuickOperand& operand, Number& value) {
       if (operand.kind == ScriptQuickOperand::kResult) {
@@ -120,7 +123,8 @@ struct OperationsExpression {
 // "(a op b) kOperator (c op d)" over constants and variables (IsPairOfPairs).
 template <std::int32_t kOperator>
 struct PairOfPairsExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     const ScriptQuickOperation* operations = form.operations.data();
     Number right, left;
     if (!ReadPair(operations[0], thread, right) || !ReadPair(operations[1], thread, left)) {
@@ -147,7 +151,8 @@ bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
 // "$x == text" (kEqual) or "$x != text" while $x holds a text.
 template <bool kEqual>
 struct TextCompareExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     const SymbolTable::Symbol& record = thread.RecordOf(form.left.slot);
     if (record.type != ScriptValue::kText) return false;
     const bool equal = short_text::Same(SymbolTable::TextOf(record), form.text->text.View());
@@ -158,7 +163,8 @@ struct TextCompareExpression {
 
 // --- The statements.
 
-ScriptQuickStep General(ScriptThread& thread, ScriptProgram& statement) {
+// Out of line, so the routines' own paths need no frame.
+[[gnu::noinline]] ScriptQuickStep General(ScriptThread& thread, ScriptProgram& statement) {
   return {thread.ExecuteStatement(&statement), true};
 }
 
@@ -167,7 +173,7 @@ template <class Expression>
 struct AssignStatement {
   // The assignment when its values are what the form takes; false, with nothing done,
   // otherwise.
-  static bool Assign(ScriptThread& thread, const ScriptProgram& statement) {
+  [[gnu::always_inline]] static bool Assign(ScriptThread& thread, const ScriptProgram& statement) {
     const ScriptQuickForm& form = statement.quick;
     if (!thread.SlotsBound(form.highestSlot)) return false;
     SymbolTable::Symbol& record = thread.RecordOf(form.target);
@@ -184,8 +190,9 @@ struct AssignStatement {
     return General(thread, statement);
   }
 
-  static bool CopyText(const ScriptQuickForm& form, const ScriptThread& thread,
-                       SymbolTable::Symbol& target) {
+  [[gnu::always_inline]] static bool CopyText(const ScriptQuickForm& form,
+                                              const ScriptThread& thread,
+                                              SymbolTable::Symbol& target) {
     if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
       const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
       if (source.type != ScriptValue::kText) return false;
@@ -417,6 +424,10 @@ bool ConditionShape(const ScriptExpression* condition, ScriptQuickForm& form) {
 }
 
 }  // namespace
+
+ScriptQuickStep ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement) {
+  return General(thread, statement);
+}
 
 void CompileQuickForm(ScriptProgram& statement) {
   ScriptQuickForm form;
