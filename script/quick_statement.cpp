@@ -258,6 +258,9 @@ struct ConditionalStatement {
       return {after ? thread.KeepOnly(after) : thread.PopStatement(), false};
     }
     if (after) thread.PushStatement(after);
+    // A conditional pops the stack itself when its block ends: a second pop would find it
+    // empty, so the routine of a chosen conditional finishes this one.
+    if (chosen->kind == ScriptProgram::kConditional) return RunQuickStep(thread, *chosen);
     ScriptQuickStep step = RunQuickStep(thread, *chosen);
     if (!step.next) step.next = thread.PopStatement();
     return step;

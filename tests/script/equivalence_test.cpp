@@ -458,3 +458,31 @@ TEST(ScriptEquivalenceTest, QuickFormsAfterAVariableIsUnboundOrRebound) {
   EXPECT_EQ(run.Number("i"), 4.0);
   EXPECT_TRUE(run.thread.Run(0.02f));
 }
+
+// A conditional chosen by a conditional ends the block for both; the statements after each
+// follow in order, also when the inner block waits, reaches a label or ends the thread.
+TEST(ScriptEquivalenceTest, NestedConditionalsContinueOnce) {
+  const TextCase cases[] = {
+      {"$r = \"\"; if (1) { if (1) { $r = $r + \"a\" } }; $r = $r + \"b\"", "ab"},
+      {"$r = \"\"; if (1) { if (0) { $r = $r + \"a\" } }; $r = $r + \"b\"", "b"},
+      {"$r = \"\"; if (1) { if (1) { if (1) { $r = $r + \"a\" }; $r = $r + \"c\" } };"
+       " $r = $r + \"b\"",
+       "acb"},
+      {"$r = \"\"; $i = 0; while ($i < 2) { $i = $i + 1; if ($i) { if ($i > 1) { $r = $r + $i } } "
+       "};"
+       " $r = $r + \"b\"",
+       "2b"},
+      {"$r = \"\"; if (1) { if (1) { call wait(0.01) }; $r = $r + \"c\" }; $r = $r + \"b\"", "cb"},
+      {"$r = \"\"; if (1) { if (1) { label } }; $r = $r + \"b\"", "b"},
+      {"$r = \"a\"; if (1) { if (1) { call exit() } }; $r = $r + \"b\"", "a"},
+      {"$r = \"a\"; if (1) { if (1) { if (1) { call exit() } }; $r = $r + \"c\" }; $r = $r + \"b\"",
+       "a"},
+  };
+  for (const TextCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_TRUE(run.thread.IsFinished()) << c.script;
+    EXPECT_EQ(run.Text("r"), c.r) << c.script;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
+  }
+}
