@@ -13,6 +13,7 @@
 #include "core/named_hash_table.h"
 #include "core/named_list.h"
 #include "core/string.h"
+#include "object/short_text.h"
 
 class SymbolTable {
  public:
@@ -82,7 +83,13 @@ class SymbolTable {
   }
   // AssignTextAt on a record.
   static void AssignText(Symbol& symbol, std::string_view text) {
-    symbol.buffer.assign(text.data(), text.size());
+    if (symbol.inBuffer && symbol.buffer.size() == text.size() &&
+        text.size() <= short_text::kLongest) {
+      // A short text of the same length (often the same text) overwrites it in place.
+      short_text::Copy(symbol.buffer.data(), text.data(), text.size());
+    } else {
+      symbol.buffer.assign(text.data(), text.size());
+    }
     symbol.type = kText;
     symbol.inBuffer = true;
     symbol.textCached = false;
@@ -90,10 +97,12 @@ class SymbolTable {
   }
   // SetNumberAt on a record.
   static void StoreNumber(Symbol& symbol, double value) {
+    // Every flag written (a number has no reading to keep), so the four fields go in one store.
     symbol.type = kNumber;
-    symbol.number = value;
     symbol.textCached = false;
+    symbol.readingCached = false;
     symbol.inBuffer = false;
+    symbol.number = value;
   }
 
   // The script engine's direct path: the same results as GetTypeAt, GetNumberAt, GetTextAt and

@@ -29,17 +29,16 @@ bool ValidId(std::int32_t id) { return id >= 1 && id <= kScriptFunctionCount; }
 
 }  // namespace
 
+bool script_dispatch::gBuiltInUserCalls = true;
+
 void SetScriptFunctionHandler(std::int32_t id, ScriptFunctionHandler handler) {
-  if (ValidId(id)) Handlers()[static_cast<std::size_t>(id - 1)] = handler;
+  if (!ValidId(id)) return;
+  Handlers()[static_cast<std::size_t>(id - 1)] = handler;
+  if (id == kFnUserFunction) script_dispatch::gBuiltInUserCalls = handler == CallUserFunction;
 }
 
 ScriptFunctionHandler GetScriptFunctionHandler(std::int32_t id) {
   return ValidId(id) ? Handlers()[static_cast<std::size_t>(id - 1)] : nullptr;
-}
-
-bool IsPlainUserCall(const ScriptCall& call) {
-  return call.functionId == kFnUserFunction && call.argumentCount == 0 &&
-         GetScriptFunctionHandler(kFnUserFunction) == CallUserFunction;
 }
 
 void CallScriptFunction(ScriptValue& out, const ScriptCall& call, ScriptThread& thread) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "object/script_value.h"
+#include "script/lexicon.h"
 #include "script/nodes.h"
 
 class ScriptThread;
@@ -40,9 +41,17 @@ using ScriptFunctionHandler = void (*)(ScriptCallFrame& frame);
 void SetScriptFunctionHandler(std::int32_t id, ScriptFunctionHandler handler);
 ScriptFunctionHandler GetScriptFunctionHandler(std::int32_t id);
 
+namespace script_dispatch {
+// Whether the built-in behaviour runs calls of the script's own functions (id 43).
+extern bool gBuiltInUserCalls;
+}  // namespace script_dispatch
+
 // A call of one of the script's own functions, without arguments, that the built-in behaviour
 // runs: it needs no frame (RunUserFunction).
-bool IsPlainUserCall(const ScriptCall& call);
+inline bool IsPlainUserCall(const ScriptCall& call) {
+  return call.functionId == kFnUserFunction && call.argumentCount == 0 &&
+         script_dispatch::gBuiltInUserCalls;
+}
 
 // Evaluates the first four arguments from the fourth down to the first, runs the behaviour of
 // the call's function id and copies the frame's result into out.

@@ -551,8 +551,3 @@ void ForgetScriptObject(zObject* object) {
   if (gCurrentObject == object) gCurrentObject = nullptr;
   if (gEngineObject == object) gEngineObject = nullptr;
 }
-
-ScriptValue& ScriptReturnRegister() {
-  static ScriptValue reg;
-  return reg;
-}

@@ -61,7 +61,10 @@ void ForgetScriptObject(zObject* object);
 
 // The return-value register shared by every thread: a return statement stores into it and the
 // call of a script's own function reads it.
-ScriptValue& ScriptReturnRegister();
+inline ScriptValue& ScriptReturnRegister() {
+  static ScriptValue reg;
+  return reg;
+}
 
 // A script number as an integer: truncated toward zero, clamped to the 32-bit range, NaN 0.
 std::int32_t ScriptNumberToInt(double number);

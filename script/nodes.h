@@ -129,6 +129,10 @@ struct ScriptQuickStep {
   bool general;
 };
 
+// ScriptThread::ExecuteStatement as a routine of the quick form: the routine of every statement
+// without a form of its own.
+ScriptQuickStep ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement);
+
 // The compact form of an assignment, loop or conditional whose expression is pure and, but
 // for text comparisons, free of text constants: a routine made for its kind and shape runs it
 // (script/quick_statement.h) and falls back to the statement's tree whenever a value met is
@@ -149,8 +153,14 @@ struct ScriptQuickForm {
   const ScriptConstant* text = nullptr;  // kTextCompare
   const ScriptCall* call = nullptr;      // kAssignCall: a call of the script's own function
   std::vector<ScriptQuickOperation> operations;
-  // The routine for the form; null when the statement has none.
-  ScriptQuickStep (*run)(ScriptThread& thread, ScriptProgram& statement) = nullptr;
+  // The highest variable slot the form reads or writes (-1 for none): its routines run only
+  // while every slot up to it is bound.
+  std::int32_t highestSlot = -1;
+  // The routine for the form; ScriptGeneralStep when the statement has none.
+  ScriptQuickStep (*run)(ScriptThread& thread, ScriptProgram& statement) = ScriptGeneralStep;
+  // kAssign: the assignment alone, for a conditional that runs it as its block's first
+  // statement: false, with nothing done, when the values are not what the form takes.
+  bool (*assign)(ScriptThread& thread, const ScriptProgram& statement) = nullptr;
 };
 
 // One statement. A block is a chain of these linked by next; the record handed to ParseScript

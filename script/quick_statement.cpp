@@ -1,5 +1,6 @@
 #include "script/quick_statement.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "object/script_value.h"
+#include "object/short_text.h"
 #include "object/symbol_table.h"
 #include "script/call_dispatch.h"
 #include "script/evaluate.h"
@@ -19,20 +21,21 @@ namespace {
 
 using script_number::Number;
 using Routine = ScriptQuickStep (*)(ScriptThread&, ScriptProgram&);
+using AssignRoutine = bool (*)(ScriptThread&, const ScriptProgram&);
 
 // The most operations of the operations shape (longer expressions have no quick form).
 constexpr std::size_t kMaxOperations = 32;
 // Operator codes the binary shape has routines for (kOpNone to kOpNot).
 constexpr std::int32_t kOperatorCodes = kOpNot + 1;
 
-// --- The expressions, each read over bound variables: false when a variable is not bound or
-// holds what the expression does not take.
+// --- The expressions, each read over bound variables (the statement has tested its slots):
+// false when a variable holds what the expression does not take.
 
 [[gnu::always_inline]] inline bool ReadVariable(std::int32_t slot, const ScriptThread& thread,
                                                 Number& out) {
-  const SymbolTable::Symbol* record = thread.GetSlotRecord(slot);
-  if (!record || record->type != ScriptValue::kNumber) return false;
-  out = {record->number, record->number > 0};
+  const SymbolTable::Symbol& record = thread.RecordOf(slot);
+  if (record.type != ScriptValue::kNumber) return false;
+  out = {record.number, record.number > 0};
   return true;
 }
 
@@ -49,14 +52,16 @@ template <bool kVariable>
 
 template <bool kVariable>
 struct LeafExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     return ReadLeaf<kVariable>(form.left, thread, out);
   }
 };
 
 template <std::int32_t kOperator, bool kLeftVariable, bool kRightVariable>
 struct BinaryExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     Number right, left;  // right before left
     if (!ReadLeaf<kRightVariable>(form.right, thread, right) ||
         !ReadLeaf<kLeftVariable>(form.left, thread, left)) {
@@ -78,7 +83,8 @@ struct BinaryExpression {
 }
 
 struct OperationsExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     Number results[kMaxOperations];
     const auto read = [&](const ScriptQuickOperand& operand, Number& value) {
       if (operand.kind == ScriptQuickOperand::kResult) {
@@ -117,7 +123,8 @@ struct OperationsExpression {
 // "(a op b) kOperator (c op d)" over constants and variables (IsPairOfPairs).
 template <std::int32_t kOperator>
 struct PairOfPairsExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
     const ScriptQuickOperation* operations = form.operations.data();
     Number right, left;
     if (!ReadPair(operations[0], thread, right) || !ReadPair(operations[1], thread, left)) {
@@ -141,23 +148,14 @@ bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
          operations[2].operatorCode < kOperatorCodes;
 }
 
-// Texts compared in place: the short texts scripts compare most cost less than a call.
-[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() > 16) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 // "$x == text" (kEqual) or "$x != text" while $x holds a text.
 template <bool kEqual>
 struct TextCompareExpression {
-  static bool Read(const ScriptQuickForm& form, const ScriptThread& thread, Number& out) {
-    const SymbolTable::Symbol* record = thread.GetSlotRecord(form.left.slot);
-    if (!record || record->type != ScriptValue::kText) return false;
-    const bool equal = SameText(SymbolTable::TextOf(*record), form.text->text.View());
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
+    const SymbolTable::Symbol& record = thread.RecordOf(form.left.slot);
+    if (record.type != ScriptValue::kText) return false;
+    const bool equal = short_text::Same(SymbolTable::TextOf(record), form.text->text.View());
     out = script_number::Flag(kEqual ? equal : !equal);
     return true;
   }
@@ -165,32 +163,40 @@ struct TextCompareExpression {
 
 // --- The statements.
 
-ScriptQuickStep General(ScriptThread& thread, ScriptProgram& statement) {
+// Out of line, so the routines' own paths need no frame.
+[[gnu::noinline]] ScriptQuickStep General(ScriptThread& thread, ScriptProgram& statement) {
   return {thread.ExecuteStatement(&statement), true};
 }
 
 // "$x = expression": a number stored; with a variable leaf, a text copied record to record.
 template <class Expression>
 struct AssignStatement {
-  static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
+  // The assignment when its values are what the form takes; false, with nothing done,
+  // otherwise.
+  [[gnu::always_inline]] static bool Assign(ScriptThread& thread, const ScriptProgram& statement) {
     const ScriptQuickForm& form = statement.quick;
-    SymbolTable::Symbol* record = thread.GetSlotRecord(form.target);
-    if (!record) return General(thread, statement);
+    if (!thread.SlotsBound(form.highestSlot)) return false;
+    SymbolTable::Symbol& record = thread.RecordOf(form.target);
     Number value;
     if (Expression::Read(form, thread, value)) {
-      SymbolTable::StoreNumber(*record, value.number);
-    } else if (!CopyText(form, thread, *record)) {
-      return General(thread, statement);
+      SymbolTable::StoreNumber(record, value.number);
+      return true;
     }
-    return {statement.next.get(), false};
+    return CopyText(form, thread, record);
   }
 
-  static bool CopyText(const ScriptQuickForm& form, const ScriptThread& thread,
-                       SymbolTable::Symbol& target) {
+  static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
+    if (Assign(thread, statement)) return {statement.next.get(), false};
+    return General(thread, statement);
+  }
+
+  [[gnu::always_inline]] static bool CopyText(const ScriptQuickForm& form,
+                                              const ScriptThread& thread,
+                                              SymbolTable::Symbol& target) {
     if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
-      const SymbolTable::Symbol* source = thread.GetSlotRecord(form.left.slot);
-      if (!source || source->type != ScriptValue::kText) return false;
-      SymbolTable::AssignText(target, SymbolTable::TextOf(*source));
+      const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
+      if (source.type != ScriptValue::kText) return false;
+      SymbolTable::AssignText(target, SymbolTable::TextOf(source));
       return true;
     } else {
       return false;
@@ -207,19 +213,26 @@ ScriptQuickStep AssignUserCall(ScriptThread& thread, ScriptProgram& statement) {
   return {statement.next.get(), true};
 }
 
+// The condition's value when its variables are bound and hold what it takes.
+template <class Expression>
+[[gnu::always_inline]] inline bool ReadCondition(const ScriptThread& thread,
+                                                 const ScriptProgram& statement, Number& value) {
+  return thread.SlotsBound(statement.quick.highestSlot) &&
+         Expression::Read(statement.quick, thread, value);
+}
+
 // "while": the loop goes on the stack; the body's first statement when the condition holds,
 // else the loop comes off again and its next statement follows.
 template <class Expression>
 struct LoopStatement {
   static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
     Number value;
-    if (!Expression::Read(statement.quick, thread, value)) return General(thread, statement);
-    thread.PushStatement(&statement);
-    if (ScriptProgram* body = value.truth ? statement.loop->body.get() : nullptr) {
-      return {body, false};
+    if (!ReadCondition<Expression>(thread, statement, value)) return General(thread, statement);
+    if (value.truth) {
+      thread.PushStatement(&statement);
+      return {statement.loop->body.get(), false};
     }
-    ScriptProgram* loop = thread.PopStatement();
-    return {loop ? loop->next.get() : nullptr, false};
+    return {thread.KeepOnly(&statement)->next.get(), false};
   }
 };
 
@@ -229,62 +242,103 @@ template <class Expression>
 struct ConditionalStatement {
   static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
     Number value;
-    if (!Expression::Read(statement.quick, thread, value)) return General(thread, statement);
-    if (ScriptProgram* after = statement.next.get()) thread.PushStatement(after);
+    if (!ReadCondition<Expression>(thread, statement, value)) return General(thread, statement);
     const ScriptConditional& conditional = *statement.conditional;
     ScriptProgram* chosen = value.truth             ? conditional.thenBlock.get()
                             : conditional.kind == 2 ? conditional.elseBlock.get()
                                                     : nullptr;
-    ScriptQuickStep step{nullptr, false};
-    if (chosen) step = RunQuickStep(thread, *chosen);
+    ScriptProgram* after = statement.next.get();
+    // No block, or a quick assignment that leaves the stack alone: the push of the next
+    // statement comes after it, and a pop straight after the push is KeepOnly.
+    if (!chosen || (chosen->quick.assign && chosen->quick.assign(thread, *chosen))) {
+      if (ScriptProgram* rest = chosen ? chosen->next.get() : nullptr) {
+        if (after) thread.PushStatement(after);
+        return {rest, false};
+      }
+      return {after ? thread.KeepOnly(after) : thread.PopStatement(), false};
+    }
+    if (after) thread.PushStatement(after);
+    // A conditional pops the stack itself when its block ends: a second pop would find it
+    // empty, so the routine of a chosen conditional finishes this one.
+    if (chosen->kind == ScriptProgram::kConditional) return RunQuickStep(thread, *chosen);
+    ScriptQuickStep step = RunQuickStep(thread, *chosen);
     if (!step.next) step.next = thread.PopStatement();
     return step;
   }
 };
 
-// The routine of a statement kind for a binary shape: one per operator and leaf kinds.
+// A statement kind's routines for one expression shape: Run, and for assignments Assign.
+struct Routines {
+  Routine run = nullptr;
+  AssignRoutine assign = nullptr;
+};
+
+template <template <class> class Statement, class Expression>
+constexpr Routines RoutinesOf() {
+  if constexpr (requires { &Statement<Expression>::Assign; }) {
+    return {&Statement<Expression>::Run, &Statement<Expression>::Assign};
+  } else {
+    return {&Statement<Expression>::Run, nullptr};
+  }
+}
+
+// The routines of a statement kind for a binary shape: one per operator and leaf kinds.
 template <template <class> class Statement, std::int32_t... kOperators>
-Routine BinaryRoutine(std::int32_t code, bool leftVariable, bool rightVariable,
-                      std::integer_sequence<std::int32_t, kOperators...>) {
-  static constexpr std::array<std::array<Routine, 4>, sizeof...(kOperators)> kRoutines = {{
-      {&Statement<BinaryExpression<kOperators, false, false>>::Run,
-       &Statement<BinaryExpression<kOperators, false, true>>::Run,
-       &Statement<BinaryExpression<kOperators, true, false>>::Run,
-       &Statement<BinaryExpression<kOperators, true, true>>::Run}...,
+Routines BinaryRoutines(std::int32_t code, bool leftVariable, bool rightVariable,
+                        std::integer_sequence<std::int32_t, kOperators...>) {
+  static constexpr std::array<std::array<Routines, 4>, sizeof...(kOperators)> kRoutines = {{
+      {RoutinesOf<Statement, BinaryExpression<kOperators, false, false>>(),
+       RoutinesOf<Statement, BinaryExpression<kOperators, false, true>>(),
+       RoutinesOf<Statement, BinaryExpression<kOperators, true, false>>(),
+       RoutinesOf<Statement, BinaryExpression<kOperators, true, true>>()}...,
   }};
-  if (code < 0 || code >= static_cast<std::int32_t>(kRoutines.size())) return nullptr;
+  if (code < 0 || code >= static_cast<std::int32_t>(kRoutines.size())) return {};
   return kRoutines[static_cast<std::size_t>(code)]
                   [(leftVariable ? 2 : 0) + (rightVariable ? 1 : 0)];
 }
 
 template <template <class> class Statement, std::int32_t... kOperators>
-Routine PairOfPairsRoutine(std::int32_t code, std::integer_sequence<std::int32_t, kOperators...>) {
-  static constexpr std::array<Routine, sizeof...(kOperators)> kRoutines = {
-      &Statement<PairOfPairsExpression<kOperators>>::Run...};
+Routines PairOfPairsRoutines(std::int32_t code,
+                             std::integer_sequence<std::int32_t, kOperators...>) {
+  static constexpr std::array<Routines, sizeof...(kOperators)> kRoutines = {
+      RoutinesOf<Statement, PairOfPairsExpression<kOperators>>()...};
   return kRoutines[static_cast<std::size_t>(code)];
 }
 
 template <template <class> class Statement>
-Routine RoutineFor(const ScriptQuickForm& form) {
+Routines RoutinesFor(const ScriptQuickForm& form) {
   switch (form.shape) {
     case ScriptQuickForm::kLeaf:
-      return form.left.slot >= 0 ? &Statement<LeafExpression<true>>::Run
-                                 : &Statement<LeafExpression<false>>::Run;
+      return form.left.slot >= 0 ? RoutinesOf<Statement, LeafExpression<true>>()
+                                 : RoutinesOf<Statement, LeafExpression<false>>();
     case ScriptQuickForm::kBinary:
-      return BinaryRoutine<Statement>(form.operatorCode, form.left.slot >= 0, form.right.slot >= 0,
-                                      std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+      return BinaryRoutines<Statement>(form.operatorCode, form.left.slot >= 0, form.right.slot >= 0,
+                                       std::make_integer_sequence<std::int32_t, kOperatorCodes>());
     case ScriptQuickForm::kOperations:
       if (IsPairOfPairs(form.operations)) {
-        return PairOfPairsRoutine<Statement>(
+        return PairOfPairsRoutines<Statement>(
             form.operations[2].operatorCode,
             std::make_integer_sequence<std::int32_t, kOperatorCodes>());
       }
-      return &Statement<OperationsExpression>::Run;
+      return RoutinesOf<Statement, OperationsExpression>();
     case ScriptQuickForm::kTextCompare:
-      return form.operatorCode == kOpEq ? &Statement<TextCompareExpression<true>>::Run
-                                        : &Statement<TextCompareExpression<false>>::Run;
+      return form.operatorCode == kOpEq ? RoutinesOf<Statement, TextCompareExpression<true>>()
+                                        : RoutinesOf<Statement, TextCompareExpression<false>>();
   }
-  return nullptr;
+  return {};
+}
+
+// The highest variable slot the form reads or writes; -1 for none.
+std::int32_t HighestSlot(const ScriptQuickForm& form) {
+  std::int32_t highest = std::max({form.target, form.left.slot, form.right.slot});
+  for (const ScriptQuickOperation& operation : form.operations) {
+    for (const ScriptQuickOperand* operand : {&operation.left, &operation.right}) {
+      if (operand->kind == ScriptQuickOperand::kVariable) {
+        highest = std::max(highest, operand->index);
+      }
+    }
+  }
+  return highest;
 }
 
 // --- Compiling.
@@ -374,6 +428,10 @@ bool ConditionShape(const ScriptExpression* condition, ScriptQuickForm& form) {
 
 }  // namespace
 
+ScriptQuickStep ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement) {
+  return General(thread, statement);
+}
+
 void CompileQuickForm(ScriptProgram& statement) {
   ScriptQuickForm form;
   bool quick = false;
@@ -405,22 +463,26 @@ void CompileQuickForm(ScriptProgram& statement) {
       break;
   }
   if (quick) {
+    Routines routines;
     switch (form.kind) {
       case ScriptQuickForm::kAssign:
-        form.run = RoutineFor<AssignStatement>(form);
+        routines = RoutinesFor<AssignStatement>(form);
         break;
       case ScriptQuickForm::kLoop:
-        form.run = RoutineFor<LoopStatement>(form);
+        routines = RoutinesFor<LoopStatement>(form);
         break;
       case ScriptQuickForm::kConditional:
-        form.run = RoutineFor<ConditionalStatement>(form);
+        routines = RoutinesFor<ConditionalStatement>(form);
         break;
       case ScriptQuickForm::kAssignCall:
-        form.run = AssignUserCall;
+        routines.run = AssignUserCall;
         break;
       case ScriptQuickForm::kNone:
         break;
     }
+    form.run = routines.run;
+    form.assign = routines.assign;
+    form.highestSlot = HighestSlot(form);
   }
   statement.quick = quick && form.run ? std::move(form) : ScriptQuickForm();
 }

@@ -8,22 +8,13 @@
 #include "script/nodes.h"
 #include "script/script_thread.h"
 
-// Sets the statement's quick form from its parsed record (no routine when it has none).
+// Sets the statement's quick form from its parsed record (ScriptGeneralStep when it has none).
 void CompileQuickForm(ScriptProgram& statement);
 
-// ScriptThread::ExecuteStatement through the statement's quick form when it has one.
+// ScriptThread::ExecuteStatement through the statement's quick form.
 [[gnu::always_inline]] inline ScriptQuickStep RunQuickStep(ScriptThread& thread,
                                                            ScriptProgram& statement) {
-  if (const auto run = statement.quick.run) return run(thread, statement);
-  return {thread.ExecuteStatement(&statement), true};
-}
-
-// `general` tells whether ExecuteStatement ran.
-[[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,
-                                                          ScriptProgram* statement, bool& general) {
-  const ScriptQuickStep step = RunQuickStep(thread, *statement);
-  general = step.general;
-  return step.next;
+  return statement.quick.run(thread, statement);
 }
 
 [[gnu::always_inline]] inline ScriptProgram* RunStatement(ScriptThread& thread,

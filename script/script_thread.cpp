@@ -21,6 +21,7 @@ ScriptThread::~ScriptThread() = default;
 void ScriptThread::Prepare() {
   slots_.assign(program_ ? program_->variableNames.size() : 0, -1);
   records_.assign(slots_.size(), nullptr);
+  boundSlots_ = 0;
   if (!owner_) return;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const char* variable = program_->variableNames[i].GetText();
@@ -55,18 +56,6 @@ void ScriptThread::Finish() {
   finished_ = true;
 }
 
-bool ScriptThread::Run(float seconds) {
-  const bool outer = running_;
-  running_ = true;
-  const bool finished = RunStatements(seconds);
-  running_ = outer;
-  return finished;
-}
-
-void ScriptThread::EnterFunction() {
-  if (functionDepth_++ == 0 && !running_) functionStatements_ = 0;
-}
-
 bool ScriptThread::ReportFunctionBudget() {
   // Counted past the budget by one: the first time it ran out.
   if (functionStatements_ == kFunctionStatementsPerRun + 1) {
@@ -77,7 +66,8 @@ bool ScriptThread::ReportFunctionBudget() {
   return false;
 }
 
-bool ScriptThread::RunStatements(float seconds) {
+// Inlined into Run, its one caller: a loop pass is a run of its own.
+[[gnu::always_inline]] inline bool ScriptThread::RunStatements(float seconds) {
   if (finished_) return true;
   if (!program_) {
     Terminate();
@@ -102,7 +92,8 @@ bool ScriptThread::RunStatements(float seconds) {
   functionStatements_ = 0;
   // Here (and after every statement the loop goes on from) no label, wait or pending action
   // stops the run, or a critical section holds it.
-  // current_ is kept in step with statement; the loop reads its own copy.
+  // current_ is kept in step with statement (a statement that runs generally may see it); the
+  // loop reads its own copy.
   ScriptProgram* statement = current_;
   for (;;) {
     ++counter;
@@ -111,20 +102,28 @@ bool ScriptThread::RunStatements(float seconds) {
       Finish();
       return true;
     }
-    bool general;
-    ScriptProgram* next = RunStatement(*this, statement, general);
-    if (!general && openCount_ == 0) {
-      // A quick form changes symbols and the stack only: the run goes on while statements
-      // and the count last.
+    ScriptQuickStep step = RunQuickStep(*this, *statement);
+    if (!step.general && openCount_ == 0) {
+      // Quick forms change symbols and the stack only: the statements after them run back to
+      // back while they are quick, the block lasts and the count allows.
       criticalCount_ = 0;
-      statement = current_ = next;
-      if (counter < kStatementsPerRun && next) continue;
-      break;
+      while (step.next && counter < kStatementsPerRun) {
+        statement = current_ = step.next;
+        ++counter;
+        step = RunQuickStep(*this, *statement);
+        if (step.general) break;
+      }
+      if (!step.general) {
+        current_ = step.next;
+        break;
+      }
     }
+    // The statement ran generally: it may have opened a critical section, waited, reached a
+    // label or ended the thread.
     criticalCount_ = openCount_ != 0 ? criticalCount_ + 1 : 0;
     if (criticalCount_ > kCriticalSectionLimit) openCount_ = 0;
     if (finished_) return true;  // "exit" or a stop: nothing after it runs
-    statement = current_ = next;
+    statement = current_ = step.next;
     if ((counter >= kStatementsPerRun || !current_ || yieldLabel_ || waitTimer_ != 0.0f ||
          !pending_.empty()) &&
         openCount_ == 0) {
@@ -147,15 +146,27 @@ bool ScriptThread::RunStatements(float seconds) {
   return false;
 }
 
-void ScriptThread::RemoveFromStack(ScriptProgram* statement) {
-  const auto top = stack_.begin() + static_cast<std::ptrdiff_t>(depth_);
-  depth_ = static_cast<std::size_t>(std::remove(stack_.begin(), top, statement) - stack_.begin());
+bool ScriptThread::Run(float seconds) {
+  const bool outer = running_;
+  running_ = true;
+  const bool finished = RunStatements(seconds);
+  running_ = outer;
+  return finished;
 }
 
-void ScriptThread::GrowStack() { stack_.resize(std::max<std::size_t>(16, 2 * stack_.size())); }
+void ScriptThread::RemoveFromStack(ScriptProgram* statement) {
+  stackTop_ = std::remove(stack_.data(), stackTop_, statement);
+}
+
+void ScriptThread::GrowStack() {
+  const std::ptrdiff_t depth = stackTop_ - stack_.data();
+  stack_.resize(std::max<std::size_t>(16, 2 * stack_.size()));
+  stackTop_ = stack_.data() + depth;
+  stackEnd_ = stack_.data() + stack_.size();
+}
 
 ScriptProgram* ScriptThread::TopStatement() const {
-  return depth_ == 0 ? nullptr : stack_[depth_ - 1];
+  return stackTop_ == stack_.data() ? nullptr : stackTop_[-1];
 }
 
 void ScriptThread::AddPendingAction(zObject* action) { pending_.push_back(action); }
@@ -167,7 +178,16 @@ void ScriptThread::RemovePendingAction(zObject* action) {
 bool ScriptThread::SetSlot(std::int32_t slot, std::int32_t symbolIndex) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) return false;
   slots_[static_cast<std::size_t>(slot)] = symbolIndex;
-  records_[static_cast<std::size_t>(slot)] = owner_ ? owner_->RecordAt(symbolIndex) : nullptr;
+  SymbolTable::Symbol* record = owner_ ? owner_->RecordAt(symbolIndex) : nullptr;
+  records_[static_cast<std::size_t>(slot)] = record;
+  if (!record) {
+    boundSlots_ = std::min(boundSlots_, slot);
+  } else {
+    while (static_cast<std::size_t>(boundSlots_) < records_.size() &&
+           records_[static_cast<std::size_t>(boundSlots_)]) {
+      ++boundSlots_;
+    }
+  }
   return true;
 }
 

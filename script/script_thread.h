@@ -53,23 +53,28 @@ class ScriptThread : public zObject {
   // Inline and without a call while the stack has room: loops and conditionals of the quick
   // forms push and pop a statement each.
   void PushStatement(ScriptProgram* statement) {
-    if (depth_ == stack_.size()) GrowStack();
-    stack_[depth_++] = statement;
+    if (stackTop_ == stackEnd_) GrowStack();
+    *stackTop_++ = statement;
   }
   // The top statement, after removing every entry equal to it; null when empty.
   [[gnu::always_inline]] ScriptProgram* PopStatement() {
-    if (depth_ == 0) return nullptr;
-    ScriptProgram* top = stack_[--depth_];
-    for (std::size_t i = 0; i < depth_; ++i) {
-      if (stack_[i] == top) {
-        RemoveFromStack(top);
+    if (stackTop_ == stack_.data()) return nullptr;
+    ScriptProgram* top = *--stackTop_;
+    return KeepOnly(top);
+  }
+  // What pushing the statement and popping it again gives: the statement, with every other
+  // entry equal to it removed from the stack.
+  [[gnu::always_inline]] ScriptProgram* KeepOnly(ScriptProgram* statement) {
+    for (ScriptProgram** entry = stack_.data(); entry != stackTop_; ++entry) {
+      if (*entry == statement) {
+        RemoveFromStack(statement);
         break;
       }
     }
-    return top;
+    return statement;
   }
   ScriptProgram* TopStatement() const;
-  std::int32_t StackDepth() const { return static_cast<std::int32_t>(depth_); }
+  std::int32_t StackDepth() const { return static_cast<std::int32_t>(stackTop_ - stack_.data()); }
 
   // While an AI action is pending, Run does nothing.
   void AddPendingAction(zObject* action);
@@ -92,6 +97,12 @@ class ScriptThread : public zObject {
     return static_cast<std::size_t>(slot) < records_.size()
                ? records_[static_cast<std::size_t>(slot)]
                : nullptr;
+  }
+  // Whether every slot up to this one (-1 for none) has a record: the quick forms test their
+  // highest slot once and then read the records through RecordOf.
+  bool SlotsBound(std::int32_t highestSlot) const { return highestSlot < boundSlots_; }
+  SymbolTable::Symbol& RecordOf(std::int32_t slot) const {
+    return *records_[static_cast<std::size_t>(slot)];
   }
 
   // Executes one statement and returns the statement to run next (null: the current block has
@@ -125,7 +136,9 @@ class ScriptThread : public zObject {
   bool HasReturned() const { return returned_; }
 
   // Around each call of one of the script's own functions.
-  void EnterFunction();
+  void EnterFunction() {
+    if (functionDepth_++ == 0 && !running_) functionStatements_ = 0;
+  }
   void LeaveFunction() { --functionDepth_; }
   // Counts a statement a function is about to run: false once the budget of the run is spent,
   // which is reported once; every call in progress then ends without a value.
@@ -165,9 +178,10 @@ class ScriptThread : public zObject {
 
   ScriptProgram* current_ = nullptr;
   ScriptProgram* lastLabel_ = nullptr;
-  // The stack is stack_[0, depth_); the entries above are room for pushes.
+  // The stack is [stack_.data(), stackTop_); the entries up to stackEnd_ are room for pushes.
   std::vector<ScriptProgram*> stack_;
-  std::size_t depth_ = 0;
+  ScriptProgram** stackTop_ = nullptr;
+  ScriptProgram** stackEnd_ = nullptr;
   std::vector<zObject*> pending_;
   ScriptProgram* program_ = nullptr;
   zObject* globalStore_ = nullptr;
@@ -181,6 +195,7 @@ class ScriptThread : public zObject {
   std::int32_t criticalCount_ = 0;
   std::vector<std::int32_t> slots_;
   std::vector<SymbolTable::Symbol*> records_;  // the records of slots_
+  std::int32_t boundSlots_ = 0;                // records_[0, boundSlots_) are all set
   bool finished_ = false;
   bool returned_ = false;
   bool running_ = false;

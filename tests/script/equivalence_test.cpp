@@ -401,3 +401,88 @@ TEST(ScriptEquivalenceTest, StatementCountsOfNestedConditionalsInFunctions) {
 }
 
 }  // namespace
+
+// A quick assignment that a conditional runs as its block's first statement, ahead of the
+// push of the statement after the conditional; the continuation must be what the push and the
+// pop give, also when the same statement waits deeper on the stack (a function calling itself).
+TEST(ScriptEquivalenceTest, AQuickAssignmentFirstInAConditionalsBlock) {
+  const TextCase cases[] = {
+      {"$r = 0; if (1) { $r = 5 }; $r = $r + 1", "6"},
+      {"$r = 0; if (0) { $r = 5 }; $r = $r + 1", "1"},
+      {"$r = 0; if (0) { $r = 5 } else { $r = 7; $r = $r * 2 }; $r = $r + 1", "15"},
+      {"$i = 0; $r = 0; while ($i < 3) { $i = $i + 1; if ($i > 1) { $r = $r + $i } }", "5"},
+      {"$i = 0; $r = 0; while ($i < 3) { $i = $i + 1; if ($i > 1) { $r = $r + $i; $r = $r * 2 } }",
+       "14"},
+      {"$s = \"x\"; if (1) { $r = $s }", "x"},
+      {"$s = \"4\"; if (1) { $r = $s * 2 }; $r = $r + 1", "9"},  // a text: the general way
+      {"$s = \"4\"; if (1) { $r = $s + 1; $r = $r + 2 }", "412"},
+      {"$d = 0; $r = \"\"; function f() { if ($d < 2) { $d = $d + 1; call f() }; $r = $r + \"y\" };"
+       " call f(); $r = $r + \"e\"",
+       "ye"},
+      {"$d = 0; $r = \"\"; function f() { if ($d < 3) { $d = $d + 1; call f() } else { $d = 9 };"
+       " $r = $r + $d }; call f(); $r = $r + \"e\"",
+       "9e"},
+      {"$d = 0; $r = \"\"; function f() { if ($d > 2) { $d = 9 } else { $d = $d + 1; call f() };"
+       " $r = $r + $d }; call f(); $r = $r + \"e\"",
+       "9e"},
+  };
+  for (const TextCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_EQ(run.Text("r"), c.r) << c.script;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
+  }
+}
+
+// Outside code unbinds a variable, or binds it to another symbol, between passes: the quick
+// forms give way to the general evaluation, which binds it again, and take over again.
+TEST(ScriptEquivalenceTest, QuickFormsAfterAVariableIsUnboundOrRebound) {
+  ScriptRun run("$i = 0; while ($i < 4) { $n = $i * 2; if ($i > 0) { $m = $n } ; $i = $i + 1 }");
+  const std::int32_t slotN = 1;  // $i 0, $n 1, $m 2
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 0.0);
+  EXPECT_TRUE(run.thread.SetSlot(slotN, -1));
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 2.0);
+  EXPECT_EQ(run.Number("m"), 2.0);
+  EXPECT_EQ(run.thread.GetSlot(slotN), run.owner.FindIndex("n"));
+  const std::int32_t other = run.owner.AddSymbol("other", "");
+  EXPECT_TRUE(run.thread.SetSlot(slotN, other));
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.owner.GetNumberAt(other), 4.0);
+  EXPECT_EQ(run.Number("n"), 2.0);
+  EXPECT_EQ(run.Number("m"), 4.0);
+  EXPECT_TRUE(run.thread.SetSlot(0, -1));  // $i: the loop's own condition
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.owner.GetNumberAt(other), 6.0);
+  EXPECT_EQ(run.Number("i"), 4.0);
+  EXPECT_TRUE(run.thread.Run(0.02f));
+}
+
+// A conditional chosen by a conditional ends the block for both; the statements after each
+// follow in order, also when the inner block waits, reaches a label or ends the thread.
+TEST(ScriptEquivalenceTest, NestedConditionalsContinueOnce) {
+  const TextCase cases[] = {
+      {"$r = \"\"; if (1) { if (1) { $r = $r + \"a\" } }; $r = $r + \"b\"", "ab"},
+      {"$r = \"\"; if (1) { if (0) { $r = $r + \"a\" } }; $r = $r + \"b\"", "b"},
+      {"$r = \"\"; if (1) { if (1) { if (1) { $r = $r + \"a\" }; $r = $r + \"c\" } };"
+       " $r = $r + \"b\"",
+       "acb"},
+      {"$r = \"\"; $i = 0; while ($i < 2) { $i = $i + 1; if ($i) { if ($i > 1) { $r = $r + $i } } "
+       "};"
+       " $r = $r + \"b\"",
+       "2b"},
+      {"$r = \"\"; if (1) { if (1) { call wait(0.01) }; $r = $r + \"c\" }; $r = $r + \"b\"", "cb"},
+      {"$r = \"\"; if (1) { if (1) { label } }; $r = $r + \"b\"", "b"},
+      {"$r = \"a\"; if (1) { if (1) { call exit() } }; $r = $r + \"b\"", "a"},
+      {"$r = \"a\"; if (1) { if (1) { if (1) { call exit() } }; $r = $r + \"c\" }; $r = $r + \"b\"",
+       "a"},
+  };
+  for (const TextCase& c : cases) {
+    ScriptRun run(c.script);
+    run.RunToEnd();
+    EXPECT_TRUE(run.thread.IsFinished()) << c.script;
+    EXPECT_EQ(run.Text("r"), c.r) << c.script;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
+  }
+}
