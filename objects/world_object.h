@@ -23,6 +23,8 @@ class ScriptProgram;
 class RenderMesh;
 class RenderHelper;
 class RenderMaterial;
+class Engine;
+class IHalcyx3D;
 struct RayHit;
 class Weapon;
 struct DockedEntry;
@@ -266,6 +268,8 @@ class WorldObject : public WorldObjectPort {
   void ScanForNearest();
   void RebuildAxes();
   void ClearModels();
+  // A 64 x 64 picture of the object's models as a new icon material; null when none is drawn.
+  RenderMaterial* RenderIcon(Engine& engine, IHalcyx3D& renderer);
 
   // Motion.
   mutable bool transformValid_ = false;

@@ -177,14 +177,21 @@ void WorldObject::BuildFromConfig(bool privateModels) {
   if (info_ == DefaultObjectInfo() || models_.empty() || !renderer || !engine) return;
   RenderMaterial* defaultIcon = engine->FindMaterial("icon-default-big");
   if (info_->GetIcon() && info_->GetIcon() != defaultIcon) return;
-  RenderTexture* texture = renderer->CreateRenderTarget(64, 64, 1);
-  if (!engine->RenderObjectIcon(texture, this, Rotation(0.0f, 0.0f, 0.0f, 1.0f))) return;
-  RenderMaterial* icon = renderer->CreateMaterial("icon-rendered");
+  // The objects of one configuration show the same models: the first one's picture serves all.
+  RenderMaterial*& shared = engine->renderedIcons[configName.GetText()];
+  if (!shared) shared = RenderIcon(*engine, *renderer);
+  if (shared) info_->SetIcon(shared);
+}
+
+RenderMaterial* WorldObject::RenderIcon(Engine& engine, IHalcyx3D& renderer) {
+  RenderTexture* texture = renderer.CreateRenderTarget(64, 64, 1);
+  if (!engine.RenderObjectIcon(texture, this, Rotation(0.0f, 0.0f, 0.0f, 1.0f))) return nullptr;
+  RenderMaterial* icon = renderer.CreateMaterial("icon-rendered");
   icon->SetTexture(texture);
   icon->SetAlphaBlendMode(2);
   icon->SetColor(Color(1.0f, 1.0f, 1.0f));
   icon->SetBColor(Color(1.0f, 1.0f, 1.0f));
-  info_->SetIcon(icon);
+  return icon;
 }
 
 void WorldObject::LoadConfig() {

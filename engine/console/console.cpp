@@ -10,6 +10,7 @@
 #include "object/message.h"
 #include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
+#include "platform/win/clock.h"
 
 namespace {
 
@@ -50,7 +51,10 @@ void Console::Print(const char* text) {
   if (length == 0 || text[length - 1] != '\n') std::fputc('\n', stdout);
   if (GetLineCount() > visibleLineCount_) ++scrollOffset_;
   if (liveRedraw || loading) {
-    Draw();
+    if (!lastLiveDrawMs_ || timeGetTime() - *lastLiveDrawMs_ >= kLiveRedrawMs) {
+      Draw();
+      lastLiveDrawMs_ = timeGetTime();
+    }
     engine_->PeekAndDispatchMessage();
   }
 }

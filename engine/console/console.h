@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "core/string.h"
@@ -42,8 +43,10 @@ class Console : public zObject {
   // ---- Output ------------------------------------------------------------------------------
   // Appends a line in the current colour, font and scale, writes it to standard output and,
   // while the live-redraw or loading flag is set, draws the console and takes one window
-  // message.
+  // message. Lines printed within kLiveRedrawMs of the end of the last such drawing share the
+  // next one: a frame per line would make loads wait on the display.
   void Print(const char* text);
+  static constexpr std::uint32_t kLiveRedrawMs = 100;
   void SetColor(const Color& color) { color_ = color; }
   const Color& GetColor() const { return color_; }
 
@@ -111,6 +114,8 @@ class Console : public zObject {
   RenderMaterial* defaultPicture_ = nullptr;
   RenderMaterial* loadingPicture_ = nullptr;
   StillBackdrop backdrop_;  // the scene while loading
+  // The program clock at the end of the last drawing for a printed line (none yet: unset).
+  std::optional<std::uint32_t> lastLiveDrawMs_;
   TextPanel commandLine_;
   ConsoleVariables variables_;
 };

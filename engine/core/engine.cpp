@@ -110,6 +110,7 @@ Engine::~Engine() {
 void Engine::ShutdownDevices() {
   Keyb3Shutdown();
   if (renderer) {
+    renderedIcons.clear();
     renderer->Release(1);
     renderer = nullptr;
   }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/position.h"
@@ -289,6 +290,10 @@ class Engine : public zObject {
 
   // Reflection materials (at most kReflectionSlots; a slot may be null).
   std::vector<RenderMaterial*> reflectionMaterials;
+
+  // The icon rendered for the objects of each configuration name, rendered once for the first
+  // one; the materials belong to the renderer.
+  std::unordered_map<std::string, RenderMaterial*> renderedIcons;
 
   UIWidgetPort* hoveredWidget = nullptr;
   RenderMaterial* grainMultiplyMaterial = nullptr;

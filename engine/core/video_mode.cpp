@@ -1,5 +1,4 @@
 // The display mode, the Engine's console variables, and the material lookup by name.
-#include <cstring>
 
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
@@ -15,12 +14,6 @@ namespace {
 [[noreturn]] void FailDisplayMode(const char* text) {
   MessageBoxA(nullptr, text, "OV:V Error", MB_OK);
   plat::Exit(plat::kExitStartupFailure, plat::ExitKind::Fatal);
-}
-
-// The material's name up to its first blank (empty when it begins with one).
-bool FirstWordEquals(const char* materialName, const char* word) {
-  const std::size_t length = std::strcspn(materialName, " ");
-  return std::strlen(word) == length && std::strncmp(materialName, word, length) == 0;
 }
 
 }  // namespace
@@ -67,15 +60,6 @@ void Engine::LoadVideoGrain() {
 }
 
 RenderMaterial* Engine::FindMaterial(const char* name, int /*unused*/) {
-  if (!renderer) return nullptr;
-  RenderMaterial* found = nullptr;
-  RenderIterator<RenderMaterial>* it = renderer->GetMaterialIterator();
-  for (; !it->AtEnd(); it->Next()) {
-    if (FirstWordEquals(it->Current()->GetName(), name ? name : "")) {
-      found = it->Current();
-      break;
-    }
-  }
-  it->Delete(1);
-  return found;
+  // The renderer keeps its materials indexed by the first word of their names.
+  return renderer ? renderer->FindMaterial(name ? name : "") : nullptr;
 }

@@ -42,14 +42,15 @@ std::optional<Image> DecodePlainBmp(const std::string& bytes) {
   Image img;
   img.width = width;
   img.height = static_cast<int>(height);
-  img.pixels.resize(static_cast<std::size_t>(width) * img.height);
+  // Every pixel is written once, without filling the store first (large skies are megabytes).
+  img.pixels.reserve(static_cast<std::size_t>(width) * img.height);
   const auto* file = reinterpret_cast<const unsigned char*>(bytes.data()) + kPixelsAt;
   for (int y = 0; y < img.height; ++y) {
     const unsigned char* in =
         file + stride * static_cast<std::size_t>(topDown ? y : img.height - 1 - y);
-    std::uint32_t* out = img.pixels.data() + static_cast<std::size_t>(y) * width;
     for (std::int32_t x = 0; x < width; ++x, in += 3) {
-      out[x] = 0xFF000000u | (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
+      img.pixels.push_back(0xFF000000u | (std::uint32_t(in[2]) << 16) |
+                           (std::uint32_t(in[1]) << 8) | in[0]);
     }
   }
   return img;

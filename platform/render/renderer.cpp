@@ -180,12 +180,27 @@ bool IsAbsolute(const std::string& file) { return !file.empty() && file[0] == '/
 
 }  // namespace
 
+const std::string& RendererState::ResourceDir() const {
+  if (!resourceDirKnown) {
+    resourceDirResolved = resourceDirGiven.empty() ? std::string() : fs::Resolve(resourceDirGiven);
+    resourceDirKnown = true;
+  }
+  return resourceDirResolved;
+}
+
+void RendererState::AddTexture(std::shared_ptr<RenderTexture> texture) {
+  const char* name = texture->GetName();
+  if (*name) texturesByName.try_emplace(name, texture.get());
+  textures.push_back(std::move(texture));
+}
+
 std::string RendererState::FindResource(const std::string& file, bool tryImageExtensions) const {
   if (file.empty()) return {};
   std::vector<std::string> bases;
   if (IsAbsolute(file)) {
     bases.push_back(file);
   } else {
+    const std::string& resourceDir = ResourceDir();
     if (!resourceDir.empty()) bases.push_back(resourceDir + "/" + file);
     bases.push_back(file);
     if (searchStartupGfx && !startupGfx.empty()) bases.push_back(startupGfx + "/" + file);
@@ -232,7 +247,9 @@ IHalcyx3D::~IHalcyx3D() {
   s.models.clear();
   s.lights.clear();
   s.looseEffects.clear();
+  s.materialsByFirstWord.clear();
   s.materials.clear();
+  s.texturesByName.clear();
   s.textures.clear();
   s.vertexLists.clear();
   if (s.backend) {
@@ -257,8 +274,17 @@ IHalcyx3D* Create_Halcyx3D_Interface(int /*version*/) {
 void IHalcyx3D::Release(int /*flag*/) { delete this; }
 
 void IHalcyx3D::SetResourceDirectory(const char* path, int flag) {
-  state_->resourceDir = (path && *path) ? plat::fs::Resolve(path) : std::string();
-  state_->searchStartupGfx = flag == 1;
+  RendererState& s = *state_;
+  std::string given = path ? path : "";
+  // Relative to the current directory of this moment, as if resolved now.
+  if (!given.empty() && given[0] != '/' && given[0] != '\\') {
+    given = plat::fs::CurrentDirectory() + "/" + given;
+  }
+  if (given != s.resourceDirGiven) {
+    s.resourceDirGiven = std::move(given);
+    s.resourceDirKnown = false;
+  }
+  s.searchStartupGfx = flag == 1;
 }
 
 namespace {
@@ -372,8 +398,12 @@ void IHalcyx3D::ReleaseModel(RenderModel* model) {
 // --- Materials, lights, effects, glow
 
 RenderMaterial* IHalcyx3D::CreateMaterial(const char* name) {
-  state_->materials.push_back(std::unique_ptr<RenderMaterial>(new RenderMaterial(name)));
-  return state_->materials.back().get();
+  RendererState& s = *state_;
+  s.materials.push_back(std::unique_ptr<RenderMaterial>(new RenderMaterial(name)));
+  RenderMaterial* material = s.materials.back().get();
+  const char* full = material->GetName();
+  s.materialsByFirstWord.try_emplace(std::string(full, std::strcspn(full, " ")), material);
+  return material;
 }
 
 RenderIterator<RenderMaterial>* IHalcyx3D::GetMaterialIterator() {
@@ -385,13 +415,9 @@ RenderIterator<RenderMaterial>* IHalcyx3D::GetMaterialIterator() {
 
 RenderMaterial* IHalcyx3D::FindMaterial(const char* name) const {
   if (!name) return nullptr;
-  for (const auto& m : state_->materials) {
-    const char* full = m->GetName();
-    const char* space = std::strchr(full, ' ');
-    const std::size_t len = space ? static_cast<std::size_t>(space - full) : std::strlen(full);
-    if (len == std::strlen(name) && std::memcmp(full, name, len) == 0) return m.get();
-  }
-  return nullptr;
+  const auto& index = state_->materialsByFirstWord;
+  auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
 }
 
 RenderLight* IHalcyx3D::CreateLight() {

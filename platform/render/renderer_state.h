@@ -40,8 +40,12 @@ struct RendererState {
   bool windowed = true;
   std::string title;
 
-  // Resource folders (absolute, resolved when set).
-  std::string resourceDir;
+  // Resource folders. The resource folder is kept as given (made absolute against the current
+  // directory of the moment) and resolved on the disk only when a file is looked for in it, once
+  // per folder: objects set it one after another, most never load a file.
+  std::string resourceDirGiven;
+  mutable std::string resourceDirResolved;
+  mutable bool resourceDirKnown = true;
   bool searchStartupGfx = false;
   std::string startupGfx;
 
@@ -49,7 +53,11 @@ struct RendererState {
   RenderScene* active = nullptr;
   std::vector<std::unique_ptr<RenderModel>> models;
   std::vector<std::unique_ptr<RenderMaterial>> materials;
-  std::vector<std::shared_ptr<RenderTexture>> textures;     // the texture list
+  // The first material (in creation order) of each first word of a name.
+  std::unordered_map<std::string, RenderMaterial*> materialsByFirstWord;
+  std::vector<std::shared_ptr<RenderTexture>> textures;  // the texture list
+  // The first texture in the list of each name (textures made without a name are not in it).
+  std::unordered_map<std::string, RenderTexture*> texturesByName;
   std::vector<std::unique_ptr<RenderLight>> lights;         // scene lights made by CreateLight
   std::vector<std::unique_ptr<RenderEffect>> looseEffects;  // made by CreateEffect, unattached
   std::map<int, VertexList> vertexLists;
@@ -75,6 +83,11 @@ struct RendererState {
   void ForgetScene(const RenderScene* scene);
   // Refreshes every camera's projection data (after a change of the layout size).
   void RefreshCameras();
+
+  // The resource folder, resolved on the disk (empty when none is set).
+  const std::string& ResourceDir() const;
+  // Adds a texture to the list (and to the name index when it is the first of its name).
+  void AddTexture(std::shared_ptr<RenderTexture> texture);
 
   // Resolves a model or texture file by the resource folder rules (the resource folder, the
   // current directory, then the start-up "gfx" folder when asked for); a name without extension

@@ -106,16 +106,15 @@ std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::s
 
 RenderTexture* IHalcyx3D::FindTexture(const char* name) const {
   if (!name) return nullptr;
-  for (const auto& t : state_->textures) {
-    if (t->name_ == name) return t.get();
-  }
-  return nullptr;
+  const auto& index = state_->texturesByName;
+  auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
 }
 
 RenderTexture* IHalcyx3D::CreateTexture(int w, int h, int /*flags*/) {
   auto t = plat::render::Access::NewTexture(this, "", w, h, 1, 1);
   if (!t) return nullptr;
-  state_->textures.push_back(t);
+  state_->AddTexture(t);
   return t.get();
 }
 
@@ -123,7 +122,7 @@ RenderTexture* IHalcyx3D::CreateRenderTarget(int w, int h, int /*flags*/) {
   auto t = plat::render::Access::NewTexture(this, "", w, h, 1, 1);
   if (!t) return nullptr;
   plat::render::Access::SetRenderTarget(*t, false);
-  state_->textures.push_back(t);
+  state_->AddTexture(t);
   return t.get();
 }
 
@@ -131,7 +130,7 @@ RenderTexture* IHalcyx3D::CreateCubeRenderTarget(int w, int h) {
   auto t = plat::render::Access::NewTexture(this, "", w, h, 6, 1);
   if (!t) return nullptr;
   plat::render::Access::SetRenderTarget(*t, true);
-  state_->textures.push_back(t);
+  state_->AddTexture(t);
   return t.get();
 }
 
@@ -139,5 +138,12 @@ void IHalcyx3D::ReleaseTexture(RenderTexture* texture) {
   auto& list = state_->textures;
   auto it = std::find_if(list.begin(), list.end(),
                          [texture](const auto& t) { return t.get() == texture; });
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return;
+  // Loading returns a texture already loaded by that name, so a name has one texture at most.
+  auto& index = state_->texturesByName;
+  if (auto named = index.find(texture->GetName());
+      named != index.end() && named->second == texture) {
+    index.erase(named);
+  }
+  list.erase(it);
 }

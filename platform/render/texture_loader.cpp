@@ -111,6 +111,6 @@ RenderTexture* IHalcyx3D::LoadTexture(const char* file, int /*noCompress*/, int 
     return nullptr;
   }
   plat::render::Access::SetMipLevels(*t, mipLevels < 0 ? 0 : mipLevels);
-  s.textures.push_back(t);
+  s.AddTexture(t);
   return t.get();
 }

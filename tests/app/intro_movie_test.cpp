@@ -54,9 +54,10 @@ plat::render::Image FirstPicture(const std::string& movie, int w, int h) {
 
 TEST(IntroMovie, TheTitleCardShowsThenTheMenuReturns) {
   std::string output;
-  // The start-up presents a frame per console line; then one movie pass takes 15 ms of the
-  // fixed-step clock: frame 100 lies inside the title card's 1.5 s.
-  const auto title = Screenshot(100, output);
+  // The start-up presents a frame for every tenth console line or so (those printed within
+  // 100 ms of the fixed-step clock share one); then one movie pass takes 15 ms of that clock:
+  // frame 60 lies inside the title card's 1.5 s.
+  const auto title = Screenshot(60, output);
   ASSERT_TRUE(title.has_value()) << output;
   const ImageDifference d =
       CompareImages(*title, FirstPicture(Movie(), title->width, title->height));

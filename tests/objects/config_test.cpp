@@ -1,6 +1,8 @@
 // Building world objects from configuration, the shared model prototypes and LoadConfig.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "objects/model_object.h"
 #include "objects/object_info.h"
 #include "platform/render/halcyx3d.h"
@@ -94,6 +96,32 @@ TEST_F(ConfigTest, ASecondModelFileOfOneConfigurationLoadsItsOwnModel) {
             object.GetRenderModel(1)->Meshes()[0]->GetGeometry());
   EXPECT_EQ(object.GetModel(1)->GetModelRadius(), object.GetModel(0)->GetModelRadius());
   EXPECT_EQ(engine->FindNamedEntry("model-objects.twomodels"), object.GetModel(0));
+}
+
+// The materials named "icon-rendered" so far.
+int RenderedIconCount(IHalcyx3D& renderer) {
+  int count = 0;
+  RenderIterator<RenderMaterial>* it = renderer.GetMaterialIterator();
+  for (; !it->AtEnd(); it->Next())
+    count += std::string(it->Current()->GetName()) == "icon-rendered";
+  it->Delete(1);
+  return count;
+}
+
+TEST_F(ConfigTest, ObjectsOfOneConfigurationShareOneRenderedIcon) {
+  WorldObject first("a", "config=objects.box");
+  WorldObject second("b", "config=objects.box");
+  WorldObject crate("c", "config=objects.crate");
+  RenderMaterial* icon = first.GetInfo()->GetIcon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_STREQ(icon->GetName(), "icon-rendered");
+  EXPECT_NE(icon->GetTexture(), nullptr);
+  // Each object has its own record; the picture is drawn once per configuration.
+  EXPECT_NE(second.GetInfo(), first.GetInfo());
+  EXPECT_EQ(second.GetInfo()->GetIcon(), icon);
+  ASSERT_NE(crate.GetInfo()->GetIcon(), nullptr);
+  EXPECT_NE(crate.GetInfo()->GetIcon(), icon);
+  EXPECT_EQ(RenderedIconCount(*engine->renderer), 2);
 }
 
 TEST_F(ConfigTest, AMissingModelFileIsFatal) {

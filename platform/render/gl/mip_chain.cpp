@@ -20,14 +20,15 @@ std::uint32_t Mean4(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint
 
 std::vector<std::uint32_t> HalfSizeImage(const std::uint32_t* pixels, int w, int h) {
   const int hw = std::max(w / 2, 1), hh = std::max(h / 2, 1);
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(hw) * hh);
+  // Every pixel is written once, without filling the store first.
+  std::vector<std::uint32_t> out;
+  out.reserve(static_cast<std::size_t>(hw) * hh);
   for (int y = 0; y < hh; ++y) {
     const std::uint32_t* row0 = pixels + static_cast<std::size_t>(std::min(2 * y, h - 1)) * w;
     const std::uint32_t* row1 = pixels + static_cast<std::size_t>(std::min(2 * y + 1, h - 1)) * w;
-    std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * hw;
     for (int x = 0; x < hw; ++x) {
       const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-      dst[x] = Mean4(row0[x0], row0[x1], row1[x0], row1[x1]);
+      out.push_back(Mean4(row0[x0], row0[x1], row1[x0], row1[x1]));
     }
   }
   return out;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/render/inspect.h"
+#include "platform/win/clock.h"
 
 namespace {
 
@@ -114,6 +117,34 @@ TEST_F(ConsoleWindowTest, OnlyTheNewestLinesAreKept) {
   console->Draw();
   ASSERT_EQ(font.prints.size(), 36u);
   EXPECT_EQ(font.prints[34].text, "line " + std::to_string(printed - 1));
+}
+
+// While loading, a printed line draws the console when 100 ms have passed since the last line
+// drew it; the lines in between show with the next drawing.
+TEST_F(ConsoleWindowTest, LinesPrintedInQuickSuccessionShareADrawing) {
+  AddConsoleFont();
+  plat::ManualClock clock(5000);
+  plat::SetClock(&clock);
+  delete engine->console;
+  engine->console = console = new Console();
+  console->liveRedraw = false;
+  const auto drawnLines = [this] {
+    int lines = 0;
+    for (const FakeFont::PrintCall& call : font.prints) lines += call.text.rfind("step", 0) == 0;
+    font.prints.clear();
+    return lines;
+  };
+  struct Step {
+    std::uint32_t advanceMs;
+    int drawnLines;  // the lines a drawing showed, 0 when the line drew nothing
+  };
+  const Step steps[] = {{0, 1}, {0, 0}, {99, 0}, {1, 4}, {50, 0}, {60, 6}};
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    clock.Advance(steps[i].advanceMs);
+    console->Print(("step " + std::to_string(i)).c_str());
+    EXPECT_EQ(drawnLines(), steps[i].drawnLines) << i;
+  }
+  plat::SetClock(nullptr);
 }
 
 // Lines printed before the console had a font are drawn in its font, each on a row of its own.

@@ -70,6 +70,9 @@ TEST_F(FullScreenModeTest, AModeThatCannotBeSetEndsTheProgram) {
 TEST_F(VideoModeTest, FindMaterialMatchesTheFirstWordOnly) {
   RenderMaterial* hull = engine->renderer->CreateMaterial("hull hull2");
   engine->renderer->CreateMaterial(" lead");
+  // A later material of the same first word is not the one found.
+  RenderMaterial* later = engine->renderer->CreateMaterial("hull");
+  RenderMaterial* hull2 = engine->renderer->CreateMaterial("hull2 hull");
   struct Case {
     const char* name;
     RenderMaterial* expected;
@@ -77,13 +80,14 @@ TEST_F(VideoModeTest, FindMaterialMatchesTheFirstWordOnly) {
   const Case cases[] = {
       {"hull", hull},
       {"hull hull2", nullptr},
-      {"hull2", nullptr},
+      {"hull2", hull2},
       {"lead", nullptr},
       // A name that begins with a blank counts as empty; the draw queue's unnamed materials
       // come first.
       {"", engine->drawQueue[0].material},
   };
   for (const Case& c : cases) EXPECT_EQ(engine->FindMaterial(c.name), c.expected) << c.name;
+  EXPECT_NE(later, hull);
 }
 
 TEST_F(VideoModeTest, VideoGrainMaterialsAreLookedUpByName) {

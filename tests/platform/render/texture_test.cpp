@@ -138,6 +138,27 @@ TEST_F(TextureTest, AFrameUnderThousandsOfFoldersIsNotFound) {
   }
 }
 
+TEST_F(TextureTest, AReleasedTextureIsNoLongerFoundByName) {
+  WriteImage(Scratch("gone.png"), 'p');
+  RenderTexture* first = r_->LoadTexture("gone.png", 1, 0, 0);
+  ASSERT_NE(first, nullptr);
+  r_->ReleaseTexture(first);
+  EXPECT_EQ(r_->FindTexture("gone.png"), nullptr);
+  RenderTexture* again = r_->LoadTexture("gone.png", 1, 0, 0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(r_->FindTexture("gone.png"), again);
+}
+
+TEST_F(TextureTest, ARelativeResourceFolderIsTakenFromTheDirectoryWhereItWasSet) {
+  std::filesystem::create_directories(Scratch("Skins"));
+  WriteImage(Scratch("Skins/hull.png"), 'p');
+  ASSERT_TRUE(plat::fs::SetCurrentDirectory(Scratch("")));
+  // Another case than on the disk, and backslashes, as data files write it.
+  r_->SetResourceDirectory("skins\\", 0);
+  ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/render"));
+  EXPECT_NE(r_->LoadTexture("hull.png", 1, 0, 0), nullptr);
+}
+
 TEST_F(TextureTest, ColourIsThePixelMeanUntilATintIsSet) {
   RenderTexture* t = r_->CreateTexture(2, 2, 0);
   std::uint32_t zero[4];
