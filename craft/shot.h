@@ -22,6 +22,9 @@ class Shot : public WorldObject {
   // The pool's in-use flag.
   bool IsActive() const { return inUse; }
   void SetActive(bool on) { inUse = on; }
+  // The shot's entry in its world's pool (set by the pool).
+  std::int32_t GetPoolSlot() const { return poolSlot_; }
+  void SetPoolSlot(std::int32_t slot) { poolSlot_ = slot; }
   // The flare light that goes with the shot (null: none); the pool removes it on release.
   WorldObject* GetEffect() const;
   void SetEffect(WorldObject* effect);
@@ -87,4 +90,6 @@ class Shot : public WorldObject {
   // The hit's sparks and scorch mark, the shield flash moved to it.
   void ShowImpact(WorldObject& object, const struct RayHit& hit, std::int32_t answer, float dt,
                   float strength);
+
+  std::int32_t poolSlot_ = -1;
 };

@@ -15,6 +15,7 @@
 #include "platform/render/halcyx3d.h"
 #include "platform/win/exit.h"
 #include "ui/model/model_files.h"
+#include "world/placement_epoch.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ void ModelObject::SetBaseRotation(const Rotation& r) {
 }
 
 void ModelObject::SetPosition(const Vector& p) {
+  NotePlacementChange(owner_ ? owner_->GetTypeCode() : kTypePlainWorldObject);
   if (renderModel_) renderModel_->SetPosition(p + centre_);
 }
 
@@ -180,6 +182,7 @@ void ModelObject::SetRotation(const Rotation& r) {
 }
 
 void ModelObject::SetScale(const Scale& s) {
+  NotePlacementChange(owner_ ? owner_->GetTypeCode() : kTypePlainWorldObject);
   if (renderModel_) renderModel_->SetScale(s);
 }
 
@@ -205,6 +208,7 @@ void ModelObject::AttachToParent(ModelObject* source, bool force) {
     if (!renderer) return;
     renderModel_ = renderer->CreateModel();
   }
+  NotePlacementChange(owner_ ? owner_->GetTypeCode() : kTypePlainWorldObject);
   if (source->GetRendererModel()) UseMeshesOf(renderModel_, source->GetRendererModel());
   doCollision_ = source->doCollision_;
   ComputeRadius();

@@ -12,6 +12,7 @@
 #include "script/script_thread.h"
 #include "world/animator.h"
 #include "world/dimension.h"
+#include "world/placement_epoch.h"
 
 WorldObject::WorldObject() {
   InitParts();
@@ -109,6 +110,7 @@ void WorldObject::ClearModels() {
     delete model;
   }
   models_.clear();
+  NotePlacementChange(typeCode);
 }
 
 void WorldObject::Destroy() {

@@ -11,6 +11,7 @@
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
+#include "world/placement_epoch.h"
 
 RenderModel* WorldObject::GetRenderModel(std::int32_t index) const {
   if (index < 0 || index >= GetModelCount() || !models_[index]) return nullptr;
@@ -22,6 +23,7 @@ void WorldObject::AddModel(ModelObject* model) {
   model->SetOwner(this);
   model->AssignId(GetId());
   models_.push_back(model);
+  NotePlacementChange(typeCode);
 }
 
 void WorldObject::CopyModelsFrom(WorldObject* other) {

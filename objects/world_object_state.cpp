@@ -15,6 +15,7 @@
 #include "platform/render/halcyx3d.h"
 #include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
+#include "world/placement_epoch.h"
 
 void WorldObject::Save(NamedList<String>& list) {
   zObject::Save(list);
@@ -75,6 +76,7 @@ void WorldObject::Load(const String& key, const String* value, zObject** objects
       models_.push_back(model);
     }
     models_.resize(static_cast<std::size_t>(wanted), nullptr);
+    NotePlacementChange(typeCode);
   } else if (key == "direction") {
     direction_ = DecodeRotation(text);
   } else if (key == "ddelta") {

@@ -19,6 +19,8 @@
 #include "platform/win/exit.h"
 #include "script/script_thread.h"
 #include "world/animator.h"
+#include "world/placement_epoch.h"
+#include "world/spatial_grid.h"
 
 namespace {
 
@@ -134,6 +136,7 @@ void Dimension::AddObject(WorldObject* object) {
   }
   if (count_ >= GetTableCapacity()) table_.resize(table_.size() + kTableGrowth, nullptr);
   table_[count_++] = object;
+  NotePlacementChange();
   if (object->isPlanet) RebuildPlanetList();
 }
 
@@ -171,6 +174,7 @@ void Dimension::Compact() {
   live.resize(live.size() + kTableGrowth, nullptr);
   table_ = std::move(live);
   holes_ = 0;
+  NotePlacementChange();
 }
 
 Dimension::TableWalk::TableWalk(Dimension& dimension) : dimension_(dimension) {
@@ -447,6 +451,7 @@ void Dimension::Clear() {
   const std::vector<WorldObject*> doomed = HeldObjects();
   std::fill(table_.begin(), table_.end(), nullptr);
   count_ = holes_ = 0;
+  NotePlacementChange();
   suspended_.clear();
   suspendQueue_.clear();
   deleteQueue_.clear();

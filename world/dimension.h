@@ -4,7 +4,8 @@
 // dimension is the one the game step updates and draws.
 //
 // Its operations live in several files: dimension.cpp (life, table, lookups, lists, threads,
-// messages), dimension_camera.cpp, dimension_scenes.cpp, dimension_pools.cpp and
+// messages), dimension_camera.cpp, dimension_scenes.cpp, dimension_pools.cpp,
+// dimension_spatial.cpp (the ray and path tests and their broad phase) and
 // dimension_update.cpp.
 #pragma once
 
@@ -29,6 +30,7 @@ class RenderLight;
 class RenderItem;
 class RenderModel;
 class RenderMaterial;
+class SpatialGrid;
 struct ParticleRecord;
 struct RayHit;
 struct AIPath;
@@ -219,7 +221,7 @@ class Dimension : public DimensionPort {
   RenderItem* GetSunElement() const { return sunElement_; }
   const std::vector<WorldObject*>& GetSceneAttachList() const { return attachList_; }
 
-  // ---- Pools and path tests (dimension_pools.cpp) ------------------------------------------
+  // ---- Pools (dimension_pools.cpp) ---------------------------------------------------------
   Shot* AllocateShot();
   void ReleaseShot(Shot* shot);
   std::int32_t GetActiveShotCount() const { return activeShots_; }
@@ -231,6 +233,8 @@ class Dimension : public DimensionPort {
   SimParticle& GetSimParticle(std::int32_t i) { return sim_[i]; }
   void SortParticles(ParticleRecord** records, std::int32_t count, std::int32_t& visible,
                      const Vector& eye, const Vector& direction);
+
+  // ---- Path and ray tests (dimension_spatial.cpp) ------------------------------------------
   // Handles of the objects a shot's path of that reach and width touches (empty: none).
   std::vector<ObjectHandle> CollectObjectsOnPath(const Position& start, const Vector& direction,
                                                  float reach, float width, WorldObject* shooter);
@@ -238,6 +242,11 @@ class Dimension : public DimensionPort {
                            RayHit& hit);
   WorldObject* ApproachTest(const Vector& origin, const Vector& direction, float length,
                             RayHit& hit);
+  // The ray tests take their candidates from a grid of the models' bounding spheres (the
+  // default) or walk the whole table; both give the same answers.
+  void SetSpatialIndexUse(bool on) { useSpatialIndex_ = on; }
+  // How often the ray tests' grid was built (it is rebuilt when models or the table changed).
+  std::int32_t GetSpatialIndexBuilds() const { return rayGridBuilds_; }
 
   // ---- Path planning and free placement (path_planning.cpp) --------------------------------
   // Plans (or keeps, while it is still good) a waypoint path for the mover around the objects
@@ -311,6 +320,10 @@ class Dimension : public DimensionPort {
   template <class Test>
   WorldObject* RayTest(const Vector& origin, const Vector& direction, float length, RayHit& hit,
                        Test test);
+  // The table indices whose models may meet the segment, ascending, into rayCandidates_; false
+  // when the whole table is to be walked instead.
+  bool FindRayCandidates(const Vector& origin, const Vector& direction, float length);
+  void BuildRayGrid();
 
   RenderScene* scene_ = nullptr;
   RenderScene* scene2_ = nullptr;
@@ -352,6 +365,7 @@ class Dimension : public DimensionPort {
   // Pools.
   std::vector<Shot*> shots_;
   std::int32_t activeShots_ = 0;
+  std::int32_t freeShotHint_ = 0;  // every shot below this entry is in use
   std::vector<std::unique_ptr<ParticleRecord>> recordStore_;
   std::vector<ParticleRecord*> records_;
   std::vector<SimParticle> sim_;
@@ -363,6 +377,14 @@ class Dimension : public DimensionPort {
   std::vector<float> drawDepth_;
   std::int32_t drawCount_ = 0;
   std::int32_t visibleParticles_ = 0;
+
+  // The ray tests' broad phase: the table's model spheres as of rayGridEpoch_.
+  std::unique_ptr<SpatialGrid> rayGrid_;
+  std::uint64_t rayGridEpoch_ = 0;
+  bool rayGridBuilt_ = false;
+  bool useSpatialIndex_ = true;
+  std::int32_t rayGridBuilds_ = 0;
+  std::vector<std::int32_t> rayCandidates_;
 
   // Environment.
   Position sunPosition_;

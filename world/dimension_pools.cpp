@@ -1,5 +1,5 @@
-// The dimension's shot pool and particle pool, the path and ray tests against its objects, and
-// the two passes over the table that follow the update (model sync and collisions).
+// The dimension's shot pool and particle pool, and the two passes over the table that follow
+// the update (model sync and collisions).
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -22,20 +22,18 @@ Shot* Dimension::AllocateShot() {
   if (GetShotCapacity() - activeShots_ < 1) {
     shots_.resize(shots_.empty() ? 10 : shots_.size() * 2, nullptr);
   }
-  for (Shot*& shot : shots_) {
-    if (shot && !shot->IsActive()) {
-      shot->SetActive(true);
-      ++activeShots_;
-      return shot;
-    }
-  }
-  for (Shot*& shot : shots_) {
-    if (!shot) {
-      shot = new Shot();
-      shot->SetActive(true);
-      ++activeShots_;
-      return shot;
-    }
+  // The first entry that is free: an inactive shot, else an empty entry (empty entries follow
+  // every made shot, as the pool never drops one). Entries below the hint are all in use.
+  const auto size = static_cast<std::int32_t>(shots_.size());
+  for (std::int32_t i = std::min(freeShotHint_, size); i < size; ++i) {
+    Shot*& shot = shots_[static_cast<std::size_t>(i)];
+    if (shot && shot->IsActive()) continue;
+    if (!shot) shot = new Shot();
+    shot->SetActive(true);
+    shot->SetPoolSlot(i);
+    ++activeShots_;
+    freeShotHint_ = i + 1;
+    return shot;
   }
   return nullptr;
 }
@@ -50,6 +48,12 @@ void Dimension::ReleaseShot(Shot* shot) {
   if (shot->IsActive()) {
     shot->SetActive(false);
     --activeShots_;
+  }
+  const std::int32_t slot = shot->GetPoolSlot();
+  if (slot >= 0 && slot < GetShotCapacity() && shots_[static_cast<std::size_t>(slot)] == shot) {
+    freeShotHint_ = std::min(freeShotHint_, slot);
+  } else {
+    freeShotHint_ = 0;
   }
 }
 
@@ -142,80 +146,6 @@ void Dimension::SortParticles(ParticleRecord** records, std::int32_t count, std:
     }
   }
   visible = kept;
-}
-
-// ---- Path tests ------------------------------------------------------------------------------
-
-std::vector<ObjectHandle> Dimension::CollectObjectsOnPath(const Position& start,
-                                                          const Vector& direction, float reach,
-                                                          float width, WorldObject* shooter) {
-  std::vector<ObjectHandle> found;
-  if (!shooter) return found;
-  const Vector origin = ToCameraSpace(start);
-  zObject* root = shooter->GetRoot();
-  const std::int32_t shooterId = shooter->GetId();
-  const std::int32_t rootId = root ? root->GetId() : shooterId;
-  for (std::int32_t i = 0; i < count_; ++i) {
-    WorldObject* object = table_[i];
-    if (!object || !object->IsWorldObject() || object->GetTypeCode() == kTypeShot) continue;
-    if (object->GetModelCount() == 0 || object->GetNearestDistance() >= reach + width) continue;
-    if (object->GetId() == shooterId || object->GetId() == rootId) continue;
-    const Vector rel = ToCameraSpace(object->GetPosition()) - origin;
-    const float t = rel.GetDotWith(direction);
-    const float r = object->GetRadius();
-    if (!(-r < t && t <= r + width)) continue;
-    if ((rel - direction * t).GetSquareLength() + r * r > width * width) continue;
-    ObjectHandle handle;
-    object->GetHandleInto(handle);
-    found.push_back(handle);
-  }
-  return found;
-}
-
-template <class Test>
-WorldObject* Dimension::RayTest(const Vector& origin, const Vector& direction, float length,
-                                RayHit& hit, Test test) {
-  const float r0 = origin.GetLength();
-  for (std::int32_t i = 0; i < count_; ++i) {
-    WorldObject* object = table_[i];
-    if (!object || !object->IsWorldObject() || object->IsPlanet() || object->GetModelCount() == 0 ||
-        object->HasNoCollision() || object->IsSuspended()) {
-      continue;
-    }
-    const float radius = object->GetRadius();
-    const float reach = length + radius;
-    if (std::fabs(object->GetViewDistance() - r0) > reach) continue;
-    const Vector v = ToCameraSpace(object->GetPosition()) - origin;
-    if (std::fabs(v.x) > reach || std::fabs(v.y) > reach || std::fabs(v.z) > reach) continue;
-    const float distance = v.GetLength();
-    if (distance - radius > length) continue;
-    if (v.GetDotWith(direction) < 0.0f && distance > radius) continue;
-    for (std::int32_t m = 0; m < object->GetModelCount(); ++m) {
-      RenderModel* model = object->GetRenderModel(m);
-      if (model && test(*model, origin, direction, length, hit) && hit.hit) return object;
-    }
-  }
-  return nullptr;
-}
-
-WorldObject* Dimension::LineOfSight(const Vector& origin, const Vector& direction, float length,
-                                    RayHit& hit) {
-  return RayTest(origin, direction, length, hit,
-                 [](RenderModel& m, const Vector& o, const Vector& d, float l, RayHit& h) {
-                   // A ray that misses the model's bounding sphere misses its faces: the exact
-                   // test runs only for the models it may hit.
-                   RayHit bounds;
-                   bounds.Clear();
-                   return m.BoundsTest(o, d, l, bounds) && m.RayTest(o, d, l, h);
-                 });
-}
-
-WorldObject* Dimension::ApproachTest(const Vector& origin, const Vector& direction, float length,
-                                     RayHit& hit) {
-  return RayTest(origin, direction, length, hit,
-                 [](RenderModel& m, const Vector& o, const Vector& d, float l, RayHit& h) {
-                   return m.BoundsTest(o, d, l, h);
-                 });
 }
 
 // ---- Passes after the update -----------------------------------------------------------------

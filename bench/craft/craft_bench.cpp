@@ -1,5 +1,5 @@
-// A world of 1,000 crafts, each with a shield, a turret at battle stations and a target (the
-// next craft): the milliseconds of the world's Update and LateUpdate per frame, on the null
+// A world of 1,000 to 10,000 crafts, each with a shield, a turret at battle stations and a target
+// (the next craft): the milliseconds of the world's Update and LateUpdate per frame, on the null
 // renderer.
 #include <benchmark/benchmark.h>
 
@@ -44,6 +44,6 @@ void BM_CraftFrame(benchmark::State& state) {
   for (auto _ : state) fleet.Frame();
   state.SetLabel("crafts with shield, turret and target; Update + LateUpdate");
 }
-BENCHMARK(BM_CraftFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CraftFrame)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

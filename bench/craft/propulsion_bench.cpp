@@ -1,4 +1,4 @@
-// A world of 1,000 crafts, each with two engines (flame light and effect), a shield, an
+// A world of 1,000 or 3,000 crafts, each with two engines (flame light and effect), a shield, an
 // autopilot drive and a hyperdrive, flying at half throttle with the afterburner pulsing: the
 // milliseconds of the world's Update, LateUpdate and visual pass (the engine flames) per frame,
 // on the null renderer.
@@ -48,6 +48,6 @@ void BM_EngineFrame(benchmark::State& state) {
   for (auto _ : state) squadron.Frame();
   state.SetLabel("crafts with two engines, a shield and drives; Update + LateUpdate + visuals");
 }
-BENCHMARK(BM_EngineFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Weapons at work on the null renderer: 1,000 fighters with a shield, two engines and two guns
-// firing at their targets (milliseconds per frame of Update, model sync and LateUpdate), and
+// Weapons at work on the null renderer: 100 to 3,000 fighters with a shield, two engines and two
+// guns firing at their targets (milliseconds per frame of Update, model sync and LateUpdate), and
 // 10,000 shots in flight with their hit tests against 1,000 crafts (shots per millisecond).
 #include <benchmark/benchmark.h>
 
@@ -52,12 +52,20 @@ class ArmedFleet : public BenchWorldHost {
 
 void BM_ArmedCraftFrame(benchmark::State& state) {
   ArmedFleet fleet(static_cast<int>(state.range(0)));
-  for (int i = 0; i < 10; ++i) fleet.Frame();
+  // Shots live 2 s (100 frames): after that as many are fired as expire, the battle's steady
+  // state, and the pool no longer grows.
+  for (int i = 0; i < 110; ++i) fleet.Frame();
   for (auto _ : state) fleet.Frame();
   state.counters["shots_in_flight"] = static_cast<double>(fleet.world->GetActiveShotCount());
   state.SetLabel("crafts with shield, two engines, two guns firing; one frame");
 }
-BENCHMARK(BM_ArmedCraftFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArmedCraftFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 class ShotField : public BenchWorldHost {
  public:

@@ -1,6 +1,7 @@
 // A world's frame with many moving rocks (one instanced model with collision spheres) and
 // 2,000 live particles on the null renderer: Update, UpdateVisuals, CollideObjects, LateUpdate,
-// ParticlePass and Render. And the ray and path tests through 10,000 objects.
+// ParticlePass and Render, in a cube of fixed size and at constant density. And the ray and
+// path tests through 10,000 objects.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,22 +19,26 @@
 namespace {
 
 // An Engine on the null renderer over the test game folder with a world of count rocks spread
-// through a cube 40,000 units wide, moving at up to 200 units a second.
+// through a cube 40,000 units wide (or, at constant density, as wide as holds them at the
+// density of 1,000 in that cube), moving at up to 200 units a second.
 class World : public BenchWorldHost {
  public:
-  explicit World(int count, int particles) : BenchWorldHost(7, 5000) {
+  World(int count, int particles, bool constantDensity = false) : BenchWorldHost(7, 5000) {
     std::mt19937 random(11);
-    std::uniform_real_distribution<float> place(-20000.0f, 20000.0f), speed(-200.0f, 200.0f);
+    const float half =
+        constantDensity ? 20000.0f * std::cbrt(static_cast<float>(count) / 1000.0f) : 20000.0f;
+    std::uniform_real_distribution<float> place(-half, half), speed(-200.0f, 200.0f);
     for (int i = 0; i < count; ++i) {
       auto* rock = new WorldObject("rock", "config=objects.box");
       rock->SetPosition(Position::FromDoubles(place(random), place(random), place(random)));
       rock->SetVelocity(Vector(speed(random), speed(random), speed(random)));
       rock->JoinDimension(world);
     }
+    std::uniform_real_distribution<float> near(-20000.0f, 20000.0f);
     for (int i = 0; i < particles; ++i) {
       ParticleSpawn s;
-      s.position = Position::FromDoubles(place(random) * 0.05, place(random) * 0.05,
-                                         std::fabs(place(random)) * 0.1 + 10);
+      s.position = Position::FromDoubles(near(random) * 0.05, near(random) * 0.05,
+                                         std::fabs(near(random)) * 0.1 + 10);
       s.drift = Vector(speed(random), speed(random), speed(random)) * 0.01f;
       s.lifetime = 1e9f;
       s.size = s.maxSize = 2.0f;
@@ -62,6 +67,15 @@ void BM_WorldFrame(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " rocks, 2000 particles");
 }
 BENCHMARK(BM_WorldFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same frame with the rocks at the density of 1,000 in the 40,000-unit cube.
+void BM_RocksFrame(benchmark::State& state) {
+  World w(static_cast<int>(state.range(0)), 2000, true);
+  w.Frame();
+  for (auto _ : state) w.Frame();
+  state.SetLabel(std::to_string(state.range(0)) + " rocks at constant density, 2000 particles");
+}
+BENCHMARK(BM_RocksFrame)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same frame with 10,000 rocks, with the milliseconds of each pass as counters.
 void BM_WorldFramePasses(benchmark::State& state) {

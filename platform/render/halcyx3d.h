@@ -470,6 +470,8 @@ class RenderModel : public RenderItem {
 
   // Unscaled bounding radius about the model origin (or the file's radius).
   float GetRadius() const;
+  // The radius of the sphere BoundsTest tests: the bounding radius times the largest scale.
+  float GetScaledRadius() const;
   // Unscaled bounding-box extents (or the file's size).
   float GetSizeX() const;
   float GetSizeY() const;

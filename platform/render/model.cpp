@@ -90,6 +90,8 @@ Vector MeshExtents(const std::vector<std::unique_ptr<RenderMesh>>& meshes) {
 
 }  // namespace
 
+float RenderModel::GetScaledRadius() const { return GetRadius() * plat::render::MaxScale(scale_); }
+
 float RenderModel::GetSizeX() const {
   return data_->fileSize.x >= 0.0f ? data_->fileSize.x : MeshExtents(meshes_).x;
 }
@@ -146,7 +148,7 @@ bool RenderModel::BoundsTest(const Vector& origin, const Vector& dir, float leng
   if (noCollision_ || !IsFinite(origin) || !IsFinite(dir) || !(length >= 0.0f)) return false;
   const Vector d = dir.GetNormalized();
   if (d.GetSquareLength() == 0.0f) return false;
-  const float r = GetRadius() * plat::render::MaxScale(scale_);
+  const float r = GetScaledRadius();
   const Vector oc = origin - position_;
   const float b = oc.GetDotWith(d);
   const float c = oc.GetSquareLength() - r * r;

@@ -2,6 +2,7 @@
 // and path tests, script threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "craft/shot.h"
@@ -112,6 +113,13 @@ TEST_F(PassesTest, TheShotPoolGrowsByDoublingAndReusesReleasedShots) {
   world->ReleaseShot(shots[3]);
   EXPECT_EQ(world->GetActiveShotCount(), 10);
   EXPECT_EQ(world->AllocateShot(), shots[3]);
+  // The first free entry goes first, whatever the order of release; then the unused entries.
+  for (const int i : {9, 1, 5}) world->ReleaseShot(shots[static_cast<std::size_t>(i)]);
+  for (const int i : {1, 5, 9})
+    EXPECT_EQ(world->AllocateShot(), shots[static_cast<std::size_t>(i)]);
+  Shot* next = world->AllocateShot();
+  EXPECT_EQ(std::find(shots.begin(), shots.end(), next), shots.end());
+  EXPECT_EQ(world->GetActiveShotCount(), 12);
 }
 
 TEST_F(PassesTest, LineOfSightFindsTheFirstObjectInTableOrderThatItsModelsHit) {

@@ -1,0 +1,16 @@
+// A count of the changes that move what the worlds' ray tests see: a model placed, scaled or
+// given other meshes, an object's list of models, a world's object table. A world's spatial
+// index is rebuilt before a query when the count has moved on since it was built.
+#pragma once
+
+#include <cstdint>
+
+#include "object/type_codes.h"
+
+inline std::uint64_t gPlacementEpoch = 0;
+
+// A change made by (or to the models of) an object of that type code. Shots never join a
+// world's table, so their models do not count.
+inline void NotePlacementChange(std::int32_t typeCode = kTypePlainWorldObject) {
+  if (typeCode != kTypeShot) ++gPlacementEpoch;
+}

@@ -1,0 +1,166 @@
+#include "world/spatial_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Cell numbers beyond this are not filed (the sphere or the query goes the slow way).
+constexpr float kCellLimit = 1.0e9f;
+// The boxes are padded by this share of their coordinates' size, and by kPadFloor, so that
+// rounding in the exact tests never meets a sphere the grid did not give.
+constexpr float kPadShare = 1.0e-5f;
+constexpr float kPadFloor = 1.0e-3f;
+// A float ray-sphere test errs by about 6e-4 of the distance from the ray's origin to the
+// centre: a segment's box is padded by this share of the farthest such distance.
+constexpr float kRayPadShare = 1.0e-3f;
+constexpr std::size_t kFirstCells = 1024;
+
+float LargestAxis(const Vector& v) {
+  return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
+}
+
+bool IsFinite(const Vector& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
+  cellSize_ = cellSize;
+  inverseCell_ = 1.0f / cellSize;
+  if (cells_.empty()) cells_.resize(kFirstCells);
+  std::fill(cells_.begin(), cells_.end(), Cell{});
+  usedCells_ = 0;
+  nodes_.clear();
+  everywhere_.clear();
+  seen_.assign(static_cast<std::size_t>(std::max(entryCount, 0)), 0u);
+  query_ = 0;
+}
+
+bool SpatialGrid::CellRange(const Vector& lo, const Vector& hi, std::int32_t (&first)[3],
+                            std::int32_t (&last)[3]) const {
+  const float low[3] = {lo.x, lo.y, lo.z}, high[3] = {hi.x, hi.y, hi.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    const float a = std::floor(low[axis] * inverseCell_);
+    const float b = std::floor(high[axis] * inverseCell_);
+    // Also false for NaN.
+    if (!(std::fabs(a) < kCellLimit && std::fabs(b) < kCellLimit)) return false;
+    first[axis] = static_cast<std::int32_t>(a);
+    last[axis] = static_cast<std::int32_t>(b);
+  }
+  return true;
+}
+
+void SpatialGrid::Insert(std::int32_t entry, const Vector& centre, float radius) {
+  if (entry < 0 || entry >= static_cast<std::int32_t>(seen_.size())) return;
+  const float reach =
+      std::fabs(radius) + (LargestAxis(centre) + std::fabs(radius)) * kPadShare + kPadFloor;
+  const Vector span(reach, reach, reach);
+  std::int32_t first[3], last[3];
+  if (!std::isfinite(reach) || !CellRange(centre - span, centre + span, first, last)) {
+    everywhere_.push_back(entry);
+    return;
+  }
+  std::int64_t cells = 1;
+  for (int axis = 0; axis < 3; ++axis) cells *= std::int64_t{last[axis]} - first[axis] + 1;
+  if (cells > kMaxCellsPerSphere) {
+    everywhere_.push_back(entry);
+    return;
+  }
+  for (std::int32_t x = first[0]; x <= last[0]; ++x) {
+    for (std::int32_t y = first[1]; y <= last[1]; ++y) {
+      for (std::int32_t z = first[2]; z <= last[2]; ++z) File(x, y, z, entry);
+    }
+  }
+}
+
+std::uint32_t SpatialGrid::SlotOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
+  const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
+                          static_cast<std::uint32_t>(y) * 19349663u ^
+                          static_cast<std::uint32_t>(z) * 83492791u;
+  const auto mask = static_cast<std::uint32_t>(cells_.size() - 1);
+  std::uint32_t slot = (h ^ (h >> 15)) & mask;
+  while (cells_[slot].head >= 0 &&
+         (cells_[slot].x != x || cells_[slot].y != y || cells_[slot].z != z)) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
+void SpatialGrid::File(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t entry) {
+  if (static_cast<std::size_t>(usedCells_ + 1) * 2 > cells_.size()) Grow();
+  Cell& cell = cells_[SlotOf(x, y, z)];
+  if (cell.head < 0) {
+    cell.x = x;
+    cell.y = y;
+    cell.z = z;
+    ++usedCells_;
+  }
+  nodes_.push_back(Node{entry, cell.head});
+  cell.head = static_cast<std::int32_t>(nodes_.size() - 1);
+}
+
+void SpatialGrid::Grow() {
+  std::vector<Cell> old(cells_.size() * 2);
+  old.swap(cells_);
+  for (const Cell& cell : old) {
+    if (cell.head >= 0) cells_[SlotOf(cell.x, cell.y, cell.z)] = cell;
+  }
+}
+
+void SpatialGrid::Take(std::int32_t entry, std::vector<std::int32_t>& out) {
+  std::uint32_t& seen = seen_[static_cast<std::size_t>(entry)];
+  if (seen == query_) return;
+  seen = query_;
+  out.push_back(entry);
+}
+
+void SpatialGrid::Collect(std::int32_t x, std::int32_t y, std::int32_t z,
+                          std::vector<std::int32_t>& out) {
+  for (std::int32_t n = cells_[SlotOf(x, y, z)].head; n >= 0; n = nodes_[n].next) {
+    Take(nodes_[n].entry, out);
+  }
+}
+
+bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, float length,
+                               std::int32_t budget, std::vector<std::int32_t>& out) {
+  out.clear();
+  if (!IsFinite(from) || !IsFinite(direction) || !std::isfinite(length) || length < 0.0f) {
+    return false;
+  }
+  // Pieces no longer than a cell: each piece's box meets at most two cells per axis.
+  const float pieces = std::max(1.0f, std::ceil(length * inverseCell_));
+  if (pieces > static_cast<float>(budget)) return false;
+  const auto count = static_cast<std::int32_t>(pieces);
+  // A filed sphere spans at most kMaxCellsPerSphere cells, so its radius is below two cells.
+  const float pad = (length + 2.0f * cellSize_) * kRayPadShare +
+                    (LargestAxis(from) + length) * kPadShare + kPadFloor;
+  const Vector margin(pad, pad, pad);
+  if (++query_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0u);
+    query_ = 1;
+  }
+  std::int32_t lookups = 0;
+  Vector start = from;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const Vector end = from + direction * (length * static_cast<float>(k + 1) / pieces);
+    const Vector lo(std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z));
+    const Vector hi(std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z));
+    std::int32_t first[3], last[3];
+    if (!CellRange(lo - margin, hi + margin, first, last)) return false;
+    std::int64_t cells = 1;
+    for (int axis = 0; axis < 3; ++axis) cells *= std::int64_t{last[axis]} - first[axis] + 1;
+    lookups += static_cast<std::int32_t>(std::min<std::int64_t>(cells, budget + 1));
+    if (lookups > budget) return false;
+    for (std::int32_t x = first[0]; x <= last[0]; ++x) {
+      for (std::int32_t y = first[1]; y <= last[1]; ++y) {
+        for (std::int32_t z = first[2]; z <= last[2]; ++z) Collect(x, y, z, out);
+      }
+    }
+    start = end;
+  }
+  for (std::int32_t entry : everywhere_) Take(entry, out);
+  std::sort(out.begin(), out.end());
+  return true;
+}

@@ -1,0 +1,57 @@
+// A uniform grid over spheres, each tagged with an entry number (a world's table index): the
+// broad phase of the world's spatial queries. A sphere is filed under every cell its box
+// overlaps; a sphere too big for that, or not finite, is a candidate of every query. Queries
+// give a superset of the entries whose spheres meet the segment, ascending and once each, so
+// that the caller runs its exact test in entry order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/math.h"
+
+class SpatialGrid {
+ public:
+  // Spheres filed under more cells than this are candidates of every query instead.
+  static constexpr std::int32_t kMaxCellsPerSphere = 64;
+
+  // Starts over with that cell edge for entries numbered below entryCount.
+  void Reset(float cellSize, std::int32_t entryCount);
+  void Insert(std::int32_t entry, const Vector& centre, float radius);
+
+  // The entries whose spheres may meet the segment from `from` along the unit direction over
+  // length. False when the segment is not finite or would look up more than `budget` cells
+  // (the caller then walks every entry instead).
+  bool QuerySegment(const Vector& from, const Vector& direction, float length, std::int32_t budget,
+                    std::vector<std::int32_t>& out);
+
+  float GetCellSize() const { return cellSize_; }
+
+ private:
+  struct Cell {
+    std::int32_t x = 0, y = 0, z = 0;
+    std::int32_t head = -1;  // first node of the cell's list; -1: the slot is free
+  };
+  struct Node {
+    std::int32_t entry;
+    std::int32_t next;
+  };
+
+  // The cell range of a box; false when a coordinate is not finite or too far out.
+  bool CellRange(const Vector& lo, const Vector& hi, std::int32_t (&first)[3],
+                 std::int32_t (&last)[3]) const;
+  std::uint32_t SlotOf(std::int32_t x, std::int32_t y, std::int32_t z) const;
+  void File(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t entry);
+  void Grow();
+  void Collect(std::int32_t x, std::int32_t y, std::int32_t z, std::vector<std::int32_t>& out);
+  void Take(std::int32_t entry, std::vector<std::int32_t>& out);
+
+  float cellSize_ = 1.0f;
+  float inverseCell_ = 1.0f;
+  std::vector<Cell> cells_;  // open addressing, a power of two in size
+  std::int32_t usedCells_ = 0;
+  std::vector<Node> nodes_;
+  std::vector<std::int32_t> everywhere_;  // entries that are candidates of every query
+  std::vector<std::uint32_t> seen_;       // per entry: the query that last took it
+  std::uint32_t query_ = 0;
+};
