@@ -17,8 +17,10 @@ void HandleNumericEvent(WorldObject& object, Message* event, const char* kind) {
                        event->GetParam2(), event->GetParam3(), event->GetParam4());
     return;
   }
-  PrintConsoleWarning(("(" + std::string(kind) + ") No message " +
-                       std::to_string(event->GetCode()) + " with parameters (const *char) defined")
-                          .c_str());
+  // Appended piece by piece: "(" + std::string makes GCC 12 warn (-Wrestrict) at -O3.
+  std::string text(1, '(');
+  text.append(kind).append(") No message ").append(std::to_string(event->GetCode()));
+  text.append(" with parameters (const *char) defined");
+  PrintConsoleWarning(text.c_str());
   object.zObject::HandleEvent(event);
 }

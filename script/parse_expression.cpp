@@ -22,7 +22,12 @@ bool IsOneOf(std::string_view token, std::initializer_list<std::string_view> wor
   return false;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  // Appended piece by piece: "'" + std::string makes GCC 12 warn (-Wrestrict) at -O3.
+  std::string quoted(1, '\'');
+  quoted.append(text).push_back('\'');
+  return quoted;
+}
 
 void ParseLevel(ScriptExpression& node, TokenRun part);
 void ParsePrimitiveTokens(ScriptPrimitive& primitive, TokenRun part);
