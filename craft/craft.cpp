@@ -146,6 +146,9 @@ void Craft::Clone(zObject* source) {
   firepower = other->firepower;
   scoopPointCount = other->scoopPointCount;
   cargoInputPointCount = other->cargoInputPointCount;
+  // The original's flare lights stay its own: the copy makes its own when it loads.
+  flareEntries = other->flareEntries;
+  flareReflections = other->flareReflections;
   std::copy(std::begin(other->scoopPoints), std::end(other->scoopPoints), scoopPoints);
   std::copy(std::begin(other->cargoInputPoints), std::end(other->cargoInputPoints),
             cargoInputPoints);

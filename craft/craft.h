@@ -273,6 +273,10 @@ class Craft : public WorldObject, public CraftPort {
   TractorBeam* tractorBeam = nullptr;
   // The craft's own shield flash light, reused while it lives.
   ObjectHandle flashHandle;
+  // The "flare" entries (a point of the model, then that flare's settings) and the "refl" flag
+  // (every flare throws lens reflections): lights at the points, made when the craft loads.
+  std::vector<String> flareEntries;
+  bool flareReflections = false;
 
  private:
   // Construction steps 2-6 shared by both constructors.
@@ -285,6 +289,8 @@ class Craft : public WorldObject, public CraftPort {
   void AddDevice(ConfigBlock* block, const String& name, RenderHelper* helper);
   void AddShotSource(ConfigBlock* block, const String& name, RenderHelper* helper);
   void AddCameras();
+  // The lights of the "flare" entries, children of the craft (craft_update.cpp).
+  void AddFlareLights();
   // The "cargobay" sub-block and the "tractorbeam" key (craft_docking.cpp).
   void AddCargoBay(ConfigBlock* block, const String& name);
   void AddTractorBeam(const char* name);

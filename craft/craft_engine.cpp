@@ -1,6 +1,7 @@
 #include "craft/craft_engine.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/config_block.h"
 #include "core/error_box.h"
@@ -8,6 +9,7 @@
 #include "core/text_number.h"
 #include "craft/craft.h"
 #include "craft/numeric_event.h"
+#include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "objects/clone_object.h"
 #include "objects/light.h"
@@ -257,13 +259,31 @@ RenderNode* CraftEngine::FindMountNode() const {
   return nullptr;
 }
 
+bool CraftEngine::IsAnotherEnginesFlame(const RenderEffect* effect) const {
+  if (!effect || !owner_) return false;
+  for (CraftComponent* unit : owner_->engines) {
+    const CraftEngine* other = AsEngine(unit);
+    if (other && other != this && other->flameEffect_ == effect) return true;
+  }
+  return false;
+}
+
 void CraftEngine::MakeFlameEffect(RenderNode* node, float& scale) {
   Engine* engine = ObjectEngine();
   if (!engine || !engine->renderer) return;
   RenderEffect* glow = node->GetAttached();
+  if (glow) scale = glow->GetSize() / 40.0f;
+  // The node holds one effect and frees the one it replaces: an engine on a mount whose flame
+  // another engine of the craft already shows and writes every frame shows none.
+  if (IsAnotherEnginesFlame(glow)) {
+    PrintConsoleWarning((std::string("Engine \"") + GetName() + "\" of " +
+                         owner_->GetTypeName().GetText() +
+                         " shares its mount with another engine: it shows no flame")
+                            .c_str());
+    return;
+  }
   RenderEffect* effect = engine->renderer->CreateEffect();
   if (glow) {
-    scale = glow->GetSize() / 40.0f;
     // The glow the model carries gives the flame its look; the new effect takes its place.
     effect->SetSize(glow->GetSize());
     effect->SetColor(0, glow->GetColor(0));

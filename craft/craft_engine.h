@@ -66,6 +66,8 @@ class CraftEngine : public CraftComponent {
   bool BurnFuel(float dt);
   // The node of that name in the craft's models, or null.
   RenderNode* FindMountNode() const;
+  // Whether the effect is the flame of another engine of the craft.
+  bool IsAnotherEnginesFlame(const RenderEffect* effect) const;
   void MakeFlameEffect(RenderNode* node, float& scale);
 
   float speedDemand_ = 0.0f;

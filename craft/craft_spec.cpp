@@ -1,9 +1,12 @@
 // The craft specification: top-level keys, the shield, weapon-group records, turrets
 // ("cannon"), devices, weapons ("shotsource"), scoop and cargo-input points and the cameras on
 // the model's helpers. Engines, drives, cargo bays and the tractor beam come with their kinds.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/config_block.h"
@@ -71,6 +74,40 @@ void ReadSound(ConfigBlock* block, const char* key, std::int32_t& field) {
   if (sample) field = sample->id;
 }
 
+// The configurations of the crafts whose specifications are being read, outermost first. A
+// turret or device naming one of them would build the same chain again without end.
+std::vector<std::string>& ConfigsBeingBuilt() {
+  static std::vector<std::string> chain;
+  return chain;
+}
+
+// Keeps a configuration on the chain while its specification is read.
+class ConfigChainEntry {
+ public:
+  explicit ConfigChainEntry(const char* config) { ConfigsBeingBuilt().emplace_back(config); }
+  ~ConfigChainEntry() { ConfigsBeingBuilt().pop_back(); }
+  ConfigChainEntry(const ConfigChainEntry&) = delete;
+  ConfigChainEntry& operator=(const ConfigChainEntry&) = delete;
+};
+
+// Whether the part's block names a configuration being built higher up (file names are not
+// case-sensitive); the console then tells which block of which file is left out.
+bool NamesConfigBeingBuilt(ConfigBlock* block, const char* kind, const String& name) {
+  if (!Has(block, "config")) return false;
+  const std::string_view wanted = Value(block, "config");
+  const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  const auto same = [&](const std::string& config) {
+    return std::ranges::equal(config, wanted, {}, lower, lower);
+  };
+  const std::vector<std::string>& chain = ConfigsBeingBuilt();
+  if (std::ranges::none_of(chain, same)) return false;
+  PrintConsoleWarning((std::string(kind) + " \"" + name.GetText() + "\" in " + chain.back() +
+                       " names " + std::string(wanted) +
+                       ", a craft already being built: the part is left out")
+                          .c_str());
+  return true;
+}
+
 [[noreturn]] void HelperTypeError(int kind) {
   static const char* const kKinds[] = {"point", "vector", "box", "camera", "sphere"};
   const bool known = kind == 0 || (kind >= 2 && kind <= 4);
@@ -82,6 +119,7 @@ void ReadSound(ConfigBlock* block, const char* key, std::int32_t& field) {
 }  // namespace
 
 void Craft::LoadSpecification() {
+  const ConfigChainEntry building(Value(GetConfig(), "config"));
   ReadTopLevelKeys();
   // The blocks are taken first: building sub-crafts may walk the same cached list.
   std::vector<ConfigBlock*> blocks;
@@ -139,6 +177,10 @@ void Craft::ReadTopLevelKeys() {
   if (Has(own, "hydrogen-fuel")) hydrogen = hydrogenMax = FloatOf(own, "hydrogen-fuel");
   if (Has(own, "dilithium-fuel")) dilithium = dilithiumMax = FloatOf(own, "dilithium-fuel");
   if (Has(own, "transmitter-power")) transmitterPower = FloatOf(own, "transmitter-power") * 1000.0f;
+  for (const auto* node = own ? own->FirstNode() : nullptr; node; node = node->next) {
+    if (node->key == "flare" && node->value) flareEntries.push_back(*node->value);
+  }
+  if (Has(own, "refl")) flareReflections = TextToInt(Value(own, "refl")) > 0;
   if (Has(own, "activation-time")) {
     SetBattleStations(false, 0);
     activationTimer = 0.0f;
@@ -210,6 +252,7 @@ void Craft::AddShotSource(ConfigBlock* block, const String& name, RenderHelper* 
 void Craft::AddCannon(ConfigBlock* block, const String& name) {
   // A turret is a part of the first model: a craft without a model has none to split off.
   if (models_.empty() || !models_[0]) return;
+  if (NamesConfigBeingBuilt(block, "Cannon", name)) return;
   const String text = BlockText(block);
   Vector base, axis;
   ModelObject* model = ModelObject::Build(name.GetText(), models_[0], base, axis);
@@ -234,6 +277,7 @@ void Craft::AddDevice(ConfigBlock* block, const String& name, RenderHelper* help
   Engine* engine = ObjectEngine();
   zObject* prototype = engine ? engine->FindNamedEntry(key.GetText()) : nullptr;
   if (!prototype) {
+    if (NamesConfigBeingBuilt(block, "Device", name)) return;
     prototype = KeepForRun(new Craft(name.GetText(), text.GetText(), nullptr));
     if (engine) engine->AddNamedEntry(prototype, key.GetText());
   }

@@ -1,16 +1,20 @@
-// A craft's frame: the world-object update, its components, sounds, arrival events, damping,
-// assisted flight, the lead factor, mount activation, the shield and the afterburner; the
-// coarse update of a far craft; the late step that aims a mount; turret tracking.
+// A craft's loading (its flare lights) and its frame: the world-object update, its components,
+// sounds, arrival events, damping, assisted flight, the lead factor, mount activation, the
+// shield and the afterburner; the coarse update of a far craft; the late step that aims a
+// mount; turret tracking.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/geometry.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
 #include "craft/tractor_beam.h"
+#include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
+#include "objects/light.h"
 #include "objects/object_settings.h"
 #include "objects/position_units.h"
 #include "platform/random/random.h"
@@ -24,8 +28,27 @@ float Fraction() { return static_cast<float>(plat::Rand()) / 32767.0f; }
 
 void Craft::LoadConfig() {
   if (configLoaded_) return;
+  AddFlareLights();
   WorldObject::LoadConfig();
   if (!parent) arrivalPending = true;
+}
+
+void Craft::AddFlareLights() {
+  for (const String& entry : flareEntries) {
+    // "point|col=...|int=...": the point's name is the first piece.
+    const std::string settings = entry.GetText();
+    const std::string point = settings.substr(0, settings.find('|'));
+    RenderHelper* helper = FindHelper(point.c_str());
+    if (!helper) {
+      PrintConsoleWarning((std::string("Flare point \"") + point + "\" is not in the model of " +
+                           GetTypeName().GetText() + ": no flare")
+                              .c_str());
+      continue;
+    }
+    Light* light =
+        Light::FromPointSettings(this, helper->GetPosition(), settings.c_str(), nullptr, nullptr);
+    if (flareReflections) light->SetReflection(true);
+  }
 }
 
 void Craft::Update(float dt) {

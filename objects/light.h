@@ -21,6 +21,9 @@ class Light : public WorldObject {
   // ("flare|col=1 0.6 0.2|int=2|refl=1", a "config" entry adds that file's head entries) giving
   // colour, intensity and the reflection flag; it sits at the point, a child of parent.
   static Light* FromModelPoint(zObject* parent, RenderHelper* point, float* level, float* level2);
+  // The same from the settings text of a point at the position (relative to parent).
+  static Light* FromPointSettings(zObject* parent, const Vector& at, const char* settings,
+                                  float* level, float* level2);
 
   // The world-object reset, type code 1004, counted among the lights, a new phase.
   void Init();
@@ -36,6 +39,7 @@ class Light : public WorldObject {
   void StartFadeOut(float seconds) { SetFadeTime(seconds); }
   void SetFlareDistance(float distance) { flareDistance_ = distance; }
   void SetReflection(bool on) { reflection_ = on; }
+  bool HasReflection() const { return reflection_; }
   // The lens flare's size (the world sets it for the sun's flare); below 0.01 none is drawn.
   void SetFlareSize(float size) { flareSize_ = size; }
   float GetFlareSize() const { return flareSize_; }

@@ -1,4 +1,4 @@
-// Lights made from the named points of a model (a missile's flare).
+// Lights made from the named points of a model (a missile's flare, a craft's engine glow).
 #include <cstdlib>
 #include <cstring>
 
@@ -41,11 +41,19 @@ Color PointColor(const char* text) {
 }  // namespace
 
 Light* Light::FromModelPoint(zObject* parent, RenderHelper* point, float* level, float* level2) {
+  if (!point) {
+    auto* light = new Light();
+    light->color_ = Color(1.0f, 1.0f, 1.0f);
+    return light;
+  }
+  return FromPointSettings(parent, point->GetPosition(), point->GetName(), level, level2);
+}
+
+Light* Light::FromPointSettings(zObject* parent, const Vector& at, const char* settings,
+                                float* level, float* level2) {
   auto* light = new Light();
-  light->color_ = Color(1.0f, 1.0f, 1.0f);
-  if (!point) return light;
   ConfigBlock entries(true);
-  ReadPointEntries(point->GetName(), entries);
+  ReadPointEntries(settings, entries);
   const bool hasColor = entries.FindByName("col") != nullptr;
   const Color color = hasColor ? PointColor(GetConfigValue("col", &entries)) : Color(1, 1, 1);
   const float intensity = entries.FindByName("int")
@@ -54,8 +62,7 @@ Light* Light::FromModelPoint(zObject* parent, RenderHelper* point, float* level,
   const bool reflection =
       entries.FindByName("refl") &&
       static_cast<std::int32_t>(TextToFloat(GetConfigValue("refl", &entries))) > 0;
-  light->SetParameters(parent, Position::FromVector(point->GetPosition()), color, intensity, level,
-                       level2);
+  light->SetParameters(parent, Position::FromVector(at), color, intensity, level, level2);
   light->SetReflection(reflection);
   return light;
 }

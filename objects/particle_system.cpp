@@ -1,5 +1,6 @@
 #include "objects/particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -50,8 +51,9 @@ void ParticleSystem::ReadConfig() {
   const char* materialText = text("materials");
   const std::vector<std::string> names = Pieces(materialText ? materialText : "");
   const std::size_t capacity = names.size() + 1;
-  materials_.assign(capacity, nullptr);
-  probabilities_.assign(capacity, 0.0f);
+  NewTables(capacity);
+  std::vector<RenderMaterial*>& materials = tables_->materials;
+  std::vector<float>& probabilities = tables_->probabilities;
 
   // The keys in their fixed order: "creationrater" scales the interval "creationrate" gave,
   // wherever the two stand in the file.
@@ -96,7 +98,7 @@ void ParticleSystem::ReadConfig() {
 
   Engine* engine = ObjectEngine();
   for (const std::string& name : names) {
-    materials_[static_cast<std::size_t>(materialCount_++)] =
+    materials[static_cast<std::size_t>(materialCount_++)] =
         engine ? engine->FindMaterial(name.c_str()) : nullptr;
   }
 
@@ -105,29 +107,84 @@ void ParticleSystem::ReadConfig() {
   std::size_t stored = 0;
   for (const std::string& piece : Pieces(weightText ? weightText : "")) {
     if (stored >= capacity) break;
-    probabilities_[stored++] = static_cast<float>(TextToFloat(piece.c_str()));
+    probabilities[stored++] = static_cast<float>(TextToFloat(piece.c_str()));
   }
   // Without weights the first material keeps 0: it is chosen only when no sum exceeds the draw.
   if (stored == 0) {
-    for (std::int32_t i = 1; i < materialCount_; ++i) probabilities_[i] = 1.0f;
+    for (std::int32_t i = 1; i < materialCount_; ++i) probabilities[i] = 1.0f;
   }
-  for (std::int32_t i = 1; i < materialCount_; ++i) probabilities_[i] += probabilities_[i - 1];
+  for (std::int32_t i = 1; i < materialCount_; ++i) probabilities[i] += probabilities[i - 1];
+}
+
+void ParticleSystem::NewTables(std::size_t capacity) {
+  tables_ = std::make_shared<Tables>();
+  tables_->materials.assign(capacity, nullptr);
+  tables_->probabilities.assign(capacity, 0.0f);
+}
+
+void ParticleSystem::Reset(std::int32_t materialCount) {
+  velocity_ = velocitySpread_ = transparency_ = 0.0f;
+  creationInterval_ = 999999.0f;
+  creationIntervalSpread_ = lifetime_ = creationTimer_ = 0.0f;
+  fieldX_ = fieldY_ = 0.0f;
+  fadeInTime_ = fadeOutTime_ = fadeInSpread_ = fadeOutSpread_ = 0.0f;
+  particleLifetime_ = particleLifetimeSpread_ = 0.0f;
+  particleSize_ = particleSizeSpread_ = 0.0f;
+  expansion_ = expansionSpread_ = 0.0f;
+  materialCount_ = chosenMaterial_ = 0;
+  lineSize_ = 0.0f;
+  color_ = Color(1.0f, 1.0f, 1.0f);
+  // A count below 0 gives the one entry of a system without materials.
+  NewTables(static_cast<std::size_t>(std::max(materialCount, 0)) + 1);
+}
+
+void ParticleSystem::CopyInto(const Position& position, const Vector& velocity,
+                              ParticleSystem* target) {
+  if (!target || target == this) return;
+  target->tables_ = tables_;
+  target->CopyModelsFrom(this);
+  target->RestoreNoCollision();
+  target->SetName("shit");
+  target->SetPosition(position);
+  target->SetVelocity(velocity);
+  target->transparency_ = transparency_;
+  target->creationTimer_ = creationTimer_;
+  target->fieldX_ = fieldX_;
+  target->fieldY_ = fieldY_;
+  target->velocity_ = velocity_;
+  target->velocitySpread_ = velocitySpread_;
+  target->fadeInTime_ = fadeInTime_;
+  target->fadeOutTime_ = fadeOutTime_;
+  target->fadeInSpread_ = fadeInSpread_;
+  target->fadeOutSpread_ = fadeOutSpread_;
+  target->particleLifetime_ = particleLifetime_;
+  target->particleLifetimeSpread_ = particleLifetimeSpread_;
+  target->particleSize_ = particleSize_;
+  target->particleSizeSpread_ = particleSizeSpread_;
+  target->particleMaxSize_ = particleMaxSize_;
+  target->expansion_ = expansion_;
+  target->expansionSpread_ = expansionSpread_;
+  target->materialCount_ = materialCount_;
+  target->lineSize_ = lineSize_;
+  target->angularVelocity_ = angularVelocity_;
+  target->chosenMaterial_ = chosenMaterial_;
+  target->shared_ = true;
 }
 
 std::int32_t ParticleSystem::ChooseMaterial() {
   const float u = plat::RandFraction();
   for (std::int32_t i = 0; i < materialCount_; ++i) {
-    if (u < probabilities_[i]) return i;
+    if (u < tables_->probabilities[i]) return i;
   }
   return 0;
 }
 
 RenderMaterial* ParticleSystem::GetMaterial(std::int32_t index) const {
-  return index >= 0 && index < materialCount_ ? materials_[index] : nullptr;
+  return index >= 0 && index < materialCount_ ? tables_->materials[index] : nullptr;
 }
 
 void ParticleSystem::SetMaterial(std::int32_t index, RenderMaterial* material) {
-  if (index >= 0 && index < materialCount_) materials_[index] = material;
+  if (index >= 0 && index < materialCount_) tables_->materials[index] = material;
 }
 
 void ParticleSystem::Emit(Dimension* dimension, const Position& position,
@@ -157,7 +214,7 @@ void ParticleSystem::Emit(Dimension* dimension, const Position& position,
   spawn.drift = emissionDirection_ * speed;
   spawn.color = color_;
   spawn.transparency = transparency_;
-  spawn.material = materials_[static_cast<std::size_t>(chosenMaterial_)];
+  spawn.material = tables_->materials[static_cast<std::size_t>(chosenMaterial_)];
   spawn.wrapRadius = 0.0f;
   spawn.wrap = false;
   spawn.growthRate = 1.0f;
@@ -187,6 +244,11 @@ void ParticleSystem::Update(float dt) {
     return;
   }
   lifetime_ = 0.0f;
+  // A copy leaves its world once it has finished (the world deletes it).
+  if (shared_) {
+    RemoveFromWorld(true);
+    return;
+  }
   creationTimer_ -= dt;
 }
 

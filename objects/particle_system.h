@@ -2,10 +2,12 @@
 // smoke, sparks, explosion debris. Built from a configuration block of emission parameters,
 // each with an optional random spread. It emits by itself while its emission lifetime lasts
 // (a negative lifetime: one burst), or serves as an emitter that other code calls (explosions,
-// hit sparks, shots).
+// hit sparks, shots). A copy made by CopyInto shares the original's material and probability
+// tables and removes itself from its world once its emission lifetime has run out.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "objects/world_object.h"
@@ -25,10 +27,23 @@ class ParticleSystem : public WorldObject {
             const Vector& direction, const Rotation& rotation, std::int32_t count, float sizeScale);
 
   std::int32_t ChooseMaterial();
+  // Every emission parameter back to its default (colour white, no material) and new zeroed
+  // tables of materialCount + 1 entries. The size cap, the spin and the shared flag stay.
+  void Reset(std::int32_t materialCount);
+  // Makes target a copy of this system at the position with the velocity: it shares this
+  // system's tables, copies its models and the emission parameters from the transparency on
+  // (the target keeps its own lifetime and creation interval), and gets the shared flag.
+  void CopyInto(const Position& position, const Vector& velocity, ParticleSystem* target);
+  bool IsShared() const { return shared_; }
+  // Entries of the material and probability tables (materials + 1).
+  std::int32_t GetTableCapacity() const {
+    return static_cast<std::int32_t>(tables_->materials.size());
+  }
+
   RenderMaterial* GetMaterial(std::int32_t index) const;
   void SetMaterial(std::int32_t index, RenderMaterial* material);
   std::int32_t GetMaterialCount() const { return materialCount_; }
-  float GetProbability(std::int32_t index) const { return probabilities_[index]; }
+  float GetProbability(std::int32_t index) const { return tables_->probabilities[index]; }
   float GetLifetime() const { return lifetime_; }
   void SetLifetime(float seconds) { lifetime_ = seconds; }
   float GetCreationInterval() const { return creationInterval_; }
@@ -53,8 +68,15 @@ class ParticleSystem : public WorldObject {
  private:
   void ReadConfig();
 
-  std::vector<RenderMaterial*> materials_;  // the Engine's; an entry may be null
-  std::vector<float> probabilities_;        // running sums, one per material
+  struct Tables {
+    std::vector<RenderMaterial*> materials;  // the Engine's; an entry may be null
+    std::vector<float> probabilities;        // running sums, one per material
+  };
+  void NewTables(std::size_t capacity);
+
+  // Held by every copy that shares them (CopyInto), so none outlives them.
+  std::shared_ptr<Tables> tables_;
+  bool shared_ = false;  // the tables are another system's; leave the world when finished
   std::int32_t materialCount_ = 0;
   float lifetime_ = 0.0f;
   float creationInterval_ = 999999.0f;

@@ -15,10 +15,13 @@ void WorldObject::OnKilled() {
   if (!dimension_ || killed_) return;
   killed_ = true;
   WorldObject* killer = dimension_->ResolveHandle(killerHandle_);
-  if (Craft* scorer = AsCraftObject(killer)) scorer->ScoreKill(this);
+  zObject* root = killer ? killer->GetRoot() : nullptr;
+  // The kill goes to the craft at the top of the killer's tree: a turret's to its carrier.
+  Craft* scorer = AsCraftObject(root);
+  if (!scorer) scorer = AsCraftObject(killer);
+  if (scorer) scorer->ScoreKill(this);
   Engine* engine = ObjectEngine();
   if (killer && engine && engine->playerCraft == this) {
-    zObject* root = killer->GetRoot();
     WorldObject* rootObject = AsWorld(root) ? AsWorld(root) : killer;
     String cause = String(rootObject->GetTypeName().GetText()) + " " + rootObject->GetFullName();
     if (collidedThisFrame_) cause = String("smashing onto ") + cause;

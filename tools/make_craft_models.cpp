@@ -7,9 +7,10 @@
 //   also has the turret part "turret1" on its axis "turret1-axis" with its beam emitter
 //   "turret1-sub-1", the device mount "pd1", the
 //   scoop points "scoop1", "scoop2", the cargo inputs "input1".."input3" and a rear camera
-//   "camera_2 x=0", and the tractor arm's mount "ta1" under its starboard side; the fighter has
-//   the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at the nose), each
-//   with a flame glow;
+//   "camera_2 x=0", the tractor arm's mount "ta1" under its starboard side and the engine
+//   nozzles "nozzle1".."nozzle3" at its stern; the fighter has the engine mounts "engine1"
+//   (main, at the tail) and "engine2" (retro, at the nose), each with a flame glow, and the
+//   nozzles "nozzle1", "nozzle2" beside the main engine;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
 //   under the fighter, "gun1" on the point-defence mount;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
@@ -220,6 +221,11 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
   }
   if (c.name == "fighter") {
     helpers.push_back({"axis", "missile1", {0, -c.halfHeight - 0.5, muzzle - 2}, {0, 0, 1}});
+    // Engine nozzles either side of the main engine: the craft's flares.
+    for (int side : {1, 2}) {
+      const double x = side == 1 ? 1.2 : -1.2;
+      helpers.push_back({"point", "nozzle" + std::to_string(side), {x, 0, -c.length / 2}, {}});
+    }
   }
   if (c.name == "pointdefense") helpers.push_back({"axis", "gun1", {0, 0, muzzle}, {0, 0, 1}});
   if (c.name == "carrier") {
@@ -245,6 +251,11 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
     helpers.push_back({"axis", "camera_2 x=0", {0, c.halfHeight, -c.length * 0.45}, {0, 0, -1}});
     helpers.push_back(
         {"axis", "ta1", {c.halfWidth * 0.6, -c.halfHeight * 0.95, c.length * 0.2}, {0, -1, 0}});
+    // Three engine nozzles at the stern: the craft's flares.
+    const double stern = -c.length / 2 + 6;
+    helpers.push_back({"point", "nozzle1", {0, 2, stern - 2}, {}});
+    helpers.push_back({"point", "nozzle2", {5, -1, stern}, {}});
+    helpers.push_back({"point", "nozzle3", {-5, -1, stern}, {}});
   }
   WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers);
   if (c.name == "fighter") AppendEngineMounts(gfx / (c.name + ".h3d"), -c.length / 2);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/config_block.h"
-#include "core/error_box.h"
 #include "craft/shot.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
@@ -17,6 +16,7 @@
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/win/exit.h"
+#include "platform/win/messagebox.h"
 #include "script/script_thread.h"
 #include "world/animator.h"
 #include "world/placement_epoch.h"
@@ -58,8 +58,9 @@ void Dimension::CreateScenes() {
   IHalcyx3D* renderer = engine ? engine->renderer : nullptr;
   scene_ = renderer ? renderer->CreateScene() : nullptr;
   if (!scene_) {
-    ShowError("Internal error: failed to create scene");
-    plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
+    // A start-up failure, not a data error: the start-up box and exit code.
+    MessageBoxA(nullptr, "Internal error: failed to create scene", "OV:V Error", MB_OK);
+    plat::Exit(plat::kExitStartupFailure, plat::ExitKind::Fatal);
   }
   scene2_ = renderer->CreateScene();
   scene_->SetBackgroundColor(Color(0.0f, 0.0f, 0.0f));

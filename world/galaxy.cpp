@@ -16,7 +16,13 @@ Galaxy::Galaxy() {
     const String& file = *node->value;
     if (file.GetLength() < 4) continue;
     const String name = file.Mid(0, file.GetLength() - 4);
-    StarSystem* system = KeepStarSystem(new StarSystem(this, name.GetText()));
+    // A file an earlier galaxy read keeps its record, read again.
+    StarSystem* system = FindKeptStarSystem(name.GetText());
+    if (system) {
+      system->Read(this);
+    } else {
+      system = KeepStarSystem(new StarSystem(this, name.GetText()));
+    }
     systems_.push_back(system);
     if (engine) {
       ConsoleColorScope(engine->console, Color(1.0f, 1.0f, 1.0f)).Print(system->GetFullName());

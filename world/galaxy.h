@@ -3,8 +3,9 @@
 // loadgalaxy and kept by the Engine.
 //
 // The star systems outlive the galaxy: dimensions and jump points keep pointers to them, so
-// every system made stays alive until the worlds are deleted (DeleteWorlds), also across a
-// second loadgalaxy.
+// every system made stays alive until the worlds are deleted (DeleteWorlds). A later loadgalaxy
+// reads each file into the record an earlier one made for it, so repeated loads (each new game)
+// add no records and no materials.
 #pragma once
 
 #include <vector>

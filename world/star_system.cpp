@@ -19,9 +19,15 @@ const String* Entry(ConfigBlock& block, const char* key) { return block.FindByNa
 }  // namespace
 
 StarSystem::StarSystem(Galaxy* galaxy, const char* name) {
+  fileName = name ? name : "";
+  Read(galaxy);
+}
+
+StarSystem::~StarSystem() = default;
+
+void StarSystem::Read(Galaxy* galaxy) {
   InitDefaults();
   galaxy_ = galaxy;
-  fileName = name ? name : "";
   BlockList blocks(true);
   LoadConfigBlocks(&blocks, (ScriptPath() + "starsystems\\" + fileName + ".ini").GetText(), -1);
   for (const auto* node = blocks.FirstNode(); node; node = node->next) {
@@ -36,23 +42,31 @@ StarSystem::StarSystem(Galaxy* galaxy, const char* name) {
   }
 }
 
-StarSystem::~StarSystem() = default;
-
 void StarSystem::InitDefaults() {
+  SetName("");
+  SetFullName("");
   galaxyPosition = Vector(100.0f, 100.0f, 0.0f);
   sunSize = 0.0f;
   cluster = "unnamed";
   section = "unnamed";
   sectionName = "Unnamed";
   connections_.clear();
+  pendingObjects_.clear();
   visible = discovered = 1;
   hyperspace = 0;
-  flareMaterial = nullptr;
   Engine* engine = ObjectEngine();
-  if (engine && engine->renderer) {
+  // The renderer keeps every material it made until it is released: a record read again
+  // keeps its own.
+  if (!flareMaterial && engine && engine->renderer) {
     flareMaterial = engine->renderer->CreateMaterial("");
-    if (RenderMaterial* look = engine->FindMaterial("flare-small", 0)) {
+  }
+  if (flareMaterial) {
+    RenderMaterial* look = engine ? engine->FindMaterial("flare-small", 0) : nullptr;
+    if (look) {
       flareMaterial->CopyFrom(look);
+    } else {
+      flareMaterial->SetColor(Color(1.0f, 1.0f, 1.0f));
+      flareMaterial->SetBColor(Color(0.0f, 0.0f, 0.0f));
     }
   }
   flareAngle = static_cast<float>(plat::Rand()) / 32767.0f * 6.28f;

@@ -33,12 +33,16 @@ class StarSystem : public zObject, public StarSystemPort {
  public:
   // Reads "starsystems\" + fileName + ".ini" (the name without ".ini").
   StarSystem(Galaxy* galaxy, const char* fileName);
+  // Reads the file again for a new galaxy, from the defaults up (no connections, nothing
+  // queued); the record and its flare material stay, so the worlds and jump points that
+  // point at it see the new reading.
+  void Read(Galaxy* galaxy);
   ~StarSystem() override;
   StarSystem(const StarSystem&) = delete;
   StarSystem& operator=(const StarSystem&) = delete;
 
-  // The defaults of a system whose file says nothing; a new flare material that takes the
-  // material "flare-small" when it exists.
+  // The defaults of a system whose file says nothing, with no name; the flare material (made
+  // once) takes the look of the material "flare-small" when it exists.
   void InitDefaults();
   void AddConnection(const char* destination);
   // Every connection's owner is this system and its target the galaxy's system of that name.

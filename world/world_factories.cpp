@@ -47,6 +47,15 @@ StarSystem* KeepStarSystem(StarSystem* system) {
   return system;
 }
 
+StarSystem* FindKeptStarSystem(const char* fileName) {
+  for (const auto& system : StarSystems()) {
+    if (system->fileName == (fileName ? fileName : "")) return system.get();
+  }
+  return nullptr;
+}
+
+std::size_t KeptStarSystemCount() { return StarSystems().size(); }
+
 void RegisterWorldFactories(EngineFactories& factories) {
   factories.createDimension = [](const char* name, const char* text, std::int32_t particles,
                                  std::int32_t, std::int32_t) -> DimensionPort* {

@@ -2,6 +2,8 @@
 // starts): the dimensions, the object module's settings and objects built from configuration.
 #pragma once
 
+#include <cstddef>
+
 struct EngineFactories;
 class Dimension;
 class StarSystem;
@@ -17,3 +19,6 @@ void DeleteWorlds();
 Dimension* KeepWorld(Dimension* dimension);
 // Keeps a star system until DeleteWorlds (dimensions and jump points point at it); gives it back.
 StarSystem* KeepStarSystem(StarSystem* system);
+// The kept star system read from that file (the name without ".ini"), or null.
+StarSystem* FindKeptStarSystem(const char* fileName);
+std::size_t KeptStarSystemCount();

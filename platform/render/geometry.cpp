@@ -17,14 +17,20 @@ constexpr int kLeafSize = 4;
 constexpr int kBins = 16;
 constexpr int kMaxDepth = 48;
 
-struct Box {
+}  // namespace
+
+namespace plat::render {
+
+// An axis-aligned box. Not in the anonymous namespace: the hierarchy's nodes hold boxes, and a
+// type of the renderer's may not hold one of this file's own (a unity build warns).
+struct BvhBox {
   Vector min{kInf, kInf, kInf};
   Vector max{-kInf, -kInf, -kInf};
   void Grow(const Vector& p) {
     min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
     max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
   }
-  void Grow(const Box& b) {
+  void Grow(const BvhBox& b) {
     Grow(b.min);
     Grow(b.max);
   }
@@ -34,6 +40,12 @@ struct Box {
     return e.x * e.y + e.y * e.z + e.z * e.x;
   }
 };
+
+}  // namespace plat::render
+
+namespace {
+
+using Box = plat::render::BvhBox;
 
 float Axis(const Vector& v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
 

@@ -22,6 +22,46 @@ std::vector<Light*> Lights(Dimension* world) {
   return lights;
 }
 
+// A shot fired by the object of the handle.
+class ShotOf : public WorldObject {
+ public:
+  explicit ShotOf(WorldObject* owner) { owner->GetHandleInto(owner_); }
+  ObjectHandle GetOwnerHandle() const override { return owner_; }
+
+ private:
+  ObjectHandle owner_;
+};
+
+TEST_F(CraftDamageTest, AKillIsCreditedToTheCraftAtTheTopOfTheKillersTree) {
+  Craft* carrier = AddCraft("crafts.ship");
+  Craft* turret = AsCraftObject(carrier->FindChild("turret1"));
+  ASSERT_NE(turret, nullptr);
+  Craft* lone = AddCraft("crafts.jet", 0, 5000, 0);
+  WorldObject* rock = AddObject("objects.bomb", 0, -5000, 0);
+  struct Case {
+    const char* what;
+    WorldObject* killer;
+    Craft* credited;  // null: no craft scores
+  };
+  const Case cases[] = {{"a turret's kill is its carrier's", turret, carrier},
+                        {"a craft without a parent is its own root", lone, lone},
+                        {"a plain object is its own root and scores nothing", rock, nullptr}};
+  double z = 2000.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Craft* drone = AddCraft("crafts.jet", 0, 0, z += 2000.0);
+    ShotOf shot(c.killer);
+    events.clear();
+    ASSERT_EQ(drone->ApplyDamage(drone->GetViewPosition(), 1.0e6f, Vector(0, 0, 1), &shot, 1),
+              WorldObject::kHitDestroyed);
+    if (c.credited) EXPECT_EQ(c.credited->GetNumber("scored_kill_id"), drone->GetId());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].killer, c.killer->GetId());
+  }
+  EXPECT_EQ(turret->FindIndex("scored_kill_id"), -1);
+  EXPECT_EQ(rock->FindIndex("scored_kill_id"), -1);
+}
+
 TEST_F(CraftDamageTest, OutsideAWorldNothingHappens) {
   Craft loose("", "config=crafts.bare", nullptr);
   EXPECT_EQ(loose.ApplyDamage(Vector(), 50.0f, Vector(), nullptr, 1), 0);

@@ -5,6 +5,7 @@
 #include "craft/autopilot_drive.h"
 #include "craft/craft_engine.h"
 #include "craft/hyperdrive.h"
+#include "engine/console/console.h"
 #include "objects/clone_object.h"
 #include "objects/light.h"
 #include "platform/render/halcyx3d.h"
@@ -204,6 +205,36 @@ TEST_F(CraftEngineTest, TheJetReadsItsEnginesAndDrivesAndItsCloneSumsTheSame) {
   EXPECT_EQ(copy->afterburnerAvailable, jet->afterburnerAvailable);
   EXPECT_NE(AsEngine(copy->engines[0])->GetFlameLight(), light);
   EXPECT_STREQ(AsEngine(copy->engines[0])->GetMountName().GetText(), "engine1");
+}
+
+// A mount node holds one flame: the second engine on it shows none instead of freeing the
+// first one's, which that engine writes every frame (the sanitizer build checks the frames).
+TEST_F(CraftEngineTest, TwoEnginesOnOneMountKeepOneFlameForTheFirst) {
+  const std::int32_t mark = engine->console->GetLineCount();
+  Craft* craft = AddCraft("crafts.twinmount");
+  ASSERT_EQ(craft->engines.size(), 2u);
+  craft->SetThrottle(1.0f);
+  for (int frame = 0; frame < 5; ++frame) {
+    world->Update(0.02f);
+    world->LateUpdate(0.02f);
+    world->UpdateVisuals(0.02f);
+  }
+  CraftEngine* first = AsEngine(craft->engines[0]);
+  CraftEngine* second = AsEngine(craft->engines[1]);
+  ASSERT_NE(first->GetFlameEffect(), nullptr);
+  EXPECT_EQ(second->GetFlameEffect(), nullptr);
+  EXPECT_GT(first->GetFlameEffect()->GetValue(1), 0.0f);
+  // Both push, and both lights sit on the mount.
+  EXPECT_FLOAT_EQ(craft->accelerationThrust, 80.0f);
+  EXPECT_EQ(first->GetFlameLight()->GetParent(), craft);
+  EXPECT_EQ(second->GetFlameLight()->GetParent(), craft);
+  std::int32_t warnings = 0;
+  for (std::int32_t i = mark; i < engine->console->GetLineCount(); ++i) {
+    warnings += engine->console->GetLine(i).text ==
+                "Warning: Engine \"engine1\" of Twin-mount jet shares its mount with another "
+                "engine: it shows no flame";
+  }
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(CraftEngineTest, TheEngineSoundPlaysOnlyWithFuelOutsideHyperspace) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "craft/shield_generator.h"
 #include "engine/console/console.h"
@@ -129,6 +130,57 @@ TEST_F(CraftSpecTest, CamerasSplitTheirNameAndConfiguration) {
   EXPECT_FLOAT_EQ(at.y, 2.0f);
   EXPECT_FLOAT_EQ(at.z, 10.0f);
   EXPECT_FLOAT_EQ(WorldUnitsBetween(second->GetPositionRef(), Position()).z, -10.0f);
+}
+
+// The turrets and devices mounted on the craft.
+std::vector<Craft*> MountedParts(Craft* craft) {
+  std::vector<Craft*> parts;
+  for (zObject* child : craft->children) {
+    Craft* part = AsCraftObject(child);
+    if (part && part->mounted) parts.push_back(part);
+  }
+  return parts;
+}
+
+// A turret or device naming a craft whose file is being built higher up would build the chain
+// again without end: it is left out with a console line naming both files, and the rest of the
+// craft is built.
+TEST_F(CraftSpecTest, APartNamingACraftBeingBuiltIsLeftOut) {
+  const std::string tail = ", a craft already being built: the part is left out";
+  struct Case {
+    const char* config;
+    std::vector<std::string> warnings;
+    std::size_t parts;  // turrets and devices kept
+  };
+  const Case cases[] = {
+      // Names differing in case name one file.
+      {"crafts.selfdevice",
+       {"Warning: Device \"pd1\" in crafts.selfdevice names crafts.SelfDevice" + tail},
+       0},
+      {"crafts.selfcannon",
+       {"Warning: Cannon \"turret1\" in crafts.selfcannon names crafts.selfcannon" + tail},
+       0},
+      // Through a second file: that file's craft is built without its parts.
+      {"crafts.cyclea",
+       {"Warning: Cannon \"turret1\" in crafts.cycleb names crafts.cyclea" + tail,
+        "Warning: Device \"pd1\" in crafts.cycleb names crafts.cyclea" + tail},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    const std::int32_t mark = engine->console->GetLineCount();
+    Craft* craft = AddCraft(c.config);
+    std::vector<std::string> warnings;
+    for (std::int32_t i = mark; i < engine->console->GetLineCount(); ++i) {
+      const std::string line = engine->console->GetLine(i).text.GetText();
+      if (line.rfind("Warning: ", 0) == 0) warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, c.warnings);
+    ASSERT_EQ(craft->cargoBays.size(), 1u);
+    const std::vector<Craft*> parts = MountedParts(craft);
+    ASSERT_EQ(parts.size(), c.parts);
+    for (Craft* part : parts) EXPECT_TRUE(MountedParts(part).empty());
+  }
 }
 
 TEST_F(CraftSpecTest, ACannonWithoutAModelIsSkipped) {

@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "craft/shield_generator.h"
+#include "engine/console/console.h"
 #include "engine/sound/sound_driver.h"
+#include "object/type_codes.h"
+#include "objects/clone_object.h"
+#include "objects/light.h"
 #include "platform/random/random.h"
 #include "tests/craft/craft_fixture.h"
 
@@ -16,6 +21,55 @@ Vector Nose(const Rotation& r) {
   Vector v(0.0f, 0.0f, 1.0f);
   v.Rotate(r);
   return v;
+}
+
+// The lights among the craft's children, in child order.
+std::vector<Light*> ChildLights(Craft* craft) {
+  std::vector<Light*> lights;
+  for (zObject* child : craft->children) {
+    if (child && child->GetTypeCode() == kTypeLight) lights.push_back(static_cast<Light*>(child));
+  }
+  return lights;
+}
+
+TEST_F(CraftUpdateTest, FlareEntriesBecomeLightsAtTheModelsPointsMovingWithTheCraft) {
+  const std::int32_t mark = engine->console->GetLineCount();
+  Craft* craft = AddCraft("crafts.flared", 100, 0, 0);
+  const std::vector<Light*> lights = ChildLights(craft);
+  ASSERT_EQ(lights.size(), 2u);
+  EXPECT_FLOAT_EQ(lights[0]->GetColor().g, 0.5f);
+  EXPECT_FLOAT_EQ(lights[0]->GetIntensity(), 2.0f);
+  EXPECT_FLOAT_EQ(lights[1]->GetColor().b, 1.0f);
+  EXPECT_FLOAT_EQ(lights[1]->GetIntensity(), 1.0f);
+  for (Light* light : lights) {
+    EXPECT_TRUE(world->IsInTable(light));
+    EXPECT_FALSE(light->HasReflection());
+  }
+  EXPECT_NEAR(lights[0]->GetPosition().x.ToDouble(), 101.0, 1e-3);
+  EXPECT_NEAR(lights[1]->GetPosition().x.ToDouble(), 102.0, 1e-3);
+  // A point the model lacks is a console line, not a light.
+  EXPECT_EQ(engine->console->GetLine(engine->console->GetLineCount() - 1).text,
+            "Warning: Flare point \"nowhere\" is not in the model of Flared craft: no flare");
+  EXPECT_GT(engine->console->GetLineCount(), mark);
+
+  // Turned a quarter about y and moved, the craft carries its flares along.
+  craft->SetPosition(Position::FromDoubles(0, 500, 0));
+  craft->SetDirection(Rotation(Vector(0, 1, 0), std::numbers::pi_v<float> / 2.0f));
+  world->Update(0.02f);
+  const Position at = lights[1]->GetPosition();
+  EXPECT_NEAR(at.y.ToDouble(), 500.0, 1e-2);
+  EXPECT_NEAR(std::hypot(at.x.ToDouble(), at.z.ToDouble()), 2.0, 1e-2);
+  EXPECT_NEAR(at.x.ToDouble(), 0.0, 1e-2);
+
+  // A copy makes lights of its own; the head's "refl" makes every flare reflect.
+  Craft* copy = AsCraftObject(CloneObject(craft, nullptr));
+  copy->JoinDimension(world);
+  const std::vector<Light*> copied = ChildLights(copy);
+  ASSERT_EQ(copied.size(), 2u);
+  EXPECT_NE(copied[0], lights[0]);
+  const std::vector<Light*> reflecting = ChildLights(AddCraft("crafts.reflflared"));
+  ASSERT_EQ(reflecting.size(), 2u);
+  for (Light* light : reflecting) EXPECT_TRUE(light->HasReflection());
 }
 
 TEST_F(CraftUpdateTest, DrawsComeInOrderShieldThenTheLeadFactorsTestAndGoal) {

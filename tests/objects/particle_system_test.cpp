@@ -123,4 +123,75 @@ TEST_F(ParticleSystemTest, OneFrameEmitsNoMoreThanThePoolHolds) {
   EXPECT_EQ(LiveParticles(), world->GetParticleCount());
 }
 
+TEST_F(ParticleSystemTest, ResetPutsTheEmissionBackToItsDefaultsWithNewTables) {
+  ParticleSystem* p = Make(
+      "materials=glow,spark|probabilities=0.25,0.75|lifetime=100|creationrate=10|velocity=20|"
+      "fieldx=1|particlelifetime=100|particlesize=3|particlemaxsize=9|linesize=4|"
+      "angularvelocity=2|transparency=0.5");
+  p->SetColor(1.0f, 0.0f, 0.0f);
+  world->Update(0.5f);
+  const std::int32_t live = LiveParticles();
+  ASSERT_GT(live, 0);
+  p->Reset(3);
+  EXPECT_EQ(p->GetMaterialCount(), 0);
+  EXPECT_EQ(p->GetTableCapacity(), 4);
+  for (std::int32_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(p->GetProbability(i), 0.0f);
+  EXPECT_EQ(p->GetMaterial(0), nullptr);
+  EXPECT_FLOAT_EQ(p->GetLifetime(), 0.0f);
+  EXPECT_FLOAT_EQ(p->GetCreationInterval(), 999999.0f);
+  EXPECT_FLOAT_EQ(p->GetCreationIntervalSpread(), 0.0f);
+  EXPECT_FLOAT_EQ(p->GetFieldX(), 0.0f);
+  EXPECT_FLOAT_EQ(p->GetLineSize(), 0.0f);
+  EXPECT_FLOAT_EQ(p->GetColor().g, 1.0f);
+  EXPECT_FALSE(p->IsShared());
+  // Particles already in the pool live on; the system no longer emits by itself.
+  world->Update(0.5f);
+  EXPECT_EQ(LiveParticles(), live);
+  // The size cap stays: an emitted particle is still capped at 9.
+  p->Emit(world, Position(), Vector(), Vector(0, 0, 1), Rotation(0.0f, 0.0f, 0.0f, 1.0f), 1, 1.0f);
+  EXPECT_EQ(LiveParticles(), live + 1);
+}
+
+TEST_F(ParticleSystemTest, ACopySharesTheTablesAndLeavesTheWorldWhenFinished) {
+  ParticleSystem* source = Make(
+      "materials=glow,spark|probabilities=0.25,0.75|lifetime=100|creationrate=10|velocity=20|"
+      "velocityr=2|fieldy=0.5|particlelifetime=100|particlemaxsize=9|transparency=0.5|"
+      "linesize=4");
+  world->Update(0.5f);
+  const std::int32_t live = LiveParticles();
+  ParticleSystem* copy = Make("lifetime=0.75|creationrate=2");
+  const Position at = Position::FromDoubles(10, 20, 30);
+  source->CopyInto(at, Vector(1, 2, 3), copy);
+  EXPECT_TRUE(copy->IsShared());
+  EXPECT_FALSE(source->IsShared());
+  EXPECT_STREQ(copy->GetName(), "shit");
+  EXPECT_EQ(copy->GetPositionRef(), at);
+  EXPECT_FLOAT_EQ(copy->GetVelocityRef().z, 3.0f);
+  EXPECT_TRUE(copy->HasNoCollision());
+  EXPECT_EQ(copy->GetMaterialCount(), 2);
+  EXPECT_EQ(copy->GetTableCapacity(), 3);
+  EXPECT_FLOAT_EQ(copy->GetProbability(0), 0.25f);
+  EXPECT_FLOAT_EQ(copy->GetFieldY(), 0.5f);
+  EXPECT_FLOAT_EQ(copy->GetLineSize(), 4.0f);
+  // Its own lifetime and creation interval stay.
+  EXPECT_FLOAT_EQ(copy->GetLifetime(), 0.75f);
+  EXPECT_NEAR(copy->GetCreationInterval(), 0.5f, 1e-5f);
+  // One table: a material set on the source is the copy's too.
+  source->SetMaterial(1, engine->FindMaterial("glow"));
+  EXPECT_EQ(copy->GetMaterial(1), engine->FindMaterial("glow"));
+  // The tables outlive the source.
+  source->RemoveFromWorld(true);
+  world->LateUpdate(0.0f);
+  EXPECT_EQ(copy->GetMaterial(0), engine->FindMaterial("glow"));
+  EXPECT_EQ(LiveParticles(), live);
+
+  // Its emission runs out in the second frame: it leaves the world, which deletes it.
+  world->Update(0.5f);
+  ASSERT_EQ(world->FindObjectByName("shit"), copy);
+  world->Update(0.5f);
+  world->LateUpdate(0.5f);
+  EXPECT_EQ(world->FindObjectByName("shit"), nullptr);
+  EXPECT_GT(LiveParticles(), live);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "object/type_codes.h"
+#include "platform/win/exit.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -213,6 +214,17 @@ TEST_F(DimensionTableTest, ClearDeletesEveryHeldObjectAndKeepsTheCapacity) {
   EXPECT_EQ(world->GetTableCount(), 0);
   EXPECT_EQ(world->GetTableCapacity(), capacity);
   EXPECT_TRUE(world->GetSuspendedList().empty());
+}
+
+TEST_F(DimensionTableTest, AWorldWithoutItsSceneEndsTheProgramWithTheStartUpBox) {
+  EXPECT_EXIT(
+      {
+        plat::win::SetMessageBoxHook({});
+        engine->renderer = nullptr;
+        Dimension scenes("dimension-scenes", "", 10);
+      },
+      ::testing::ExitedWithCode(plat::kExitStartupFailure),
+      "OV:V Error: Internal error: failed to create scene");
 }
 
 }  // namespace

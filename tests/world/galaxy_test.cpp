@@ -105,6 +105,54 @@ TEST_F(GalaxyTest, ConnectionsResolveToKnownSystemsAndAreAllDrawn) {
   EXPECT_EQ(alpha->HasConnectionTo("beta"), 1);
 }
 
+// The renderer's materials.
+std::int32_t MaterialCount(IHalcyx3D* renderer) {
+  std::int32_t count = 0;
+  RenderIterator<RenderMaterial>* it = renderer->GetMaterialIterator();
+  for (; !it->AtEnd(); it->Next()) ++count;
+  it->Delete(1);
+  return count;
+}
+
+// Each new game runs loadgalaxy again: the files are read into the records (and flare
+// materials) the first reading made, which the worlds and jump points still point at.
+TEST_F(GalaxyTest, RepeatedLoadsReuseTheRecordsAndTheirMaterials) {
+  WriteSystem(
+      "a", Head("alpha", "connection=beta\n") + "BLOCK\ntype=sun\nsize=2\nsun-color=255000000\n");
+  WriteSystem("b", Head("beta", "connection=alpha\n"));
+  Factories().createGalaxy = CreateGalaxy;
+  engine->ExecuteConsoleCommand("loadgalaxy");
+  StarSystem* alpha = FindStarSystem("alpha");
+  ASSERT_NE(alpha, nullptr);
+  alpha->AddPendingObject("left-over");
+  const std::int32_t materials = MaterialCount(engine->renderer);
+  const std::size_t records = KeptStarSystemCount();
+  EXPECT_EQ(records, 2u);
+  // The next reading sees what changed in the files.
+  WriteSystem("b", Head("beta", "connection=alpha\nconnection=gamma\nsection=edge\n"));
+  WriteSystem("c", Head("gamma"));
+  plat::fs::ClearCache();
+  engine->ExecuteConsoleCommand("loadgalaxy");
+  const std::int32_t materialsAfterSecond = MaterialCount(engine->renderer);
+  EXPECT_EQ(materialsAfterSecond, materials + 1);
+  EXPECT_EQ(KeptStarSystemCount(), records + 1);
+  for (int i = 0; i < 8; ++i) engine->ExecuteConsoleCommand("loadgalaxy");
+  EXPECT_EQ(MaterialCount(engine->renderer), materialsAfterSecond);
+  EXPECT_EQ(KeptStarSystemCount(), records + 1);
+
+  Galaxy* galaxy = CurrentGalaxy();
+  EXPECT_EQ(galaxy->FindStarSystem("alpha"), alpha);
+  EXPECT_EQ(alpha->GetGalaxy(), galaxy);
+  EXPECT_TRUE(alpha->GetPendingObjects().empty());
+  EXPECT_EQ(Parts(alpha->flareMaterial->GetColor()), (std::vector<float>{1.0f, 0.0f, 0.0f}));
+  ASSERT_EQ(alpha->GetConnections().size(), 1u);
+  StarSystem* beta = galaxy->FindStarSystem("beta");
+  EXPECT_EQ(alpha->GetConnections()[0]->target, beta);
+  EXPECT_STREQ(beta->section.GetText(), "edge");
+  ASSERT_EQ(beta->GetConnections().size(), 2u);
+  EXPECT_EQ(beta->GetConnections()[1]->target, galaxy->FindStarSystem("gamma"));
+}
+
 TEST_F(GalaxyTest, JumpPointsStoreTheFileNameOfTheSystemTheyName) {
   WriteSystem("file-b", Head("beta"));
   LoadGalaxy();
@@ -212,17 +260,18 @@ TEST_F(GalaxyTest, AHyperspaceWorldRegistersItselfForItsSystem) {
   EXPECT_EQ(engine->FindNamedEntry("dimension-hs"), world);
 }
 
-TEST_F(GalaxyTest, ASecondGalaxyKeepsTheRecordsThatWorldsStillPointAt) {
+TEST_F(GalaxyTest, ASecondGalaxyReadsTheFileIntoTheRecordThatWorldsPointAt) {
   WriteSystem("a", Head("alpha"));
   LoadGalaxy();
   world->LoadObjectFile("starsystems.a", nullptr);
   auto* first = AsStarSystem(world->GetStarSystem());
   ASSERT_NE(first, nullptr);
   LoadGalaxy();
-  // The old record is still whole.
+  // The world's record is whole, and it is the new galaxy's.
   EXPECT_STREQ(first->GetName(), "alpha");
   EXPECT_STREQ(first->fileName.GetText(), "a");
-  EXPECT_NE(static_cast<Galaxy*>(engine->galaxy)->FindStarSystem("alpha"), first);
+  EXPECT_EQ(static_cast<Galaxy*>(engine->galaxy)->FindStarSystem("alpha"), first);
+  EXPECT_EQ(first->GetGalaxy(), engine->galaxy);
 }
 
 TEST_F(GalaxyTest, PendingObjectFilesLoadIntoTheCurrentWorldOnce) {

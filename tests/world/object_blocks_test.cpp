@@ -196,6 +196,23 @@ TEST_F(ObjectBlocksTest, OrbitsCountInMillionsOfUnitsOrInRadiiOfAParent) {
   EXPECT_TRUE(Near(Find("byrock")->GetPosition(), {2000000, 0, 0}));
 }
 
+// A nav point built from a planet's file, and a nav point on that planet: the worlds' deletion
+// deletes both (the sanitizer build's leak check at exit).
+TEST_F(ObjectBlocksTest, NavPointsOfAPlanetsFileAndOnThePlanetGoWithTheWorld) {
+  Load(
+      "type=planet\nname=home\nconfig=objects.sized_planet\nBLOCK\n"
+      "type=navpoint\nname=shaped\nconfig=objects.sized_planet\nBLOCK\n"
+      "type=navpoint\nname=low\nparent=home\n");
+  WorldObject* shaped = Find("shaped");
+  ASSERT_NE(shaped, nullptr);
+  EXPECT_TRUE(world->IsInTable(shaped));
+  EXPECT_EQ(Find("low")->GetParent(), Find("home"));
+  for (int frame = 0; frame < 3; ++frame) {
+    world->Update(0.02f);
+    world->LateUpdate(0.02f);
+  }
+}
+
 TEST_F(ObjectBlocksTest, AnObjectByANavPointIgnoresItsOrbit) {
   Load(
       "type=navpoint\nname=beacon\norbit=-0.999\nangle-offset=1.5707963\nBLOCK\n"
