@@ -14,6 +14,7 @@
 #           Back returns, Intro plays the movie and returns), the game's cursor is under the
 #           pointer; exec(nothere.cfg) shows the error box, a key press closes it and the game
 #           goes on; the menu music is not silent; Quit ends the game with 0.
+#   screen  the same up to the 800x600 window, without the Intro.
 #   typing  "echo hello_world (1)" typed at 30, 60 and 120 ms per key 0.1 s after the Enter of
 #           loadstarsystem(starsystems.aurin): the console prints the line as typed, nothing
 #           else goes wrong. Prints the time from each Enter to the line.
@@ -32,11 +33,11 @@ while [ $# -gt 0 ]; do
     --screen) screen=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
     -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    menu | typing) case_name=$1; shift ;;
+    menu | screen | typing) case_name=$1; shift ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$case_name" ] || { echo "window-test: name a case (menu or typing)" >&2; exit 2; }
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen or typing)" >&2; exit 2; }
 game_exe=$build/app/orvalon
 probe=$build/tools/window_probe
 for tool in Xvfb xdotool xwd xwininfo; do
@@ -109,7 +110,7 @@ file=$work/game.wav
 EOF
   # Console lines reach standard output line by line (stdbuf), so the harness can wait on them.
   env -u OV_NO_DIALOGS -u ALSOFT_DRIVERS SDL_VIDEODRIVER=x11 ALSOFT_CONF="$work/alsoft.conf" \
-    stdbuf -oL "$game_exe" --renderer gl --data "$build/game" "$@" \
+    stdbuf -oL "$game_exe" --renderer gl --data "$build/game" \
     >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
   wait_for 60 "the game's window" find_window
@@ -212,14 +213,14 @@ check_fits() {
     read -r inside outside <<<"$edge"
     lit=$(mean_of "$name" "$inside" 200 6 30)
     dark=$(mean_of "$name" "$outside" 200 6 30)
-    at_least "$lit" 35 && below "$dark" 35 ||
+    at_least "$(awk -v a="$lit" -v b="$dark" 'BEGIN { print a - b }')" 15 ||
       fail "$name: the backdrop's edge is not between menu x $outside and $inside (luma $dark, $lit): not centred as laid out"
   done
 }
 
 # The same dump taken again until the region changes (or stays) against a reference.
 wait_region_differs() {  # REF LX LY LW LH MIN
-  local ref=$1 n=0
+  local ref=$1
   shift
   differs_now() {
     quick_dump now
@@ -319,7 +320,9 @@ check_cursor() {
   dump "$prefix-cursor"
 }
 
-run_menu() {
+# Full screen at start, then the two windows: the picture fits, the buttons work by pointing.
+check_screen_and_windows() {
+  local with_intro=$1
   start_x
   start_game
   # Full screen at start: the window covers the screen, the layout letterboxed into it.
@@ -329,7 +332,7 @@ run_menu() {
   check_cursor fullscreen
   note "full screen ${win_w}x$win_h fits"
 
-  local size first=1
+  local size
   for size in 1024x768 800x600; do
     layout_w=${size%x*}
     layout_h=${size#*x}
@@ -339,10 +342,18 @@ run_menu() {
     wait_for 30 "a ${size} window" is_size
     wait_for 60 "the menu in the ${size} window" menu_fits "window-$size"
     check_cursor "window-$size"
-    check_menu_buttons "window-$size" "$first"
-    first=0
+    check_menu_buttons "window-$size" "$with_intro"
+    with_intro=0
     note "window $size fits, buttons hover and click at their drawn centres"
   done
+}
+
+run_screen() {
+  check_screen_and_windows 0
+}
+
+run_menu() {
+  check_screen_and_windows 1
 
   # The player resizes the window: the picture is scaled into it with its aspect kept.
   xdotool windowsize "$win" 900 500
@@ -423,9 +434,12 @@ run_typing() {
     note "$delay ms per key: the line printed $(awk -v a="$start" -v b="$now" 'BEGIN { printf "%.1f", b - a }') s after typing began"
   done
   dump typing-console
-  if grep -n -e "Unknown command" -e "hello_world" "$work/game.out" | grep -v -x -E '[0-9]+:hello_world \(1\)'; then
+  # The console shows each typed line, then what it printed: only these, whole.
+  if grep -n -e "Unknown command" -e "hello_world" -e "loadstarsystem" "$work/game.out" |
+    grep -v -x -E '[0-9]+:(echo )?hello_world \(1\)|[0-9]+:loadstarsystem\(starsystems\.aurin\)'; then
     fail "stray or lost characters on the console (lines above)"
   fi
+  [ "$(console_lines "echo hello_world (1)")" = 3 ] || fail "a typed line is missing"
   note "three lines typed at 30, 60 and 120 ms per key arrived whole"
 }
 
