@@ -6,7 +6,8 @@ pkgs=(cmake ninja-build g++ pkg-config clang-format ccache clang libclang-rt-dev
   libsdl2-dev libepoxy-dev libopenal-dev libsndfile1-dev libstb-dev libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libfreetype-dev fonts-dejavu-core xvfb xauth lld)
+  libfreetype-dev fonts-dejavu-core xvfb xauth lld
+  xdotool x11-apps x11-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

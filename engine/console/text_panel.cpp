@@ -33,6 +33,13 @@ void TextPanel::ClearCommandLine() {
 void TextPanel::HandleKeyInput() {
   Engine* engine = gEngine;
   if (!engine) return;
+  // Keys act once per refresh of the key states. The console is also drawn from inside a
+  // command that prints, with the states the line was sent with: acting on them again there
+  // repeated a held key once per printed line and typed keys pressed after Enter into the line
+  // just sent, where the echo dropped them. Keys pressed meanwhile wait, in order, in the input
+  // layer for the next refresh.
+  if (engine->keyStateRefreshes == actedOnRefresh_) return;
+  actedOnRefresh_ = engine->keyStateRefreshes;
   std::int32_t* keyDown = engine->keyStates;
   const float dt = engine->frameSeconds;
   for (int k = 0; k < kRepeatTimerCount; ++k) {
@@ -44,8 +51,8 @@ void TextPanel::HandleKeyInput() {
         t += dt;
       }
     } else {
-      if (t < 0.0f) t += dt;
-      if (t > 0.0f) t = 0.0f;
+      // A release also ends Enter's hold-back, so an Enter pressed soon after a send is not lost.
+      t = 0.0f;
     }
   }
   for (int k = 0; k < kRepeatTimerCount; ++k) {
@@ -102,8 +109,8 @@ void TextPanel::InsertCharacter(char c) {
 }
 
 void TextPanel::SendLine() {
-  // Enter reads as released until the next poll, and its timer holds it back for a second, so
-  // a console redrawn from inside the command does not send the line again.
+  // Enter reads as released until the next poll, and while it is held its timer holds it back
+  // a second beyond the repeat delay.
   repeatTimers_[kEnter] = -1.0f;
   if (gEngine) gEngine->keyStates[kEnter] = 0;
 

@@ -20,7 +20,8 @@ class TextPanel : public zObject {
 
   // One pass of key handling: repeat timers, then every key that fires acts in ascending
   // scan-code order (editing, history, Enter sends the line). Reads and writes the global
-  // Engine's key-down states and reads its frame seconds and key-repeat delay.
+  // Engine's key-down states and reads its frame seconds and key-repeat delay. Acts once per
+  // refresh of the key states: later calls before the next refresh do nothing.
   void HandleKeyInput();
   // Empties the line: cursor 0, history index on the newest entry.
   void ClearCommandLine();
@@ -48,4 +49,5 @@ class TextPanel : public zObject {
   std::int32_t cursor_ = 0;
   std::int32_t historyIndex_ = -1;
   float repeatTimers_[kRepeatTimerCount] = {};
+  std::uint32_t actedOnRefresh_ = 0;  // the Engine's key-state refresh last acted on
 };

@@ -254,6 +254,9 @@ class Engine : public zObject {
   // Input state (engine/input).
   std::int32_t keyStates[kKeyCount] = {};
   std::int32_t keyPressFlags[kKeyCount] = {};
+  // How often keyStates were refreshed from the devices: a reader that acts once per refresh
+  // compares it with the count it last acted on.
+  std::uint32_t keyStateRefreshes = 0;
   bool inputStarted = false;
   bool gameMouseMoved = false;  // set by polls and SetVideoMode, cleared by the game frame
   std::int32_t mouseMoveX = 0, mouseMoveY = 0;

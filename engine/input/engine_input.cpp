@@ -49,6 +49,7 @@ void Engine::UpdateInput(float seconds) {
       keyPressFlags[code] = kPressCompleted;
     }
   }
+  ++keyStateRefreshes;
 
   if (actionCallback) {
     // By index: an action may bind keys while the bindings run.

@@ -237,9 +237,19 @@ void InputDevice::ReadKeyboard(BYTE* keys) {
 
 void InputDevice::ReadMouse(DIMOUSESTATE2* state) {
   const MouseTotals& now = Devices().GetMouseTotals();
-  state->lX = ClampToLong(now.x - lastRead_.x);
-  state->lY = ClampToLong(now.y - lastRead_.y);
+  int pointerX = 0, pointerY = 0;
+  if (win::GetWindow().GetPointerInLayout(pointerX, pointerY)) {
+    // Also after motion made while not acquired: the cursor is under the pointer from the
+    // first read with focus on.
+    state->lX = ClampToLong(pointerX - reported_.x);
+    state->lY = ClampToLong(pointerY - reported_.y);
+  } else {
+    state->lX = ClampToLong(now.x - lastRead_.x);
+    state->lY = ClampToLong(now.y - lastRead_.y);
+  }
   state->lZ = ClampToLong(now.z - lastRead_.z);
+  reported_.x += state->lX;
+  reported_.y += state->lY;
   lastRead_ = now;
   for (int i = 0; i < kMouseButtons; ++i) {
     state->rgbButtons[i] = buttons_[i].Read(Devices().MouseButton(i)) ? 0x80 : 0;

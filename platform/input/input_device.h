@@ -52,6 +52,10 @@ class InputDevice final : public IDirectInputDevice8A {
   bool acquired_ = false;
   bool lost_ = false;
   MouseTotals lastRead_;
+  // The sum of the motion this mouse has reported: the game's cursor, which starts at 0 and
+  // adds the motion up. Over a real window the motion brings it to the layout pixel under the
+  // pointer.
+  MouseTotals reported_;
   std::array<AxisSettings, kJoystickAxes> axes_{};
   // Keys for the keyboard, buttons for the mouse and joysticks.
   std::array<ButtonReader, kKeyCount> buttons_{};

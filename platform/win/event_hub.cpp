@@ -36,7 +36,11 @@ void OnWindowEvent(const SDL_WindowEvent& e) {
   Window& window = GetWindow();
   switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      window.ReadPointer();
       SetFocus(true);
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+      window.ReadPointer();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       SetFocus(false);

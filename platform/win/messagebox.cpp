@@ -1,7 +1,5 @@
 #include "platform/win/messagebox.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,8 +23,8 @@ bool IsHeadless() { return g_headless; }
 
 bool DialogsAllowed() {
   if (g_headless) return false;
-  if (const char* env = std::getenv("OV_NO_DIALOGS"); env && *env) return false;
-  return isatty(STDERR_FILENO) != 0;
+  const char* env = std::getenv("OV_NO_DIALOGS");
+  return !env || !*env;
 }
 
 }  // namespace plat::win

@@ -1,5 +1,5 @@
-// Error boxes: always printed to standard error; shown as a real box only when a window is
-// open and the run is interactive; tests record them through a hook.
+// Error boxes: always printed to standard error; shown as a real box over the window when one
+// is open, unless dialogs are off; tests record them through a hook.
 #pragma once
 
 #include <functional>
@@ -22,7 +22,7 @@ void SetMessageBoxHook(MessageBoxHook hook);
 using ModalBoxPresenter = void (*)(const char* caption, const char* text);
 void SetModalBoxPresenter(ModalBoxPresenter presenter);
 
-// False under --headless, with OV_NO_DIALOGS set, or when stderr is not a terminal.
+// False under --headless or with OV_NO_DIALOGS set (tests and CI set it).
 bool DialogsAllowed();
 void SetHeadless(bool headless);
 bool IsHeadless();

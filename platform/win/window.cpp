@@ -64,8 +64,15 @@ bool Window::Open(int width, int height, const char* title, bool fullscreen, boo
     SetGLAttributes();
     flags |= SDL_WINDOW_OPENGL;
   }
-  sdlWindow_ = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, flags);
+  // Full screen starts over the whole display: without a window manager, the window keeps the
+  // place and size it is made with.
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 width, height};
+  if (fullscreen && SDL_GetDisplayBounds(0, &place) != 0) {
+    place = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+             width, height};
+  }
+  sdlWindow_ = SDL_CreateWindow(title ? title : "", place.x, place.y, place.w, place.h, flags);
   if (!sdlWindow_) {
     std::fprintf(stderr, "window: cannot open a %dx%d window: %s\n", width, height, SDL_GetError());
     return false;
@@ -84,7 +91,8 @@ bool Window::Open(int width, int height, const char* title, bool fullscreen, boo
   // such as the offscreen one, never report focus at all).
   focused_ = true;
   minimized_ = (SDL_GetWindowFlags(sdlWindow_) & SDL_WINDOW_MINIMIZED) != 0;
-  if (grabbed_) SDL_SetRelativeMouseMode(SDL_TRUE);
+  pointerKnown_ = false;
+  if (grabbed_) GrabMouse(true);
   // Keys type the characters of the player's layout through SDL's text input.
   SDL_StartTextInput();
   SDL_RaiseWindow(sdlWindow_);
@@ -94,26 +102,43 @@ bool Window::Open(int width, int height, const char* title, bool fullscreen, boo
 
 bool Window::Reconfigure(int width, int height, const char* title, bool fullscreen) {
   SDL_SetWindowTitle(sdlWindow_, title ? title : "");
-  if (fullscreen != fullscreen_ &&
-      SDL_SetWindowFullscreen(sdlWindow_, FullscreenFlag(fullscreen)) != 0) {
-    std::fprintf(stderr, "window: cannot change to %s: %s\n",
-                 fullscreen ? "full screen" : "a window", SDL_GetError());
-    return false;
+  if (fullscreen != fullscreen_) {
+    if (fullscreen) CoverDisplay();
+    if (SDL_SetWindowFullscreen(sdlWindow_, FullscreenFlag(fullscreen)) != 0) {
+      std::fprintf(stderr, "window: cannot change to %s: %s\n",
+                   fullscreen ? "full screen" : "a window", SDL_GetError());
+      return false;
+    }
   }
-  if (!fullscreen) SDL_SetWindowSize(sdlWindow_, width, height);
+  int currentW = 0, currentH = 0;
+  SDL_GetWindowSize(sdlWindow_, &currentW, &currentH);
+  if (!fullscreen && (currentW != width || currentH != height)) {
+    SDL_SetWindowSize(sdlWindow_, width, height);
+    SDL_SetWindowPosition(sdlWindow_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   Record(width, height, title, fullscreen);
   return true;
+}
+
+void Window::CoverDisplay() {
+  const int display = SDL_GetWindowDisplayIndex(sdlWindow_);
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+  SDL_SetWindowPosition(sdlWindow_, bounds.x, bounds.y);
+  SDL_SetWindowSize(sdlWindow_, bounds.w, bounds.h);
 }
 
 void Window::Record(int width, int height, const char* title, bool fullscreen) {
   open_ = true;
   title_ = title ? title : "";
   fullscreen_ = fullscreen;
+  layoutW_ = width;
+  layoutH_ = height;
   width_ = width;
   height_ = height;
   if (sdlWindow_) SDL_GetWindowSize(sdlWindow_, &width_, &height_);
-  // A real box only over a real window that is not full screen.
-  SetModalBoxPresenter(sdlWindow_ && !fullscreen ? &ShowModalBox : nullptr);
+  // A real box over a real window, in full screen too.
+  SetModalBoxPresenter(sdlWindow_ ? &ShowModalBox : nullptr);
 }
 
 void Window::OpenVirtual(int width, int height, const char* title, bool fullscreen) {
@@ -122,7 +147,7 @@ void Window::OpenVirtual(int width, int height, const char* title, bool fullscre
 }
 
 void Window::Close() {
-  if (sdlWindow_ && grabbed_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  if (sdlWindow_ && grabbed_) SDL_ShowCursor(SDL_ENABLE);
   if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
   if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
   glContext_ = nullptr;
@@ -130,6 +155,7 @@ void Window::Close() {
   open_ = false;
   focused_ = true;
   minimized_ = false;
+  pointerKnown_ = false;
   SetModalBoxPresenter(nullptr);
 }
 
@@ -139,10 +165,35 @@ void Window::GetDrawableSize(int& width, int& height) const {
   if (glContext_) SDL_GL_GetDrawableSize(sdlWindow_, &width, &height);
 }
 
+LayoutView Window::GetLayoutView() const {
+  int dw = 0, dh = 0;
+  GetDrawableSize(dw, dh);
+  return FitLayout(dw, dh, layoutW_, layoutH_);
+}
+
+bool Window::GetPointerInLayout(int& x, int& y) const {
+  if (!sdlWindow_ || !pointerKnown_ || width_ <= 0 || height_ <= 0) return false;
+  int dw = 0, dh = 0;
+  GetDrawableSize(dw, dh);
+  // Window coordinates to drawable pixels (they differ on high-DPI screens).
+  const int px = static_cast<int>(static_cast<long long>(pointerX_) * dw / width_);
+  const int py = static_cast<int>(static_cast<long long>(pointerY_) * dh / height_);
+  DrawableToLayout(FitLayout(dw, dh, layoutW_, layoutH_), layoutW_, layoutH_, px, py, x, y);
+  return true;
+}
+
+void Window::ReadPointer() {
+  if (!sdlWindow_ || SDL_GetMouseFocus() != sdlWindow_) return;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  SetPointer(x, y);
+}
+
 void Window::GrabMouse(bool grab) {
   grabbed_ = grab;
-  // Relative mode is missing under some video drivers; the grab is then only recorded.
-  if (sdlWindow_) SDL_SetRelativeMouseMode(grab ? SDL_TRUE : SDL_FALSE);
+  // The pointer keeps moving as the player moves it (no relative mode): the game's cursor
+  // follows its position, so it is hidden over the window.
+  if (sdlWindow_) SDL_ShowCursor(grab ? SDL_DISABLE : SDL_ENABLE);
 }
 
 void Window::SetSize(int width, int height) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/wintypes.h"
+#include "platform/win/layout_view.h"
 
 struct SDL_Window;
 
@@ -16,8 +17,11 @@ class Window {
  public:
   // Opens the SDL window, or reconfigures the open one (size, title, full screen). With wantGL
   // the window gets an OpenGL 3.3 core context (depth 24, stencil 8, double buffered), made
-  // current. Full screen covers the desktop at its own resolution. False, with the reason on
-  // stderr, when SDL cannot make the window or the context; the window is closed then.
+  // current. Full screen covers the desktop at its own resolution: the window is also placed and
+  // sized over the whole display, so that it covers it where no window manager makes it full
+  // screen. A window whose size changes is centred on the display. The size asked for is the
+  // layout size (see GetLayoutView). False, with the reason on stderr, when SDL cannot make the
+  // window or the context; the window is closed then.
   bool Open(int width, int height, const char* title, bool fullscreen, bool wantGL);
   // Records the mode of a window that has no SDL window (null back end). Always succeeds.
   void OpenVirtual(int width, int height, const char* title, bool fullscreen);
@@ -35,6 +39,11 @@ class Window {
   // The size in pixels of the drawable area (differs from the window size on high-DPI screens).
   void GetDrawableSize(int& width, int& height) const;
   bool IsFullscreen() const { return fullscreen_; }
+  // The layout size: the size the window was last opened with.
+  int GetLayoutWidth() const { return layoutW_; }
+  int GetLayoutHeight() const { return layoutH_; }
+  // Where the layout appears in the drawable area (FitLayout of the drawable size).
+  LayoutView GetLayoutView() const;
   const std::string& GetTitle() const { return title_; }
 
   bool HasFocus() const { return focused_; }
@@ -42,23 +51,32 @@ class Window {
   // Focused and not minimised: the game runs its frames only then.
   bool IsActive() const { return focused_ && !minimized_; }
 
-  // The exclusive mouse grabs and hides the pointer (SDL relative mode where the video driver
-  // has it; its absence is not an error). A grabbed pointer produces no mouse messages.
+  // The exclusive mouse hides the pointer and keeps it in the window; the game draws its own
+  // cursor where the pointer is (GetPointerInLayout). A grabbed pointer produces no mouse
+  // messages.
   void GrabMouse(bool grab);
   bool IsMouseGrabbed() const { return grabbed_; }
 
-  // Pointer position in window pixels, from the last motion event.
+  // Pointer position in window pixels, from the last motion event or the pointer's entry into
+  // the window.
   int GetPointerX() const { return pointerX_; }
   int GetPointerY() const { return pointerY_; }
+  // The layout pixel under the pointer (clamped to the layout); false while no position of the
+  // pointer over this window is known (virtual windows, drivers without a pointer).
+  bool GetPointerInLayout(int& x, int& y) const;
 
   // State updates from the event hub.
   void SetFocused(bool focused) { focused_ = focused; }
   void SetMinimized(bool minimized) { minimized_ = minimized; }
   void SetSize(int width, int height);
-  void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
+  void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y, pointerKnown_ = true; }
+  // Takes the pointer's position from SDL when it is over the window (on entry and focus).
+  void ReadPointer();
 
  private:
   bool Reconfigure(int width, int height, const char* title, bool fullscreen);
+  // Places the windowed window over the whole display it is on (before going full screen).
+  void CoverDisplay();
   void Record(int width, int height, const char* title, bool fullscreen);
 
   SDL_Window* sdlWindow_ = nullptr;
@@ -66,6 +84,8 @@ class Window {
   bool open_ = false;
   int width_ = 0;
   int height_ = 0;
+  int layoutW_ = 0;
+  int layoutH_ = 0;
   bool fullscreen_ = false;
   std::string title_;
   bool focused_ = true;
@@ -73,6 +93,7 @@ class Window {
   bool grabbed_ = false;
   int pointerX_ = 0;
   int pointerY_ = 0;
+  bool pointerKnown_ = false;
 };
 
 // The one window of the process.

@@ -5,8 +5,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -18,28 +16,12 @@
 #include "platform/render/gl/video_pass.h"
 #include "platform/render/image_codec.h"
 #include "platform/win/clock.h"
+#include "platform/win/layout_view.h"
 #include "platform/win/window.h"
 
 namespace plat::render::gl {
 
 namespace {
-
-struct Viewport {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-// The layout scaled to fit the drawable area, keeping its aspect, centred.
-Viewport Letterbox(int drawableW, int drawableH, int layoutW, int layoutH) {
-  if (layoutW <= 0 || layoutH <= 0) return {0, 0, drawableW, drawableH};
-  const double s =
-      std::min(static_cast<double>(drawableW) / layoutW, static_cast<double>(drawableH) / layoutH);
-  Viewport v;
-  v.w = std::max(1, static_cast<int>(std::lround(layoutW * s)));
-  v.h = std::max(1, static_cast<int>(std::lround(layoutH * s)));
-  v.x = (drawableW - v.w) / 2;
-  v.y = (drawableH - v.h) / 2;
-  return v;
-}
 
 void Clear(const Color& c) {
   glClearColor(c.r, c.g, c.b, 1.0f);
@@ -96,7 +78,8 @@ class GlBackend : public Backend {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, dw, dh);
     Clear(Color(0.0f, 0.0f, 0.0f));
-    const Viewport v = Letterbox(dw, dh, layoutW_, layoutH_);
+    // The same transform maps the pointer into the layout (win::Window::GetPointerInLayout).
+    const win::LayoutView v = win::FitLayout(dw, dh, layoutW_, layoutH_);
     glViewport(v.x, v.y, v.w, v.h);
     glScissor(v.x, v.y, v.w, v.h);
     glEnable(GL_SCISSOR_TEST);

@@ -56,6 +56,7 @@ class ConsoleWindowTest : public ConsoleFixture {
     Keyb3Poll();
     for (int& state : engine->keyStates) state = 0;
     for (int code : held) engine->keyStates[code] = 1;
+    ++engine->keyStateRefreshes;
     engine->frameSeconds = dt;
     console->GetCommandLine().HandleKeyInput();
   }
@@ -396,14 +397,12 @@ TEST_F(ConsoleWindowTest, EnterSendsTheLineAndHistoryRecallsIt) {
   EXPECT_EQ(console->GetCommandLine().GetCursor(), 4) << "and puts the cursor at its end";
   const std::int32_t first = console->GetLineCount();
   Type({kEnter});
-  Keys({}, 1.0f);  // Enter holds back for a second after a send
   const std::vector<PrintedLine> lines = LinesFrom(first);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, "vars");
   EXPECT_EQ(lines[1].text, "vid_xres: '1024'");
   EXPECT_EQ(CommandText(), "");
   Type({kK, kE, kY, kS, kEnter});
-  Keys({}, 1.0f);
   // Up recalls the entry before the newest, Down the newest.
   Type({kUp});
   EXPECT_EQ(CommandText(), "vars");

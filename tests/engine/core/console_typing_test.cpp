@@ -1,6 +1,8 @@
 // Typing into the console through the main loop as a player does: scripted keys on the layer's
-// input script, the manual clock, 40 ms passes of the console state. Quick taps, shifted
-// characters, held keys and editing keys.
+// input script, the manual clock, 40 ms passes of the console state (or long ones, as on a slow
+// machine). Quick taps, shifted characters, held keys, editing keys, and keys typed while a long
+// command runs.
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -21,7 +23,7 @@ using key_code::kLeft;
 using key_code::kLeftShift;
 using key_code::kRight;
 using key_code::kRightAlt;
-constexpr int kMinus = 12, kQ = 16;
+constexpr int kMinus = 12, kQ = 16, kX = 45;
 constexpr int kPassMs = 40;
 
 // Stand-ins for the editing keys in typed text.
@@ -94,15 +96,37 @@ class ConsoleTypingTest : public GameTest {
       if (script.compare(script.find('\n', at) - 4, 4, "down") == 0) ++presses;
     }
     plat::input::PlayInputScriptText(script, "typing");
-    for (int pass = lastMs / kPassMs + presses + 3; pass >= 0; --pass) Pass();
+    for (int pass = lastMs / passMs + presses + 3; pass >= 0; --pass) Pass();
   }
-  // One pass of 40 ms: the console sleeps only what a pass leaves of them.
+  // One pass of passMs: the console sleeps only what a pass of 40 ms leaves of them.
   void Pass() {
-    clock.Advance(kPassMs);
+    clock.Advance(static_cast<std::uint32_t>(passMs));
     loop->RunPass();
   }
   void Idle(int ms) {
-    for (int t = 0; t < ms; t += kPassMs) Pass();
+    for (int t = 0; t < ms; t += passMs) Pass();
+  }
+  // Makes "loadstarsystem(...)" a load of ms that prints a "loading" line every 100 ms. The
+  // console is open as F10 leaves it, so each line draws it, and the script's keys arrive
+  // meanwhile; atMs runs at each line with the load's time so far.
+  void MakeLoadsSlow(int ms, std::function<void(int)> atMs = {}) {
+    engine->console->liveRedraw = true;
+    ASSERT_NE(world, nullptr);
+    world->whileLoading = [this, ms, atMs] {
+      for (int t = 100; t <= ms; t += 100) {
+        clock.Advance(100);
+        if (atMs) atMs(t);
+        engine->console->Print("loading");
+      }
+    };
+  }
+  std::vector<std::string> History() const {
+    std::vector<std::string> out;
+    const TextPanel& line = engine->console->GetCommandLine();
+    for (std::int32_t i = 0; i < line.GetHistoryCount(); ++i) {
+      out.emplace_back(line.GetHistoryEntry(i)->GetText());
+    }
+    return out;
   }
 
   TextPanel& CommandLine() { return engine->console->GetCommandLine(); }
@@ -118,6 +142,7 @@ class ConsoleTypingTest : public GameTest {
 
   TestFont font;
   std::unique_ptr<MainLoop> loop;
+  int passMs = kPassMs;
 };
 
 TEST_F(ConsoleTypingTest, QuickTapsTypeCommandLinesExactly) {
@@ -140,7 +165,6 @@ TEST_F(ConsoleTypingTest, QuickTapsTypeCommandLinesExactly) {
       Play(Taps(c.typed + kEnterKey, paceMs));
       EXPECT_EQ(LinesFrom(first), c.printed);
       EXPECT_EQ(CommandText(), "");
-      Idle(1000);  // Enter holds back for a second after a send
     }
     engine->console->SetVariable("vid_xres", "1024");
   }
@@ -176,6 +200,83 @@ TEST_F(ConsoleTypingTest, EditingKeysTappedQuicklyActOnceEach) {
   // Two Backspace taps within one pass delete two characters.
   Play("20 key 14 down\n24 key 14 up\n28 key 14 down\n32 key 14 up\n");
   EXPECT_EQ(CommandText(), "ad");
+}
+
+// Lines typed one after another at 30-90 ms a key, the next one starting soon after the Enter of
+// a load that takes its time, on frames of 40 ms to 1 s: each line is sent whole, in order, and
+// the command line is empty after the last. A key read with Enter, or pressed while the load ran,
+// was typed again into the line just sent (and lost there) or onto the next line, once for each
+// line the load printed.
+TEST_F(ConsoleTypingTest, LinesTypedAroundLongCommandsArriveWholeAndInOrder) {
+  struct Case {
+    int passMs;  // the length of a frame
+    int paceMs;  // from one key to the next
+    int gapMs;   // from an Enter to the next line's first key
+    int loadMs;
+  };
+  const Case cases[] = {{40, 60, 100, 500},    {500, 60, 300, 500},  {700, 90, 500, 500},
+                        {1000, 60, 300, 3000}, {700, 30, 100, 3000}, {40, 90, 400, 3000}};
+  const std::string lines[] = {"loadstarsystem(slow)", "echo hello_world (1)", "vid_xres"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("frames of " + std::to_string(c.passMs) + " ms, a key every " +
+                 std::to_string(c.paceMs) + " ms, " + std::to_string(c.gapMs) +
+                 " ms after Enter, loads of " + std::to_string(c.loadMs) + " ms");
+    passMs = c.passMs;
+    MakeLoadsSlow(c.loadMs);
+    const std::int32_t first = engine->console->GetLineCount();
+    const std::size_t sent = History().size();
+    std::string script;
+    int startMs = 20;
+    for (const std::string& line : lines) {
+      script += Taps(line + kEnterKey, c.paceMs, startMs);
+      startMs += static_cast<int>(line.size()) * c.paceMs + c.gapMs;
+    }
+    Play(script);
+
+    std::vector<std::string> printed = {lines[0], "Processing file slow"};
+    printed.insert(printed.end(), static_cast<std::size_t>(c.loadMs / 100), "loading");
+    printed.insert(printed.end(), {lines[1], "hello_world (1)", lines[2], "1024"});
+    EXPECT_EQ(LinesFrom(first), printed);
+    const std::vector<std::string> history = History();
+    EXPECT_EQ(std::vector<std::string>(history.begin() + static_cast<std::ptrdiff_t>(sent),
+                                       history.end()),
+              std::vector<std::string>(std::begin(lines), std::end(lines)));
+    EXPECT_EQ(CommandText(), "");
+  }
+}
+
+// A key held when Enter sends a line and let go while the command runs repeats no more. One held
+// through the command's 3 s and let go in the frame after it repeats once for the 3 s frame and
+// once for that frame, not once per line the command printed.
+TEST_F(ConsoleTypingTest, AKeyHeldAcrossALongCommandRepeatsAtMostOnce) {
+  struct Case {
+    const char* name;
+    int releaseAtMs;  // into the load; 0: after it
+    const char* nextLine;
+  };
+  const Case cases[] = {{"let go during the load", 1000, ""}, {"held through it", 0, "xx"}};
+  plat::input::ScriptedInput keys;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLoadsSlow(3000, [&keys, &c](int ms) {
+      if (ms == c.releaseAtMs) keys.KeyUp(kX);
+    });
+    Play(Taps("loadstarsystem(slow)"));
+    keys.KeyDown(kX);
+    Pass();
+    Pass();
+    ASSERT_EQ(CommandText(), "loadstarsystem(slow)x");
+    keys.KeyDown(kEnter);
+    Pass();
+    keys.KeyUp(kEnter);
+    Pass();  // sends the line; the load takes 3 s
+    Pass();  // the frame after the load
+    keys.KeyUp(kX);
+    Idle(400);
+    EXPECT_EQ(History().back(), "loadstarsystem(slow)x");
+    EXPECT_EQ(CommandText(), c.nextLine);
+    Play(Taps(std::string(1, kEnterKey)));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -287,12 +288,13 @@ class TestDimension : public DimensionPort {
   void AddScriptThread(const char* script, bool skippable) override {
     Call(std::string("script ") + script + (skippable ? " skippable" : ""));
   }
-  // Reports in the console's colour, as the star-system loader does.
+  // Reports in the console's colour, as the star-system loader does, then runs whileLoading.
   void LoadObjectFile(const char* file) override {
     Call(std::string("load ") + file);
     if (gEngine && gEngine->console) {
       gEngine->console->Print((std::string("Processing file ") + file).c_str());
     }
+    if (whileLoading) whileLoading();
   }
   void ProcessConsoleCommand() override { Call("empty"); }
   void HandleEvent(Message* message) override {
@@ -300,6 +302,7 @@ class TestDimension : public DimensionPort {
   }
 
   std::vector<zObject*> objects;
+  std::function<void()> whileLoading;  // a load's further work (a slow load's lines)
 
  private:
   static std::string Seconds(float s) {

@@ -85,6 +85,53 @@ TEST_F(InputTest, MouseMotionAddsUpBetweenReads) {
   EXPECT_EQ(s.lY, 0);
 }
 
+// Over a real window the motion takes the cursor (the sum of the motion, from 0) to the layout
+// pixel under the pointer, from the first read with focus on, whatever moved in between.
+TEST_F(InputTest, MouseOverAWindowFollowsThePointerInLayoutPixels) {
+  plat::win::Window& window = plat::win::GetWindow();
+  ASSERT_TRUE(window.Open(800, 600, "Mouse", false, false));
+  IDirectInputDevice8A* mouse = Mouse();
+  long x = 0, y = 0;
+  auto read = [&](HRESULT expected = DI_OK) {
+    const DIMOUSESTATE2 s = ReadMouse(mouse, expected);
+    x += s.lX;
+    y += s.lY;
+  };
+  auto pointerAt = [](int px, int py) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = px;
+    e.motion.y = py;
+    e.motion.xrel = 999;  // relative motion does not count over a window
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  pointerAt(300, 200);
+  read();
+  EXPECT_EQ(x, 300);
+  EXPECT_EQ(y, 200);
+
+  plat::win::SetFocus(false);
+  pointerAt(50, 40);
+  read(DIERR_INPUTLOST);
+  plat::win::SetFocus(true);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  read();
+  EXPECT_EQ(x, 50);
+  EXPECT_EQ(y, 40);
+
+  // A window twice the layout's size: twice as many window pixels per layout pixel.
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.data1 = 1600;
+  resized.window.data2 = 1200;
+  ASSERT_EQ(SDL_PushEvent(&resized), 1);
+  pointerAt(1000, 700);
+  read();
+  EXPECT_EQ(x, 500);
+  EXPECT_EQ(y, 350);
+}
+
 TEST_F(InputTest, WheelAndButtons) {
   IDirectInputDevice8A* mouse = Mouse();
   SDL_Event wheel{};

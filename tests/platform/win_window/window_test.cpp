@@ -63,6 +63,36 @@ TEST_F(HubTest, GlWindowHasACoreContext) {
   EXPECT_EQ(dh, 240);
 }
 
+TEST_F(HubTest, PointerMapsIntoTheLayoutAsThePictureIs) {
+  plat::win::Window& w = GetWindow();
+  ASSERT_TRUE(w.Open(800, 600, "Pointer", false, false));
+  int x = -1, y = -1;
+  EXPECT_FALSE(w.GetPointerInLayout(x, y));  // not over the window yet
+  PushMotion(400, 300, 0, 0);
+  plat::win::PumpEvents();
+  ASSERT_TRUE(w.GetPointerInLayout(x, y));
+  EXPECT_EQ(x, 400);
+  EXPECT_EQ(y, 300);
+
+  // The player makes the window 1600x900: the 800x600 layout is shown 1.5 times as large,
+  // 200 pixels from the left; the pointer maps the same way.
+  PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 1600, 900);
+  PushMotion(800, 450, 0, 0);
+  plat::win::PumpEvents();
+  EXPECT_EQ(w.GetLayoutWidth(), 800);
+  const plat::win::LayoutView v = w.GetLayoutView();
+  EXPECT_EQ(v.x, 200);
+  EXPECT_EQ(v.w, 1200);
+  ASSERT_TRUE(w.GetPointerInLayout(x, y));
+  EXPECT_EQ(x, 400);
+  EXPECT_EQ(y, 300);
+  PushMotion(230, 15, 0, 0);
+  plat::win::PumpEvents();
+  ASSERT_TRUE(w.GetPointerInLayout(x, y));
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 10);
+}
+
 TEST_F(HubTest, InvalidSizeFailsWithoutAWindow) {
   EXPECT_FALSE(GetWindow().Open(0, 240, "Bad", false, false));
   EXPECT_FALSE(GetWindow().IsOpen());

@@ -1,0 +1,447 @@
+#!/usr/bin/env bash
+# The real-window harness: plays the game as a player meets it. It starts an X server (Xvfb) of
+# the given screen size, runs the game with the gl back end and OpenAL Soft's wave-file output,
+# drives it with real X events from xdotool, dumps the window (xwd) and measures the dumps and the
+# recorded sound with window_probe. Every wait is for a condition, with a time limit. Everything
+# it started is stopped when it ends, also on failure.
+#
+#   tools/window-test.sh [--build DIR] [--screen WxH] [--shots DIR] CASE
+#
+# Cases (each starts the game once):
+#   menu    full screen at start, then windows of 1024x768 and 800x600 set by vid_mode from the
+#           console, and a window resized by the player: the picture fits the window and is
+#           centred, each menu button hovers and clicks at its drawn centre (Options opens,
+#           Back returns, Intro plays the movie and returns), the game's cursor is under the
+#           pointer; exec(nothere.cfg) shows the error box, a key press closes it and the game
+#           goes on; the menu music is not silent; Quit ends the game with 0.
+#   screen  the same up to the 800x600 window, without the Intro.
+#   typing  "echo hello_world (1)" typed at 30, 60 and 120 ms per key 0.1 s after the Enter of
+#           loadstarsystem(starsystems.aurin): the console prints the line as typed, nothing
+#           else goes wrong. Prints the time from each Enter to the line.
+#
+# --shots keeps the window dumps as PNG files (default: a temporary folder, removed).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build
+screen=1280x1024
+shots=""
+case_name=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
+    --shots) shots=$2; shift 2 ;;
+    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    menu | screen | typing) case_name=$1; shift ;;
+    *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen or typing)" >&2; exit 2; }
+game_exe=$build/app/orvalon
+probe=$build/tools/window_probe
+for tool in Xvfb xdotool xwd xwininfo; do
+  command -v $tool >/dev/null || { echo "window-test: $tool is missing (tools/install-deps.sh)" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/window-test.XXXXXX")
+[ -n "$shots" ] || shots=$work/shots
+mkdir -p "$shots"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  local status=$?
+  set +e
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ $status -ne 0 ]; then
+    # The window as it was when the test failed.
+    [ -n "${win:-}" ] && xwd -silent -id "$win" -out "$work/failed.xwd" 2>/dev/null &&
+      "$probe" png "$work/failed.xwd" "$shots/failed.png" && echo "the window: $shots/failed.png" >&2
+    echo "--- last lines of the game's output" >&2
+    tail -n 15 "$work/game.out" 2>/dev/null >&2 || true
+    tail -n 15 "$work/game.err" 2>/dev/null >&2 || true
+  fi
+  rm -rf "$work/dumps" "$work/game.wav"
+  [ "$shots" = "$work/shots" ] && rm -rf "$work"
+  exit $status
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+note() { echo "window-test: $*"; }
+
+# wait_for SECONDS DESCRIPTION COMMAND...: runs the command until it succeeds.
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  rm -f "$work/why"
+  until "$@"; do
+    [ $SECONDS -lt $end ] || fail "timed out after ${limit}s waiting for $what$(cat "$work/why" 2>/dev/null)"
+    [ -z "$game_pid" ] || kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+    sleep 0.2
+  done
+}
+
+# --- X server and game
+
+start_x() {
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local display=""
+  read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
+  exec {fd}<&-
+  export DISPLAY=:$display
+}
+
+start_game() {
+  cat >"$work/alsoft.conf" <<EOF
+[general]
+drivers=wave
+sample-type=int16
+[wave]
+file=$work/game.wav
+EOF
+  # Console lines reach standard output line by line (stdbuf), so the harness can wait on them.
+  env -u OV_NO_DIALOGS -u ALSOFT_DRIVERS SDL_VIDEODRIVER=x11 ALSOFT_CONF="$work/alsoft.conf" \
+    stdbuf -oL "$game_exe" --renderer gl --data "$build/game" \
+    >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  wait_for 60 "the game's window" find_window
+  wait_for 240 "the main menu" grep -q '^Ready' "$work/game.out"
+  xdotool windowfocus --sync "$win"
+}
+
+find_window() {
+  win=$(xdotool search --name '^Orvalon' 2>/dev/null | head -n 1)
+  [ -n "$win" ]
+}
+
+# The window's size and the layout's place in it: win_w win_h scale view_x view_y.
+layout_w=1024
+layout_h=768
+measure_window() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  win_w=$WIDTH
+  win_h=$HEIGHT
+  read -r scale view_x view_y < <(awk -v W="$win_w" -v H="$win_h" -v w="$layout_w" -v h="$layout_h" \
+    'BEGIN { s = W / w; if (H / h < s) s = H / h; vw = int(w * s + 0.5); vh = int(h * s + 0.5);
+             printf "%.6f %d %d\n", s, int((W - vw) / 2), int((H - vh) / 2) }')
+}
+
+# Where the menu's own coordinates lie in the layout: the menu (1024x768) is centred in the
+# layout, 6 pixels up and left of centre, at start and after each change of mode.
+realign_menu() {
+  menu_dx=$(((layout_w - 1024) / 2 - 6))
+  menu_dy=$(((layout_h - 768) / 2 - 6))
+}
+
+# to_window MX MY [MW MH]: menu coordinates to window pixels (a point, or a rectangle x y w h).
+realign_menu
+to_window() {
+  awk -v s="$scale" -v ox="$view_x" -v oy="$view_y" -v x="$(($1 + menu_dx))" -v y="$(($2 + menu_dy))" \
+    -v w="${3:-}" -v h="${4:-}" \
+    'BEGIN { printf "%d %d", ox + x * s, oy + y * s; if (w != "") printf " %d %d", w * s, h * s; print "" }'
+}
+
+# --- Dumps and their measures
+
+dump() {  # dump NAME: the window now, as $work/dumps/NAME.xwd and $shots/NAME.png
+  mkdir -p "$work/dumps"
+  xwd -silent -id "$win" -out "$work/dumps/$1.xwd"
+  "$probe" png "$work/dumps/$1.xwd" "$shots/$1.png"
+}
+quick_dump() {  # a dump only measured, not kept
+  mkdir -p "$work/dumps"
+  xwd -silent -id "$win" -out "$work/dumps/$1.xwd"
+}
+region() {  # region NAME MX MY MW MH: "MEAN LIT" of a rectangle in menu coordinates
+  # shellcheck disable=SC2046
+  "$probe" region "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5")
+}
+region_in_window() { "$probe" region "$work/dumps/$1.xwd" "$2" "$3" "$4" "$5"; }
+mean_of() { region "$@" | cut -d' ' -f1; }
+diff_of() {  # diff_of A B LX LY LW LH
+  # shellcheck disable=SC2046
+  "$probe" diff "$work/dumps/$1.xwd" "$work/dumps/$2.xwd" $(to_window "$3" "$4" "$5" "$6")
+}
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# The menu's layout (game/scripts/menu_mainmenu.ini): the backdrop 312..712 x 170..590, the
+# title 212..812 x 96..168, and the buttons centred on x 512 at these y (their bar is about 36
+# layout pixels high, from 5 above y).
+button_names=(newgame campaign options intro quit)
+button_ys=(230 300 370 435 500)
+button_centre() {  # button_centre INDEX: the drawn centre in window pixels
+  to_window 512 $((button_ys[$1] + 13))
+}
+
+# check_fits NAME: the dump NAME shows the main menu's whole layout where it belongs in the
+# window: black bars only outside it, the title lit, the backdrop's edges where laid out.
+check_fits() {
+  local name=$1
+  [ "$("$probe" size "$work/dumps/$name.xwd")" = "$win_w $win_h" ] ||
+    fail "$name: the dump is not the window's size ${win_w}x$win_h"
+  if [ "$view_y" -gt 2 ]; then
+    below "$(region_in_window "$name" 0 0 "$win_w" $((view_y - 1)) | cut -d' ' -f1)" 2 ||
+      fail "$name: the bar above the picture is not black"
+  fi
+  if [ "$view_x" -gt 2 ]; then
+    below "$(region_in_window "$name" 0 0 $((view_x - 1)) "$win_h" | cut -d' ' -f1)" 2 ||
+      fail "$name: the bar left of the picture is not black"
+  fi
+  # No black band where the picture belongs: its first and last rows and columns are lit.
+  local edge x0=$((-menu_dx)) y0=$((-menu_dy))
+  for edge in "$x0 $y0 $layout_w 6" "$x0 $((y0 + layout_h - 6)) $layout_w 6" "$x0 $y0 6 $layout_h" \
+    "$((x0 + layout_w - 6)) $y0 6 $layout_h"; do
+    # shellcheck disable=SC2086
+    at_least "$(mean_of "$name" $edge)" 3 || fail "$name: a black band at the picture's edge ($edge)"
+  done
+  local title
+  read -r _ title < <(region "$name" 232 106 560 50)
+  at_least "$title" 50 || fail "$name: the title is not drawn where laid out (lit $title per mille)"
+  # The backdrop's left and right edges, each within 6 layout pixels of where laid out.
+  local inside outside lit dark
+  for edge in "318 306" "700 712"; do
+    read -r inside outside <<<"$edge"
+    lit=$(mean_of "$name" "$inside" 200 6 30)
+    dark=$(mean_of "$name" "$outside" 200 6 30)
+    at_least "$(awk -v a="$lit" -v b="$dark" 'BEGIN { print a - b }')" 15 ||
+      fail "$name: the backdrop's edge is not between menu x $outside and $inside (luma $dark, $lit): not centred as laid out"
+  done
+}
+
+# The same dump taken again until the region changes (or stays) against a reference.
+wait_region_differs() {  # REF LX LY LW LH MIN
+  local ref=$1
+  shift
+  differs_now() {
+    quick_dump now
+    local d
+    d=$(diff_of "$ref" now "$1" "$2" "$3" "$4")
+    echo " (difference $d)" >"$work/why"
+    at_least "$d" "$5"
+  }
+  wait_for 30 "a change of the picture at layout ($1,$2)" differs_now "$@"
+}
+wait_region_like() {  # REF LX LY LW LH MAX
+  local ref=$1
+  shift
+  like_now() {
+    quick_dump now
+    local d
+    d=$(diff_of "$ref" now "$1" "$2" "$3" "$4")
+    echo " (difference $d)" >"$work/why"
+    below "$d" "$5"
+  }
+  wait_for 60 "the picture at layout ($1,$2) to come back" like_now "$@"
+}
+
+pointer_to() {  # pointer_to X Y: window pixels
+  xdotool mousemove --window "$win" "$1" "$2"
+}
+click_at() {
+  pointer_to "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+# --- The console
+
+console_lines() { grep -c -x -F -e "$1" "$work/game.out" || true; }
+console() {  # console LINE [EXPECTED]: F10, the line typed, Enter, F10; waits for EXPECTED
+  local line=$1 expected=${2:-} before=0
+  [ -z "$expected" ] || before=$(console_lines "$expected")
+  xdotool key F10
+  sleep 0.5
+  xdotool type --delay 60 "$line"
+  xdotool key Return
+  if [ -n "$expected" ]; then
+    printed() { [ "$(console_lines "$expected")" -gt "$before" ]; }
+    wait_for 60 "\"$expected\" after $line" printed
+  fi
+  xdotool key F10
+}
+
+# --- Cases
+
+check_menu_buttons() {  # check_menu_buttons PREFIX WITH_INTRO
+  local prefix=$1 with_intro=$2 i x y
+  dump "$prefix-menu"
+  for i in "${!button_names[@]}"; do
+    read -r x y < <(button_centre "$i")
+    pointer_to "$x" "$y"
+    # Hovered: the button's bar changes colour (sides of the bar, away from the caption).
+    wait_region_differs "$prefix-menu" 440 $((button_ys[i] + 6)) 30 16 12
+  done
+  dump "$prefix-hover-quit"
+  # Options opens its panel (the New game button's place changes), Back returns.
+  read -r x y < <(button_centre 2)
+  click_at "$x" "$y"
+  wait_region_differs "$prefix-menu" 430 225 164 40 15
+  dump "$prefix-options"
+  read -r x y < <(to_window 512 513)
+  click_at "$x" "$y"
+  pointer_to 1 1
+  wait_region_like "$prefix-menu" 430 225 164 40 8
+  if [ "$with_intro" = 1 ]; then
+    read -r x y < <(button_centre 3)
+    click_at "$x" "$y"
+    pointer_to 1 1
+    wait_region_differs "$prefix-menu" 312 170 400 420 20
+    dump "$prefix-intro"
+    wait_region_like "$prefix-menu" 430 225 164 40 8
+    note "Intro played and returned"
+  fi
+}
+
+# The game's cursor sits under the pointer: it shows at the pointer and not where it was.
+check_cursor() {
+  local prefix=$1 ax ay bx by
+  read -r ax ay < <(to_window 330 520)
+  read -r bx by < <(to_window 660 520)
+  pointer_to "$bx" "$by"
+  sleep 0.5
+  quick_dump cursor-away
+  pointer_to "$ax" "$ay"
+  cursor_shows() {
+    quick_dump cursor-here
+    at_least "$(diff_of cursor-away cursor-here 330 520 12 12)" 20 &&
+      below "$(diff_of cursor-away cursor-here 316 506 10 10)" 6
+  }
+  wait_for 30 "the game's cursor under the pointer" cursor_shows
+  dump "$prefix-cursor"
+}
+
+# Full screen at start, then the two windows: the picture fits, the buttons work by pointing.
+check_screen_and_windows() {
+  local with_intro=$1
+  start_x
+  start_game
+  # Full screen at start: the window covers the screen, the layout letterboxed into it.
+  measure_window
+  [ "${win_w}x$win_h" = "$screen" ] || fail "full screen: the window is ${win_w}x$win_h on a $screen screen"
+  wait_for 60 "the menu in full screen" menu_fits fullscreen
+  check_cursor fullscreen
+  note "full screen ${win_w}x$win_h fits"
+
+  local size
+  for size in 1024x768 800x600; do
+    layout_w=${size%x*}
+    layout_h=${size#*x}
+    realign_menu
+    console "vid_mode($layout_w,$layout_h,0)" "Video restart successful"
+    is_size() { measure_window; [ "${win_w}x$win_h" = "$size" ]; }
+    wait_for 30 "a ${size} window" is_size
+    wait_for 60 "the menu in the ${size} window" menu_fits "window-$size"
+    check_cursor "window-$size"
+    check_menu_buttons "window-$size" "$with_intro"
+    with_intro=0
+    note "window $size fits, buttons hover and click at their drawn centres"
+  done
+}
+
+run_screen() {
+  check_screen_and_windows 0
+}
+
+run_menu() {
+  check_screen_and_windows 1
+
+  # The player resizes the window: the picture is scaled into it with its aspect kept.
+  xdotool windowsize "$win" 900 500
+  is_resized() { measure_window; [ "${win_w}x$win_h" = 900x500 ]; }
+  wait_for 30 "the resized window" is_resized
+  wait_for 60 "the menu in the resized window" menu_fits resized-900x500
+  check_cursor resized-900x500
+  local x y
+  read -r x y < <(button_centre 4)
+  pointer_to "$x" "$y"
+  wait_region_differs resized-900x500 440 506 30 16 12
+  note "resized window 900x500 fits, cursor under the pointer"
+
+  # An error box over the window: shown, closed by a key press, and the game goes on.
+  console "exec(nothere.cfg)"
+  box=""
+  box_shown() {
+    box=$(xwininfo -root -children | awk '/"OV:V error"/ { print $1; exit }')
+    [ -n "$box" ]
+  }
+  wait_for 30 "the error box" box_shown
+  grep -q "Script read failed" "$work/game.err" || fail "the box's text is not on standard error"
+  xwd -silent -root -out "$work/dumps/box.xwd"
+  "$probe" png "$work/dumps/box.xwd" "$shots/error-box.png"
+  xdotool windowfocus --sync "$box" key Return
+  box_gone() { ! xwininfo -root -children | grep -q '"OV:V error"'; }
+  wait_for 30 "the box to close" box_gone
+  xdotool windowfocus --sync "$win"
+  console "echo after_the_box" "after_the_box"
+  note "the error box showed, closed with a key press, the game went on"
+
+  # The menu music was heard: the recorded sound is not silent.
+  local level
+  level=$("$probe" level "$work/game.wav" 1 100000)
+  at_least "$level" -45 || fail "the recorded sound is silent (${level} dBFS)"
+  note "sound level ${level} dBFS"
+
+  read -r x y < <(button_centre 4)
+  click_at "$x" "$y"
+  local end=$((SECONDS + 60))
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || fail "Quit did not end the game"
+    sleep 0.2
+  done
+  local code=0
+  wait "$game_pid" || code=$?
+  game_pid=""
+  [ $code -eq 0 ] || fail "the game ended with $code after Quit"
+  note "Quit ended the game with 0"
+}
+
+menu_fits() {  # menu_fits NAME: a new dump NAME in which the menu fits the window
+  measure_window
+  dump "$1"
+  # A failed check says why in $work/why (shown if the wait times out).
+  (check_fits "$1") 2>"$work/why" || return 1
+}
+
+run_typing() {
+  start_x
+  start_game
+  measure_window
+  wait_for 60 "the menu" menu_fits typing-menu
+  xdotool key F10
+  sleep 0.5
+  local delay before start now
+  for delay in 30 60 120; do
+    before=$(console_lines "hello_world (1)")
+    xdotool type --delay 60 "loadstarsystem(starsystems.aurin)"
+    xdotool key Return
+    sleep 0.1
+    start=$(date +%s.%N)
+    xdotool type --delay "$delay" "echo hello_world (1)"
+    xdotool key Return
+    echoed() { [ "$(console_lines "hello_world (1)")" -gt "$before" ]; }
+    wait_for 120 "\"hello_world (1)\" typed at $delay ms per key" echoed
+    now=$(date +%s.%N)
+    note "$delay ms per key: the line printed $(awk -v a="$start" -v b="$now" 'BEGIN { printf "%.1f", b - a }') s after typing began"
+  done
+  dump typing-console
+  # The console shows each typed line, then what it printed: only these, whole.
+  if grep -n -e "Unknown command" -e "hello_world" -e "loadstarsystem" "$work/game.out" |
+    grep -v -x -E '[0-9]+:(echo )?hello_world \(1\)|[0-9]+:loadstarsystem\(starsystems\.aurin\)'; then
+    fail "stray or lost characters on the console (lines above)"
+  fi
+  [ "$(console_lines "echo hello_world (1)")" = 3 ] || fail "a typed line is missing"
+  note "three lines typed at 30, 60 and 120 ms per key arrived whole"
+}
+
+run_"$case_name"
+note "$case_name on $screen passed (window dumps in $shots)"

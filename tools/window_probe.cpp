@@ -1,0 +1,235 @@
+// The real-window harness's measuring tool (tools/window-test.sh): reads window dumps made by
+// xwd and the sound file written by OpenAL Soft's wave output, and prints numbers the harness
+// compares. Regions are x y w h in the dump's pixels.
+//
+//   window_probe png DUMP FILE.png                  the dump as a PNG (kept to be looked at)
+//   window_probe size DUMP                          "W H"
+//   window_probe region DUMP x y w h                "MEAN LIT": mean luma 0..255, and the
+//                                                   per mille of pixels with luma >= 160
+//   window_probe span DUMP x y w h LUMA             "FIRST LAST": the first and last column of
+//                                                   the region holding a pixel of at least that
+//                                                   luma (-1 -1 when none)
+//   window_probe diff DUMP1 DUMP2 x y w h           mean absolute difference of luma 0..255
+//   window_probe level WAV FROM_S TO_S              RMS level in dBFS of that stretch of a
+//                                                   16-bit PCM wave file (its header may still
+//                                                   say 0 bytes: the file is read as it stands)
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/image_file.h"
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(std::string("cannot read ") + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t Big32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  if (at + 4 > b.size()) throw std::runtime_error("truncated window dump");
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+         (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+// The bit shift and width of a colour mask.
+struct Channel {
+  int shift = 0;
+  int bits = 0;
+  explicit Channel(std::uint32_t mask) {
+    if (!mask) return;
+    while (!(mask & 1u)) mask >>= 1, ++shift;
+    while (mask & 1u) mask >>= 1, ++bits;
+  }
+  std::uint8_t Of(std::uint32_t pixel) const {
+    if (bits == 0) return 0;
+    const std::uint32_t v = (pixel >> shift) & ((1u << bits) - 1u);
+    return static_cast<std::uint8_t>(v * 255u / ((1u << bits) - 1u));
+  }
+};
+
+// A true-colour ZPixmap dump (what xwd writes for a 24- or 32-bit window) as 8-bit RGB.
+assets::Image8 ReadDump(const char* path) {
+  const std::vector<std::uint8_t> b = ReadFile(path);
+  auto field = [&](int i) { return Big32(b, static_cast<std::size_t>(i) * 4); };
+  const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5),
+                      byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12),
+                      ncolors = field(19);
+  if (field(1) != 7 || format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 ||
+      height == 0 || width > 16384 || height > 16384) {
+    throw std::runtime_error(std::string(path) + ": not a true-colour xwd dump");
+  }
+  const Channel red(field(14)), green(field(15)), blue(field(16));
+  const std::size_t pixelsAt = std::size_t{headerSize} + std::size_t{ncolors} * 12;
+  const std::size_t step = bitsPerPixel / 8;
+  if (pixelsAt + std::size_t{bytesPerLine} * height > b.size() || bytesPerLine < width * step) {
+    throw std::runtime_error(std::string(path) + ": truncated window dump");
+  }
+  assets::Image8 image(static_cast<int>(width), static_cast<int>(height), 3);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = &b[pixelsAt + std::size_t{bytesPerLine} * y];
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint8_t* p = row + x * step;
+      std::uint32_t v = 0;
+      for (std::size_t i = 0; i < step; ++i) {
+        const std::size_t byte = byteOrder == 0 ? step - 1 - i : i;  // 0: least significant first
+        v = (v << 8) | p[byte];
+      }
+      std::uint8_t* out = image.At(static_cast<int>(x), static_cast<int>(y));
+      out[0] = red.Of(v);
+      out[1] = green.Of(v);
+      out[2] = blue.Of(v);
+    }
+  }
+  return image;
+}
+
+struct Region {
+  int x0, y0, x1, y1;  // x1, y1 exclusive; clipped to the image
+};
+
+Region ReadRegion(char** args, const assets::Image8& image) {
+  const int x = std::atoi(args[0]), y = std::atoi(args[1]);
+  const int w = std::atoi(args[2]), h = std::atoi(args[3]);
+  Region r{std::clamp(x, 0, image.width), std::clamp(y, 0, image.height),
+           std::clamp(x + w, 0, image.width), std::clamp(y + h, 0, image.height)};
+  if (r.x1 <= r.x0 || r.y1 <= r.y0) throw std::runtime_error("the region lies outside the dump");
+  return r;
+}
+
+int Luma(assets::Image8& image, int x, int y) {
+  const std::uint8_t* p = image.At(x, y);
+  return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+}
+
+void PrintRegion(assets::Image8& image, const Region& r) {
+  double sum = 0;
+  long lit = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      const int l = Luma(image, x, y);
+      sum += l;
+      lit += l >= 160;
+    }
+  }
+  const double count = double(r.x1 - r.x0) * (r.y1 - r.y0);
+  std::printf("%.1f %ld\n", sum / count, std::lround(lit * 1000.0 / count));
+}
+
+void PrintSpan(assets::Image8& image, const Region& r, int threshold) {
+  int first = -1, last = -1;
+  for (int x = r.x0; x < r.x1; ++x) {
+    for (int y = r.y0; y < r.y1; ++y) {
+      if (Luma(image, x, y) >= threshold) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  std::printf("%d %d\n", first, last);
+}
+
+void PrintDiff(assets::Image8& a, assets::Image8& b, const Region& r) {
+  if (a.width != b.width || a.height != b.height) throw std::runtime_error("dumps differ in size");
+  double sum = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) sum += std::abs(Luma(a, x, y) - Luma(b, x, y));
+  }
+  std::printf("%.1f\n", sum / (double(r.x1 - r.x0) * (r.y1 - r.y0)));
+}
+
+// The "data" chunk's samples as they stand in the file; channels and rate from "fmt ".
+void PrintLevel(const char* path, double from, double to) {
+  const std::vector<std::uint8_t> b = ReadFile(path);
+  auto little16 = [&](std::size_t at) { return b[at] | (b[at + 1] << 8); };
+  auto little32 = [&](std::size_t at) {
+    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) |
+           (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);
+  };
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) {
+    throw std::runtime_error(std::string(path) + ": not a wave file");
+  }
+  int channels = 0, rate = 0, bits = 0;
+  std::size_t at = 12, data = 0;
+  while (at + 8 <= b.size()) {
+    const std::uint32_t size = little32(at + 4);
+    if (std::memcmp(&b[at], "fmt ", 4) == 0 && at + 24 <= b.size()) {
+      channels = little16(at + 10);
+      rate = static_cast<int>(little32(at + 12));
+      bits = little16(at + 22);
+    } else if (std::memcmp(&b[at], "data", 4) == 0) {
+      data = at + 8;
+      break;
+    }
+    at += 8 + size + (size & 1u);
+  }
+  if (!data || bits != 16 || channels <= 0 || rate <= 0) {
+    throw std::runtime_error(std::string(path) + ": not a 16-bit PCM wave file");
+  }
+  const std::size_t frame = std::size_t(channels) * 2;
+  const std::size_t frames = (b.size() - data) / frame;
+  const auto first = std::min(frames, static_cast<std::size_t>(std::max(0.0, from) * rate));
+  const auto last = std::min(frames, static_cast<std::size_t>(std::max(0.0, to) * rate));
+  double sum = 0;
+  for (std::size_t f = first; f < last; ++f) {
+    for (int c = 0; c < channels; ++c) {
+      const auto s = static_cast<std::int16_t>(little16(data + f * frame + std::size_t(c) * 2));
+      sum += double(s) * s;
+    }
+  }
+  const double count = double(last - first) * channels;
+  const double rms = count > 0 ? std::sqrt(sum / count) / 32768.0 : 0.0;
+  std::printf("%.1f\n", rms > 0 ? 20.0 * std::log10(rms) : -200.0);
+}
+
+int Run(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  char** a = argv + 2;
+  const int n = argc - 2;
+  if (command == "png" && n == 2) {
+    assets::WriteImage(a[1], ReadDump(a[0]));
+  } else if (command == "size" && n == 1) {
+    const assets::Image8 image = ReadDump(a[0]);
+    std::printf("%d %d\n", image.width, image.height);
+  } else if (command == "region" && n == 5) {
+    assets::Image8 image = ReadDump(a[0]);
+    PrintRegion(image, ReadRegion(a + 1, image));
+  } else if (command == "span" && n == 6) {
+    assets::Image8 image = ReadDump(a[0]);
+    PrintSpan(image, ReadRegion(a + 1, image), std::atoi(a[5]));
+  } else if (command == "diff" && n == 6) {
+    assets::Image8 first = ReadDump(a[0]);
+    assets::Image8 second = ReadDump(a[1]);
+    PrintDiff(first, second, ReadRegion(a + 2, first));
+  } else if (command == "level" && n == 3) {
+    PrintLevel(a[0], std::atof(a[1]), std::atof(a[2]));
+  } else {
+    std::fprintf(stderr,
+                 "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
+                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | level WAV FROM_S TO_S\n",
+                 argv[0]);
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+    return 1;
+  }
+}
