@@ -47,8 +47,9 @@ Dimension* OwnerDimension(zObject* owner) {
 void RegisterScriptHooks() {
   ScriptHooks& hooks = GetScriptHooks();
   hooks.craftWingCommanderId = [](zObject* owner) -> std::int32_t {
+    // No commander reads as 0 (a craft that never had one keeps the handle of none, -1).
     Craft* craft = AsCraftObject(owner);
-    return craft ? craft->wingCommander.id : 0;
+    return craft && craft->wingCommander.id > 0 ? craft->wingCommander.id : 0;
   };
   hooks.craftTargetId = [](zObject* owner) -> std::int32_t {
     Craft* craft = AsCraftObject(owner);

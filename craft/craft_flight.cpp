@@ -1,6 +1,6 @@
 // A craft's small operations: throttle and forces, the mount's reference frame, the target
-// and its lock counter, shield queries; its wing, battle stations, arrival events, affiliation
-// and entry into a world.
+// and its lock counter, shield queries; its wing, battle stations, alert, arrival events,
+// affiliation and entry into a world; its radio and the answers to the player's orders.
 #include <algorithm>
 #include <cmath>
 #include <string>

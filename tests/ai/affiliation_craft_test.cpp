@@ -2,7 +2,9 @@
 // radio to the wing commander, the entry into a world and the records of a changed side.
 #include <string>
 
+#include "ai/affiliation_factories.h"
 #include "engine/input/message_line.h"
+#include "script/script_hooks.h"
 #include "tests/ai/affiliation_fixture.h"
 
 namespace {
@@ -209,6 +211,31 @@ TEST_F(AffiliationCraftTest, AChangedSideGivesInformationCopiesOrThePersonOfTheN
   crewed->Update(0.02f);
   EXPECT_EQ(crewed->GetInfo(), red->GetSystemSpeaker());
   EXPECT_STREQ(crewed->GetInfo()->GetName(), "Red Boss");
+}
+
+TEST_F(AffiliationCraftTest, ScriptHooksReachCraftsAndTheWorldsOfObjects) {
+  RegisterAffiliationFactories(Factories());
+  EXPECT_TRUE(Factories().resetAffiliations);
+  const ScriptHooks& hooks = GetScriptHooks();
+  Craft* wingman = Member(blue, "crafts.talker", 100);
+  Craft* mark = Member(red, "crafts.talker", 0, 0, 400);
+  wingman->InitWingCommander(lead);
+  wingman->SetTarget(mark, false);
+  EXPECT_EQ(hooks.craftWingCommanderId(wingman), lead->GetId());
+  EXPECT_EQ(hooks.craftWingCommanderId(lead), 0);
+  EXPECT_EQ(hooks.craftTargetId(wingman), mark->GetId());
+  EXPECT_EQ(hooks.craftTargetId(lead), 0);
+  zObject loose("loose", "");
+  for (auto hook : {hooks.ownerWorld, hooks.ownerGlobalStore}) {
+    EXPECT_EQ(hook(wingman), world);
+    EXPECT_EQ(hook(world), world);
+    EXPECT_EQ(hook(&loose), nullptr);
+  }
+  // An owner outside a world looks in the current one.
+  EXPECT_EQ(hooks.findObjectById(wingman, mark->GetId()), mark);
+  EXPECT_EQ(hooks.findObjectById(&loose, mark->GetId()), mark);
+  EXPECT_EQ(hooks.findObjectById(wingman, 0), nullptr);
+  EXPECT_EQ(hooks.findObjectById(wingman, 999999), nullptr);
 }
 
 }  // namespace
