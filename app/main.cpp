@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/affiliation_factories.h"
 #include "cockpit/game_frame.h"
 #include "cockpit/player_action.h"
 #include "craft/craft_factories.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   Factories().createGalaxy = CreateGalaxy;
   RegisterObjectFactories(Factories());
   RegisterCraftFactories(Factories());
+  RegisterAffiliationFactories(Factories());
   Factories().runGameFrame = RunGameFrame;
   const int code = GameMain(PassLimit(gameArgs));
   plat::RunExitHandlers();

@@ -7,6 +7,7 @@
 #include "craft/targeting_computer.h"
 #include "object/type_codes.h"
 #include "objects/model_object.h"
+#include "objects/object_info.h"
 #include "platform/random/random.h"
 #include "world/dimension.h"
 

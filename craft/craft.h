@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/position.h"
@@ -23,6 +24,7 @@ class TractorBeam;
 class TargetingComputer;
 class CraftComponent;
 class AutopilotDrive;
+class Affiliation;
 class Hyperdrive;
 class ModelObject;
 class ObjectInfo;
@@ -87,8 +89,14 @@ class Craft : public WorldObject, public CraftPort {
   // ---- Wing, battle stations, arrival, affiliation, scene (craft_flight.cpp) ---------------
   virtual void InitWingCommander(WorldObject* commander);
   virtual void AssignWingPosition();
-  void SetBattleStations(bool on, std::int32_t mask);
+  void SetBattleStations(bool on, std::int32_t mask) override;
+  bool IsAtBattleStations() const override { return battleStations; }
+  // Switches every mounted craft on the way from this craft up to the root of its tree.
   void SetBattleStationsUpward(bool on, std::int32_t mask);
+  // Puts the craft on alert when its affiliation has a witness of it (the source: the craft
+  // that raised the alert; a craft that raised its own alerts its star system), and ends it.
+  void RaiseAlert(Craft* source);
+  void AlertOff(Craft* source);
   void RaiseArrivalEvents();
   // Hands a named event to the AI mind (none yet: nothing happens).
   void TriggerEvent(const char* name);
@@ -97,9 +105,13 @@ class Craft : public WorldObject, public CraftPort {
   // Speaks the phrase of the key from the craft's speaker as a radio line; false when there is
   // none (or, with onlyIfPlayerDetects, the player's craft cannot see this one).
   bool SayPhrase(const char* key, bool onlyIfPlayerDetects);
+  // The same, paced by the affiliation's chatter timer (consumed even when the craft cannot
+  // speak); nothing without an affiliation.
+  void Say(const char* key, bool onlyIfPlayerDetects);
   // The answer to a wingman request from the player ("req_status" and the like).
   void AnswerWingmanRequest(const char* request, bool answer);
   void SetAffiliation(AffiliationPort* affiliation) override;
+  Affiliation* GetAffiliation() const;
   void OnChildDetached(WorldObject* child) override;
   void JoinDimension(DimensionPort* dimension) override;
   // Its place in the wing relative to its commander, scaled by the two radii.
@@ -249,6 +261,11 @@ class Craft : public WorldObject, public CraftPort {
   AffiliationPort* currentAffiliation = nullptr;
   AffiliationPort* previousAffiliation = nullptr;
   bool affiliationChanged = false;
+  // The copy of the affiliation's information record that the craft shows (owned; replaced by
+  // the next affiliation's) and the crew records taken from its default person (owned; null
+  // until taken).
+  std::unique_ptr<ObjectInfo> affiliationInfo;
+  std::unique_ptr<ObjectInfo> crewInfo[3];
   ObjectHandle targetHandle;
   AIMindPort* aiMind = nullptr;
   AIMindPort* autopilotMind = nullptr;
@@ -312,6 +329,10 @@ class Craft : public WorldObject, public CraftPort {
   // A mount's step back to rest or towards its target (craft_update.cpp).
   void RunMountActivation(float dt);
   void AimMount(float dt);
+  // The player's "req_cover" (else "req_attack"): obeyed or refused (craft_flight.cpp).
+  void AnswerOrder(bool cover, bool answer);
+  // The records and information of a changed affiliation (craft_update.cpp).
+  void ApplyAffiliationChange();
 
   bool configRead_ = false;
 };

@@ -1,11 +1,12 @@
 // A craft's small operations: throttle and forces, the mount's reference frame, the target
-// and its lock counter, shield queries; its wing, battle stations, arrival events, affiliation
-// and entry into a world.
+// and its lock counter, shield queries; its wing, battle stations, alert, arrival events,
+// affiliation and entry into a world; its radio and the answers to the player's orders.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "ai/affiliation.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
@@ -13,6 +14,7 @@
 #include "object/type_codes.h"
 #include "objects/object_info.h"
 #include "objects/object_settings.h"
+#include "objects/position_units.h"
 #include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
 #include "world/dimension.h"
@@ -162,10 +164,32 @@ void Craft::SetBattleStations(bool on, std::int32_t mask) {
 }
 
 void Craft::SetBattleStationsUpward(bool on, std::int32_t mask) {
-  if (mounted) SetBattleStations(on, mask);
-  for (Craft* carrier = AsCraftObject(parent); carrier; carrier = AsCraftObject(carrier->parent)) {
-    carrier->SetBattleStations(on, mask);
+  // Only the mounted crafts on the way switch: an unmounted root keeps its tree as it was.
+  for (Craft* craft = this; craft; craft = AsCraftObject(craft->parent)) {
+    if (craft->mounted) craft->SetBattleStations(on, mask);
   }
+}
+
+// ---- Alert -----------------------------------------------------------------------------------
+
+void Craft::RaiseAlert(Craft* source) {
+  Affiliation* side = GetAffiliation();
+  if (alertOn || !side || side->IsCraftDetected(this, -2, nullptr) == 0) return;
+  alertOn = true;
+  if (source == this) side->Alert(source);
+  Engine* engine = ObjectEngine();
+  if (!engine || engine->playerCraft != this) SetBattleStations(true, 1);
+  SetNumberOrAdd("alert", 1.0);
+}
+
+void Craft::AlertOff(Craft* source) {
+  Affiliation* side = GetAffiliation();
+  if (!alertOn || !side) return;
+  alertOn = false;
+  if (source == this) side->Dealert(source);
+  Engine* engine = ObjectEngine();
+  if (!engine || engine->playerCraft != this) SetBattleStations(false, 1);
+  SetNumberOrAdd("alert", 0.0);
 }
 
 // ---- Arrival, affiliation, scene -------------------------------------------------------------
@@ -190,6 +214,8 @@ void Craft::SetAffiliation(AffiliationPort* affiliation) {
   if (!parent) affiliationChanged = true;
 }
 
+Affiliation* Craft::GetAffiliation() const { return AsAffiliationObject(currentAffiliation); }
+
 void Craft::OnChildDetached(WorldObject* /*child*/) {
   if (childDependencyLevel_ <= 4) return;
   for (zObject* child : children) {
@@ -205,7 +231,16 @@ void Craft::JoinDimension(DimensionPort* dimension) {
   if (targetingComputer) targetingComputer->AdoptOwnerScene();
   for (CraftComponent* engine : engines) engine->AdoptOwnerScene();
   AdoptDriveScenes();
-  if (wingCommander.id > 0 && GetWorld()) AssignWingPosition();
+  Dimension* world = GetWorld();
+  Affiliation* side = GetAffiliation();
+  if (world && side) side->AddSystemRecord(world);
+  if (wingCommander.id > 0 && world) AssignWingPosition();
+  Engine* engine = ObjectEngine();
+  if (!engine) return;
+  if (world && engine->playerCraft == this) world->UpdateCraftRelations();
+  for (AffiliationPort* each : engine->affiliations) {
+    AsAffiliationObject(each)->ForEachSystemRecord();
+  }
 }
 
 // ---- Radio ---------------------------------------------------------------------------------
@@ -218,6 +253,12 @@ void Craft::ScoreKill(WorldObject* victim) {
   if (!victim) return;
   SetNumberOrAdd("scored_kill_id", static_cast<double>(victim->GetId()));
   TriggerEvent("score");
+}
+
+void Craft::Say(const char* key, bool onlyIfPlayerDetects) {
+  Affiliation* side = GetAffiliation();
+  if (!side || !side->ChatterDue() || models_.empty()) return;
+  SayPhrase(key, onlyIfPlayerDetects);
 }
 
 bool Craft::SayPhrase(const char* key, bool onlyIfPlayerDetects) {
@@ -238,7 +279,7 @@ bool Craft::SayPhrase(const char* key, bool onlyIfPlayerDetects) {
   return true;
 }
 
-void Craft::AnswerWingmanRequest(const char* request, bool /*answer*/) {
+void Craft::AnswerWingmanRequest(const char* request, bool answer) {
   const std::string text(request ? request : "");
   if (text == "req_status") {
     const float ratio = hitpoints_ / (maxHitpoints_ > 0.0f ? maxHitpoints_ : 1.0f);
@@ -247,8 +288,48 @@ void Craft::AnswerWingmanRequest(const char* request, bool /*answer*/) {
                               : "status-major-damage",
               false);
   } else if (text == "req_cover" || text == "req_attack") {
-    // Cover and attack orders need the affiliations, which come with the factions.
+    AnswerOrder(text == "req_cover", answer);
   } else {
     SayPhrase(text.c_str(), false);
   }
+}
+
+void Craft::AnswerOrder(bool cover, bool answer) {
+  Engine* engine = ObjectEngine();
+  Craft* player = AsCraftObject(engine ? engine->playerCraft : nullptr);
+  Affiliation* side = GetAffiliation();
+  if (!side || !player || !player->GetAffiliation()) return;
+  if (player->craftRank <= craftRank && wingCommander.id != player->GetId()) {
+    // A refusal to cover is always spoken; one to attack only when an answer is wanted.
+    if ((cover || answer) && !SayPhrase("negative-superior", true)) SayPhrase("negative", true);
+    return;
+  }
+  if (!cover) {
+    SetTarget(player->GetTarget(), true);
+    if (answer) SayPhrase("ok", true);
+    return;
+  }
+  // The nearest armed, independent craft of an enemy side that targets the player.
+  Craft* attacker = nullptr;
+  float nearest = 0.0f;
+  Dimension* world = GetWorld();
+  for (std::int32_t i = 0; world && i < world->GetTableCount(); ++i) {
+    Craft* craft = AsCraftObject(world->GetObjectAt(i));
+    if (!craft || craft->IsSuspended() || craft->targetHandle.id != player->GetId() ||
+        !side->IsEnemy(craft->GetAffiliation()) || !craft->IsIndependent() ||
+        !craft->HasWeapons()) {
+      continue;
+    }
+    const float d = CellUnitsBetween(craft->GetPosition(), GetPosition()).GetLength();
+    if (!attacker || d < nearest) {
+      attacker = craft;
+      nearest = d;
+    }
+  }
+  if (!attacker) {
+    if (answer) SayPhrase("negative", true);
+    return;
+  }
+  if (answer) SayPhrase("ok", true);
+  SetTarget(attacker, true);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/affiliation.h"
 #include "craft/autopilot_drive.h"
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"
@@ -21,6 +22,8 @@ namespace {
 
 // The target id of an event for the craft's wing commander.
 constexpr std::int32_t kToWingCommander = -999003;
+// How many wing commanders up a message for the wing commander may travel.
+constexpr std::int32_t kMaxWingRelays = 32;
 
 // Whether a selector below 0 picks an object of that mounted flag.
 bool Selects(std::int32_t selector, bool mounted) {
@@ -119,12 +122,22 @@ void Craft::HandleEvent(Message* event) {
     PrintConsoleWarning(
         ("No message " + std::to_string(code) + " with parameters (const *char) defined").c_str());
   }
-  // A message for the wing commander goes to it (through the affiliation's relay once
-  // affiliations exist) instead of down the tree.
+  // A message for the wing commander goes to it instead of down the tree: by radio through
+  // the affiliation (within the transmitter's power), straight without one.
   if (event->GetTargetId() == kToWingCommander && wingCommander.id >= 1 && world &&
       transmitterPower > 0.0f) {
     if (Craft* commander = AsCraftObject(world->ResolveHandle(wingCommander))) {
-      commander->HandleEvent(event);
+      // Commanders that command each other (bad data) would pass the message round for ever:
+      // it goes up at most kMaxWingRelays commanders.
+      static std::int32_t relays = 0;
+      if (relays >= kMaxWingRelays) return;
+      ++relays;
+      if (Affiliation* side = GetAffiliation()) {
+        side->QuerySystemRecord(world, GetPosition(), event, wingCommander.id, transmitterPower);
+      } else {
+        commander->HandleEvent(event);
+      }
+      --relays;
       return;
     }
   }

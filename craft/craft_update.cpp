@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "ai/affiliation.h"
 #include "core/geometry.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
@@ -15,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/light.h"
+#include "objects/object_info.h"
 #include "objects/object_settings.h"
 #include "objects/position_units.h"
 #include "platform/random/random.h"
@@ -86,12 +88,36 @@ void Craft::Update(float dt) {
 
   if (GetWorld()) RunMountActivation(dt);
   if (shieldGenerator) shieldGenerator->Update(dt);
-  // The affiliation's records and information come with the factions.
-  if (GetWorld() && affiliationChanged) affiliationChanged = false;
+  if (GetWorld() && affiliationChanged) ApplyAffiliationChange();
 
   if (afterburnerLevel > 0.0f) {
     afterburnerLevel =
         afterburnerLevel == 1.0f ? 0.99999f : std::max(afterburnerLevel - 0.5f * dt, 0.0f);
+  }
+}
+
+void Craft::ApplyAffiliationChange() {
+  affiliationChanged = false;
+  GetWorld()->NotifyAffiliationRecords(nullptr, nullptr, this);
+  Affiliation* side = GetAffiliation();
+  if (!side) return;
+  Affiliation* previous = AsAffiliationObject(previousAffiliation);
+  // A record that came from an affiliation (a copy of its information, the shared default or
+  // none) follows the new one; a person of the craft's own becomes the new one's namesake.
+  const bool fromAffiliation = !info_ || info_ == DefaultObjectInfo() ||
+                               info_ == affiliationInfo.get() ||
+                               (previous && info_ == previous->GetInfo());
+  if (!fromAffiliation) {
+    // Without a person of that name or a system speaker the craft keeps its own.
+    if (ObjectInfo* person = previous ? side->GetPerson(info_->GetName(), true) : nullptr) {
+      info_ = person;
+    }
+    return;
+  }
+  affiliationInfo.reset(CreateInfo(side->GetInfo(), true));
+  info_ = affiliationInfo.get();
+  for (std::unique_ptr<ObjectInfo>& crew : crewInfo) {
+    if (!crew) crew.reset(CreateInfo(side->GetDefaultPerson(), false));
   }
 }
 

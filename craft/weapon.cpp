@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/affiliation.h"
 #include "core/config_block.h"
 #include "core/geometry.h"
 #include "core/math_text.h"
@@ -167,9 +168,18 @@ void Weapon::Update(float dt) {
   }
   if (autoMode == 1 && craft) {
     if (cooldown <= 0.0f && craft->GetTarget() && craft->battleStations) fireRequested = true;
-    // Retargeting searches through the affiliation, which the factions bring; until then the
-    // timer stays at 10 s or more.
-    if (retargetTimer < 10.0f) retargetTimer += dt;
+    if (retargetTimer < 10.0f) {
+      retargetTimer += dt;
+    } else if (Craft* root = AsCraftObject(craft->GetRoot()); root && root->GetAffiliation()) {
+      // Every 10 s without a retarget or an aimed shot: the best hostile craft, another one
+      // than the current target when there is one. Without an affiliation the timer waits.
+      WorldObject* current = craft->GetTarget();
+      root->GetAffiliation()->FindTarget(craft, craft->targetHandle, Affiliation::kModeHostile,
+                                         current ? 1 : 0, current ? current->GetId() : 0);
+      craft->SetTarget(craft->GetTarget(), true);
+      ShareTargetWithParents();
+      retargetTimer = 0.0f;
+    }
   }
   if (cooldown > 0.0f) {
     cooldown = std::max(cooldown - dt, 0.0f);

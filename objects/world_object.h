@@ -204,6 +204,8 @@ class WorldObject : public WorldObjectPort {
   ObjectInfo* CreateInfo(ObjectInfo* templateInfo, bool keepName);
   ObjectInfo* GetInfo() const { return info_; }
   ObjectInfo* GetSpeaker() const { return speaker_; }
+  // A speaker record that someone else owns (an affiliation's person).
+  void SetSpeaker(ObjectInfo* speaker) { speaker_ = speaker; }
   void SetDestructible(bool on) { destructible_ = on; }
   bool IsDetached() const { return detached_; }
   void ClearDetached() { detached_ = false; }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ai/affiliation.h"
+#include "ai/affiliation_record.h"
 #include "core/config_block.h"
+#include "core/error_box.h"
+#include "craft/craft.h"
 #include "craft/shot.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
@@ -93,6 +97,13 @@ Dimension::~Dimension() {
   // The objects still held go with the world; the scenes may be gone already (the end of the
   // game releases the renderer first), so nothing is detached from them.
   delete TakeUnplacedFlare();
+  // Each removal takes the record out of the list.
+  while (!affiliationRecords_.empty()) {
+    AffiliationSystemRecord* record = affiliationRecords_.front();
+    record->owner->RemoveSystemRecord(this);
+    // A record that its affiliation no longer knows goes from the list all the same.
+    EraseAll(affiliationRecords_, record);
+  }
   for (WorldObject* object : HeldObjects()) {
     object->SetDimension(nullptr);
     delete object;
@@ -139,12 +150,18 @@ void Dimension::AddObject(WorldObject* object) {
   table_[count_++] = object;
   NotePlacementChange();
   if (object->isPlanet) RebuildPlanetList();
+  if (Craft* craft = AsCraftObject(object); craft && craft->currentAffiliation) {
+    NotifyAffiliationRecords(craft, nullptr, nullptr);
+  }
 }
 
 void Dimension::RemoveObject(WorldObject* object) {
   if (!object) return;
   EraseAll(attachList_, object);
   if (!IsInTable(object)) return;
+  if (Craft* craft = AsCraftObject(object); craft && craft->currentAffiliation) {
+    NotifyAffiliationRecords(nullptr, craft, nullptr);
+  }
   for (std::int32_t i = 0; i < object->GetChildCount(); ++i) {
     WorldObject* child = AsWorld(object->GetChildren()[i]);
     if (child && IsInTable(child)) child->JoinDimension(nullptr);

@@ -34,6 +34,8 @@ class SpatialGrid;
 struct ParticleRecord;
 struct RayHit;
 struct AIPath;
+struct AffiliationSystemRecord;
+class Affiliation;
 
 // The simulation side of one particle of the pool.
 struct SimParticle {
@@ -161,6 +163,22 @@ class Dimension : public DimensionPort {
   void Clear();
   void HideAllObjects();
   void ShowAllObjects();
+
+  // ---- Affiliation records and craft relations (dimension_affiliations.cpp) ----------------
+  // One record per affiliation present here; the world tells them about crafts that come, go
+  // or change sides.
+  void AddAffiliationRecord(AffiliationSystemRecord* record);
+  void RemoveAffiliationRecord(AffiliationSystemRecord* record);
+  AffiliationSystemRecord* FindAffiliationRecord(const Affiliation* affiliation) const;
+  std::int32_t GetAffiliationRecordCount() const {
+    return static_cast<std::int32_t>(affiliationRecords_.size());
+  }
+  void NotifyAffiliationRecords(WorldObject* added, WorldObject* removed, WorldObject* changed);
+  // Sets the player-group flag of every unmounted craft's mind from the player's craft.
+  void UpdateCraftRelations();
+  // The music's action and desperation levels from the player's affiliation's record, and the
+  // player's automatic battle stations (a random tenth of the frames).
+  void UpdateThreatLevels();
 
   // ---- Star-system files (star_system_loader.cpp, object_blocks.cpp) ---------------------
   // Reads a file of configuration blocks into the world (a trailing ".ini" is dropped; a last
@@ -360,6 +378,7 @@ class Dimension : public DimensionPort {
   std::vector<WorldObject*> attachList_;
   std::vector<Animator*> animators_;
   std::vector<ScriptThread*> threads_;
+  std::vector<AffiliationSystemRecord*> affiliationRecords_;  // owned by their affiliations
   std::int32_t updateCursor_ = 0;
 
   // Pools.

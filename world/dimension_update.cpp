@@ -36,6 +36,7 @@ void Dimension::Update(float step) {
   if (WorldSceneActive && !scenesAdopted_) AdoptScenes(scene_, scene2_);
   RunScriptThreads(step);
   WorldUpdateStep = step;
+  UpdateThreatLevels();
   RefreshCamera();
   if (WorldSceneActive && scene_) {
     for (WorldObject* object : attachList_) AttachToScene(object);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ai/affiliation.h"
 #include "core/error_box.h"
 #include "core/text_number.h"
 #include "craft/craft.h"
@@ -12,6 +13,7 @@
 #include "object/type_codes.h"
 #include "objects/clone_object.h"
 #include "objects/object_field.h"
+#include "objects/object_info.h"
 #include "objects/object_settings.h"
 #include "objects/planet.h"
 #include "platform/win/exit.h"
@@ -118,12 +120,24 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
   for (const auto* node = block.FirstNode(); node; node = node->next) {
     craft->SetTextOrAdd(node->key.GetText(), node->value ? node->value->GetText() : "");
   }
+  if (ObjectInfo* speaker = craft->GetSpeaker()) speaker->SetName(fullName.GetText());
   if (WorldObject* reference = FindActive(world, block, "navpoint")) {
     reference = NavigableReference(world, reference);
     craft->SetPosition(reference->GetPosition() + craft->GetPosition());
   }
   if (WorldObject* parent = FindActive(world, block, "parent")) craft->SetParent(parent);
   Craft* ship = AsCraftObject(craft);
+  Engine* engine = ObjectEngine();
+  if (const String* side = block.FindByName("affiliation"); side && ship && engine) {
+    zObject* entry = engine->FindNamedEntry((String("affiliation-") + *side).GetText());
+    Affiliation* affiliation = entry && entry->GetTypeCode() == kTypeAffiliation
+                                   ? static_cast<Affiliation*>(entry)
+                                   : nullptr;
+    if (const String* speaker = block.FindByName("speaker"); speaker && affiliation) {
+      craft->SetSpeaker(affiliation->GetPerson(speaker->GetText(), true));
+    }
+    ship->SetAffiliation(affiliation);
+  }
   if (const String* leader = block.FindByName("wingcommander"); leader && ship) {
     if (zObject* commander = world.FindObjectByName(leader->GetText());
         commander && commander->GetTypeCode() == kTypeCraft) {

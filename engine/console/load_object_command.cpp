@@ -110,10 +110,8 @@ void LoadObject(Engine& engine, const ConsoleArguments& args, const char* line) 
   } else if (className == "craft") {
     object = MakeCraft(engine, args, config);
     if (object && *args.Get(6)) {
-      zObject* entry = engine.FindNamedEntry((String("affiliation-") + args.Get(6)).GetText());
-      if (entry && entry->GetTypeCode() == kTypeAffiliation) {
-        affiliation = static_cast<AffiliationPort*>(entry);
-      }
+      affiliation =
+          AsAffiliation(engine.FindNamedEntry((String("affiliation-") + args.Get(6)).GetText()));
     }
     if (object && *args.Get(7)) GiveScript(engine, object, args.Get(7));
   } else if (className == "planet") {

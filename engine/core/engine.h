@@ -233,6 +233,10 @@ class Engine : public zObject {
   void SetWorldSimSymbol(const char* name, const char* value);
   void SetWorldSimNumber(const char* name, float value);
   void ResetAffiliations();
+  // Automatic battle stations of the focus craft ("Battlestations" shown; the battle-stations
+  // flag guards both against repeats).
+  void SetBattleStations();
+  void LeaveBattleStations();
   void PrintMenuText(const char* text, const Color& color);
   // Queues a radio message line; the sender, when it is in a world, is remembered by handle.
   void PrintText(const char* text, ObjectInfoPort* speaker, zObject* sender);

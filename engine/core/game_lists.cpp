@@ -74,7 +74,10 @@ ConversationPort* Engine::PopListEntry() {
 }
 
 AffiliationPort* Engine::FindAffiliation(const char* name) {
-  return FindByObjectName(affiliations, name);
+  for (AffiliationPort* entry : affiliations) {
+    if (entry && NameIs(entry->AsObject(), name)) return entry;
+  }
+  return nullptr;
 }
 
 void Engine::AddRunningScript(ScriptThread* thread) { runningScripts.push_back(thread); }

@@ -22,6 +22,13 @@ inline CraftPort* AsCraft(zObject* object) {
   return worldObject && object->GetTypeCode() == kTypeCraft ? worldObject->AsCraft() : nullptr;
 }
 
+// The battle-level faction behind an object of type code 9800; null for any other.
+inline AffiliationPort* AsAffiliation(zObject* object) {
+  WorldObjectPort* worldObject = AsWorldObject(object);
+  return worldObject && object->GetTypeCode() == kTypeAffiliation ? worldObject->AsAffiliation()
+                                                                  : nullptr;
+}
+
 // Widgets have type codes whose thousands are 2.
 inline bool IsWidget(const zObject* object) {
   return object && IsWidgetTypeCode(object->GetTypeCode());

@@ -2,6 +2,8 @@
 // type code 1001; WorldObjectPort::AsCraft gives this side of it.
 #pragma once
 
+#include <cstdint>
+
 class zObject;
 class AffiliationPort;
 class AIMindPort;
@@ -24,4 +26,8 @@ class CraftPort {
   virtual void SetTarget(zObject* target, bool startBattle) = 0;
   // The current target, or null.
   virtual zObject* GetTarget() = 0;
+  // Battle stations of the craft and its mounted crafts (mask bit 0 switches them), and
+  // whether the craft is at them.
+  virtual void SetBattleStations(bool on, std::int32_t mask) = 0;
+  virtual bool IsAtBattleStations() const = 0;
 };

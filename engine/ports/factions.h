@@ -19,8 +19,14 @@ class WorldSimObjectPort : public zObject {
 };
 
 // A battle-level faction (type code 9800), registered in the Engine's named table under
-// "affiliation-" and its name.
-class AffiliationPort : public zObject {};
+// "affiliation-" and its name. The faction is a world object (WorldObjectPort::AsAffiliation
+// gives this side of it); the port adds no second object base.
+class AffiliationPort {
+ public:
+  virtual ~AffiliationPort() = default;
+  // The faction as an object (its name, its full name, its type code 9800).
+  virtual zObject* AsObject() = 0;
+};
 
 // The AI controller of a craft (type code 1009).
 class AIMindPort : public zObject {
@@ -28,4 +34,8 @@ class AIMindPort : public zObject {
   // The thread the mind runs as its craft's main script (owned by the mind).
   virtual ScriptThread* GetScriptThread() const = 0;
   virtual void SetScriptThread(ScriptThread* thread) = 0;
+  // The craft the mind follows (null: none) and the flag that the mind's craft flies in the
+  // player's group, which the world sets from the leaders when the player enters a world.
+  virtual zObject* GetLeader() const = 0;
+  virtual void SetPlayerGroup(bool on) = 0;
 };

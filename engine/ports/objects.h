@@ -13,6 +13,7 @@ class RenderModel;
 class RenderTexture;
 class DimensionPort;
 class CraftPort;
+class AffiliationPort;
 
 // Every object placed in space. A zObject with the world-object flag set is one of these.
 class WorldObjectPort : public zObject {
@@ -41,6 +42,8 @@ class WorldObjectPort : public zObject {
   virtual double GetDistanceTo(WorldObjectPort* /*other*/) { return 0.0; }
   // The craft behind this object (type code 1001), or null.
   virtual CraftPort* AsCraft() { return nullptr; }
+  // The battle-level faction behind this object (type code 9800), or null.
+  virtual AffiliationPort* AsAffiliation() { return nullptr; }
 
  private:
   static constexpr Vector kForward{0.0f, 0.0f, 1.0f};

@@ -102,6 +102,25 @@ TEST_F(CraftFlightTest, BattleStationsWithoutBitZeroChangeNothing) {
   EXPECT_FLOAT_EQ(turret->activationTimer, 2.0f);
 }
 
+// Only the mounted crafts on the way up switch: an unmounted carrier keeps its tree as it was.
+TEST_F(CraftFlightTest, BattleStationsUpwardSwitchOnlyTheMountsOnTheWay) {
+  Craft* ship = AddCraft("crafts.ship");
+  Craft* turret = AsCraftObject(ship->FindChild("turret1"));
+  ASSERT_NE(turret, nullptr);
+  ASSERT_TRUE(turret->mounted);
+  ASSERT_FALSE(ship->mounted);
+  Craft* second = AsCraftObject(ship->FindChild("pd1"));
+  ASSERT_NE(second, nullptr);
+  ship->SetBattleStationsUpward(true, 1);
+  EXPECT_FALSE(ship->battleStations);
+  EXPECT_FALSE(turret->battleStations);
+  EXPECT_FALSE(second->battleStations);
+  turret->SetBattleStationsUpward(true, 1);
+  EXPECT_TRUE(turret->battleStations);
+  EXPECT_FALSE(ship->battleStations);
+  EXPECT_FALSE(second->battleStations);
+}
+
 class Talker : public Craft {
  public:
   Talker() : Craft("talker", "config=crafts.talker", nullptr) {}

@@ -47,6 +47,8 @@ class FakeMind : public AIMindPort {
   FakeMind() { typeCode = kTypeAIMind; }
   ScriptThread* GetScriptThread() const override { return thread.get(); }
   void SetScriptThread(ScriptThread* t) override { thread.reset(t); }
+  zObject* GetLeader() const override { return nullptr; }
+  void SetPlayerGroup(bool) override {}
   std::unique_ptr<ScriptThread> thread;
 };
 
@@ -84,6 +86,8 @@ class FakeObject : public WorldObjectPort, public CraftPort {
   void SetAffiliation(AffiliationPort* a) override { affiliation = a; }
   void SetTarget(zObject*, bool) override {}
   zObject* GetTarget() override { return nullptr; }
+  void SetBattleStations(bool, std::int32_t) override {}
+  bool IsAtBattleStations() const override { return false; }
 
   std::string config;
   DimensionPort* dimension = nullptr;
@@ -95,7 +99,9 @@ class FakeObject : public WorldObjectPort, public CraftPort {
   std::unique_ptr<FakeMind> mind;
 };
 
-class FakeAffiliation : public AffiliationPort {
+class FakeAffiliation : public FakeObject, public AffiliationPort {
  public:
-  FakeAffiliation() { typeCode = kTypeAffiliation; }
+  FakeAffiliation() : FakeObject("", "", kTypeAffiliation) {}
+  AffiliationPort* AsAffiliation() override { return this; }
+  zObject* AsObject() override { return this; }
 };

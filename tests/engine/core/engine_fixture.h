@@ -216,6 +216,8 @@ class TestWorldObject : public WorldObjectPort, public CraftPort {
     battleStations = battle;
   }
   zObject* GetTarget() override { return target; }
+  void SetBattleStations(bool, std::int32_t) override {}
+  bool IsAtBattleStations() const override { return false; }
 
   void HandleEvent(Message* message) override {
     log.push_back("event " + std::to_string(message->GetCode()));

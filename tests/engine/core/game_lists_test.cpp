@@ -46,12 +46,13 @@ class TestConversation : public ConversationPort {
   ConversationBranchPort* branch = nullptr;
 };
 
-class TestAffiliation : public AffiliationPort {
+class TestAffiliation : public zObject, public AffiliationPort {
  public:
   explicit TestAffiliation(const char* affiliationName) {
     name = affiliationName;
     typeCode = kTypeAffiliation;
   }
+  zObject* AsObject() override { return this; }
 };
 
 using GameListsTest = EngineTest;
