@@ -15,7 +15,7 @@ endfunction()
 # and dependencies to it); the calls under one folder of tests/ (subfolders included) are linked
 # into one GoogleTest program, tests_<folder>, made when the whole tree is configured: one link and
 # one test listing per subsystem instead of one per call. Calls that link the OpenGL back end go
-# to tests_<folder>_gl, so that the other tests keep the null back end as their default renderer.
+# to tests_<folder>_gl, those that link the test movies to tests_<folder>_movies (see below).
 # Test suites and fixtures must therefore have distinct names across the files of one folder.
 # The tests run with the test data folder as their working directory.
 # With OV_TEST_PCH every test binary reuses one precompiled header of GoogleTest and GoogleMock.
@@ -32,8 +32,14 @@ function(ov_add_test name)
 
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "/.*" "" program "tests_${folder}")
+  # Each test case runs as a process of its own, so parts that load large shared libraries at
+  # start-up get programs of their own and the others do not pay for loading them: the OpenGL
+  # back end (which also keeps the null back end the others' default renderer) and the test
+  # movies (FFmpeg's encoders, a hundred libraries).
   if(platform_render_gl IN_LIST T_LIBS)
     string(APPEND program _gl)
+  elseif(video_test_movies IN_LIST T_LIBS)
+    string(APPEND program _movies)
   endif()
   get_property(programs GLOBAL PROPERTY OV_TEST_PROGRAMS)
   if(NOT programs)
