@@ -7,28 +7,17 @@
 
 #include <memory>
 
-#include "bench/bench_world_host.h"
-#include "craft/craft_factories.h"
-#include "engine/console/console.h"
+#include "bench/world/bundled_game_host.h"
 #include "engine/ports/factories.h"
 #include "objects/clone_object.h"
 #include "objects/world_object.h"
 
 namespace {
 
-// The host of the bundled game folder, crafts buildable, the console not redrawn per line.
-class Host : public BenchWorldHost {
- public:
-  Host() : BenchWorldHost(7, 200) {
-    RegisterCraftFactories(Factories());
-    engine->console->liveRedraw = false;
-  }
-};
-
 WorldObject* MakeRock() { return new WorldObject("rock", "config=objects.rock"); }
 
 // Places the n-th object on a loose lattice and lets it join the world.
-void Place(Host& host, WorldObject* object, int n) {
+void Place(BundledGameHost& host, WorldObject* object, int n) {
   object->SetPosition(
       Position::FromDoubles((n % 100) * 500.0, ((n / 100) % 100) * 500.0, (n / 10000) * 500.0));
   object->JoinDimension(host.world);
@@ -37,7 +26,7 @@ void Place(Host& host, WorldObject* object, int n) {
 // Times making count objects with make, after one has been made and joined (the prototype).
 template <typename Make>
 void MakeObjects(benchmark::State& state, WorldObject* (*prototypeOf)(), Make make) {
-  Host host;
+  BundledGameHost host;
   WorldObject* prototype = prototypeOf();
   prototype->JoinDimension(host.world);
   const int count = static_cast<int>(state.range(0));

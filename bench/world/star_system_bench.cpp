@@ -6,24 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "bench/bench_world_host.h"
-#include "craft/craft_factories.h"
-#include "engine/console/console.h"
-#include "engine/ports/factories.h"
+#include "bench/world/bundled_game_host.h"
 #include "world/galaxy.h"
 #include "world/world_factories.h"
 
 namespace {
 
-// The host of the bundled game folder, crafts buildable, the console not redrawn per line (as
-// in the running game).
-class Host : public BenchWorldHost {
+// The host of the bundled game folder with its galaxy.
+class Host : public BundledGameHost {
  public:
-  Host() : BenchWorldHost(7, 200) {
-    RegisterCraftFactories(Factories());
-    engine->console->liveRedraw = false;
-    engine->galaxy = CreateGalaxy();
-  }
+  Host() { engine->galaxy = CreateGalaxy(); }
   ~Host() { DeleteWorlds(); }
 };
 
