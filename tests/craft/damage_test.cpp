@@ -54,7 +54,9 @@ TEST_F(CraftDamageTest, AKillIsCreditedToTheCraftAtTheTopOfTheKillersTree) {
     events.clear();
     ASSERT_EQ(drone->ApplyDamage(drone->GetViewPosition(), 1.0e6f, Vector(0, 0, 1), &shot, 1),
               WorldObject::kHitDestroyed);
-    if (c.credited) EXPECT_EQ(c.credited->GetNumber("scored_kill_id"), drone->GetId());
+    if (c.credited) {
+      EXPECT_EQ(c.credited->GetNumber("scored_kill_id"), drone->GetId());
+    }
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].killer, c.killer->GetId());
   }
