@@ -238,4 +238,31 @@ TEST_F(AffiliationCraftTest, ScriptHooksReachCraftsAndTheWorldsOfObjects) {
   EXPECT_EQ(hooks.findObjectById(wingman, 999999), nullptr);
 }
 
+// A weapon in auto mode looks for a new hostile target every 10 s: another one than the
+// current target; without an affiliation it keeps waiting.
+TEST_F(AffiliationCraftTest, AutoWeaponsRetargetThroughTheAffiliation) {
+  Craft* gunner = Member(blue, "crafts.armed", 0, 0, 100);
+  Craft* first = Member(red, "crafts.talker", 0, 0, 600);
+  Craft* second = Member(red, "crafts.talker", 0, 0, 900);
+  ASSERT_FALSE(gunner->weapons.empty());
+  Weapon* weapon = gunner->weapons.front();
+  weapon->autoMode = 1;
+  weapon->retargetTimer = 9.99f;
+  weapon->Update(0.02f);  // the timer reaches 10 s
+  EXPECT_EQ(gunner->GetTarget(), nullptr);
+  weapon->Update(0.02f);
+  EXPECT_EQ(gunner->GetTarget(), first);
+  EXPECT_FLOAT_EQ(weapon->retargetTimer, 0.0f);
+  weapon->retargetTimer = 10.0f;
+  weapon->Update(0.02f);
+  EXPECT_EQ(gunner->GetTarget(), second);
+
+  gunner->SetAffiliation(nullptr);
+  gunner->SetTarget(nullptr, false);
+  weapon->retargetTimer = 10.0f;
+  weapon->Update(0.02f);
+  EXPECT_EQ(gunner->GetTarget(), nullptr);
+  EXPECT_GE(weapon->retargetTimer, 10.0f);
+}
+
 }  // namespace

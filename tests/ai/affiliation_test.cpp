@@ -148,6 +148,20 @@ TEST_F(AffiliationTest, RecordsFollowCraftsThatComeGoAndChangeSides) {
   EXPECT_EQ(blue->FindSystemRecord(other), nullptr);
 }
 
+// Mounted crafts count with their carrier: a side hostile by nature does not list the turrets
+// (of no side) on its own ships, neither when they arrive nor when its records are rebuilt.
+TEST_F(AffiliationTest, MountedCraftsAreNoEntriesOfTheRecords) {
+  Affiliation* red = Side("red");
+  Craft* ship = Member(red, "crafts.ship", 0);
+  ASSERT_NE(ship->FindChild("turret1"), nullptr);
+  AffiliationSystemRecord* record = red->FindSystemRecord(world);
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(record->hostile.empty());
+  red->ForEachSystemRecord();
+  EXPECT_TRUE(record->hostile.empty());
+  EXPECT_EQ(Ids(record->own), std::vector<std::int32_t>{ship->GetId()});
+}
+
 // ---- Target search ---------------------------------------------------------------------------
 
 using AffiliationTargetTest = AffiliationSidesTest;
