@@ -1,11 +1,7 @@
-// The program's entry: the platform layer takes its own options, the higher subsystems
-// register what the engine calls of them, then the game runs.
-//
-// The game's own option: --frames N ends the game normally after N passes of its main loop.
+// The program's entry: the command line is read and put into effect before anything starts, the
+// higher subsystems register what the engine calls of them, then the game runs.
 
-#include <cstdlib>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "ai/affiliation_factories.h"
 #include "cockpit/game_frame.h"
@@ -22,21 +18,11 @@
 #include "world/galaxy.h"
 #include "world/world_factories.h"
 
-namespace {
-
-int PassLimit(const std::vector<std::string>& args) {
-  for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-    if (args[i] == "--frames") return std::atoi(args[i + 1].c_str());
-  }
-  return 0;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   plat::Options options;
-  const std::vector<std::string> gameArgs = plat::ParseOptions(argc, argv, options);
-  plat::ApplyOptions(options);
+  // --help, a bad option and a missing data folder end here, before a window opens.
+  if (const std::optional<int> code = plat::ReadCommandLine(argc, argv, options)) return *code;
+  if (!plat::ApplyOptions(options)) return plat::kExitBadCommandLine;
   // Keys held and scripted input count from the start of the run, not from the first poll.
   plat::input::Start();
   RegisterPresentationFactories(Factories());
@@ -48,7 +34,7 @@ int main(int argc, char** argv) {
   RegisterCraftFactories(Factories());
   RegisterAffiliationFactories(Factories());
   Factories().runGameFrame = RunGameFrame;
-  const int code = GameMain(PassLimit(gameArgs));
+  const int code = GameMain(options.passLimit);
   plat::RunExitHandlers();
   return code;
 }

@@ -1,6 +1,7 @@
 // Commands that change the video mode, replace the sound system, start background music and
 // queue movies.
 #include <cstring>
+#include <string>
 
 #include "core/data_paths.h"
 #include "core/string.h"
@@ -16,6 +17,7 @@
 #include "engine/sound/sound_driver_directshow.h"
 #include "engine/sound/sound_driver_fmod.h"
 #include "platform/render/halcyx3d.h"
+#include "platform/sound/sound.h"
 
 namespace console_commands {
 
@@ -58,9 +60,17 @@ void SndRestart(Engine& engine, const ConsoleArguments& args, const char*) {
     delete running;
   }
   const char* type = args.Has(1) ? args.Get(1) : "directshow";
-  if (std::strcmp(type, "directshow") == 0) {
+  const bool directShow = std::strcmp(type, "directshow") == 0;
+  const bool fmod = std::strcmp(type, "fmod") == 0;
+  // Where nothing can be heard (sound is off, or no output device opens) the null driver plays
+  // nothing quietly, instead of a driver that tries the device again at every sample load.
+  const std::string noSound = directShow || fmod ? plat::sound::OpenOutput() : std::string();
+  if (!noSound.empty()) {
+    engine.activeSoundDriver = new SoundDriver(engine.soundSystem);
+    scope.Print(noSound.c_str());
+  } else if (directShow) {
     engine.activeSoundDriver = new SoundDriverDirectShow(&engine, engine.soundSystem);
-  } else if (std::strcmp(type, "fmod") == 0) {
+  } else if (fmod) {
     engine.activeSoundDriver =
         new SoundDriverFMod(&engine, engine.soundSystem, engine.hardwareSound > 0);
   } else {

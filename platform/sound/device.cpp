@@ -12,6 +12,7 @@
 
 #include "platform/sound/sound.h"
 #include "platform/sound/sound_limits.h"
+#include "platform/sound/standard_error_capture.h"
 #include "platform/win/event_hub.h"
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
@@ -30,6 +31,10 @@ struct Device {
   int sources = 0;
   bool exitHandlerRegistered = false;
   std::optional<int> pendingLoopbackRate;
+  // The output device is tried once until it has opened in this run: a machine without one is
+  // not asked again at every sample load. What the library said when it did not open.
+  bool outputOpenedOnce = false;
+  std::optional<std::string> outputFailure;
 };
 
 // Never destroyed: the exit handlers close the device; nothing runs OpenAL from static
@@ -83,10 +88,20 @@ ALCdevice* OpenLoopbackDevice(int rate, ALCcontext** context) {
 }
 
 ALCdevice* OpenOutputDevice(int rate, int driver, ALCcontext** context) {
-  const std::optional<std::string> name = DeviceName(driver);
-  ALCdevice* device = alcOpenDevice(name ? name->c_str() : nullptr);
-  if (!device && name) device = alcOpenDevice(nullptr);
-  if (!device) return nullptr;
+  Device& d = Dev();
+  if (!d.outputOpenedOnce && d.outputFailure) return nullptr;
+  ALCdevice* device = nullptr;
+  const std::string said = CaptureStandardError([&] {
+    const std::optional<std::string> name = DeviceName(driver);
+    device = alcOpenDevice(name ? name->c_str() : nullptr);
+    if (!device && name) device = alcOpenDevice(nullptr);
+  });
+  if (!device) {
+    d.outputFailure = LastLine(said);
+    return nullptr;
+  }
+  d.outputOpenedOnce = true;
+  d.outputFailure.reset();
   const ALCint attrs[] = {
       ALC_FREQUENCY, rate, ALC_MONO_SOURCES, kMaxSources - 1, ALC_STEREO_SOURCES, 1, 0};
   *context = alcCreateContext(device, attrs);
@@ -184,6 +199,17 @@ void DeleteSource(unsigned source) {
 }  // namespace detail
 
 void OpenLoopback(int rate) { detail::Dev().pendingLoopbackRate = rate; }
+
+std::string OpenOutput() {
+  detail::Device& d = detail::Dev();
+  const std::string& audio = plat::CurrentOptions().audio;
+  if (audio == "none") return "Sound is off (--nosound, --headless or OV_AUDIO=none).";
+  if (d.device || d.pendingLoopbackRate || audio == "loopback") return {};
+  if (detail::OpenDevice(44100, 0)) return {};
+  std::string reason = "No sound: the output device did not open";
+  if (d.outputFailure && !d.outputFailure->empty()) reason += " (" + *d.outputFailure + ")";
+  return reason + ".";
+}
 
 bool Render(float* stereo, int frames) {
   detail::Device& d = detail::Dev();

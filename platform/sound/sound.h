@@ -5,6 +5,8 @@
 // "loopback" opens a device that renders only on request, "default" the system's output.
 #pragma once
 
+#include <string>
+
 namespace plat::sound {
 
 // Makes the next device open a loopback device mixing at rate Hz (tests, benchmarks).
@@ -17,6 +19,15 @@ bool Render(float* stereo, int frames);
 // and while a device is open it is the event hub's per-pump service (registered at open), so
 // every PeekMessageA pass refills the streams and no thread is needed.
 void ServiceStreams();
+
+// Opens the output device for the game's sound drivers and leaves it open for the first
+// FSOUND_Init or DirectSoundCreate8. Empty when it is open, or when a loopback device is asked
+// for (it opens then). Otherwise why nothing will be heard, as one line for the game to show:
+// sound is off (--nosound, --headless, OV_AUDIO=none; no device is tried), or the output device
+// did not open, with the last line the sound library printed meanwhile (its messages never
+// reach the terminal). Until a device has opened once, the output device is tried only once in
+// a run: every later open fails at once.
+std::string OpenOutput();
 
 bool IsDeviceOpen();
 // Stops everything that plays, frees every sample and stream and closes the device. Handles

@@ -11,6 +11,8 @@ enum class ExitKind { Normal, Fatal };
 inline constexpr int kExitStartupFailure = 1;
 // Fatal data errors: script parse errors, clones between classes, a missing star system.
 inline constexpr int kExitFatalData = 2;
+// An unknown option, a missing or malformed value, a data folder that does not exist.
+inline constexpr int kExitBadCommandLine = 2;
 
 // Runs the shutdown handlers (newest first), flushes stdio and ends the process. A fatal exit
 // never reports success: code 0 becomes kExitFatalData.

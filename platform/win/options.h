@@ -1,7 +1,8 @@
-// Options of the platform layer, read by main() before the game starts and removed from the
-// arguments the game sees. Environment variables give the defaults.
+// Options of the executable, read by main() before the game starts. Environment variables give
+// the defaults. One table names every option, reads it and gives the help text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct Options {
   std::string screenshot;         // --screenshot FILE
   int screenshotFrame = 10;       // --screenshot-frame N
   int exitAfterFrames = 0;        // --exit-after-frames N (0: never)
+  int passLimit = 0;              // --frames N: passes of the main loop (0: no limit)
   std::string inputScript;        // --input-script FILE
   bool seedGiven = false;         // --seed N
   unsigned int seed = 1;
@@ -23,13 +25,28 @@ struct Options {
   std::vector<std::string> execLines;
 };
 
-// Reads the layer's options from the environment and the arguments; returns the arguments that
-// remain for the game (the program name first). Unknown options are left for the game.
-std::vector<std::string> ParseOptions(int argc, char** argv, Options& out);
+// What the command line asks for.
+struct CommandLine {
+  bool help = false;  // --help: print the options and end
+  std::string error;  // what is wrong with it, naming the option or argument; empty when nothing
+};
+
+// Reads the options from the environment and the arguments (argv[0] is the program).
+CommandLine ParseOptions(int argc, char** argv, Options& out);
+
+// "usage: PROGRAM [options]" with a pointer to --help, and the table of options --help prints.
+std::string UsageLine(const char* program);
+std::string OptionsHelp();
+
+// Reads the command line and ends the program's start early where it asks for it: the exit
+// code 0 after printing the help, 2 after naming what is wrong and printing the usage line (on
+// standard error); none when the game is to run. main() calls it before anything starts.
+std::optional<int> ReadCommandLine(int argc, char** argv, Options& out);
 
 // Puts the options into effect: the files layer's current directory, the seed, headless mode
-// (no dialogs) and the fixed-step clock.
-void ApplyOptions(const Options& options);
+// (no dialogs) and the fixed-step clock. False, with "data folder not found: DIR" on standard
+// error, when the data folder does not exist (nothing else is then changed).
+bool ApplyOptions(const Options& options);
 
 // The options in force (set once by main; tests may change them).
 Options& CurrentOptions();

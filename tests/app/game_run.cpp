@@ -27,6 +27,14 @@ std::filesystem::path TempFile(const char* extension) {
          (std::string("ov_game_") + test->name() + "_" + std::to_string(getpid()) + extension);
 }
 
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 GameRun RunGame(const std::string& environment, const std::string& arguments) {
   const auto log = TempFile(".log");
   // No dialog boxes, and OpenAL's silent device on machines without a sound card.

@@ -17,6 +17,9 @@ struct GameRun {
 // runs may share the folder).
 std::filesystem::path TempFile(const char* extension);
 
+// How often part occurs in text.
+std::size_t CountOf(const std::string& text, const std::string& part);
+
 // Runs the game with the arguments (and environment assignments in front).
 GameRun RunGame(const std::string& environment, const std::string& arguments);
 

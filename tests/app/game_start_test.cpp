@@ -26,21 +26,15 @@ constexpr const char* kProblems[] = {
     "No name or file specified",     "zFont Error",    "Warning:"};
 
 TEST(GameStart, StartUpCommandsRunCleanlyWithoutADisplay) {
-  struct Case {
-    const char* arguments;
-    bool withSound;  // without sound the sound driver warns that it has no device
-  };
-  // Five passes of the main loop after start-up.
-  for (const Case& c :
-       {Case{"--renderer null --frames 5", true}, Case{"--headless --frames 5", false}}) {
-    SCOPED_TRACE(c.arguments);
-    const GameRun run = RunGame("", c.arguments);
+  // Five passes of the main loop after start-up; without sound too (no device, no warnings).
+  for (const char* arguments : {"--renderer null --frames 5", "--headless --frames 5"}) {
+    SCOPED_TRACE(arguments);
+    const GameRun run = RunGame("", arguments);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* line : kStartUpLines) {
       EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     }
     for (const char* problem : kProblems) {
-      if (!c.withSound && std::string(problem) == "Warning:") continue;
       EXPECT_EQ(run.output.find(problem), std::string::npos) << problem << "\n" << run.output;
     }
   }

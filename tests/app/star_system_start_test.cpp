@@ -9,14 +9,6 @@
 
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal",    "Warning: no",
                                          "not found",   "h3d:",    "texture:", "Unable to",
                                          "read failed", "exit now"};
@@ -34,7 +26,7 @@ TEST(StarSystemStart, TheHomeSystemLoadsWithoutErrors) {
   const std::size_t end = output.find("File processed.\n", arrival);
   ASSERT_NE(end, std::string::npos) << output;
   // The sun, two planets, four nav points, three gates and the carrier.
-  EXPECT_EQ(Count(output.substr(start, end - start), "vessen -> "), 11u) << output;
+  EXPECT_EQ(CountOf(output.substr(start, end - start), "vessen -> "), 11u) << output;
   // Headless runs have no sound device, which the sound system reports; nothing else may fail.
   for (const char* problem : kLoadProblems) {
     EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;

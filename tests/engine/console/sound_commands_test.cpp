@@ -8,6 +8,8 @@
 #include "core/data_paths.h"
 #include "engine/sound/music_manager.h"
 #include "engine/sound/sound_driver.h"
+#include "platform/sound/sound.h"
+#include "platform/win/options.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ TEST_F(SoundCommandsTest, LoadSfxReadsTheDistancesAsDecimalNumbers) {
 
 // Each restart shuts the running driver down first; an unknown type leaves none running.
 TEST_F(SoundCommandsTest, SoundRestartReplacesTheActiveDriver) {
+  plat::CurrentOptions().audio = "loopback";  // a device that plays only when asked to
   Run("snd_restart(fmod)");
   ASSERT_NE(engine->activeSoundDriver, nullptr);
   EXPECT_STREQ(engine->activeSoundDriver->GetName(), "zSound/FMod");
@@ -93,6 +96,27 @@ TEST_F(SoundCommandsTest, SoundRestartReplacesTheActiveDriver) {
   EXPECT_EQ(music.GetSoundDriver(), nullptr);
   EXPECT_EQ(Texts(Run("bgmusic(theme.ogg)")),
             std::vector<std::string>{"Warning: No sound system has been initialized"});
+  plat::sound::CloseDevice();
+}
+
+// With sound off (--nosound, --headless) the null driver stands in from the start: one line
+// says so, and neither sample loads nor music try a device again (each try warned before).
+TEST_F(SoundCommandsTest, WithSoundOffTheNullDriverPlaysNothingQuietly) {
+  ASSERT_EQ(plat::CurrentOptions().audio, "none");
+  for (const char* type : {"fmod", "directshow"}) {
+    SCOPED_TRACE(type);
+    const std::vector<std::string> printed =
+        Texts(Run((std::string("snd_restart(") + type + ")").c_str()));
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back(), "Sound is off (--nosound, --headless or OV_AUDIO=none).");
+    ASSERT_NE(engine->activeSoundDriver, nullptr);
+    EXPECT_STREQ(engine->activeSoundDriver->GetName(), "zSound/NULL driver");
+    EXPECT_EQ(music.GetSoundDriver(), engine->activeSoundDriver);
+    EXPECT_EQ(Texts(Run("loadsfx(3,laser,laser.wav)")),
+              std::vector<std::string>{"SFX: laser.wav laser"});
+    EXPECT_EQ(Texts(Run("bgmusic(theme.ogg)")), std::vector<std::string>{});
+    EXPECT_FALSE(plat::sound::IsDeviceOpen());
+  }
 }
 
 TEST_F(SoundCommandsTest, MusicStylesAndContext) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs/fs.h"
 #include "platform/win/clock.h"
 #include "platform/win/exit.h"
 #include "platform/win/keyboard_text.h"
@@ -161,16 +162,18 @@ TEST(Exit, TheHookRunsFirstAndMayThrow) {
   EXPECT_TRUE(handlerRan);
 }
 
-TEST(Options, ArgumentsAreTakenOutForTheGame) {
+TEST(Options, EveryOptionIsRead) {
   const char* args[] = {"orvalon", "--headless", "--data",       "/tmp", "--frames",     "3",
                         "--seed",  "7",          "--fixed-step", "20",   "--screenshot", "a.png"};
   plat::Options o;
-  const auto rest = plat::ParseOptions(12, const_cast<char**>(args), o);
-  EXPECT_EQ(rest, (std::vector<std::string>{"orvalon", "--frames", "3"}));
+  const plat::CommandLine line = plat::ParseOptions(12, const_cast<char**>(args), o);
+  EXPECT_EQ(line.error, "");
+  EXPECT_FALSE(line.help);
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.renderer, "null");
   EXPECT_EQ(o.audio, "none");
   EXPECT_EQ(o.dataDir, "/tmp");
+  EXPECT_EQ(o.passLimit, 3);
   EXPECT_TRUE(o.seedGiven);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.fixedStepMs, 20);
@@ -181,9 +184,53 @@ TEST(Options, ArgumentsAreTakenOutForTheGame) {
 TEST(Options, ExecLinesAreKeptInOrder) {
   const char* args[] = {"orvalon", "--exec", "echo one", "--frames", "2", "--exec", "vid_xres"};
   plat::Options o;
-  const auto rest = plat::ParseOptions(7, const_cast<char**>(args), o);
-  EXPECT_EQ(rest, (std::vector<std::string>{"orvalon", "--frames", "2"}));
+  EXPECT_EQ(plat::ParseOptions(7, const_cast<char**>(args), o).error, "");
   EXPECT_EQ(o.execLines, (std::vector<std::string>{"echo one", "vid_xres"}));
+}
+
+TEST(Options, WhatIsWrongWithACommandLineIsNamed) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--headless", "stray"}, "unexpected argument 'stray'"},
+      {{"--data"}, "option '--data' needs a value: DIR"},
+      {{"--seed", "1", "--exec"}, "option '--exec' needs a value: LINE"},
+      {{"--frames", "ten"}, "option '--frames': 'ten' is not a whole number"},
+      {{"--fixed-step", "5ms"}, "option '--fixed-step': '5ms' is not a whole number"},
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},
+      {{"--help"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args = {"orvalon"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(args.back());
+    plat::Options o;
+    const plat::CommandLine line =
+        plat::ParseOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), o);
+    EXPECT_EQ(line.error, c.error);
+    EXPECT_EQ(line.help, std::string(c.error).empty());
+  }
+  // The help names every option with its value.
+  const std::string help = plat::OptionsHelp();
+  for (const char* option : {"--headless", "--renderer gl|null", "--nosound", "--data DIR",
+                             "--frames N", "--exec LINE", "--help"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+// A data folder that does not exist changes nothing and is reported.
+TEST(Options, AMissingDataFolderIsNotApplied) {
+  const std::string before = plat::fs::CurrentDirectory();
+  plat::Options o;
+  o.dataDir = "/nonexistent/ov-data";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(plat::ApplyOptions(o));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "data folder not found: /nonexistent/ov-data\n");
+  EXPECT_EQ(plat::fs::CurrentDirectory(), before);
 }
 
 }  // namespace
