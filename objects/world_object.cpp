@@ -51,6 +51,7 @@ WorldObject::~WorldObject() {
 
 void WorldObject::InitParts() {
   worldObject = 1;
+  NotePlacementChange(typeCode);
   nearestHandle_ = killerHandle_ = ObjectHandle();
   direction_ = Rotation();
   // The world's axes until the first update rebuilds them, so that turning before it is sound.

@@ -13,6 +13,7 @@
 #include "engine/ports/object_handle.h"
 #include "engine/ports/objects.h"
 #include "platform/math/math.h"
+#include "world/placement_epoch.h"
 
 class Dimension;
 class ModelObject;
@@ -231,7 +232,10 @@ class WorldObject : public WorldObjectPort {
   bool IsSuspended() const { return suspended_; }
   void SetSuspended(bool on) { suspended_ = on; }
   bool IsNavigable() const { return navigable_; }
-  void SetNavigable(bool on) { navigable_ = on; }
+  void SetNavigable(bool on) {
+    navigable_ = on;
+    NotePlacementChange(typeCode);
+  }
   bool HasCollided() const { return collided_; }
   bool HasCollidedThisFrame() const { return collidedThisFrame_; }
   bool IsInShadow() const { return inShadow_; }

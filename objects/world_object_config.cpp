@@ -163,7 +163,7 @@ void WorldObject::BuildFromConfig(bool privateModels) {
     } else if (std::strcmp(key, "destroy-time") == 0) {
       destroyTime_ = value.ToFloat();
     } else if (std::strcmp(key, "navigateable") == 0) {
-      navigable_ = value.ToFloat() > 0.0f;
+      SetNavigable(value.ToFloat() > 0.0f);
     } else if (std::strcmp(key, "targetable") == 0) {
       targetable_ = value.ToInt();
     } else if (std::strcmp(key, "explosive-strength") == 0) {

@@ -346,6 +346,16 @@ WorldObject* Nearest(const Candidates& candidates, std::int32_t count, const Pos
   return best;
 }
 
+// The table's entries at the indices of its places, in table order.
+struct PlaceEntries {
+  const std::vector<WorldObject*>& table;
+  const std::vector<std::int32_t>& indices;
+  WorldObject* operator[](std::int32_t k) const {
+    return table[static_cast<std::size_t>(indices[static_cast<std::size_t>(k)])];
+  }
+  std::int32_t Count() const { return static_cast<std::int32_t>(indices.size()); }
+};
+
 }  // namespace
 
 WorldObject* Dimension::FindNearestObject(const Position& position, bool all) {
@@ -353,13 +363,15 @@ WorldObject* Dimension::FindNearestObject(const Position& position, bool all) {
     return Nearest(navigation_, static_cast<std::int32_t>(navigation_.size()), position,
                    [](WorldObject&) { return true; });
   }
-  return Nearest(table_, count_, position, [](WorldObject& o) {
+  const PlaceEntries places{table_, PlaceIndices()};
+  return Nearest(places, places.Count(), position, [](WorldObject& o) {
     return o.IsWorldObject() && (o.IsNavigable() || o.IsPlanet());
   });
 }
 
 WorldObject* Dimension::FindNearestJumpPoint(const Position& position) {
-  return Nearest(table_, count_, position, [](WorldObject& o) {
+  const PlaceEntries places{table_, PlaceIndices()};
+  return Nearest(places, places.Count(), position, [](WorldObject& o) {
     return o.IsWorldObject() && o.GetTypeCode() == kTypeJumpPoint;
   });
 }

@@ -265,6 +265,9 @@ class Dimension : public DimensionPort {
   void SetSpatialIndexUse(bool on) { useSpatialIndex_ = on; }
   // How often the ray tests' grid was built (it is rebuilt when models or the table changed).
   std::int32_t GetSpatialIndexBuilds() const { return rayGridBuilds_; }
+  // The nearest-object searches walk a list of the table's places kept beside it, or (off)
+  // the whole table; both give the same answers.
+  void SetPlaceListUse(bool on) { usePlaceList_ = on; }
 
   // ---- Path planning and free placement (path_planning.cpp) --------------------------------
   // Plans (or keeps, while it is still good) a waypoint path for the mover around the objects
@@ -342,6 +345,9 @@ class Dimension : public DimensionPort {
   // when the whole table is to be walked instead.
   bool FindRayCandidates(const Vector& origin, const Vector& direction, float length);
   void BuildRayGrid();
+  // The indices of the table's places (world objects that are navigable, planets or jump
+  // points), ascending: the only entries the nearest-place searches can choose.
+  const std::vector<std::int32_t>& PlaceIndices();
 
   RenderScene* scene_ = nullptr;
   RenderScene* scene2_ = nullptr;
@@ -402,8 +408,12 @@ class Dimension : public DimensionPort {
   std::uint64_t rayGridEpoch_ = 0;
   bool rayGridBuilt_ = false;
   bool useSpatialIndex_ = true;
+  bool usePlaceList_ = true;
   std::int32_t rayGridBuilds_ = 0;
   std::vector<std::int32_t> rayCandidates_;
+  std::vector<std::int32_t> places_;
+  std::uint64_t placesEpoch_ = 0;
+  bool placesBuilt_ = false;
 
   // Environment.
   Position sunPosition_;

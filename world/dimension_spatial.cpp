@@ -50,6 +50,24 @@ std::vector<ObjectHandle> Dimension::CollectObjectsOnPath(const Position& start,
   return found;
 }
 
+// ---- Places ----------------------------------------------------------------------------------
+
+const std::vector<std::int32_t>& Dimension::PlaceIndices() {
+  if (usePlaceList_ && placesBuilt_ && placesEpoch_ == gPlacementEpoch) return places_;
+  places_.clear();
+  for (std::int32_t i = 0; i < count_; ++i) {
+    const WorldObject* object = table_[i];
+    // Every entry a nearest-place search may choose; the searches test their own kind again.
+    const bool place = object && (!usePlaceList_ || (object->IsWorldObject() &&
+                                                     (object->IsNavigable() || object->IsPlanet() ||
+                                                      object->GetTypeCode() == kTypeJumpPoint)));
+    if (place) places_.push_back(i);
+  }
+  placesEpoch_ = gPlacementEpoch;
+  placesBuilt_ = usePlaceList_;
+  return places_;
+}
+
 // ---- Ray tests -------------------------------------------------------------------------------
 
 void Dimension::BuildRayGrid() {

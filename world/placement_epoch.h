@@ -1,6 +1,7 @@
-// A count of the changes that move what the worlds' ray tests see: a model placed, scaled or
-// given other meshes, an object's list of models, a world's object table. A world's spatial
-// index is rebuilt before a query when the count has moved on since it was built.
+// A count of the changes that move what the worlds' spatial queries see: a model placed, scaled
+// or given other meshes, an object's list of models, an object made a world object or
+// navigable, a world's object table. A world's spatial index and list of places are rebuilt
+// before a query when the count has moved on since they were built.
 #pragma once
 
 #include <cstdint>

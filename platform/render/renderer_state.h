@@ -29,6 +29,14 @@ struct Queued3D {
   std::vector<PassLine> lines;
   std::vector<PassSprite> sprites;
   std::vector<PassParticles> particles;
+
+  // Empties the queues; they keep their room for the next frame's items (thousands of shot
+  // lines a frame would otherwise grow a new array every frame).
+  void Clear() {
+    lines.clear();
+    sprites.clear();
+    particles.clear();
+  }
 };
 
 struct RendererState {

@@ -56,10 +56,10 @@ void RenderScene::Render() {
       plat::render::BuildPass(*this, static_cast<float>(s.width), static_cast<float>(s.height));
   auto q = s.queued.find(this);
   if (q != s.queued.end()) {
-    pass.lines = std::move(q->second.lines);
-    pass.sprites = std::move(q->second.sprites);
-    pass.particles = std::move(q->second.particles);
-    s.queued.erase(q);
+    pass.lines = q->second.lines;
+    pass.sprites = q->second.sprites;
+    pass.particles = q->second.particles;
+    q->second.Clear();
   }
   frame.passes.push_back(std::move(pass));
 }
@@ -88,7 +88,8 @@ void RenderScene::Prepare() { Mark(*this, owner_->State(), "prepare"); }
 
 void RenderScene::Reset(const void* /*reserved*/) {
   camera_.ResetToDefaults();
-  owner_->State().queued.erase(this);
+  auto q = owner_->State().queued.find(this);
+  if (q != owner_->State().queued.end()) q->second.Clear();
 }
 
 // --- Items and environment

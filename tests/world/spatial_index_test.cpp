@@ -1,7 +1,8 @@
-// The ray tests' broad phase: in worlds of objects placed at random (fixed seeds), the grid and
-// the walk over the whole table give the same object and the same hit for every ray, including
-// ties between objects at one place, rays that graze a bounding sphere or end on it, and after
-// objects move, join, leave or switch their collision off.
+// The spatial queries' broad phase: in worlds of objects placed at random (fixed seeds), the grid
+// and the walk over the whole table give the same object and the same hit for every ray,
+// including ties between objects at one place, rays that graze a bounding sphere or end on it,
+// and after objects move, join, leave or switch their collision off; the list of places and the
+// walk give the same nearest place and jump point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "objects/model_object.h"
 #include "platform/render/halcyx3d.h"
 #include "tests/world/world_fixture.h"
+#include "world/nav_point.h"
 
 namespace {
 
@@ -204,6 +206,53 @@ TEST_F(SpatialIndexTest, AnswersStayTheSameAsObjectsMoveJoinLeaveAndTurnCollisio
   for (std::size_t i = 60; i < 90; ++i) placed[i]->SetNoCollision(true, true);
   const int hits = ExpectSameAnswers(rays);
   EXPECT_GT(hits, 10);
+}
+
+TEST_F(SpatialIndexTest, TheListOfPlacesAndTheWalkGiveTheSameNearestPlace) {
+  std::mt19937 random(33);
+  std::uniform_real_distribution<float> place(-8000.0f, 8000.0f);
+  std::vector<WorldObject*> placed;
+  auto at = [&] { return Position::FromDoubles(place(random), place(random), place(random)); };
+  for (int i = 0; i < 200; ++i) {
+    WorldObject* object = nullptr;
+    if (i % 20 == 3) {
+      object = new NavPoint(("np" + std::to_string(i)).c_str(), "");
+    } else if (i % 25 == 7) {
+      object = new JumpPoint(("jp" + std::to_string(i)).c_str(), "");
+    } else {
+      object = new Ball();
+    }
+    // Some share the place of the one before: ties go to the earlier entry.
+    object->SetPosition(i % 9 == 4 ? placed.back()->GetPosition() : at());
+    object->JoinDimension(world);
+    placed.push_back(object);
+  }
+  auto expectSame = [&](const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<Position> from;
+    for (int k = 0; k < 200; ++k) from.push_back(at());
+    for (WorldObject* object : placed) from.push_back(object->GetPosition());
+    int found = 0;
+    for (const Position& p : from) {
+      world->SetPlaceListUse(false);
+      WorldObject* walkedPlace = world->FindNearestObject(p, true);
+      WorldObject* walkedGate = world->FindNearestJumpPoint(p);
+      world->SetPlaceListUse(true);
+      EXPECT_EQ(world->FindNearestObject(p, true), walkedPlace);
+      EXPECT_EQ(world->FindNearestJumpPoint(p), walkedGate);
+      if (walkedPlace && walkedGate) ++found;
+    }
+    EXPECT_GT(found, 0);
+  };
+  expectSame("as placed");
+  // Made navigable, and a place that left, after the list was made.
+  for (std::size_t i = 0; i < placed.size(); i += 11) placed[i]->SetNavigable(true);
+  expectSame("more navigable");
+  WorldObject* gone = placed[3];
+  placed.erase(placed.begin() + 3);
+  gone->RemoveFromWorld(false);
+  world->LateUpdate(0.02f);
+  expectSame("one place gone");
 }
 
 }  // namespace
