@@ -52,16 +52,16 @@ game_pid=""
 cleanup() {
   local status=$?
   set +e
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   if [ $status -ne 0 ]; then
     # The window as it was when the test failed.
     [ -n "${win:-}" ] && xwd -silent -id "$win" -out "$work/failed.xwd" 2>/dev/null &&
       "$probe" png "$work/failed.xwd" "$shots/failed.png" && echo "the window: $shots/failed.png" >&2
     echo "--- last lines of the game's output" >&2
-    tail -n 15 "$work/game.out" 2>/dev/null >&2 || true
-    tail -n 15 "$work/game.err" 2>/dev/null >&2 || true
+    grep -v '^zObject' "$work/game.out" | tail -n 15 >&2
+    tail -n 15 "$work/game.err" >&2
   fi
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work/dumps" "$work/game.wav"
   [ "$shots" = "$work/shots" ] && rm -rf "$work"
   exit $status
@@ -247,6 +247,8 @@ wait_region_like() {  # REF LX LY LW LH MAX
 pointer_to() {  # pointer_to X Y: window pixels
   xdotool mousemove --window "$win" "$1" "$2"
 }
+# The game reads where the pointer is when it reads the button: the pointer stays on what it
+# clicked until the click's effect was seen.
 click_at() {
   pointer_to "$1" "$2"
   sleep 0.3
@@ -257,12 +259,17 @@ click_at() {
 
 console_lines() { grep -c -x -F -e "$1" "$work/game.out" || true; }
 console() {  # console LINE [EXPECTED]: F10, the line typed, Enter, F10; waits for EXPECTED
-  local line=$1 expected=${2:-} before=0
+  local line=$1 expected=${2:-} before=0 typed
   [ -z "$expected" ] || before=$(console_lines "$expected")
+  typed=$(console_lines "$line")
+  xdotool windowfocus --sync "$win"
   xdotool key F10
   sleep 0.5
   xdotool type --delay 60 "$line"
   xdotool key Return
+  # The console shows each line it runs.
+  ran() { [ "$(console_lines "$line")" -gt "$typed" ]; }
+  wait_for 60 "the console to run $line" ran
   if [ -n "$expected" ]; then
     printed() { [ "$(console_lines "$expected")" -gt "$before" ]; }
     wait_for 60 "\"$expected\" after $line" printed
@@ -289,12 +296,10 @@ check_menu_buttons() {  # check_menu_buttons PREFIX WITH_INTRO
   dump "$prefix-options"
   read -r x y < <(to_window 512 513)
   click_at "$x" "$y"
-  pointer_to 1 1
   wait_region_like "$prefix-menu" 430 225 164 40 8
   if [ "$with_intro" = 1 ]; then
     read -r x y < <(button_centre 3)
     click_at "$x" "$y"
-    pointer_to 1 1
     wait_region_differs "$prefix-menu" 312 170 400 420 20
     dump "$prefix-intro"
     wait_region_like "$prefix-menu" 430 225 164 40 8
@@ -371,7 +376,7 @@ run_menu() {
   console "exec(nothere.cfg)"
   box=""
   box_shown() {
-    box=$(xwininfo -root -children | awk '/"OV:V error"/ { print $1; exit }')
+    box=$(xwininfo -root -children | awk '/"Script read failed"/ { print $1; exit }')
     [ -n "$box" ]
   }
   wait_for 30 "the error box" box_shown
@@ -379,7 +384,7 @@ run_menu() {
   xwd -silent -root -out "$work/dumps/box.xwd"
   "$probe" png "$work/dumps/box.xwd" "$shots/error-box.png"
   xdotool windowfocus --sync "$box" key Return
-  box_gone() { ! xwininfo -root -children | grep -q '"OV:V error"'; }
+  box_gone() { ! xwininfo -root -children | grep -q '"Script read failed"'; }
   wait_for 30 "the box to close" box_gone
   xdotool windowfocus --sync "$win"
   console "echo after_the_box" "after_the_box"
