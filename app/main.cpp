@@ -7,19 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/game_frame.h"
-#include "cockpit/player_action.h"
-#include "craft/craft_factories.h"
+#include "app/game_factories.h"
 #include "engine/core/main_loop.h"
-#include "engine/ports/factories.h"
-#include "mission/console_script_functions.h"
-#include "objects/object_factories.h"
 #include "platform/input/input_layer.h"
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
-#include "ui/link/presentation_factories.h"
-#include "world/galaxy.h"
-#include "world/world_factories.h"
 
 namespace {
 
@@ -38,14 +30,7 @@ int main(int argc, char** argv) {
   plat::ApplyOptions(options);
   // Keys held and scripted input count from the start of the run, not from the first poll.
   plat::input::Start();
-  RegisterPresentationFactories(Factories());
-  Factories().performPlayerAction = PerformPlayerAction;
-  RegisterConsoleScriptFunctions();
-  RegisterWorldFactories(Factories());
-  Factories().createGalaxy = CreateGalaxy;
-  RegisterObjectFactories(Factories());
-  RegisterCraftFactories(Factories());
-  Factories().runGameFrame = RunGameFrame;
+  RegisterGameFactories();
   const int code = GameMain(PassLimit(gameArgs));
   plat::RunExitHandlers();
   return code;
