@@ -4,12 +4,14 @@
 #include <fstream>
 
 #include "app/game_factories.h"
+#include "core/data_paths.h"
 #include "engine/console/console.h"
 #include "engine/console/console_commands.h"
 #include "engine/core/engine.h"
 #include "engine/core/main_loop.h"
 #include "engine/core/startup.h"
 #include "engine/ports/factories.h"
+#include "platform/fs/fs.h"
 #include "platform/win/options.h"
 
 namespace docs {
@@ -39,6 +41,7 @@ ConsoleReference ReadConsoleReference(const std::string& scratchFolder) {
   std::ofstream(scripts / "autoexec.cfg").close();
 
   const plat::Options saved = plat::CurrentOptions();
+  const std::string savedDirectory = plat::fs::CurrentDirectory();
   plat::Options options;
   options.renderer = "null";
   options.headless = true;
@@ -61,6 +64,8 @@ ConsoleReference ReadConsoleReference(const std::string& scratchFolder) {
   ShutdownGame();
   Factories() = EngineFactories();
   plat::CurrentOptions() = saved;
+  plat::fs::SetCurrentDirectory(savedDirectory);
+  SetBaseDataDirectory("");
   return reference;
 }
 

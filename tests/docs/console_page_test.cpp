@@ -3,13 +3,13 @@
 // default are the code's.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "tools/console_reference.h"
 
 namespace {
@@ -44,9 +44,8 @@ std::map<std::string, std::vector<std::string>> NamedRows(const std::string& pag
 class DocsReferenceConsole : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::filesystem::path scratch =
-        std::filesystem::path(::testing::TempDir()) / "docs-console-scratch";
-    reference_ = docs::ReadConsoleReference(scratch.string());
+    const ScratchFolder scratch("docs_console");
+    reference_ = docs::ReadConsoleReference(scratch.Path().string());
     rows_ = NamedRows(std::string(OV_DOCS_DIR) + "/console.md");
   }
 
