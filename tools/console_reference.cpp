@@ -1,18 +1,9 @@
 #include "tools/console_reference.h"
 
-#include <filesystem>
-#include <fstream>
-
-#include "app/game_factories.h"
-#include "core/data_paths.h"
 #include "engine/console/console.h"
 #include "engine/console/console_commands.h"
 #include "engine/core/engine.h"
-#include "engine/core/main_loop.h"
-#include "engine/core/startup.h"
-#include "engine/ports/factories.h"
-#include "platform/fs/fs.h"
-#include "platform/win/options.h"
+#include "tools/headless_game.h"
 
 namespace docs {
 
@@ -35,37 +26,16 @@ const char* TypeName(std::int32_t type) {
 
 ConsoleReference ReadConsoleReference(const std::string& scratchFolder) {
   // An empty start-up file: nothing changes a value, and the start reports no missing file.
-  const std::filesystem::path scripts = std::filesystem::path(scratchFolder) / "scripts";
-  std::filesystem::remove_all(scratchFolder);
-  std::filesystem::create_directories(scripts);
-  std::ofstream(scripts / "autoexec.cfg").close();
-
-  const plat::Options saved = plat::CurrentOptions();
-  const std::string savedDirectory = plat::fs::CurrentDirectory();
-  plat::Options options;
-  options.renderer = "null";
-  options.headless = true;
-  options.audio = "none";
-  options.dataDir = scratchFolder;
-  plat::CurrentOptions() = options;
-  plat::ApplyOptions(options);
-  RegisterGameFactories();
-  InitGame();
-
+  const HeadlessGame game(scratchFolder, "");
   ConsoleReference reference;
   for (const char* name : ConsoleCommandNames()) reference.commands.emplace_back(name);
-  const ConsoleVariables& variables = gEngine->console->GetVariables();
+  const ConsoleVariables& variables = game.GetEngine().console->GetVariables();
   for (std::int32_t i = 0; i < variables.GetCount(); ++i) {
     const ConsoleVariable& variable = *variables.GetAt(i);
     reference.variables.push_back({variable.name.GetText(), TypeName(variable.type),
                                    ConsoleVariables::FormatValue(variable).GetText()});
   }
 
-  ShutdownGame();
-  Factories() = EngineFactories();
-  plat::CurrentOptions() = saved;
-  plat::fs::SetCurrentDirectory(savedDirectory);
-  SetBaseDataDirectory("");
   return reference;
 }
 

@@ -19,8 +19,8 @@ struct ConsoleReference {
   std::vector<ConsoleVariableRow> variables;  // in registration order
 };
 
-// Makes scratchFolder afresh (anything in it is removed) with an empty start-up file, starts
-// the game there, reads its tables and shuts it down again.
+// Starts the game in scratchFolder (made afresh: anything in it is removed) with an empty
+// start-up file, reads its tables and shuts it down again.
 ConsoleReference ReadConsoleReference(const std::string& scratchFolder);
 
 // The tables as Markdown: a heading and one row per command, then per variable.

@@ -13,33 +13,19 @@
 #include "core/data_paths.h"
 #include "core/engine_hooks.h"
 #include "core/labelled_blocks.h"
+#include "doc_pages.h"
 #include "platform/fs/fs.h"
 #include "platform/win/messagebox.h"
 #include "scratch_folder.h"
 
 namespace {
 
-// The text of the page's first fenced block opened by the fence (such as "```ini").
-std::string FencedExample(const std::string& page, const std::string& fence) {
-  std::ifstream in(page);
-  std::string line;
-  std::string text;
-  bool inside = false;
-  while (std::getline(in, line)) {
-    if (inside && line == "```") return text;
-    if (inside) text += line + "\n";
-    if (!inside && line == fence) inside = true;
-  }
-  ADD_FAILURE() << page << " has no example opened by " << fence;
-  return text;
-}
-
 std::string Value(ConfigBlock* block, const char* key) { return GetConfigValue(key, block); }
 
 class DocsReferenceConfigBlocks : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string page = std::string(OV_DOCS_DIR) + "/config-blocks.md";
+    const std::string page = DocsPage("config-blocks.md");
     const std::filesystem::path& folder = folder_.Path();
     std::filesystem::create_directories(folder / "scripts" / "example");
     std::ofstream(folder / "scripts" / "example" / "ships.ini") << FencedExample(page, "```ini");

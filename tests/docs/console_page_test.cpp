@@ -1,6 +1,6 @@
 // docs/console.md against the game's own tables: every command and variable the game registers
 // has a row on the page, every row names a registered one, and each variable's type and
-// default are the code's.
+// default are the code's; the page's example runs.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "doc_pages.h"
+#include "engine/console/console.h"
+#include "engine/console/console_output.h"
+#include "engine/core/engine.h"
+#include "platform/win/messagebox.h"
 #include "scratch_folder.h"
 #include "tools/console_reference.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -46,7 +52,7 @@ class DocsReferenceConsole : public ::testing::Test {
   static void SetUpTestSuite() {
     const ScratchFolder scratch("docs_console");
     reference_ = docs::ReadConsoleReference(scratch.Path().string());
-    rows_ = NamedRows(std::string(OV_DOCS_DIR) + "/console.md");
+    rows_ = NamedRows(DocsPage("console.md"));
   }
 
   static docs::ConsoleReference reference_;
@@ -88,6 +94,40 @@ TEST_F(DocsReferenceConsole, PageNamesOnlyRegisteredCommandsAndVariables) {
     for (const auto& variable : reference_.variables) known = known || variable.name == name;
     EXPECT_TRUE(known) << "docs/console.md lists '" << name << "', which the game does not have";
   }
+}
+
+// The page's opening example, run as it says (a command file run by exec), prints no error or
+// warning and sets what it sets.
+TEST(DocsReferenceConsoleExample, CommandFileRunsAsThePageSays) {
+  std::vector<std::string> boxes;
+  plat::win::SetMessageBoxHook([&boxes](const char* caption, const char* text) {
+    boxes.push_back(caption + (": " + std::string(text)));
+  });
+  const ScratchFolder scratch("docs_console_example");
+  const docs::HeadlessGame game(scratch.Path().string(), "");
+  std::ofstream(scratch.Path() / "scripts" / "mysettings.cfg")
+      << FencedExample(DocsPage("console.md"), "```console");
+  Engine& engine = game.GetEngine();
+  Console& console = *engine.console;
+  const std::int32_t first = console.GetLineCount();
+  engine.ExecuteConsoleCommand("exec(mysettings.cfg)");
+
+  bool echoed = false;
+  for (std::int32_t i = first; i < console.GetLineCount(); ++i) {
+    const ConsoleLine& line = console.GetLine(i);
+    const std::string text = line.text.GetText();
+    echoed = echoed || text == "Applying my settings";
+    const auto colored = [&line](const Color& color) {
+      return line.color.r == color.r && line.color.g == color.g && line.color.b == color.b;
+    };
+    EXPECT_FALSE(colored(kConsoleRed) || colored(kConsoleOrange))
+        << "error or warning line: " << text;
+  }
+  EXPECT_TRUE(echoed);
+  EXPECT_STREQ(console.GetVariableText("vid_glowamount").GetText(), "0.50");
+  EXPECT_STREQ(console.GetVariableText("kb_repeat").GetText(), "0.40");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  plat::win::SetMessageBoxHook({});
 }
 
 }  // namespace
