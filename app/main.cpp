@@ -3,20 +3,11 @@
 
 #include <optional>
 
-#include "ai/affiliation_factories.h"
-#include "cockpit/game_frame.h"
-#include "cockpit/player_action.h"
-#include "craft/craft_factories.h"
+#include "app/game_factories.h"
 #include "engine/core/main_loop.h"
-#include "engine/ports/factories.h"
-#include "mission/console_script_functions.h"
-#include "objects/object_factories.h"
 #include "platform/input/input_layer.h"
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
-#include "ui/link/presentation_factories.h"
-#include "world/galaxy.h"
-#include "world/world_factories.h"
 
 int main(int argc, char** argv) {
   plat::Options options;
@@ -25,15 +16,7 @@ int main(int argc, char** argv) {
   if (!plat::ApplyOptions(options)) return plat::kExitBadCommandLine;
   // Keys held and scripted input count from the start of the run, not from the first poll.
   plat::input::Start();
-  RegisterPresentationFactories(Factories());
-  Factories().performPlayerAction = PerformPlayerAction;
-  RegisterConsoleScriptFunctions();
-  RegisterWorldFactories(Factories());
-  Factories().createGalaxy = CreateGalaxy;
-  RegisterObjectFactories(Factories());
-  RegisterCraftFactories(Factories());
-  RegisterAffiliationFactories(Factories());
-  Factories().runGameFrame = RunGameFrame;
+  RegisterGameFactories();
   const int code = GameMain(options.passLimit);
   plat::RunExitHandlers();
   return code;

@@ -3,11 +3,16 @@
 // never fails to its caller.
 #pragma once
 
+#include <vector>
+
 class ConsoleArguments;
 class Engine;
 
 using ConsoleCommandHandler = void (*)(Engine& engine, const ConsoleArguments& args,
                                        const char* line);
+
+// The interpreter's command names, in the order they are tried.
+std::vector<const char*> ConsoleCommandNames();
 
 namespace console_commands {
 

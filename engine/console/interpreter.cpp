@@ -103,6 +103,12 @@ void ReportUnmatched(Engine& engine, const String& name, const ConsoleArguments&
 
 }  // namespace
 
+std::vector<const char*> ConsoleCommandNames() {
+  std::vector<const char*> names;
+  for (const ConsoleCommand& command : kCommands) names.push_back(command.name);
+  return names;
+}
+
 void Engine::ExecuteConsoleCommand(const char* line) {
   if (!line) return;
   const String word = FirstWord(line);

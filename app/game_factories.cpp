@@ -1,0 +1,24 @@
+#include "app/game_factories.h"
+
+#include "ai/affiliation_factories.h"
+#include "cockpit/game_frame.h"
+#include "cockpit/player_action.h"
+#include "craft/craft_factories.h"
+#include "engine/ports/factories.h"
+#include "mission/console_script_functions.h"
+#include "objects/object_factories.h"
+#include "ui/link/presentation_factories.h"
+#include "world/galaxy.h"
+#include "world/world_factories.h"
+
+void RegisterGameFactories() {
+  RegisterPresentationFactories(Factories());
+  Factories().performPlayerAction = PerformPlayerAction;
+  RegisterConsoleScriptFunctions();
+  RegisterWorldFactories(Factories());
+  Factories().createGalaxy = CreateGalaxy;
+  RegisterObjectFactories(Factories());
+  RegisterCraftFactories(Factories());
+  RegisterAffiliationFactories(Factories());
+  Factories().runGameFrame = RunGameFrame;
+}
