@@ -93,6 +93,7 @@ TEST_F(AffiliationCraftTest, CraftsOutsideTheWingAndNotOutrankedRefuse) {
   };
   Attacker(1000);
   for (const Case& c : cases) {
+    for (MessageLine* line : engine->messageLines) delete line;
     engine->messageLines.clear();
     Craft* outsider = Member(blue, "crafts.talker", 150);
     outsider->SetSpeaker(blue->GetPerson(c.person, true));

@@ -14,9 +14,10 @@ TEST_F(AimTest, TheAimTurnsWithThePointerFromTheCameraOut) {
   Ball* craft = AddBall(0, 0, 0);
   craft->typeCode = kTypeCraft;
   EXPECT_EQ(engine->GetMouseAimPosition(), Position());  // not the player's yet
-  engine->playerCraft = craft;
   world->SetCameraOffset(Position::FromDoubles(0, 0, -100));
   world->Update(0.02f);  // the scene camera looks along the world's view direction
+  // After the update: the ball only stands in for a craft where the aim asks for one.
+  engine->playerCraft = craft;
   struct Case {
     const char* where;
     float x, y;
