@@ -324,7 +324,12 @@ class WorldObject : public WorldObjectPort {
   std::int32_t targetable_ = 1;
   std::int32_t childDependencyLevel_ = 0;
   zObject* explosion_ = nullptr;
-  std::vector<ModelObject*> models_;
+  // The models, deleted by ClearModels; those still here when a fatal exit leaves the
+  // constructor go with the vector (the destructor's ClearModels has emptied it otherwise).
+  struct OwnedModels : std::vector<ModelObject*> {
+    ~OwnedModels();
+  };
+  OwnedModels models_;
   float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
   float countdown_ = 0.0f;
   float explosiveStrength_ = 0.0f;

@@ -18,6 +18,10 @@ RenderModel* WorldObject::GetRenderModel(std::int32_t index) const {
   return models_[index]->GetRendererModel();
 }
 
+WorldObject::OwnedModels::~OwnedModels() {
+  for (ModelObject* model : *this) delete model;
+}
+
 void WorldObject::AddModel(ModelObject* model) {
   if (!model) return;
   model->SetOwner(this);
