@@ -162,6 +162,12 @@ void ScriptFunctionFromName(std::string_view name, ScriptFunctionRef& out) {
   out.id = Lookup(kFunctions, name);
 }
 
+std::vector<std::pair<std::string_view, std::int32_t>> ScriptFunctionNames() {
+  std::vector<std::pair<std::string_view, std::int32_t>> names;
+  for (const NamedCode& entry : kFunctions) names.emplace_back(entry.name, entry.code);
+  return names;
+}
+
 std::int32_t ScriptConstantFromName(std::string_view name) {
   if (name.size() < 4 || IsBlankText(name)) return kConstNone;
   return Lookup(kConstants, name);

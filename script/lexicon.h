@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Operator codes. There is no precedence between them, no division and no "<=" or ">=".
 enum ScriptOperator : std::int32_t {
@@ -68,6 +70,9 @@ struct ScriptFunctionRef {
 // Fills out for a called name. Names shorter than 4 characters or blank leave out.extra as
 // the caller set it; every other name sets it.
 void ScriptFunctionFromName(std::string_view name, ScriptFunctionRef& out);
+
+// The built-in function names with their ids, in the table's order (for the documentation).
+std::vector<std::pair<std::string_view, std::int32_t>> ScriptFunctionNames();
 
 // The constant code of a name; 0 when it names no constant.
 std::int32_t ScriptConstantFromName(std::string_view name);

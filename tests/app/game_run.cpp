@@ -48,15 +48,19 @@ GameRun RunGame(const std::string& environment, const std::string& arguments) {
   return run;
 }
 
-GameRun RunWithStartupLines(const std::string& lines) {
+GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files, int frames) {
   const auto folder = TempFile(".game");
   std::filesystem::remove_all(folder);
   std::filesystem::copy(OV_GAME_DIR, folder, std::filesystem::copy_options::recursive);
+  for (const auto& [path, contents] : files) {
+    std::filesystem::create_directories((folder / path).parent_path());
+    std::ofstream(folder / path, std::ios::binary) << contents;
+  }
   std::ofstream(folder / "scripts" / "autoexec.cfg", std::ios::app) << lines;
   const auto log = TempFile(".log");
   const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" + std::string(OV_GAME_EXE) +
-                              "\" --data \"" + folder.string() + "\" --headless --frames 5 > \"" +
-                              log.string() + "\" 2>&1";
+                              "\" --data \"" + folder.string() + "\" --headless --frames " +
+                              std::to_string(frames) + " > \"" + log.string() + "\" 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/image_codec.h"
 
@@ -23,9 +25,18 @@ std::size_t CountOf(const std::string& text, const std::string& part);
 // Runs the game with the arguments (and environment assignments in front).
 GameRun RunGame(const std::string& environment, const std::string& arguments);
 
-// Runs the game headless for five frames on a copy of the bundled game folder whose start-up
-// commands end with the lines; the run's exit code and whole output.
-GameRun RunWithStartupLines(const std::string& lines);
+// Files added to the copy of the game folder: the path under the folder and the contents.
+using GameFiles = std::vector<std::pair<std::string, std::string>>;
+
+// Texts of a run's output that report a problem with the game data. Headless runs have no sound
+// device, which the sound system reports; none of these is that report.
+inline constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal",    "Warning: no",
+                                                "not found",   "h3d:",    "texture:", "Unable to",
+                                                "read failed", "exit now"};
+
+// Runs the game headless for `frames` frames on a copy of the bundled game folder with the files
+// added, whose start-up commands end with the lines; the run's exit code and whole output.
+GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files = {}, int frames = 5);
 
 // Runs the game offscreen through the OpenGL back end with a fixed clock step of 10 ms and the
 // arguments, and decodes the screenshot of the frame; none when the run failed or took none.

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal",    "Warning: no",
-                                         "not found",   "h3d:",    "texture:", "Unable to",
-                                         "read failed", "exit now"};
-
 TEST(StarSystemStart, TheHomeSystemLoadsWithoutErrors) {
   const GameRun run = RunWithStartupLines("loadgalaxy\nloadstarsystem(starsystems.vessen)\n");
   const std::string& output = run.output;

@@ -3,15 +3,15 @@
 // default are the code's; the page's example runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "console_lines.h"
 #include "doc_pages.h"
 #include "engine/console/console.h"
-#include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "platform/win/messagebox.h"
 #include "scratch_folder.h"
@@ -19,33 +19,6 @@
 #include "tools/headless_game.h"
 
 namespace {
-
-// The cells of a table row, trimmed, without the outer bars.
-std::vector<std::string> Cells(const std::string& row) {
-  std::vector<std::string> cells;
-  std::stringstream stream(row.substr(1));
-  std::string cell;
-  while (std::getline(stream, cell, '|')) {
-    const auto first = cell.find_first_not_of(' ');
-    const auto last = cell.find_last_not_of(' ');
-    cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-  }
-  return cells;
-}
-
-// The page's table rows whose first cell is a name in backquotes, by that name.
-std::map<std::string, std::vector<std::string>> NamedRows(const std::string& page) {
-  std::map<std::string, std::vector<std::string>> rows;
-  std::ifstream in(page);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("| `", 0) != 0) continue;
-    std::vector<std::string> cells = Cells(line);
-    const std::string name = cells[0].substr(1, cells[0].size() - 2);
-    rows[name] = cells;
-  }
-  return rows;
-}
 
 class DocsReferenceConsole : public ::testing::Test {
  protected:
@@ -112,17 +85,9 @@ TEST(DocsReferenceConsoleExample, CommandFileRunsAsThePageSays) {
   const std::int32_t first = console.GetLineCount();
   engine.ExecuteConsoleCommand("exec(mysettings.cfg)");
 
-  bool echoed = false;
-  for (std::int32_t i = first; i < console.GetLineCount(); ++i) {
-    const ConsoleLine& line = console.GetLine(i);
-    const std::string text = line.text.GetText();
-    echoed = echoed || text == "Applying my settings";
-    const auto colored = [&line](const Color& color) {
-      return line.color.r == color.r && line.color.g == color.g && line.color.b == color.b;
-    };
-    EXPECT_FALSE(colored(kConsoleRed) || colored(kConsoleOrange))
-        << "error or warning line: " << text;
-  }
+  const std::vector<std::string> lines = ConsoleLinesSince(console, first);
+  const bool echoed = std::find(lines.begin(), lines.end(), "Applying my settings") != lines.end();
+  EXPECT_EQ(ProblemLines(lines), std::vector<std::string>());
   EXPECT_TRUE(echoed);
   EXPECT_STREQ(console.GetVariableText("vid_glowamount").GetText(), "0.50");
   EXPECT_STREQ(console.GetVariableText("kb_repeat").GetText(), "0.40");

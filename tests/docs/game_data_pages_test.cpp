@@ -1,0 +1,150 @@
+// The examples of the game-data pages of docs/, added to a copy of the bundled game folder and
+// loaded by the game executable as the pages say: each loads without a problem line, and the
+// tutorial's files make the system, the craft and the greeting it describes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "doc_pages.h"
+#include "tests/app/game_run.h"
+
+namespace {
+
+std::string GameFile(const std::string& path) {
+  std::ifstream in(std::string(OV_GAME_DIR) + "/" + path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Example(const char* page, const char* fence = "```ini") {
+  return FencedExample(DocsPage(page), fence);
+}
+
+// The crafts page's craft up to its first part, with another block after it.
+std::string CraftWith(const std::string& block) {
+  const std::string craft = Example("crafts.md");
+  return craft.substr(0, craft.find("BLOCK\ntype=object\n")) + "BLOCK\n" + block;
+}
+
+// Runs the game with the files and the start-up lines; expects a clean exit, no problem line and
+// every one of the texts, in order.
+void ExpectRun(const GameFiles& files, const std::string& lines,
+               const std::vector<std::string>& texts, int frames = 5) {
+  const GameRun run = RunWithStartupLines(lines, files, frames);
+  const std::string& output = run.output;
+  EXPECT_EQ(run.exitCode, 0) << output;
+  std::size_t at = 0;
+  for (const std::string& text : texts) {
+    at = output.find(text, at);
+    ASSERT_NE(at, std::string::npos) << "'" << text << "' missing from\n" << output;
+  }
+  for (const char* problem : kLoadProblems) {
+    EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
+  }
+  EXPECT_EQ(output.find("Object not found"), std::string::npos) << output;
+  EXPECT_EQ(output.find("last=\n-"), std::string::npos) << "an object was not made\n" << output;
+}
+
+// Shows g_last_loaded_object after a line "last=": the id of the object made, -1 after a failure.
+const char* const kShowLast = "echo last=\ng_last_loaded_object\n";
+
+TEST(DocsReferenceGameData, StarSystemExampleLoads) {
+  ExpectRun({{"scripts/starsystems/kessel.ini", Example("starsystems.md")}},
+            "loadgalaxy\nloadstarsystem(starsystems.kessel)\nsymbols(kessel-one)\nsymbols(jp1)\n",
+            {"Kessel\n", "Processing file starsystems.kessel", "Arrived in the Kessel system.",
+             "File processed."});
+}
+
+TEST(DocsReferenceGameData, WorldObjectAndParticleExamplesLoad) {
+  const std::vector<std::string> examples = FencedExamples(DocsPage("world-objects.md"), "```ini");
+  ASSERT_EQ(examples.size(), 2u);
+  ExpectRun({{"scripts/objects/beacon_rock.ini", examples[0]},
+             {"scripts/effects.ini", GameFile("scripts/effects.ini") + "BLOCK\n" + examples[1]},
+             {"scripts/objects/sparky.ini", "class=gameobject\ntype=head\nexplosion=sparks\n"}},
+            std::string("loadobject(rock1,Marked rock,objects.beacon_rock)\n") + kShowLast +
+                "loadobject(sparky1,Sparky,objects.sparky)\n" + kShowLast,
+            {"last=\n", "last=\n"});
+}
+
+TEST(DocsReferenceGameData, CraftExampleLoadsForThePlayer) {
+  ExpectRun({{"scripts/crafts/skiff.ini", Example("crafts.md")}},
+            std::string("loadobject(skiff1,Skiff,crafts.skiff)\n") + kShowLast +
+                "setplayer(skiff1)\nsymbols(skiff1)\nsymbols(ss)\n",
+            {"last=\n"});
+}
+
+// The parts of the engine, weapon and cargo pages, each in the crafts page's craft.
+TEST(DocsReferenceGameData, CraftPartExamplesLoadInACraft) {
+  for (const char* page : {"propulsion.md", "weapons.md", "cargo.md"}) {
+    SCOPED_TRACE(page);
+    ExpectRun({{"scripts/crafts/partial.ini", CraftWith(Example(page))}},
+              std::string("loadobject(part1,Part,crafts.partial)\n") + kShowLast, {"last=\n"});
+  }
+}
+
+// A star system places a craft of the cargo page's bay with the page's loadout.
+TEST(DocsReferenceGameData, LoadoutExampleLoadsWithItsCarrier) {
+  const std::string system =
+      "type=head\nclass=system\nname=dock\nfullname=Dock\nBLOCK\ntype=ship\nname=hauler1\n"
+      "config=crafts.hauler\nloadout=fighters\n";
+  ExpectRun({{"scripts/crafts/hauler.ini", CraftWith(Example("cargo.md"))},
+             {"scripts/starsystems/dock.ini", system}},
+            "loadgalaxy\nloadstarsystem(starsystems.dock)\nsymbols(hauler1)\n",
+            {"dock -> crafts.hauler", "File processed."});
+}
+
+TEST(DocsReferenceGameData, ShotTypeExampleIsTheBundledCannon) {
+  const std::vector<std::string> examples = FencedExamples(DocsPage("weapons.md"), "```ini");
+  ASSERT_EQ(examples.size(), 2u);
+  std::string bundled = GameFile("scripts/shot_cannon.ini");
+  std::erase(bundled, '\r');
+  EXPECT_EQ(examples[1], bundled);
+}
+
+TEST(DocsReferenceGameData, MenuExampleLoads) {
+  ExpectRun({{"scripts/menu_hello.ini", Example("interface.md")}}, "loadmenu(menu_hello.ini)\n",
+            {});
+}
+
+TEST(DocsReferenceGameData, MusicExampleLoads) {
+  ExpectRun({{"scripts/mymusic.ini", Example("music.md")}}, "loadmusicstyles(mymusic.ini)\n",
+            {"Loading music styles from mymusic.ini"});
+}
+
+TEST(DocsReferenceGameData, AffiliationExampleIsReadWithTheSystem) {
+  ExpectRun({{"scripts/affiliations/miners.ini", Example("affiliations.md")}},
+            "loadstarsystem(starsystems.vessen)\n", {"Reset: Miners' Guild"});
+}
+
+TEST(DocsReferenceGameData, ModelExampleLoads) {
+  ExpectRun({{"gfx/wedge.h3d", Example("models.md", "```h3d")},
+             {"scripts/objects/wedge.ini",
+              "class=gameobject\ntype=head\nBLOCK\ntype=model\n"
+              "file=wedge\n"}},
+            std::string("loadobject(wedge1,Wedge,objects.wedge)\n") + kShowLast, {"last=\n"});
+}
+
+TEST(DocsReferenceGameData, MovieExamplePlays) {
+  ExpectRun({}, Example("movies.md", "```console"), {"movie_path: set to 'movies'"}, 20);
+}
+
+// The tutorial as written: its files, then its console lines; the system loads with the craft
+// the player takes, and the world's script greets once the game runs.
+TEST(DocsReferenceTutorial, FilesLoadAndTheScriptGreets) {
+  GameFiles files;
+  for (const auto& [path, text] : FencedFiles(DocsPage("tutorial.md"))) {
+    files.emplace_back(path, text);
+  }
+  ASSERT_EQ(files.size(), 4u);
+  ExpectRun(files, Example("tutorial.md", "```console") + "symbols(dart1)\n",
+            {"Tarn\n", "Processing file starsystems.tarn", "tarn -> crafts.dart", "File processed.",
+             "Tarn control: welcome, pilot."},
+            30);
+}
+
+}  // namespace

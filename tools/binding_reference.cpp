@@ -1,0 +1,40 @@
+#include "tools/binding_reference.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/input/key_bindings.h"
+#include "tools/headless_game.h"
+
+namespace docs {
+
+BindingReference ReadBindingReference(const std::string& scratchFolder,
+                                      const std::string& keysFile) {
+  const HeadlessGame game(scratchFolder, "");
+  std::filesystem::copy_file(keysFile,
+                             std::filesystem::path(scratchFolder) / "scripts" / "keys.ini");
+  Engine& engine = game.GetEngine();
+  engine.ExecuteConsoleCommand("loadcodes(keys.ini)");
+  BindingReference reference;
+  for (std::int32_t code = 0; code < Engine::kKeyCount; ++code) {
+    // A code the file leaves out keeps the engine's placeholder "Keycode N", which the
+    // console's "keys" command leaves out too.
+    if (engine.keyNames[code].View().starts_with("Keycode")) continue;
+    reference.keys.push_back({engine.keyNames[code].GetText(), code});
+  }
+  for (const ActionEntry* action : engine.actions) {
+    if (action) reference.actions.push_back({action->name.GetText(), action->code});
+  }
+  return reference;
+}
+
+std::string FormatKeyNameTable(const BindingReference& reference) {
+  std::string text = "## Key names\n\n| Key | Code |\n| --- | --- |\n";
+  for (const NamedCodeRow& row : reference.keys) {
+    text += "| `" + row.name + "` | " + std::to_string(row.code) + " |\n";
+  }
+  return text;
+}
+
+}  // namespace docs

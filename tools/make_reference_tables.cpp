@@ -1,0 +1,42 @@
+// Writes the documentation's generated tables, from the game's own registration tables, into a
+// folder: console-tables.md (the console's commands and variables), script-functions.md (the
+// script functions that have a behaviour) and key-names.md (the key names of a binding file):
+// make_reference_tables SCRATCH_FOLDER KEYS_INI OUTPUT_FOLDER (the scratch folder is made
+// afresh for the game's headless starts).
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "tools/binding_reference.h"
+#include "tools/console_reference.h"
+#include "tools/script_reference.h"
+#include "tools/tool_main.h"
+
+namespace {
+
+void WritePage(const std::filesystem::path& file, const std::string& title,
+               const std::string& tables) {
+  std::ofstream out(file, std::ios::binary);
+  out << "# " << title << " (generated)\n\n" << tables;
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return assets::RunGenerator(
+      argc, argv, 3, "SCRATCH_FOLDER KEYS_INI OUTPUT_FOLDER", [](char** args) {
+        const std::filesystem::path scratch = std::filesystem::absolute(args[1]);
+        const std::filesystem::path keys = std::filesystem::absolute(args[2]);
+        const std::filesystem::path output = std::filesystem::absolute(args[3]);
+        std::filesystem::create_directories(output);
+        WritePage(output / "console-tables.md", "Console commands and variables",
+                  docs::FormatConsoleTables(docs::ReadConsoleReference(scratch.string())));
+        WritePage(output / "script-functions.md", "Script functions",
+                  docs::FormatScriptFunctionTable(docs::RegisteredScriptFunctions()));
+        WritePage(
+            output / "key-names.md", "Key names",
+            docs::FormatKeyNameTable(docs::ReadBindingReference(scratch.string(), keys.string())));
+      });
+}
