@@ -267,6 +267,7 @@ class Craft : public WorldObject, public CraftPort {
   std::unique_ptr<ObjectInfo> affiliationInfo;
   std::unique_ptr<ObjectInfo> crewInfo[3];
   ObjectHandle targetHandle;
+  // Owned.
   AIMindPort* aiMind = nullptr;
   AIMindPort* autopilotMind = nullptr;
   bool autopilotOn = false;
