@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/affiliation.h"
+#include "ai/ai_mind.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
@@ -281,6 +282,11 @@ bool Craft::SayPhrase(const char* key, bool onlyIfPlayerDetects) {
 
 void Craft::AnswerWingmanRequest(const char* request, bool answer) {
   const std::string text(request ? request : "");
+  // A script of the craft's own that handles the request answers it.
+  if (AIMind* mind = AsAIMind(aiMind); mind && mind->HasEventHandler(text.c_str())) {
+    TriggerEvent(text.c_str());
+    return;
+  }
   if (text == "req_status") {
     const float ratio = hitpoints_ / (maxHitpoints_ > 0.0f ? maxHitpoints_ : 1.0f);
     SayPhrase(ratio > 0.99f   ? "status-ok"

@@ -172,11 +172,14 @@ void Craft::AimAtTarget(float turnScale, bool fire) {
   if (fire && d.GetAngleTo(GetForwardAxis()) < 0.05f) {
     for (std::int32_t group = 0; group < 4; ++group) FireWeaponGroup(group, kSelectUnmounted);
   }
-  const float amount = turnScale * turnRate;
+  TurnNoseTowards(d, turnScale * turnRate);
+}
+
+void Craft::TurnNoseTowards(const Vector& direction, float angle) {
   const Vector right = GetRightAxis();
-  if (std::fabs(d.GetDotWith(right)) < 0.9999f) {
-    TurnTowards(d, d.GetCrossWith(right), amount);
+  if (std::fabs(direction.GetDotWith(right)) < 0.9999f) {
+    TurnTowards(direction, direction.GetCrossWith(right), angle);
   } else {
-    TurnTowards(d, d.GetCrossWith(GetUpAxis()).GetCrossWith(d), amount);
+    TurnTowards(direction, direction.GetCrossWith(GetUpAxis()).GetCrossWith(direction), angle);
   }
 }
