@@ -112,9 +112,9 @@ void GiveAIScript(Dimension& world, Craft& craft, const String& scriptName, Engi
   if (!holder) {
     holder = CompileScriptHolder(key.GetText(), scriptName.GetText(), "");
     if (!holder) {
-      PrintConsoleWarning((String("Warning: AI script ") + scriptName + " of craft " +
-                           craft.GetName() + " not found")
-                              .GetText());
+      PrintConsoleWarning(
+          (String("AI script ") + scriptName + " of craft " + craft.GetName() + " not found")
+              .GetText());
       return;
     }
     engine.AddNamedEntry(holder, key.GetText());
