@@ -9,7 +9,7 @@
 namespace {
 
 constexpr float kPatrolThrottle = 0.1f;
-constexpr float kPi = 3.1415927f;
+constexpr float kPatrolHalfTurn = 3.1415927f;
 
 }  // namespace
 
@@ -22,9 +22,9 @@ void AIActionAreaPatrol::PickNextPoint(AIMind* mind, float craftRadius) {
   const float reach = 10.0f * craftRadius + size_;
   const float d = plat::RandFraction() * reach;
   // Drawn third angle first.
-  const float a3 = plat::RandSigned() * kPi;
-  const float a2 = plat::RandSigned() * kPi;
-  const float a1 = plat::RandSigned() * kPi;
+  const float a3 = plat::RandSigned() * kPatrolHalfTurn;
+  const float a2 = plat::RandSigned() * kPatrolHalfTurn;
+  const float a1 = plat::RandSigned() * kPatrolHalfTurn;
   Vector offset(0.0f, 0.0f, d);
   offset.Rotate(Rotation(a1, a2, a3));
   patrolPoint_ = Position::AddVector(centre_, offset);

@@ -29,7 +29,7 @@ float FloatArg(const ScriptCallFrame& frame, int index) {
 }
 
 // The new order joins the thread's opened objects; its id is the defined result.
-void Open(ScriptCallFrame& frame, AIAction* action) {
+void OpenOrder(ScriptCallFrame& frame, AIAction* action) {
   frame.thread.OpenObject(action);
   frame.result.number = action->GetId();
   frame.result.truth = 1;
@@ -43,7 +43,7 @@ WorldObject* WorldObjectOf(ScriptCallFrame& frame, std::int32_t handle) {
 void BeginComposite(ScriptCallFrame& frame) {
   if (!frame.owner) return;
   frame.thread.RaiseOpenCount();
-  Open(frame, new AIActionComposite());
+  OpenOrder(frame, new AIActionComposite());
 }
 
 // The opened order of the first argument, or null.
@@ -65,7 +65,7 @@ void SetFinishEvent(ScriptCallFrame& frame) {
 void NewIdle(ScriptCallFrame& frame) {
   if (!frame.owner) return;
   frame.thread.RaiseOpenCount();
-  Open(frame, new AIActionIdle(FloatArg(frame, 0), true));
+  OpenOrder(frame, new AIActionIdle(FloatArg(frame, 0), true));
 }
 
 void NewFlyTo(ScriptCallFrame& frame) {
@@ -79,7 +79,7 @@ void NewFlyTo(ScriptCallFrame& frame) {
   const Position destination = craft && craft->inHyperspace && craft->hyperdriveUnit
                                    ? craft->hyperdriveUnit->GetDestination()
                                    : target->GetPosition();
-  Open(frame, new AIActionFlyTo(destination, FloatArg(frame, 1)));
+  OpenOrder(frame, new AIActionFlyTo(destination, FloatArg(frame, 1)));
 }
 
 void NewAreaPatrol(ScriptCallFrame& frame) {
@@ -89,8 +89,8 @@ void NewAreaPatrol(ScriptCallFrame& frame) {
   WorldObject* centre = handle > 0 ? WorldObjectOf(frame, handle) : nullptr;
   if (!centre) centre = AsWorld(frame.ownerCraft);
   if (!centre) return;
-  Open(frame,
-       new AIActionAreaPatrol(centre->GetPosition(), FloatArg(frame, 1), FloatArg(frame, 2)));
+  OpenOrder(frame,
+            new AIActionAreaPatrol(centre->GetPosition(), FloatArg(frame, 1), FloatArg(frame, 2)));
 }
 
 }  // namespace
