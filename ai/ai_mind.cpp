@@ -243,10 +243,12 @@ void AIMind::LeaveBattle() {
 // ---- Awareness ---------------------------------------------------------------------------
 
 bool AIMind::IsAwareOf(WorldObject* object) const {
-  if (!object) return false;
-  const std::int32_t id = object->GetId();
-  return std::any_of(awareness_.begin(), awareness_.end(),
-                     [id](const ObjectHandle& entry) { return entry.id == id; });
+  return object && awareCounts_.contains(object->GetId());
+}
+
+void AIMind::ForgetAwareId(std::int32_t id) {
+  auto count = awareCounts_.find(id);
+  if (count != awareCounts_.end() && --count->second <= 0) awareCounts_.erase(count);
 }
 
 void AIMind::ScanAwareness() {
@@ -290,6 +292,7 @@ void AIMind::Aware(WorldObject* object) {
   Dimension* world = craft_->GetWorld();
   if (world) world->GetObjectHandle(object, entry);
   awareness_.push_back(entry);
+  ++awareCounts_[id];
   Affiliation* side = craft_->GetAffiliation();
   if (side && object->GetTypeCode() == kTypeCraft && !object->GetParent()) {
     if (AffiliationSystemRecord* record = side->FindSystemRecord(world)) {
@@ -311,7 +314,10 @@ void AIMind::Unaware(WorldObject* object) {
   // The events may have changed the list: the entry is looked for again.
   entry = std::find_if(awareness_.rbegin(), awareness_.rend(),
                        [id](const ObjectHandle& e) { return e.id == id; });
-  if (entry != awareness_.rend()) awareness_.erase(std::next(entry).base());
+  if (entry != awareness_.rend()) {
+    awareness_.erase(std::next(entry).base());
+    ForgetAwareId(id);
+  }
   CheckLeader();
 }
 
@@ -324,10 +330,15 @@ void AIMind::CheckLeader() {
   Dimension* world = craft_->GetWorld();
   bool stale = false;
   for (ObjectHandle& entry : awareness_) {
+    const std::int32_t id = entry.id;
     Craft* other = AsCraftObject(world ? world->GetObjectByHandle(entry) : nullptr);
     if (!other) {
-      stale = stale || !world || entry.id < 0;
-      if (!world) entry = ObjectHandle();
+      // Gone from the world (the look-up rewrote the entry to none): dropped below.
+      if (!world || entry.id < 0) {
+        entry = ObjectHandle();
+        ForgetAwareId(id);
+        stale = true;
+      }
       continue;
     }
     Affiliation* otherSide = other->GetAffiliation();

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ports/factions.h"
@@ -114,6 +115,8 @@ class AIMind : public AIMindPort {
   // Deletes the thread, or after the event-script pass when one is under way (the thread may
   // be the one running).
   void RetireThread(ScriptThread* thread);
+  // Takes one entry of the id off the counts.
+  void ForgetAwareId(std::int32_t id);
   // Whether the craft leads itself.
   bool LeadsItself() const;
   // The handle of the craft itself in its world.
@@ -126,6 +129,8 @@ class AIMind : public AIMindPort {
   std::vector<ScriptThread*> running_;  // threads of the handler records
   std::vector<std::unique_ptr<ScriptEntry>> handlers_;
   std::vector<ObjectHandle> awareness_;  // handles of the crafts' world, compared by id
+  // How often each id stands in the list: the scan asks for every entry it examines.
+  std::unordered_map<std::int32_t, std::int32_t> awareCounts_;
   std::int32_t scanCursor_ = 0;
   float awarenessFactor_ = 1.0f;
   float scriptTimer_ = 0.0f;

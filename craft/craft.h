@@ -100,7 +100,7 @@ class Craft : public WorldObject, public CraftPort {
   void RaiseAlert(Craft* source);
   void AlertOff(Craft* source);
   void RaiseArrivalEvents();
-  // Hands a named event to the AI mind (none yet: nothing happens).
+  // Hands a named event to the AI mind (none: nothing happens).
   void TriggerEvent(const char* name);
   // Remembers the victim in "scored_kill_id" and raises "score".
   void ScoreKill(WorldObject* victim);

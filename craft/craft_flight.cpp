@@ -181,6 +181,7 @@ void Craft::RaiseAlert(Craft* source) {
   Engine* engine = ObjectEngine();
   if (!engine || engine->playerCraft != this) SetBattleStations(true, 1);
   SetNumberOrAdd("alert", 1.0);
+  if (AIMind* mind = AsAIMind(aiMind)) mind->EnterBattle();
 }
 
 void Craft::AlertOff(Craft* source) {
@@ -191,6 +192,7 @@ void Craft::AlertOff(Craft* source) {
   Engine* engine = ObjectEngine();
   if (!engine || engine->playerCraft != this) SetBattleStations(false, 1);
   SetNumberOrAdd("alert", 0.0);
+  if (AIMind* mind = AsAIMind(aiMind)) mind->LeaveBattle();
 }
 
 // ---- Arrival, affiliation, scene -------------------------------------------------------------
@@ -235,6 +237,7 @@ void Craft::JoinDimension(DimensionPort* dimension) {
   Dimension* world = GetWorld();
   Affiliation* side = GetAffiliation();
   if (world && side) side->AddSystemRecord(world);
+  if (AIMind* mind = AsAIMind(aiMind)) mind->SyncScriptsStarSystem();
   if (wingCommander.id > 0 && world) AssignWingPosition();
   Engine* engine = ObjectEngine();
   if (!engine) return;
@@ -246,8 +249,8 @@ void Craft::JoinDimension(DimensionPort* dimension) {
 
 // ---- Radio ---------------------------------------------------------------------------------
 
-void Craft::TriggerEvent(const char* /*name*/) {
-  // The AI mind's event handlers come with the factions: a craft without a mind does nothing.
+void Craft::TriggerEvent(const char* name) {
+  if (AIMind* mind = AsAIMind(aiMind)) mind->FireEvent(name);
 }
 
 void Craft::ScoreKill(WorldObject* victim) {

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ai/affiliation_factories.h"
 #include "ai/ai_action.h"
 #include "ai/ai_mind.h"
+#include "ai/ai_mind_factories.h"
+#include "mission/ai_script_functions.h"
+#include "script/script_hooks.h"
+#include "script/script_thread.h"
 #include "tests/ai/affiliation_fixture.h"
 
 // An order that finishes on a given step (0: never) and writes what happens to it into a log
@@ -45,6 +50,24 @@ class LoggedOrder : public AIAction {
 class AIMindTest : public AffiliationTest {
  protected:
   static constexpr float kDt = 0.02f;
+
+  void SetUp() override {
+    AffiliationTest::SetUp();
+    RegisterAffiliationFactories(Factories());
+    RegisterAIMindFactories(Factories());
+    RegisterAIScriptFunctions();
+  }
+  void TearDown() override {
+    AffiliationTest::TearDown();
+    GetScriptHooks() = ScriptHooks();
+  }
+
+  // A thread for the craft running the script of a label of the test folder's "ai.minds".
+  ScriptThread* Script(Craft* craft, const char* label) {
+    ScriptProgram* program =
+        engine->LoadScriptObject((std::string("ai.minds.") + label).c_str(), "");
+    return program ? new ScriptThread(world, craft, program) : nullptr;
+  }
 
   // A new mind for the craft (which owns it).
   AIMind* MindOf(Craft* craft) {
