@@ -48,8 +48,7 @@ float AIActionAttack::RunDistance(Craft* craft, WorldObject* target) {
   return 2.25f * top / braking + radii;
 }
 
-AIActionAttack::Start AIActionAttack::Begin(AIMind* mind, Craft* craft, float dt,
-                                            bool suspended) {
+AIActionAttack::Start AIActionAttack::Begin(AIMind* mind, Craft* craft, float dt, bool suspended) {
   if (craft->targetHandle.id > 0) {
     started_ = true;
     timer_ = 0.001f;
@@ -265,8 +264,7 @@ void AIActionAttack::BreakAway(AIMind* mind, Craft* craft, WorldObject* target, 
 
 void AIActionAttack::TurnAndFire(AIMind* mind, Craft* craft, WorldObject* target, float dt) {
   if (Chance(0.02f) || craft->HasCollided()) Replan(craft, aimPoint_, nullptr);
-  if (path_->GetCount() > 2 ||
-      CentreDistance(craft, target) > breakOffDistance_) {
+  if (path_->GetCount() > 2 || CentreDistance(craft, target) > breakOffDistance_) {
     ResumeApproach(craft, target, 0.4f);
   }
   craft->AimAtTarget(dt, true);

@@ -28,8 +28,8 @@ AIActionDock::AIActionDock(WorldObject* target, bool board) {
 
 AIActionDock::~AIActionDock() = default;
 
-void AIActionDock::SendMessage(zObject*, std::int32_t id, std::int32_t, std::int32_t,
-                               std::int32_t, std::int32_t, std::int32_t) {
+void AIActionDock::SendMessage(zObject*, std::int32_t id, std::int32_t, std::int32_t, std::int32_t,
+                               std::int32_t, std::int32_t) {
   if (id == kInterrupted || id == TractorBeam::kLetGo) state_ = kAborted;
 }
 
@@ -87,7 +87,8 @@ void AIActionDock::TakeNearest(Craft* craft, Craft* target, const Vector* points
                                std::int32_t count) {
   double best = 0.0;
   for (std::int32_t i = 0; i < count; ++i) {
-    const double d = craft->GetDistanceToPosition(target->PositionToLocal(Position::FromVector(points[i])));
+    const double d =
+        craft->GetDistanceToPosition(target->PositionToLocal(Position::FromVector(points[i])));
     if (i == 0 || d < best) {
       best = d;
       point_ = points[i];
@@ -139,13 +140,12 @@ void AIActionDock::FlyToScoop(AIMind* mind, Craft* craft, Craft* target, float d
   FollowTarget(target);
   craft->flightControl = true;
   const float targetRadius = target->GetRadius();
-  const float factor =
-      targetRadius > 0.0f
-          ? std::clamp(static_cast<float>(craft->GetDistanceTo(target) +
-                                          8.0 * steering_.arrivalDistance) *
-                           0.1f / targetRadius,
-                       0.25f, 1.0f)
-          : 1.0f;
+  const float factor = targetRadius > 0.0f
+                           ? std::clamp(static_cast<float>(craft->GetDistanceTo(target) +
+                                                           8.0 * steering_.arrivalDistance) *
+                                            0.1f / targetRadius,
+                                        0.25f, 1.0f)
+                           : 1.0f;
   ReplanWhenDue(craft, Destination(target), dt);
   if (craft->SteerTowards(path_.get(), dt, steering_, nullptr) && !target->autopilotOn) {
     state_ = kAskPickup;
@@ -214,8 +214,7 @@ bool AIActionDock::ChooseBoarding(Craft* craft, Craft* target) {
   }
   TakeNearest(craft, target, target->scoopPoints, target->scoopPointCount);
   state_ = kPulledIn;
-  steering_.arrivalDistance =
-      craft->GetManeuverRate() + craft->GetRadius() + target->GetRadius();
+  steering_.arrivalDistance = craft->GetManeuverRate() + craft->GetRadius() + target->GetRadius();
   FollowTarget(target);
   // Three carrier radii from the craft toward the scoop point.
   const Position here = craft->GetPosition();

@@ -15,9 +15,9 @@ class Dimension;
 // the speed demand, the approach distance and the along-track speed, and re-plans the path by
 // its rebuild timer.
 struct PathSteering {
-  float speedDemand = 0.0f;       // 1.0 aligned, 0.5 within a right angle, 0.1 beyond, 0 held
-  float rebuildTimer = 0.0f;      // seconds since the steering last re-planned
-  float alignmentAngle = 0.01f;   // radians
+  float speedDemand = 0.0f;      // 1.0 aligned, 0.5 within a right angle, 0.1 beyond, 0 held
+  float rebuildTimer = 0.0f;     // seconds since the steering last re-planned
+  float alignmentAngle = 0.01f;  // radians
   float arrivalDistance = 100.0f;
   float approachDistance = 0.0f;  // distance to the next waypoint, for the order
   float alongTrackSpeed = 0.0f;   // speed towards the waypoint / top speed, while aligned

@@ -3,8 +3,11 @@
 #include <cstdint>
 
 #include "ai/ai_action_area_patrol.h"
+#include "ai/ai_action_attack.h"
 #include "ai/ai_action_composite.h"
+#include "ai/ai_action_dock.h"
 #include "ai/ai_action_fly_to.h"
+#include "ai/ai_action_follow.h"
 #include "ai/ai_action_idle.h"
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"
@@ -19,6 +22,10 @@ constexpr std::int32_t kSetFinishEvent = 24;
 constexpr std::int32_t kNewIdle = 25;
 constexpr std::int32_t kNewFlyTo = 26;
 constexpr std::int32_t kNewAreaPatrol = 27;
+constexpr std::int32_t kNewAttack = 28;
+constexpr std::int32_t kNewDock = 29;
+constexpr std::int32_t kNewBoard = 30;
+constexpr std::int32_t kNewFollow = 31;
 
 std::int32_t IntArg(const ScriptCallFrame& frame, int index) {
   return ScriptNumberToInt(frame.args[index].number);
@@ -93,6 +100,38 @@ void NewAreaPatrol(ScriptCallFrame& frame) {
             new AIActionAreaPatrol(centre->GetPosition(), FloatArg(frame, 1), FloatArg(frame, 2)));
 }
 
+void NewAttack(ScriptCallFrame& frame) {
+  if (!frame.world) return;
+  frame.thread.RaiseOpenCount();
+  OpenOrder(frame, new AIActionAttack());
+}
+
+// The craft of the first argument (a handle above 0), or null.
+Craft* CraftArg(ScriptCallFrame& frame) {
+  const std::int32_t handle = IntArg(frame, 0);
+  return handle > 0 ? AsCraftObject(frame.thread.ResolveObject(handle)) : nullptr;
+}
+
+// Dock (board false) or board: the section starts once the target is known to be a craft.
+void NewDock(ScriptCallFrame& frame, bool board) {
+  if (!frame.world) return;
+  Craft* target = CraftArg(frame);
+  if (!target) return;
+  frame.thread.RaiseOpenCount();
+  OpenOrder(frame, new AIActionDock(target, board));
+}
+
+void NewFollow(ScriptCallFrame& frame) {
+  Craft* craft = AsCraftObject(frame.ownerCraft);
+  if (!frame.world || !craft) return;
+  Craft* leader = CraftArg(frame);
+  if (!leader) return;
+  // The leader becomes the wing commander; the slot follows from the place in its wing.
+  craft->InitWingCommander(leader);
+  frame.thread.RaiseOpenCount();
+  OpenOrder(frame, new AIActionFollow(craft->WingFormationPosition(), leader));
+}
+
 }  // namespace
 
 void RegisterAIScriptFunctions() {
@@ -102,4 +141,8 @@ void RegisterAIScriptFunctions() {
   SetScriptFunctionHandler(kNewIdle, NewIdle);
   SetScriptFunctionHandler(kNewFlyTo, NewFlyTo);
   SetScriptFunctionHandler(kNewAreaPatrol, NewAreaPatrol);
+  SetScriptFunctionHandler(kNewAttack, NewAttack);
+  SetScriptFunctionHandler(kNewDock, [](ScriptCallFrame& frame) { NewDock(frame, false); });
+  SetScriptFunctionHandler(kNewBoard, [](ScriptCallFrame& frame) { NewDock(frame, true); });
+  SetScriptFunctionHandler(kNewFollow, NewFollow);
 }

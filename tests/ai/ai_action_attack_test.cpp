@@ -35,8 +35,11 @@ TEST_F(AttackOrderTest, RunDistanceTakesTheRadiiAloneWhereTheBrakingTermWouldDiv
     float turnRate, agility, deceleration, mass, expected;
   };
   // 2.25 x 500 / (1.5 x 1 x 1 x 500 x 100 / 50) + 2 x 20 + 3 x 5.
-  const Case cases[] = {{1, 1, 100, 50, 55.75f}, {0, 1, 100, 50, 55.0f}, {1, 0, 100, 50, 55.0f},
-                        {1, 1, 0, 50, 55.0f},    {1, 1, 100, 0, 55.0f}};
+  const Case cases[] = {{1, 1, 100, 50, 55.75f},
+                        {0, 1, 100, 50, 55.0f},
+                        {1, 0, 100, 50, 55.0f},
+                        {1, 1, 0, 50, 55.0f},
+                        {1, 1, 100, 0, 55.0f}};
   Place(1000);
   for (const Case& c : cases) {
     attacker->turnRate = c.turnRate;

@@ -68,7 +68,7 @@ TEST_F(FollowOrderTest, MatchesTheLeaderThenClosesInHoldsAndClosesInAgain) {
   Step(mind);
   EXPECT_EQ(follow->GetState(), AIActionFollow::kHold);
   // The leader pulls away by more than its radius: close in again, never back to matching.
-  leader->SetPosition(Position::FromDoubles(0, 0, 25));
+  leader->SetPosition(Position::FromDoubles(0, 0, 40));
   Step(mind);
   EXPECT_EQ(follow->GetState(), AIActionFollow::kCloseIn);
   wingman->SetPosition(Slot());
@@ -84,7 +84,7 @@ TEST_F(FollowOrderTest, AFarFollowerFliesFlatOut) {
   for (const Case& c : {Case{-12000, true}, Case{-1000, false}}) {
     Place(0, 0, c.behind);
     wingman->maxSublightVelocity = 500.0f;  // 20 x 500 = 10000
-    Step(mind);  // matching: both at rest
+    Step(mind);                             // matching: both at rest
     Step(mind, 2);
     ASSERT_EQ(follow->GetState(), AIActionFollow::kCloseIn) << c.behind;
     Step(mind);

@@ -42,21 +42,22 @@ class PickupOrderTest : public OrderTest {
 
 TEST_F(PickupOrderTest, PullsToTheNearestScoopPointThenTheInputPointAndDocks) {
   const Vector scoop(0, 0, 200), input(0, 0, 50);
-  Place({{200, 0, 0}, scoop, {-200, 0, 300}}, {{0, 0, -50}, input});
+  Place({{200, 0, 0}, scoop, {-200, 0, -300}}, {{0, 0, -50}, input});
   struct Frame {
     float off;  // the canister's distance from the point of the stage (< 0: left where it is)
     std::int32_t state;
   };
   const Frame frames[] = {
       {-1, AIActionAutopilot::kPullToScoop},
-      {1.5f, AIActionAutopilot::kPullToScoop},   // beyond a tenth of its radius
+      {1.5f, AIActionAutopilot::kPullToScoop},  // beyond a tenth of its radius
       {0.5f, AIActionAutopilot::kChooseInput},  // within it, not exactly on the point
       {-1, AIActionAutopilot::kPullToInput},
       {1.5f, AIActionAutopilot::kPullToInput},
   };
   for (std::size_t i = 0; i < std::size(frames); ++i) {
     const Frame& f = frames[i];
-    if (f.off >= 0) Lay(pickup->GetState() <= AIActionAutopilot::kChooseInput ? scoop : input, f.off);
+    if (f.off >= 0)
+      Lay(pickup->GetState() <= AIActionAutopilot::kChooseInput ? scoop : input, f.off);
     Step(mind);
     ASSERT_TRUE(Running()) << i;
     EXPECT_EQ(pickup->GetState(), f.state) << i;

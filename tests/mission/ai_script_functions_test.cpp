@@ -6,6 +6,7 @@
 
 #include "ai/ai_action_area_patrol.h"
 #include "ai/ai_action_composite.h"
+#include "ai/ai_action_follow.h"
 #include "script/call_dispatch.h"
 #include "script/parse_statement.h"
 #include "tests/ai/ai_mind_fixture.h"
@@ -57,6 +58,7 @@ TEST_F(AiScriptTest, BuildersAnswerByContextAndTargetKind) {
     std::int32_t critical;
   };
   Ball* ball = AddBall(500, 0, 0, 1.0f, "ball");
+  Craft* carrier = Member(nullptr, "crafts.talker", 1000);
   const double missing = 999999;
   const Case cases[] = {
       {19, "no owner", [&] { return Call(19, nullptr, world); }, false, 0},
@@ -72,6 +74,18 @@ TEST_F(AiScriptTest, BuildersAnswerByContextAndTargetKind) {
       {27, "around the owner craft", [&] { return Call(27, owner, world); }, true, 1},
       {27, "around a centre", [&] { return Call(27, owner, world, ball->GetId(), 100, 5); }, true,
        1},
+      {28, "no world", [&] { return Call(28, owner, nullptr); }, false, 0},
+      {28, "ok", [&] { return Call(28, owner, world); }, true, 1},
+      // Dock and board raise the counter only once the target is a craft.
+      {29, "no world", [&] { return Call(29, owner, nullptr, carrier->GetId()); }, false, 0},
+      {29, "not a craft", [&] { return Call(29, owner, world, ball->GetId()); }, false, 0},
+      {29, "handle 0", [&] { return Call(29, owner, world, 0); }, false, 0},
+      {29, "ok", [&] { return Call(29, owner, world, carrier->GetId()); }, true, 1},
+      {30, "not a craft", [&] { return Call(30, owner, world, missing); }, false, 0},
+      {30, "ok", [&] { return Call(30, owner, world, carrier->GetId()); }, true, 1},
+      {31, "no owner craft", [&] { return Call(31, ball, world, carrier->GetId()); }, false, 0},
+      {31, "not a craft", [&] { return Call(31, owner, world, ball->GetId()); }, false, 0},
+      {31, "ok", [&] { return Call(31, owner, world, carrier->GetId()); }, true, 1},
   };
   for (const Case& c : cases) {
     thread = std::make_unique<ScriptThread>(world, owner, nullptr);
@@ -103,6 +117,20 @@ TEST_F(AiScriptTest, AreaPatrolCentresOnTheHandleAboveZeroElseOnTheOwnerCraft) {
   EXPECT_EQ(second->GetPatrolPoint(), ball->GetPosition());
   delete first;
   delete second;
+}
+
+TEST_F(AiScriptTest, FollowMakesTheLeaderTheWingCommanderAndTakesTheSlotOfTheWing) {
+  Craft* leader = Member(nullptr, "crafts.talker", 1000);
+  const ScriptValue made = Call(31, owner, world, leader->GetId(), 7);  // the slot is unused
+  auto* follow = static_cast<AIActionFollow*>(
+      thread->FindOpenedObject(static_cast<std::int32_t>(made.number)));
+  ASSERT_NE(follow, nullptr);
+  EXPECT_EQ(owner->wingCommander.id, leader->GetId());
+  EXPECT_EQ(owner->wingPosition, 1);
+  EXPECT_EQ(owner->GetNumber("wingcommander"), leader->GetId());
+  EXPECT_GT(follow->GetOffset().x, 0.0f);
+  EXPECT_EQ(follow->GetState(), AIActionFollow::kMatch);
+  delete follow;
 }
 
 // ai_set_result and ai_set_finish_event name an opened order; another id or an opened object
