@@ -6,8 +6,24 @@
 #include <vector>
 
 #include "core/position.h"
+#include "engine/ports/object_handle.h"
+#include "platform/math/math.h"
 
 class Dimension;
+
+// What an order hands the craft's path steering together with its path; the steering writes
+// the speed demand, the approach distance and the along-track speed, and re-plans the path by
+// its rebuild timer.
+struct PathSteering {
+  float speedDemand = 0.0f;      // 1.0 aligned, 0.5 within a right angle, 0.1 beyond, 0 held
+  float rebuildTimer = 0.0f;     // seconds since the steering last re-planned
+  float alignmentAngle = 0.01f;  // radians
+  float arrivalDistance = 100.0f;
+  float approachDistance = 0.0f;  // distance to the next waypoint, for the order
+  float alongTrackSpeed = 0.0f;   // speed towards the waypoint / top speed, while aligned
+  Vector targetVelocity;          // the velocity of what is approached
+  ObjectHandle targetHandle;      // end object of the steering's own re-plans
+};
 
 struct AIPath {
   std::vector<Position*> waypoints;  // owned; an entry may be null (see AddWaypoint)
@@ -30,4 +46,7 @@ struct AIPath {
   // as null entries.
   void AddWaypoint(const Position& point, std::int32_t index);
   std::int32_t GetCount() const { return static_cast<std::int32_t>(waypoints.size()); }
+  // Markers at the waypoints (yellow at the ends, green between) joined by white lines, in the
+  // scene of its world while that world is the one on screen.
+  void DebugDraw() const;
 };

@@ -1,10 +1,12 @@
 #include "app/game_factories.h"
 
 #include "ai/affiliation_factories.h"
+#include "ai/ai_mind_factories.h"
 #include "cockpit/game_frame.h"
 #include "cockpit/player_action.h"
 #include "craft/craft_factories.h"
 #include "engine/ports/factories.h"
+#include "mission/ai_script_functions.h"
 #include "mission/console_script_functions.h"
 #include "objects/object_factories.h"
 #include "ui/link/presentation_factories.h"
@@ -15,10 +17,12 @@ void RegisterGameFactories() {
   RegisterPresentationFactories(Factories());
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
+  RegisterAIScriptFunctions();
   RegisterWorldFactories(Factories());
   Factories().createGalaxy = CreateGalaxy;
   RegisterObjectFactories(Factories());
   RegisterCraftFactories(Factories());
   RegisterAffiliationFactories(Factories());
+  RegisterAIMindFactories(Factories());
   Factories().runGameFrame = RunGameFrame;
 }

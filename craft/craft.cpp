@@ -5,6 +5,7 @@
 
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
+#include "engine/ports/factions.h"
 #include "object/type_codes.h"
 #include "objects/model_object.h"
 #include "objects/object_info.h"
@@ -40,6 +41,11 @@ Craft::~Craft() {
   // The crafts above forget this one's weapons while its children are still known.
   if (Craft* carrier = AsCraftObject(parent)) carrier->ForgetWeaponsOf(this);
   if (GetWorld()) JoinDimension(nullptr);
+  // The craft owns its minds.
+  delete aiMind;
+  aiMind = nullptr;
+  delete autopilotMind;
+  autopilotMind = nullptr;
   delete targetingComputer;
   targetingComputer = nullptr;
   DeleteDrives();

@@ -30,6 +30,8 @@ class ModelObject;
 class ObjectInfo;
 class RenderHelper;
 class Weapon;
+struct AIPath;
+struct PathSteering;
 
 class Craft : public WorldObject, public CraftPort {
  public:
@@ -98,7 +100,7 @@ class Craft : public WorldObject, public CraftPort {
   void RaiseAlert(Craft* source);
   void AlertOff(Craft* source);
   void RaiseArrivalEvents();
-  // Hands a named event to the AI mind (none yet: nothing happens).
+  // Hands a named event to the AI mind (none: nothing happens).
   void TriggerEvent(const char* name);
   // Remembers the victim in "scored_kill_id" and raises "score".
   void ScoreKill(WorldObject* victim);
@@ -132,6 +134,14 @@ class Craft : public WorldObject, public CraftPort {
   void HandleEvent(Message* event) override;
   virtual void FireWeaponGroup(std::int32_t group, std::int32_t mode);
   void AimAtTarget(float turnScale, bool fire);
+  // Turns the nose towards a world direction by at most the angle, keeping the craft's roll.
+  void TurnNoseTowards(const Vector& direction, float angle);
+
+  // ---- Path steering for the AI orders (craft_steering.cpp) --------------------------------
+  // Turns towards the path's next waypoint (banking with the target object when one is given)
+  // and writes the steering record; true once within the arrival distance of a direct path's
+  // end, and at once without a world or a path of two waypoints. Sets no throttle.
+  bool SteerTowards(AIPath* path, float dt, PathSteering& steering, WorldObject* target);
 
   // ---- Damage (craft_damage.cpp) -----------------------------------------------------------
   std::int32_t ApplyDamage(const Vector& hitPoint, float damage, const Vector& push,
@@ -173,6 +183,12 @@ class Craft : public WorldObject, public CraftPort {
   std::int32_t CanDockWith(WorldObject* object);
   // The tractor order for this craft's beam and those of every craft below it.
   void CancelDockingRecursive(WorldObject* object, const Vector& point, Craft* carrier);
+  // The autopilot mind takes over the pick-up of the object from the pilot (craft_orders.cpp).
+  void StartPickup(WorldObject* object);
+  // Answers a craft that asks this one to be picked up by it: an allied requester gets this
+  // craft on a board order toward it (refused while the current order may not be broken off),
+  // a hostile one a refusal spoken when an answer is wanted (craft_orders.cpp).
+  bool HandleBoardingRequest(Craft* requester, bool answer);
   // Fills the bays with the crafts of the configuration's loadout blocks of that name.
   void LoadLoadout(const char* loadoutName);
 
@@ -267,6 +283,7 @@ class Craft : public WorldObject, public CraftPort {
   std::unique_ptr<ObjectInfo> affiliationInfo;
   std::unique_ptr<ObjectInfo> crewInfo[3];
   ObjectHandle targetHandle;
+  // Owned.
   AIMindPort* aiMind = nullptr;
   AIMindPort* autopilotMind = nullptr;
   bool autopilotOn = false;

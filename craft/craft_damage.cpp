@@ -8,6 +8,7 @@
 #include "craft/shield_generator.h"
 #include "craft/shot.h"
 #include "engine/core/engine.h"
+#include "engine/ports/factions.h"
 #include "engine/sound/sound_driver.h"
 #include "object/type_codes.h"
 #include "objects/light.h"
@@ -68,7 +69,9 @@ std::int32_t Craft::ApplyDamage(const Vector& hitPoint, float damage, const Vect
   const std::int32_t result = WorldObject::ApplyDamage(hitPoint, damage, push, source, kind);
   if (result == kHitDestroyed) {
     OnKilled();
-    // The AI mind's event scripts come with the factions; without a mind nothing answers.
+    // The mind's event scripts and orders answer the destruction at once: one step of 1 s.
+    TriggerEvent("destroyed");
+    if (aiMind) aiMind->Update(1.0f);
   }
   return result;
 }

@@ -96,9 +96,7 @@ std::int32_t Craft::RequestDocking(WorldObject* object, bool reachTestOnly) {
     if (cargoInputPointCount <= 0) return kPickupNoInput;
     const std::int32_t reach = RequestDocking(object, true);
     if (reach != kPickupAccepted) return reach;
-    // The autopilot mind flies the pick-up; minds come with the AI.
-    autopilotManual = false;
-    autopilotOn = true;
+    StartPickup(object);
     return kPickupAccepted;
   }
   // Only a mounted device carries a beam that reaches out.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/affiliation.h"
+#include "ai/ai_mind.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
@@ -180,6 +181,7 @@ void Craft::RaiseAlert(Craft* source) {
   Engine* engine = ObjectEngine();
   if (!engine || engine->playerCraft != this) SetBattleStations(true, 1);
   SetNumberOrAdd("alert", 1.0);
+  if (AIMind* mind = AsAIMind(aiMind)) mind->EnterBattle();
 }
 
 void Craft::AlertOff(Craft* source) {
@@ -190,6 +192,7 @@ void Craft::AlertOff(Craft* source) {
   Engine* engine = ObjectEngine();
   if (!engine || engine->playerCraft != this) SetBattleStations(false, 1);
   SetNumberOrAdd("alert", 0.0);
+  if (AIMind* mind = AsAIMind(aiMind)) mind->LeaveBattle();
 }
 
 // ---- Arrival, affiliation, scene -------------------------------------------------------------
@@ -234,6 +237,7 @@ void Craft::JoinDimension(DimensionPort* dimension) {
   Dimension* world = GetWorld();
   Affiliation* side = GetAffiliation();
   if (world && side) side->AddSystemRecord(world);
+  if (AIMind* mind = AsAIMind(aiMind)) mind->SyncScriptsStarSystem();
   if (wingCommander.id > 0 && world) AssignWingPosition();
   Engine* engine = ObjectEngine();
   if (!engine) return;
@@ -245,8 +249,8 @@ void Craft::JoinDimension(DimensionPort* dimension) {
 
 // ---- Radio ---------------------------------------------------------------------------------
 
-void Craft::TriggerEvent(const char* /*name*/) {
-  // The AI mind's event handlers come with the factions: a craft without a mind does nothing.
+void Craft::TriggerEvent(const char* name) {
+  if (AIMind* mind = AsAIMind(aiMind)) mind->FireEvent(name);
 }
 
 void Craft::ScoreKill(WorldObject* victim) {
@@ -281,6 +285,11 @@ bool Craft::SayPhrase(const char* key, bool onlyIfPlayerDetects) {
 
 void Craft::AnswerWingmanRequest(const char* request, bool answer) {
   const std::string text(request ? request : "");
+  // A script of the craft's own that handles the request answers it.
+  if (AIMind* mind = AsAIMind(aiMind); mind && mind->HasEventHandler(text.c_str())) {
+    TriggerEvent(text.c_str());
+    return;
+  }
   if (text == "req_status") {
     const float ratio = hitpoints_ / (maxHitpoints_ > 0.0f ? maxHitpoints_ : 1.0f);
     SayPhrase(ratio > 0.99f   ? "status-ok"

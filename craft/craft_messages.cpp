@@ -12,11 +12,13 @@
 #include "craft/tractor_beam.h"
 #include "engine/console/console_output.h"
 #include "engine/core/engine.h"
+#include "engine/ports/factions.h"
 #include "object/message.h"
 #include "object/type_codes.h"
 #include "objects/object_settings.h"
 #include "objects/position_units.h"
 #include "world/dimension.h"
+#include "world/nav_point.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ namespace {
 constexpr std::int32_t kToWingCommander = -999003;
 // How many wing commanders up a message for the wing commander may travel.
 constexpr std::int32_t kMaxWingRelays = 32;
+// The command event of a jump point that takes the craft through it.
+constexpr std::int32_t kJumpThrough = 100401;
 
 // Whether a selector below 0 picks an object of that mounted flag.
 bool Selects(std::int32_t selector, bool mounted) {
@@ -99,6 +103,7 @@ void Craft::SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std
   if (hyperdriveUnit) hyperdriveUnit->SendMessage(sender, id, hops, a, b, c, d);
   if (shieldGenerator) shieldGenerator->SendMessage(sender, id, hops, a, b, c, d);
   if (autopilotDrive) autopilotDrive->SendMessage(sender, id, hops, a, b, c, d);
+  if (aiMind) aiMind->SendMessage(sender, id, hops, a, b, c, d);
   WorldObject::SendMessage(sender, id, hops, a, b, c, d);
 }
 
@@ -115,9 +120,14 @@ void Craft::HandleEvent(Message* event) {
     SetTarget(world ? world->FindObjectByName(event->GetParamText1()) : nullptr, true);
   } else if (code == 800004) {
     SetTextOrAdd(event->GetParamText1(), event->GetParamText2());
-  } else if (code == 100401 || (code >= 100000 && code <= 100099)) {
-    // Jumping through a jump point comes with the star systems; the player's own codes are
-    // the cockpit's.
+  } else if (code == kJumpThrough) {
+    // Sent by a jump point: the craft jumps through it.
+    ObjectHandle handle{event->GetSenderId(), event->GetSenderIndex()};
+    if (JumpPoint* gate = AsJumpPoint(world ? world->GetObjectByHandle(handle) : nullptr)) {
+      gate->Jump(this, nullptr, "");
+    }
+  } else if (code >= 100000 && code <= 100099) {
+    // The player's own codes are the cockpit's.
   } else {
     PrintConsoleWarning(
         ("No message " + std::to_string(code) + " with parameters (const *char) defined").c_str());
@@ -145,6 +155,7 @@ void Craft::HandleEvent(Message* event) {
   if (hyperdriveUnit) hyperdriveUnit->HandleEvent(event);
   if (shieldGenerator) shieldGenerator->HandleEvent(event);
   if (autopilotDrive) autopilotDrive->HandleEvent(event);
+  if (aiMind) aiMind->HandleEvent(event);
   WorldObject::HandleEvent(event);
 }
 
@@ -172,11 +183,14 @@ void Craft::AimAtTarget(float turnScale, bool fire) {
   if (fire && d.GetAngleTo(GetForwardAxis()) < 0.05f) {
     for (std::int32_t group = 0; group < 4; ++group) FireWeaponGroup(group, kSelectUnmounted);
   }
-  const float amount = turnScale * turnRate;
+  TurnNoseTowards(d, turnScale * turnRate);
+}
+
+void Craft::TurnNoseTowards(const Vector& direction, float angle) {
   const Vector right = GetRightAxis();
-  if (std::fabs(d.GetDotWith(right)) < 0.9999f) {
-    TurnTowards(d, d.GetCrossWith(right), amount);
+  if (std::fabs(direction.GetDotWith(right)) < 0.9999f) {
+    TurnTowards(direction, direction.GetCrossWith(right), angle);
   } else {
-    TurnTowards(d, d.GetCrossWith(GetUpAxis()).GetCrossWith(d), amount);
+    TurnTowards(direction, direction.GetCrossWith(GetUpAxis()).GetCrossWith(direction), angle);
   }
 }

@@ -14,6 +14,7 @@
 #include "craft/tractor_beam.h"
 #include "engine/console/console_output.h"
 #include "engine/core/engine.h"
+#include "engine/ports/factions.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/light.h"
 #include "objects/object_info.h"
@@ -86,6 +87,8 @@ void Craft::Update(float dt) {
     }
   }
 
+  if (aiMind) aiMind->Update(dt);
+  if (autopilotMind && autopilotOn) autopilotMind->Update(dt);
   if (GetWorld()) RunMountActivation(dt);
   if (shieldGenerator) shieldGenerator->Update(dt);
   if (GetWorld() && affiliationChanged) ApplyAffiliationChange();

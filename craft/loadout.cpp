@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_mind.h"
 #include "core/config_block.h"
 #include "core/text_number.h"
 #include "craft/cargo_bay.h"
@@ -11,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "objects/clone_object.h"
 #include "objects/object_settings.h"
+#include "script/script_thread.h"
 
 namespace {
 
@@ -57,6 +59,11 @@ void Craft::LoadLoadout(const char* loadoutName) {
     const std::string fullStem = Read(block, "craft_fullname", "Drone");
     Craft* prototype = PrototypeFor(craftBlock, fullStem, loadoutName);
     if (!prototype) continue;
+    // The behaviour script every craft's mind runs (none: a thread without a script).
+    const std::string behaviour = Read(block, "craft_ai", "");
+    Engine* engine = ObjectEngine();
+    ScriptProgram* script =
+        behaviour.empty() || !engine ? nullptr : engine->LoadScriptObject(behaviour.c_str(), "");
     for (std::int32_t i = 1; i <= count; ++i) {
       Craft* craft = AsCraftObject(CloneObject(prototype, nullptr));
       if (!craft) continue;
@@ -64,7 +71,9 @@ void Craft::LoadLoadout(const char* loadoutName) {
       craft->SetFullName((fullStem + " " + std::to_string(i)).c_str());
       craft->SetNumberOrAdd("is_slave", 1.0);
       craft->SetNumberOrAdd("master_id", static_cast<double>(GetId()));
-      // The drones' minds and behaviour scripts ("craft_ai") come with the AI.
+      auto* mind = new AIMind(craft);
+      craft->aiMind = mind;
+      mind->SetScriptThread(new ScriptThread(nullptr, craft, script));
       craft->SetAffiliation(currentAffiliation);
       DockIntoFirstBay(craft);
       // A craft no bay takes would stand nowhere: it is not kept. The rest of the block are its

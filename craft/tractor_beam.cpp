@@ -281,7 +281,7 @@ void TractorBeam::Pull(WorldObject* held, float dt, float& a, float& b) {
     }
     if (effect_) effect_->SetScale(beamWidth_, beamWidth_, heldHit_.distance / beamModelLength_);
     const Vector carried = owner_->GetWorldVelocity();
-    if (distance <= 0.1f * radius) {
+    if (distance <= kArrivalFraction * radius) {
       if (heldCraft) heldCraft->tractorFlag = true;
       held->SetVelocity(MoveVectorTowards(held->GetVelocityRef(), carried, step));
     } else {

@@ -24,6 +24,8 @@ class TractorBeam : public CraftComponent {
   static constexpr std::int32_t kHumSample = 7001;
   static constexpr float kRayInterval = 0.15f;
   static constexpr float kMaxPull = 450.0f;
+  // A held object lies at its point once within this fraction of its radius.
+  static constexpr float kArrivalFraction = 0.1f;
 
   TractorBeam(Craft* craft, const char* effectName);
   ~TractorBeam() override;

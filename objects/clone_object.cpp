@@ -1,5 +1,6 @@
 #include "objects/clone_object.h"
 
+#include "ai/ai_mind.h"
 #include "craft/autopilot_drive.h"
 #include "craft/cargo_bay.h"
 #include "craft/craft.h"
@@ -51,6 +52,12 @@ zObject* CloneObject(zObject* source, zObject* parent) {
     case kTypeScriptThread:
       copy = new ScriptThread(nullptr, parent, nullptr);
       break;
+    case kTypeAIMind: {
+      // A mind is built for the craft it is given and stays out of the craft's children.
+      auto* mind = new AIMind(AsCraftObject(parent));
+      mind->Clone(source);
+      return mind;
+    }
     default:
       return nullptr;
   }

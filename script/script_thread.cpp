@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/error_box.h"
 #include "object/type_codes.h"
@@ -16,7 +17,27 @@ ScriptThread::ScriptThread(zObject* globalStore, zObject* owner, ScriptProgram* 
   Reset();
 }
 
-ScriptThread::~ScriptThread() = default;
+namespace {
+
+// Every thread that waits on an action, by the action's id; one entry per thread and id.
+std::unordered_multimap<std::int32_t, ScriptThread*>& WaitingThreads() {
+  static auto* waiting = new std::unordered_multimap<std::int32_t, ScriptThread*>();
+  return *waiting;
+}
+
+void ForgetWaiter(std::int32_t actionId, const ScriptThread* thread) {
+  auto [first, last] = WaitingThreads().equal_range(actionId);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == thread) {
+      WaitingThreads().erase(it);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+ScriptThread::~ScriptThread() { ClearPending(); }
 
 void ScriptThread::Prepare() {
   slots_.assign(program_ ? program_->variableNames.size() : 0, -1);
@@ -42,7 +63,7 @@ void ScriptThread::Reset() {
   waitTimer_ = 0.0f;
   finished_ = false;
   current_ = program_;
-  pending_.clear();
+  ClearPending();
 }
 
 void ScriptThread::Terminate() {
@@ -169,10 +190,25 @@ ScriptProgram* ScriptThread::TopStatement() const {
   return stackTop_ == stack_.data() ? nullptr : stackTop_[-1];
 }
 
-void ScriptThread::AddPendingAction(zObject* action) { pending_.push_back(action); }
+void ScriptThread::AddPendingAction(std::int32_t actionId) {
+  if (!IsWaitingFor(actionId)) WaitingThreads().emplace(actionId, this);
+  pending_.push_back(actionId);
+}
 
-void ScriptThread::RemovePendingAction(zObject* action) {
-  pending_.erase(std::remove(pending_.begin(), pending_.end(), action), pending_.end());
+void ScriptThread::RemovePendingAction(std::int32_t actionId) {
+  if (!IsWaitingFor(actionId)) return;
+  std::erase(pending_, actionId);
+  ForgetWaiter(actionId, this);
+}
+
+void ScriptThread::ClearPending() {
+  while (!pending_.empty()) RemovePendingAction(pending_.back());
+}
+
+void ScriptThread::EndPendingAction(std::int32_t actionId) {
+  auto [first, last] = WaitingThreads().equal_range(actionId);
+  for (auto it = first; it != last; ++it) std::erase(it->second->pending_, actionId);
+  WaitingThreads().erase(first, last);
 }
 
 bool ScriptThread::SetSlot(std::int32_t slot, std::int32_t symbolIndex) {

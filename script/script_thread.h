@@ -76,11 +76,16 @@ class ScriptThread : public zObject {
   ScriptProgram* TopStatement() const;
   std::int32_t StackDepth() const { return static_cast<std::int32_t>(stackTop_ - stack_.data()); }
 
-  // While an AI action is pending, Run does nothing.
-  void AddPendingAction(zObject* action);
-  // Removes every entry equal to the action.
-  void RemovePendingAction(zObject* action);
+  // While an AI action is pending, Run does nothing. Entries are the actions' object ids.
+  void AddPendingAction(std::int32_t actionId);
+  // Removes every entry of the id.
+  void RemovePendingAction(std::int32_t actionId);
   bool HasPendingActions() const { return !pending_.empty(); }
+  bool IsWaitingFor(std::int32_t actionId) const {
+    return std::find(pending_.begin(), pending_.end(), actionId) != pending_.end();
+  }
+  // The action of the id is gone: every thread that waits on it stops waiting.
+  static void EndPendingAction(std::int32_t actionId);
 
   // The owner's symbol index bound to a variable slot; -1 outside the table or unbound.
   std::int32_t GetSlot(std::int32_t slot) const {
@@ -167,6 +172,8 @@ class ScriptThread : public zObject {
  private:
   // Binds the slot table to the owner's symbols.
   void Prepare();
+  // Empties the pending list and leaves the table of waiting threads.
+  void ClearPending();
   bool RunStatements(float seconds);
   // Removes every entry equal to the statement from the stack, keeping the others' order.
   void RemoveFromStack(ScriptProgram* statement);
@@ -182,7 +189,7 @@ class ScriptThread : public zObject {
   std::vector<ScriptProgram*> stack_;
   ScriptProgram** stackTop_ = nullptr;
   ScriptProgram** stackEnd_ = nullptr;
-  std::vector<zObject*> pending_;
+  std::vector<std::int32_t> pending_;
   ScriptProgram* program_ = nullptr;
   zObject* globalStore_ = nullptr;
   zObject* owner_ = nullptr;

@@ -45,7 +45,8 @@ void Exit(ScriptCallFrame& frame) {
   frame.thread.Terminate();
 }
 
-// The hand-over of an opened AI action to a craft's mind; the thread then waits for the action.
+// The hand-over of an opened AI action to a craft's mind; after ai_exec_action the thread waits
+// until the action ends.
 void HandOver(ScriptCallFrame& frame, AiHandOver how) {
   const ScriptHooks& hooks = GetScriptHooks();
   ScriptThread& thread = frame.thread;
@@ -57,9 +58,10 @@ void HandOver(ScriptCallFrame& frame, AiHandOver how) {
   if (!mind) return;
   zObject* action = thread.FindOpenedObject(ScriptNumberToInt(frame.args[1].number));
   if (!action) return;
-  if (thread.CloseObject(action->GetId())) thread.LowerOpenCount();
+  const std::int32_t actionId = action->GetId();
+  if (thread.CloseObject(actionId)) thread.LowerOpenCount();
   hooks.giveActionToMind(mind, action, how);
-  thread.AddPendingAction(action);
+  if (how == AiHandOver::kExec) thread.AddPendingAction(actionId);
   SetDone(frame.result);
 }
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "ai/affiliation.h"
+#include "ai/ai_mind.h"
 #include "core/error_box.h"
 #include "core/text_number.h"
 #include "craft/craft.h"
 #include "engine/console/console.h"
+#include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "engine/ports/factories.h"
 #include "object/type_codes.h"
@@ -17,6 +19,8 @@
 #include "objects/object_settings.h"
 #include "objects/planet.h"
 #include "platform/win/exit.h"
+#include "script/script_holder.h"
+#include "script/script_thread.h"
 #include "world/dimension.h"
 #include "world/nav_point.h"
 
@@ -100,6 +104,27 @@ WorldObject* NavigableReference(Dimension& world, WorldObject* reference) {
   return nearest ? nearest : reference;
 }
 
+// The craft's AI mind (made when it has none) runs the script of the "ai" key in this world.
+// The compiled script is kept in the Engine's table under "ai-" + its name.
+void GiveAIScript(Dimension& world, Craft& craft, const String& scriptName, Engine& engine) {
+  const String key = String("ai-") + scriptName;
+  zObject* holder = engine.FindNamedEntry(key.GetText());
+  if (!holder) {
+    holder = CompileScriptHolder(key.GetText(), scriptName.GetText(), "");
+    if (!holder) {
+      PrintConsoleWarning(
+          (String("AI script ") + scriptName + " of craft " + craft.GetName() + " not found")
+              .GetText());
+      return;
+    }
+    engine.AddNamedEntry(holder, key.GetText());
+  }
+  ScriptProgram* script = ScriptOfEntry(holder);
+  if (!script) return;
+  if (!craft.aiMind) craft.aiMind = new AIMind(&craft);
+  craft.aiMind->SetScriptThread(new ScriptThread(&world, &craft, script));
+}
+
 }  // namespace
 
 void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
@@ -137,6 +162,9 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
       craft->SetSpeaker(affiliation->GetPerson(speaker->GetText(), true));
     }
     ship->SetAffiliation(affiliation);
+  }
+  if (const String* ai = block.FindByName("ai"); ai && ship && engine) {
+    GiveAIScript(world, *ship, *ai, *engine);
   }
   if (const String* leader = block.FindByName("wingcommander"); leader && ship) {
     if (zObject* commander = world.FindObjectByName(leader->GetText());

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "ai/ai_mind.h"
 #include "craft/cargo_bay.h"
 #include "engine/core/engine.h"
+#include "script/script_thread.h"
 #include "tests/craft/cargo_fixture.h"
 
 namespace {
@@ -42,6 +44,27 @@ TEST_F(LoadoutTest, EveryMatchingBlockLoadsItsCraftsDockedAndNamed) {
   }
   hauler->LoadLoadout("none");
   EXPECT_EQ(bay->GetDockedCount(), 4);
+}
+
+// Each craft gets a mind of its own whose thread runs the block's "craft_ai" script, or no
+// script without one.
+TEST_F(LoadoutTest, EveryLoadedCraftHasItsOwnMindAndBehaviourThread) {
+  Craft* hauler = AddHauler();
+  hauler->LoadLoadout("wing");
+  CargoBay* bay = hauler->cargoBays[0];
+  ASSERT_EQ(bay->GetDockedCount(), 4);
+  ScriptProgram* behaviour = engine->LoadScriptObject("ai.minds.quick", "");
+  ASSERT_NE(behaviour, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    Craft* craft = AsCraftObject(bay->GetEntry(i)->object);
+    AIMind* mind = AsAIMind(craft->aiMind);
+    ASSERT_NE(mind, nullptr) << i;
+    EXPECT_EQ(mind->GetCraft(), craft);
+    ScriptThread* thread = mind->GetScriptThread();
+    ASSERT_NE(thread, nullptr) << i;
+    EXPECT_EQ(thread->GetOwner(), craft);
+    EXPECT_EQ(thread->GetProgram(), i == 3 ? behaviour : nullptr) << i;
+  }
 }
 
 TEST_F(LoadoutTest, OnePrototypeServesEveryCarrierAndIsNamedAfterTheFirstLoadout) {

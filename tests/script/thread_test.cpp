@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,18 +197,22 @@ TEST_F(OpenFunctionTest, AiHandOverMakesTheThreadWaitForTheAction) {
     ScriptRun run(std::string("$a = call ai_begin_composite(); $r = call ") + c.function +
                   "($craft, $a); $r2 = call " + c.function + "($craft, $a); $after = 1");
     run.owner.SetNumberOrAdd("craft", craft.GetId());
-    EXPECT_FALSE(run.thread.Run(0.02f)) << c.function;
+    // Only the executed action holds the thread; submit and change let it run on.
+    const bool waits = c.how == AiHandOver::kExec;
+    EXPECT_EQ(run.thread.Run(0.02f), !waits) << c.function;
     EXPECT_EQ(gHandOver.count, 1) << c.function;
     EXPECT_EQ(gHandOver.mind, &mind);
     EXPECT_EQ(gHandOver.action, &opened_);
     EXPECT_EQ(gHandOver.how, c.how);
     EXPECT_EQ(run.Number("r"), 1.0);
     EXPECT_EQ(run.thread.GetOpenCount(), 0);
-    EXPECT_TRUE(run.thread.HasPendingActions());
-    EXPECT_EQ(run.owner.FindIndex("after") >= 0 ? run.Text("after") : "", "");
-    EXPECT_FALSE(run.thread.Run(0.02f));  // still pending
-    run.thread.RemovePendingAction(&opened_);
-    EXPECT_TRUE(run.thread.Run(0.02f));
+    EXPECT_EQ(run.thread.HasPendingActions(), waits) << c.function;
+    if (waits) {
+      EXPECT_EQ(run.owner.FindIndex("after") >= 0 ? run.Text("after") : "", "");
+      EXPECT_FALSE(run.thread.Run(0.02f));  // still pending
+      run.thread.RemovePendingAction(opened_.GetId());
+      EXPECT_TRUE(run.thread.Run(0.02f));
+    }
     EXPECT_EQ(gHandOver.count, 1) << "the action is no longer opened";
     EXPECT_EQ(run.Number("r2"), 0.0);
     EXPECT_EQ(run.Number("after"), 1.0);
@@ -216,15 +221,36 @@ TEST_F(OpenFunctionTest, AiHandOverMakesTheThreadWaitForTheAction) {
 
 TEST(ScriptThreadTest, PendingActionsBlockWithoutTouchingTheWaitTimer) {
   ScriptRun run("call wait(1); $a = 1");
-  zObject action;
   EXPECT_FALSE(run.thread.Run(0.02f));
-  run.thread.AddPendingAction(&action);
-  run.thread.AddPendingAction(&action);
+  run.thread.AddPendingAction(7);
+  run.thread.AddPendingAction(7);
   EXPECT_FALSE(run.thread.Run(5.0f));
   EXPECT_FLOAT_EQ(run.thread.GetWaitTimer(), 1.0f);
-  run.thread.RemovePendingAction(&action);  // removes both entries
+  run.thread.RemovePendingAction(7);  // removes both entries
   EXPECT_TRUE(run.thread.Run(5.0f));
   EXPECT_EQ(run.Number("a"), 1.0);
+}
+
+// An action that ends releases every thread that waits on it, and no other; a thread that is
+// gone is no longer reached.
+TEST(ScriptThreadTest, AnEndedActionReleasesEveryThreadWaitingOnIt) {
+  ScriptRun first("$a = 1"), second("$a = 1"), other("$a = 1");
+  auto gone = std::make_unique<ScriptRun>("$a = 1");
+  first.thread.AddPendingAction(41);
+  second.thread.AddPendingAction(41);
+  second.thread.AddPendingAction(41);
+  other.thread.AddPendingAction(42);
+  gone->thread.AddPendingAction(41);
+  gone.reset();
+  ScriptThread::EndPendingAction(41);
+  EXPECT_FALSE(first.thread.HasPendingActions());
+  EXPECT_FALSE(second.thread.HasPendingActions());
+  EXPECT_TRUE(other.thread.IsWaitingFor(42));
+  EXPECT_TRUE(first.thread.Run(0.02f));
+  EXPECT_FALSE(other.thread.Run(0.02f));
+  other.thread.Reset();  // a reset thread waits on nothing and is no longer reached
+  EXPECT_FALSE(other.thread.HasPendingActions());
+  ScriptThread::EndPendingAction(42);
 }
 
 TEST(ScriptThreadTest, PopRemovesEveryEqualEntry) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "craft/craft.h"
+#include "engine/console/console.h"
 #include "engine/ports/factions.h"
+#include "object/message.h"
 #include "tests/world/star_system_fixture.h"
 #include "world/nav_point.h"
 
@@ -207,6 +209,31 @@ TEST_F(JumpTest, TheSwitchToTheDestinationHandsItTheScenesAndLoadsItsPendingFile
   EXPECT_EQ(player->GetWorld(), beta);
   ASSERT_NE(beta->FindObjectByName("crate"), nullptr);
   EXPECT_TRUE(AsStarSystem(beta->GetStarSystem())->GetPendingObjects().empty());
+}
+
+// Command event 100401 from a jump point takes a craft through it; from any other sender it
+// does nothing. Neither warns.
+TEST_F(JumpTest, AJumpPointsCommandEventTakesACraftThroughIt) {
+  JumpPoint* gate = Gate(world, "jp2");
+  gate->Jump(Player(1.0f), nullptr, "");  // the player's jump finds the destination
+  Dimension* beta = gate->destinationDimension;
+  ASSERT_NE(beta, nullptr);
+  auto* craft = new Craft("", "", nullptr);
+  craft->JoinDimension(world);
+  Console* console = engine->console;
+  ASSERT_NE(console, nullptr);
+  const std::int32_t lines = console->GetLineCount();
+  Ball* ball = AddBall(10, 0, 0);
+  for (zObject* sender : {static_cast<zObject*>(ball), static_cast<zObject*>(nullptr)}) {
+    CommandEvent event(100401, sender, 1, craft, "", "", "", "");
+    craft->HandleEvent(&event);
+    EXPECT_EQ(craft->GetWorld(), world);
+  }
+  CommandEvent fromGate(100401, gate, 1, craft, "", "", "", "");
+  craft->HandleEvent(&fromGate);
+  EXPECT_EQ(craft->GetWorld(), beta);
+  EXPECT_TRUE(beta->IsInTable(craft));
+  EXPECT_EQ(console->GetLineCount(), lines);
 }
 
 }  // namespace

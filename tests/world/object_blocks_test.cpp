@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_mind.h"
 #include "craft/cargo_bay.h"
 #include "craft/craft.h"
+#include "object/type_codes.h"
 #include "objects/planet.h"
+#include "script/script_holder.h"
+#include "script/script_thread.h"
 #include "tests/world/star_system_fixture.h"
 #include "world/nav_point.h"
 
@@ -151,6 +155,33 @@ TEST_F(ObjectBlocksTest, AShipsLoadoutFillsItsBays) {
     ASSERT_EQ(tender->cargoBays.size(), 1u) << name;
     EXPECT_EQ(tender->cargoBays[0]->GetDockedCount(), docked) << name;
   }
+}
+
+// "ai" gives the ship a mind running the script in this world; the compiled script is kept
+// under "ai-" + its name and shared; a missing script gives no mind and a warning.
+TEST_F(ObjectBlocksTest, AShipsAIScriptRunsInItsMind) {
+  WriteScript("ai/pilots.ini", "label=calm\nSCRIPT\n$calm = 1\nEND SCRIPT\n");
+  const std::vector<std::string> lines = Load(
+      "type=ship\nname=one\nconfig=crafts.bare\nai=ai.pilots.calm\nBLOCK\n"
+      "type=ship\nname=two\nconfig=crafts.bare\nai=ai.pilots.calm\nBLOCK\n"
+      "type=ship\nname=lost\nconfig=crafts.bare\nai=ai.pilots.absent\n");
+  zObject* holder = engine->FindNamedEntry("ai-ai.pilots.calm");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->GetTypeCode(), kTypeScriptHolder);
+  for (const char* name : {"one", "two"}) {
+    auto* ship = AsCraftObject(Find(name));
+    ASSERT_NE(ship, nullptr) << name;
+    AIMind* mind = AsAIMind(ship->aiMind);
+    ASSERT_NE(mind, nullptr) << name;
+    ScriptThread* thread = mind->GetScriptThread();
+    ASSERT_NE(thread, nullptr) << name;
+    EXPECT_EQ(thread->GetOwner(), ship);
+    EXPECT_EQ(thread->GetGlobalStore(), world);
+    EXPECT_EQ(thread->GetProgram(), ScriptOfEntry(holder)) << name;
+  }
+  EXPECT_EQ(AsCraftObject(Find("lost"))->aiMind, nullptr);
+  EXPECT_THAT(lines, ::testing::Contains("Warning: AI script ai.pilots.absent of craft lost not "
+                                         "found"));
 }
 
 // A file of more than 800 blocks loads every one of them, none merged into another.
