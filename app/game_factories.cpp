@@ -1,6 +1,7 @@
 #include "app/game_factories.h"
 
 #include "ai/affiliation_factories.h"
+#include "ai/worldsim/world_sim_factories.h"
 #include "cockpit/game_frame.h"
 #include "cockpit/player_action.h"
 #include "craft/craft_factories.h"
@@ -20,5 +21,6 @@ void RegisterGameFactories() {
   RegisterObjectFactories(Factories());
   RegisterCraftFactories(Factories());
   RegisterAffiliationFactories(Factories());
+  RegisterWorldSimFactories(Factories());
   Factories().runGameFrame = RunGameFrame;
 }
