@@ -6,11 +6,17 @@
 #include "ai/worldsim/sim_group.h"
 #include "ai/worldsim/sim_unit.h"
 #include "craft/craft.h"
+#include "engine/core/engine.h"
 #include "world/dimension.h"
 #include "world/star_system.h"
 
 Fleet::Fleet(SimAffiliation* owner, StarSystem* system) : affiliation(owner), starSystem(system) {
   SetName(system ? system->GetName() : "");
+  // A fleet made while the player is in its star system (a unit arriving where no fleet of its
+  // side was) is present at once, or its units would never stand there.
+  Engine* engine = GetEngine();
+  const Dimension* current = engine ? AsDimension(engine->currentDimension) : nullptr;
+  present = system && current && AsStarSystem(current->GetStarSystem()) == system;
 }
 
 Fleet::~Fleet() {

@@ -117,13 +117,15 @@ void SimGroup::UpdateStats() {
     return;
   }
   SimAttributes sum{0.0f, 0.0f, 1.0f, 99999.0f, 0.0f, 99999.0f, 0.0f};
-  std::int32_t best = 0;
+  // The leader is the first unit of the largest tu (above 0): 10.5 after 10.2 takes the
+  // lead, 10.2 after 10.5 does not.
+  float best = 0.0f;
   SimUnit* chosen = nullptr;
   for (SimUnit* unit : units) {
     const SimAttributes& a = unit->attributes;
-    if (a.tu > static_cast<float>(best)) {
+    if (a.tu > best) {
       chosen = unit;
-      best = static_cast<std::int32_t>(a.tu);
+      best = a.tu;
     }
     sum.tu += a.tu;
     sum.pu += a.pu;

@@ -32,8 +32,8 @@ class SimGroup : public WorldSimObject {
   SimUnit* AddCraft(Craft* craft);
   void AddUnit(SimUnit* unit);
   void RemoveUnit(SimUnit* unit);
-  // Sums, maxima and minima of the units' attributes; the leader is the first unit whose tu
-  // exceeds the whole part of the best tu before it.
+  // Sums, maxima and minima of the units' attributes; the leader is the first unit of the
+  // largest tu above 0 (one that left the group is no longer the leader).
   void UpdateStats();
   void SetDestination(const char* target, const char* navPoint);
   WorldSimObject* FindById(std::int32_t id);

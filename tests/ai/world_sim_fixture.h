@@ -26,6 +26,8 @@ class WorldSimTest : public StarSystemTest {
     std::filesystem::remove_all(std::filesystem::path(GameFolder()) / "scripts" / "affiliations");
     WorldSimObject::SetEngine(engine);
     AffiliationManager::RotatingIndex() = 0;
+    // The AI script of materialised units.
+    WriteScript("ai/basic.ini", "label=ai_test1\nSCRIPT\n$patrolled = 1;\nEND SCRIPT\n");
     Factories().sendObjectiveEvent = [this](Engine&, const char* event) {
       events.push_back(event + Carried(event));
     };
@@ -54,7 +56,7 @@ class WorldSimTest : public StarSystemTest {
 
   // A star system of the galaxy at (x, y) with nav1, jp1np and the given extra blocks.
   void WriteStar(const std::string& name, int x, int y, const std::string& extra = "") {
-    WriteSystem(name, "type=head\nname=" + name + "\nx=" + std::to_string(x) +
+    WriteSystem(name, "type=head\nclass=system\nname=" + name + "\nx=" + std::to_string(x) +
                           "\ny=" + std::to_string(y) + "\n" + extra);
   }
 
