@@ -54,6 +54,7 @@ void Affiliation::StartAfresh() {
   onAlert_ = false;
   lastChatter_ = 0.0f;
   chatterRate_ = kDefaultChatterRate;
+  homeStarSystem = nullptr;
 }
 
 void Affiliation::Reload(const char* configText) {

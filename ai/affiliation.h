@@ -21,6 +21,7 @@ class Message;
 class Dimension;
 class ObjectInfo;
 class SpeakerInfo;
+class StarSystem;
 struct AffiliationSystemRecord;
 
 class Affiliation : public WorldObject, public AffiliationPort {
@@ -99,6 +100,10 @@ class Affiliation : public WorldObject, public AffiliationPort {
   std::int32_t GetPersonCount() const { return static_cast<std::int32_t>(persons_.size()); }
   const std::vector<Affiliation*>& GetEnemies() const { return enemies_; }
   const std::vector<Affiliation*>& GetAllies() const { return allies_; }
+
+  // The star system of the world simulation's home fleet of this side (none until the world
+  // simulation sets it; a reload clears it).
+  StarSystem* homeStarSystem = nullptr;
 
  private:
   // Registration and the fields that a reload starts afresh.

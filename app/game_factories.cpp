@@ -2,6 +2,7 @@
 
 #include "ai/affiliation_factories.h"
 #include "ai/ai_mind_factories.h"
+#include "ai/worldsim/world_sim_factories.h"
 #include "cockpit/game_frame.h"
 #include "cockpit/player_action.h"
 #include "craft/craft_factories.h"
@@ -24,5 +25,6 @@ void RegisterGameFactories() {
   RegisterCraftFactories(Factories());
   RegisterAffiliationFactories(Factories());
   RegisterAIMindFactories(Factories());
+  RegisterWorldSimFactories(Factories());
   Factories().runGameFrame = RunGameFrame;
 }

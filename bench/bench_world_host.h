@@ -13,12 +13,13 @@
 
 class BenchWorldHost {
  public:
-  BenchWorldHost(unsigned seed, int particles) {
+  // The game folder is the test folder unless another is given.
+  BenchWorldHost(unsigned seed, int particles, const char* folder = OV_WORLD_DATA) {
     plat::CurrentOptions() = plat::Options();
     plat::CurrentOptions().headless = true;
     plat::win::SetHeadless(true);
     plat::Srand(seed);
-    plat::fs::SetCurrentDirectory(OV_WORLD_DATA);
+    plat::fs::SetCurrentDirectory(folder);
     engine = new Engine(1024, 768);
     gEngine = engine;
     engine->SetVideoMode(false, "bench");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/worldsim/sim_unit.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
 #include "engine/ports/factions.h"
@@ -38,6 +39,7 @@ void Craft::ConstructRecord() {
 }
 
 Craft::~Craft() {
+  if (simUnit) simUnit->ForgetCraft(this);
   // The crafts above forget this one's weapons while its children are still known.
   if (Craft* carrier = AsCraftObject(parent)) carrier->ForgetWeaponsOf(this);
   if (GetWorld()) JoinDimension(nullptr);

@@ -25,6 +25,8 @@ class TargetingComputer;
 class CraftComponent;
 class AutopilotDrive;
 class Affiliation;
+class Fleet;
+class SimUnit;
 class Hyperdrive;
 class ModelObject;
 class ObjectInfo;
@@ -114,6 +116,11 @@ class Craft : public WorldObject, public CraftPort {
   void AnswerWingmanRequest(const char* request, bool answer);
   void SetAffiliation(AffiliationPort* affiliation) override;
   Affiliation* GetAffiliation() const;
+  // The fleet of the craft's affiliation in its world's star system (craft_world_sim.cpp);
+  // null when either is missing.
+  Fleet* FindFleetRecord() const;
+  // With debris, a craft that stands for a world-simulation unit ends that unit.
+  void RemoveFromWorld(bool withDebris) override;
   void OnChildDetached(WorldObject* child) override;
   void JoinDimension(DimensionPort* dimension) override;
   // Its place in the wing relative to its commander, scaled by the two radii.
@@ -285,6 +292,8 @@ class Craft : public WorldObject, public CraftPort {
   ObjectHandle targetHandle;
   // Owned.
   AIMindPort* aiMind = nullptr;
+  // The world-simulation unit the craft stands for (not owned; the unit clears it).
+  SimUnit* simUnit = nullptr;
   AIMindPort* autopilotMind = nullptr;
   bool autopilotOn = false;
   bool autopilotManual = false;

@@ -8,6 +8,7 @@
 
 #include "ai/affiliation.h"
 #include "ai/ai_mind.h"
+#include "ai/worldsim/sim_unit.h"
 #include "craft/craft.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
@@ -203,12 +204,22 @@ void Craft::RaiseArrivalEvents() {
   arrivalPending = false;
   WorldObject* place = world->FindNearestObject(GetPosition(), true);
   Engine* engine = ObjectEngine();
-  if (!place || !engine || engine->playerCraft != this) return;
-  // Crafts that stand for a world-simulation unit raise "arrive" when the simulation exists.
-  engine->SetWorldSimSymbol("player_arrive_starsystem", world->GetName());
-  engine->SetWorldSimNumber("player_arrive_to", static_cast<float>(place->GetId()));
-  engine->SetWorldSimSymbol("player_arrive_to_name", place->GetName());
-  engine->SendObjectiveEvent("player_arrive");
+  if (!place || !engine) return;
+  if (engine->playerCraft == this) {
+    engine->SetWorldSimSymbol("player_arrive_starsystem", world->GetName());
+    engine->SetWorldSimNumber("player_arrive_to", static_cast<float>(place->GetId()));
+    engine->SetWorldSimSymbol("player_arrive_to_name", place->GetName());
+    engine->SendObjectiveEvent("player_arrive");
+  }
+  // A unit's craft arrives once per place: the unit's tag names the place it came to last.
+  if (!simUnit || simUnit->locationTag == place->GetName()) return;
+  simUnit->SetNameTag(place->GetName());
+  engine->SetWorldSimSymbol("arrive_starsystem", world->GetName());
+  engine->SetWorldSimNumber("arrive_to", static_cast<float>(place->GetId()));
+  engine->SetWorldSimSymbol("arrive_to_name", place->GetName());
+  engine->SetWorldSimNumber("arrive_who", static_cast<float>(GetId()));
+  engine->SetWorldSimSymbol("arrive_who_name", GetName());
+  engine->SendObjectiveEvent("arrive");
 }
 
 void Craft::SetAffiliation(AffiliationPort* affiliation) {

@@ -207,6 +207,8 @@ class WorldObject : public WorldObjectPort {
   ObjectInfo* GetSpeaker() const { return speaker_; }
   // A speaker record that someone else owns (an affiliation's person).
   void SetSpeaker(ObjectInfo* speaker) { speaker_ = speaker; }
+  // Whether the speaker is the object's own record, which goes with the object.
+  bool OwnsSpeaker() const { return ownedSpeaker_ && speaker_ == ownedSpeaker_.get(); }
   void SetDestructible(bool on) { destructible_ = on; }
   bool IsDetached() const { return detached_; }
   void ClearDetached() { detached_ = false; }

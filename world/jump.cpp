@@ -1,8 +1,12 @@
 // A craft's jump through a jump point into another star system's world.
+#include "ai/worldsim/fleet.h"
+#include "ai/worldsim/sim_affiliation.h"
+#include "ai/worldsim/sim_unit.h"
 #include "core/error_box.h"
 #include "engine/core/engine.h"
 #include "objects/object_settings.h"
 #include "world/dimension.h"
+#include "world/galaxy.h"
 #include "world/nav_point.h"
 
 void JumpPoint::ResolveDestination() {
@@ -36,6 +40,12 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
   }
   const bool isPlayer = engine && engine->playerCraft == craft;
   Craft* jumper = AsCraftObject(craft);
+  if (!isPlayer && jumper && jumper->simUnit) {
+    // A unit's craft turns back into data; the unit moves on to its side's fleet beyond.
+    MoveUnitThrough(*jumper);
+    if (destination) TellWingmen(*jumper, *destination);
+    return;
+  }
   if (isPlayer && !destination && destinationSystemName.GetLength() > 0) {
     ResolveDestination();
     destination = destinationDimension;
@@ -67,6 +77,15 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
     engine->SetWorldSimSymbol("player_jump_to", destination->GetName());
     engine->SendObjectiveEvent("player_jump");
   }
+}
+
+void JumpPoint::MoveUnitThrough(Craft& craft) {
+  SimUnit* unit = craft.simUnit;
+  unit->Dematerialize(GetWorld());
+  SimAffiliation* side = unit->fleet ? unit->fleet->affiliation : nullptr;
+  StarSystem* beyond =
+      destinationSystem ? destinationSystem : FindStarSystem(destinationSystemName.GetText());
+  unit->SetStarSystem(side ? side->FindFleetByStarSystem(beyond) : nullptr);
 }
 
 void JumpPoint::TellWingmen(Craft& commander, Dimension& destination) {

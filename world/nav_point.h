@@ -52,6 +52,8 @@ class JumpPoint : public Craft {
   void ResolveDestination();
   // Wingmen of the commander in this gate's world (without a parent) learn where it went.
   void TellWingmen(Craft& commander, Dimension& destination);
+  // A craft of the world simulation leaves as data: its unit moves to the destination's fleet.
+  void MoveUnitThrough(Craft& craft);
 };
 
 // The jump point behind an object of type code 1008, or null.

@@ -5,6 +5,8 @@
 
 #include "ai/affiliation.h"
 #include "ai/ai_mind.h"
+#include "ai/worldsim/affiliation_manager.h"
+#include "ai/worldsim/sim_unit.h"
 #include "core/error_box.h"
 #include "core/text_number.h"
 #include "craft/craft.h"
@@ -22,7 +24,9 @@
 #include "script/script_holder.h"
 #include "script/script_thread.h"
 #include "world/dimension.h"
+#include "world/galaxy.h"
 #include "world/nav_point.h"
+#include "world/star_system.h"
 
 namespace {
 
@@ -187,16 +191,26 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
   const String target = Text(block, "starsystem");
+  StarSystem* system = target.GetLength() == 0 ? AsStarSystem(world.GetStarSystem())
+                                               : FindStarSystem(target.GetText());
+  AffiliationManager* simulation = CurrentWorldSimulation();
+  if (simulation && ship) simulation->AssignCraft(ship, system, Text(block, "unit").GetText());
   if (target.GetLength() == 0 || target == world.GetName()) {
     craft->JoinDimension(&world);
     return;
   }
-  // Bound for another system: only a craft of the world simulation (with a unit) can travel
-  // there, and no craft has one yet.
-  ShowError((String("Craft ") + craft->GetName() +
-             ": this is not a world craft, yet a starsystem was specified")
-                .GetText());
+  SimUnit* unit = ship ? ship->simUnit : nullptr;
+  if (!unit) {
+    ShowError((String("Craft ") + craft->GetName() +
+               ": this is not a world craft, yet a starsystem was specified")
+                  .GetText());
+    delete craft;
+    return;
+  }
+  // The unit travels as data: it lets the craft go before it plans its way.
   delete craft;
+  unit->craftId = -1;
+  unit->SetDestination(target.GetText(), Text(block, "navpoint", "jp1np").GetText());
 }
 
 void LoadPlainObjectBlock(Dimension& world, ConfigBlock& block, bool field) {

@@ -20,4 +20,7 @@ class ConversationPort : public zObject {
   // Opens the branch of that title in the conversation window when it is free (true); else
   // queues the conversation on the Engine and answers false.
   virtual bool Start(const char* title) = 0;
+  // The world-simulation object that owns the conversation (null: none); a unit that goes
+  // clears it.
+  virtual void SetOwner(zObject* /*owner*/) {}
 };

@@ -1,0 +1,185 @@
+// Simulated affiliations: group templates, the home area and its fleets, the weights and the
+// budgets spent when the simulation starts, and the unit names.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/random/random.h"
+#include "platform/win/messagebox.h"
+#include "tests/ai/world_sim_fixture.h"
+
+namespace {
+
+class SimAffiliationTest : public WorldSimTest {
+ protected:
+  // A unit type of the given cost and level.
+  void WriteUnitType(const std::string& name, float tu, float tl = 1.0f) {
+    WriteScript("crafts/" + name + ".ini",
+                "class=craft\ntype=head\nBLOCK\ntype=worldsim\ntu=" + std::to_string(tu) +
+                    "\ntl=" + std::to_string(tl) + "\n");
+  }
+  void WriteHome(const std::string& side, int x, int y, int radius) {
+    homeAreas += "BLOCK\nname=" + side + "\nx=" + std::to_string(x) + "\ny=" + std::to_string(y) +
+                 "\nradius=" + std::to_string(radius) + "\n";
+    WriteScript("homearea.ini", homeAreas);
+  }
+  SimAffiliation* Side(std::size_t i) { return manager->GetAffiliations()[i]; }
+  static std::vector<std::string> FleetNames(const SimAffiliation& side) {
+    std::vector<std::string> names;
+    for (Fleet* fleet : side.fleets) names.emplace_back(fleet->GetName());
+    return names;
+  }
+  static std::vector<std::size_t> GroupCounts(const SimAffiliation& side) {
+    std::vector<std::size_t> counts;
+    for (Fleet* fleet : side.fleets) counts.push_back(fleet->groups.size());
+    return counts;
+  }
+
+  std::string homeAreas = "# home areas\n";
+};
+
+TEST_F(SimAffiliationTest, CraftEntriesMakeOneUnitPerCountWithTheTypeBeforeTheComma) {
+  WriteSide("s",
+            "BLOCK\ntype=fleet\nname=t\nweight=3\ncraft=crafts.x\ncraft=crafts.x,3\n"
+            "craft=crafts.x,0\ncraft=,2\nBLOCK\ntype=fleet\nname=plain\ncraft=crafts.x\n");
+  MakeManager();
+  ASSERT_EQ(Side(0)->templates.size(), 2u);
+  const SimGroup& group = *Side(0)->templates[0];
+  std::vector<std::string> configs;
+  for (SimUnit* unit : group.units) configs.emplace_back(unit->unitConfig.GetText());
+  // Copies take their first unit's configuration.
+  EXPECT_EQ(configs, (std::vector<std::string>{"crafts.x", "crafts.x", "crafts.x", "crafts.x",
+                                               "crafts.x", ",2"}));
+  EXPECT_EQ(group.units[1]->GetName(), std::string(""));
+  EXPECT_EQ(group.units[2]->GetName(), std::string("t-1"));
+  EXPECT_FLOAT_EQ(group.weight, 3.0f);
+  EXPECT_FLOAT_EQ(Side(0)->templates[1]->weight, 1.0f);  // no "weight": 1
+}
+
+TEST_F(SimAffiliationTest, TheHomeFleetIsTheNearestSystemOfTheAreaTheEarlierOnATie) {
+  WriteStar("a_west", 8, 10);
+  WriteStar("b_east", 12, 10);
+  WriteStar("c_origin", 0, 0);
+  WriteStar("d_far", 30, 30);
+  LoadGalaxy();
+  WriteSide("s");
+  WriteHome("s", 10, 10, 20);
+  MakeManager();
+  EXPECT_EQ(FleetNames(*Side(0)), (std::vector<std::string>{"a_west", "b_east"}));
+  ASSERT_NE(Side(0)->homeFleet, nullptr);
+  EXPECT_EQ(Side(0)->homeFleet->GetName(), std::string("a_west"));
+  EXPECT_EQ(Text("s_home"), "a_west");
+  EXPECT_EQ(Number("s_id"), std::to_string(Side(0)->GetId()));
+  EXPECT_EQ(Side(0)->battleAffiliation->homeStarSystem, Side(0)->homeFleet->starSystem);
+}
+
+TEST_F(SimAffiliationTest, AnotherSidesHomeIsLeftOutAndASideWithoutHomePlacesNothing) {
+  WriteStar("a_home", 10, 10);
+  WriteStar("b_home", 14, 10);
+  LoadGalaxy();
+  WriteSide("first");
+  WriteSide("second", "BLOCK\ntype=fleet\ncraft=crafts.x\n");
+  WriteSide("third", "BLOCK\ntype=fleet\ncraft=crafts.x\n");
+  WriteHome("first", 10, 10, 1);
+  WriteHome("second", 14, 10, 10);
+  MakeManager();
+  EXPECT_EQ(FleetNames(*Side(1)), (std::vector<std::string>{"b_home"}));
+  EXPECT_EQ(Side(2)->homeFleet, nullptr);
+  EXPECT_EQ(Text("third_home"), "");
+  manager->StartSimulation();
+  EXPECT_TRUE(Side(2)->fleets.empty());
+}
+
+TEST_F(SimAffiliationTest, WeightsFollowTheFirstPathOfTheDepthFirstWalk) {
+  WriteStar("a", 11, 10, "connection=h\nconnection=b\n");
+  WriteStar("b", 10, 11, "connection=h\nconnection=a\n");
+  WriteStar("h", 10, 10, "connection=a\nconnection=b\n");
+  LoadGalaxy();
+  WriteSide("s");
+  WriteHome("s", 10, 10, 5);
+  MakeManager();
+  EXPECT_FLOAT_EQ(Side(0)->FindFleetByName("h")->weight, 1.0f);
+  EXPECT_FLOAT_EQ(Side(0)->FindFleetByName("a")->weight, 1.0f);
+  EXPECT_FLOAT_EQ(Side(0)->FindFleetByName("b")->weight, 0.5f);
+}
+
+TEST_F(SimAffiliationTest, BudgetsShareTheStrengthByWeightAndCarryWhatIsLeft) {
+  WriteStar("a_home", 10, 10, "connection=b_near\n");
+  WriteStar("b_near", 12, 10, "connection=a_home\n");
+  WriteStar("c_lone", 10, 13);
+  LoadGalaxy();
+  WriteUnitType("big", 3000.0f);
+  WriteSide("s", "BLOCK\ntype=worldsim\ncms=5000\nBLOCK\ntype=fleet\ncraft=crafts.big\n");
+  WriteHome("s", 10, 10, 5);
+  MakeManager();
+  // Weights 1, 1, -1: budgets 5000, 5000 + 2000 carried, -5000 + 1000 carried.
+  manager->StartSimulation();
+  EXPECT_EQ(GroupCounts(*Side(0)), (std::vector<std::size_t>{1, 2, 0}));
+  const SimGroup& group = *Side(0)->fleets[1]->groups[1];
+  EXPECT_EQ(group.units[0]->GetName(), group.GetName() + std::string("-1"));
+}
+
+TEST_F(SimAffiliationTest, LevelCostAndWeightDecideWhichTemplatesAreDrawn) {
+  WriteStar("home", 10, 10);
+  LoadGalaxy();
+  WriteUnitType("exact", 100.0f, 2.0f);
+  WriteUnitType("free", 0.0f);
+  WriteUnitType("advanced", 10.0f, 3.0f);
+  WriteUnitType("cheap", 10.0f);
+  WriteSide("s",
+            "BLOCK\ntype=worldsim\ncms=100\ntl=2\n"
+            "BLOCK\ntype=fleet\nname=never\nweight=0\ncraft=crafts.cheap\n"
+            "BLOCK\ntype=fleet\nname=free\ncraft=crafts.free\n"
+            "BLOCK\ntype=fleet\nname=advanced\ncraft=crafts.advanced\n"
+            "BLOCK\ntype=fleet\nname=exact\ncraft=crafts.exact\n");
+  WriteHome("s", 10, 10, 1);
+  MakeManager();
+  manager->StartSimulation();
+  // Only the template of cost 100 at level 2 can be drawn (a cost of 0 would never end); it
+  // takes the whole budget.
+  ASSERT_EQ(GroupCounts(*Side(0)), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(Side(0)->fleets[0]->groups[0]->units[0]->unitConfig, "crafts.exact");
+}
+
+TEST_F(SimAffiliationTest, OnlyWeightZeroCandidatesPlaceNothing) {
+  WriteStar("home", 10, 10);
+  LoadGalaxy();
+  WriteSide("s", "BLOCK\ntype=fleet\nweight=0\ncraft=crafts.x\n");
+  WriteHome("s", 10, 10, 1);
+  MakeManager();
+  manager->StartSimulation();
+  EXPECT_EQ(GroupCounts(*Side(0)), (std::vector<std::size_t>{0}));
+}
+
+TEST_F(SimAffiliationTest, PickNameGivesUnknownOnlyForTheLargestDraw) {
+  WriteSide("s", "BLOCK\ntype=names\nship=Only\n");
+  MakeManager();
+  unsigned seed = 1;
+  for (;; ++seed) {
+    plat::Srand(seed);
+    if (plat::Rand() == 32767) break;
+  }
+  plat::Srand(seed);
+  EXPECT_EQ(Side(0)->PickName(), "Unknown");
+  plat::Srand(seed + 1);
+  EXPECT_EQ(Side(0)->PickName(), "Only");
+  SimAffiliation* bare = Side(0);
+  bare->names.clear();
+  bare->nameUses.clear();
+  EXPECT_EQ(bare->PickName(), "Unknown");
+}
+
+using SimAffiliationDeathTest = SimAffiliationTest;
+
+TEST_F(SimAffiliationDeathTest, ASideWithoutItsBattleLevelAffiliationEndsWithTheFatalCode) {
+  WriteSide("ghost");
+  EXPECT_EXIT(
+      {
+        plat::win::SetMessageBoxHook(
+            [](const char*, const char* text) { std::fprintf(stderr, "box: %s\n", text); });
+        AffiliationManager lost;
+      },
+      ::testing::ExitedWithCode(2), "box: Affiliation ghost not found");
+}
+
+}  // namespace
