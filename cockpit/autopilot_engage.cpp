@@ -5,6 +5,7 @@
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
+#include "objects/position_units.h"
 #include "world/dimension.h"
 #include "world/nav_point.h"
 
@@ -40,7 +41,7 @@ WorldObject* NavigableCandidate(WorldObject& destination, Craft& player) {
 
 // 1.3 radii from the candidate's centre on the player's side, moved clear of other objects.
 Position ArrivalPoint(WorldObject& candidate, Craft& player, Dimension& world) {
-  Vector side = PositionToVector(player.GetPosition() - candidate.GetPosition()).GetNormalized();
+  Vector side = WorldUnitsBetween(player.GetPosition(), candidate.GetPosition()).GetNormalized();
   // The player at the candidate's centre has no side: it arrives behind itself.
   if (side.GetSquareLength() == 0.0f) side = -player.GetForwardAxis();
   const Position wanted =

@@ -19,22 +19,6 @@ namespace {
 constexpr float kDeathMenuDelay = 5.0f;
 constexpr float kDeathCameraTurnRate = 0.05f;
 
-// The taunt for n = 0 to 10.
-const char* Taunt(int n) {
-  static const char* const kTaunts[] = {"So... What now?",
-                                        "So... What now?",
-                                        "Had enough already?",
-                                        "Had enough already?",
-                                        "Try again?",
-                                        "Try again?",
-                                        "Better luck next time",
-                                        "Better luck next time",
-                                        "No winning ticket, no prize",
-                                        "No winning ticket, no prize",
-                                        "So... What now?"};
-  return kTaunts[n];
-}
-
 // The death menu, when the game has built it.
 UIWidgetPort* DeathMenu() { return Factories().deathMenu ? Factories().deathMenu() : nullptr; }
 
@@ -43,8 +27,7 @@ void AnnounceDeath(Engine& engine) {
   std::string line = "You were destroyed";
   if (engine.deathCause.GetLength() > 0) line += std::string(" by ") + engine.deathCause.GetText();
   engine.PrintMenuText(line.c_str(), Color(1.0f, 0.0f, 0.0f));
-  const int n = static_cast<int>(static_cast<float>(plat::Rand()) / 32767.0f * 10.0f);
-  engine.PrintMenuText(Taunt(n), Color(1.0f, 1.0f, 0.0f));
+  engine.PrintMenuText(DeathTaunt(plat::Rand()), Color(1.0f, 1.0f, 0.0f));
   engine.SelectScreen(gStartup.killedScreen);
   engine.SelectCursor(0);
   if (UIWidgetPort* menu = DeathMenu()) menu->SetDisabled(true);
@@ -63,6 +46,22 @@ void TurnDeathCamera(const Engine& engine) {
 }
 
 }  // namespace
+
+const char* DeathTaunt(int randomDraw) {
+  static const char* const kTaunts[] = {"So... What now?",
+                                        "So... What now?",
+                                        "Had enough already?",
+                                        "Had enough already?",
+                                        "Try again?",
+                                        "Try again?",
+                                        "Better luck next time",
+                                        "Better luck next time",
+                                        "No winning ticket, no prize",
+                                        "No winning ticket, no prize",
+                                        "So... What now?"};
+  const int n = static_cast<int>(static_cast<double>(randomDraw) / 32767.0 * 10.0);
+  return kTaunts[n < 0 ? 0 : n > 10 ? 10 : n];
+}
 
 void UpdatePlayerState() {
   if (!gEngine) return;

@@ -9,6 +9,9 @@
 extern Vector LastPlayerForward;
 extern Vector LastPlayerUp;
 
+// The taunt after a death for a draw of the random generator (0 to 32767).
+const char* DeathTaunt(int randomDraw);
+
 // Once per frame after the world's update, when no world switch is pending.
 void UpdatePlayerState();
 

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
 #include "engine/input/keyb3.h"
+#include "objects/position_units.h"
 #include "platform/random/random.h"
 #include "world/dimension.h"
 
@@ -117,7 +118,7 @@ void RouteMouse(Engine& engine, Dimension* world) {
 
 // The free camera's gathered move of the frame goes to the world camera.
 void ApplyFreeCameraMove(Dimension& world) {
-  const Position move = Position::FromVector(PositionToVector(FreeCameraMove));
+  const Position move = Position::FromVector(WorldUnitsBetween(FreeCameraMove, Position()));
   world.SetCameraOffset(world.GetCameraOffset() + move);
   FreeCameraMove = Position();
 }
