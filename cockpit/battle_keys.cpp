@@ -119,8 +119,11 @@ void ReadBattleKeys() {
   if (!player || !gEngine) return;
   if (Keyb3PressedOnce(kG)) ToggleBattleStations(*player);
   if (Keyb3PressedOnce(kB)) DockOrPickUp(*player);
-  if (gStartup.debugSwitch != 0) {
-    if (gEngine->WasKeyPressed(kO)) TakeOverTarget(*player);
-    if (gEngine->WasKeyPressed(kK)) LookFromTarget(*player);
-  }
+  // The Engine's presses are taken every frame, so one made without the debug switch does not
+  // act once it is set.
+  const bool takeOver = gEngine->WasKeyPressed(kO);
+  const bool lookFrom = gEngine->WasKeyPressed(kK);
+  if (gStartup.debugSwitch == 0) return;
+  if (takeOver) TakeOverTarget(*player);
+  if (lookFrom) LookFromTarget(*player);
 }
