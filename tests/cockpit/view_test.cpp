@@ -182,6 +182,51 @@ TEST_F(CockpitViewTest, HudKeysAltWinsOverCtrlOverPlainH) {
   EXPECT_TRUE(target->IsAtBattleStations());
 }
 
+TEST_F(CockpitViewTest, AttackRequestReachesEveryWingmanOnlyTheFirstAnswers) {
+  Craft* player = MountedPlayer(20.0f);
+  player->SetAffiliation(blue);
+  Craft* target = Member(red, "crafts.talker", 0, 0, 300);
+  player->SetTarget(target, false);
+  std::vector<Craft*> wingmen;
+  for (int i = 0; i < 3; ++i) {
+    wingmen.push_back(Member(blue, "crafts.talker", 40.0 * (i + 1), 0, 0));
+    wingmen.back()->wingCommander.id = player->GetId();
+  }
+  Craft* stranger = Member(blue, "crafts.talker", -40, 0, 0);
+  Down(kLeftCtrl);
+  Press(kA);
+  ReadKeysBeforePlayerTest();
+  ReleaseAll({kLeftCtrl, kA});
+  for (Craft* wingman : wingmen) EXPECT_EQ(wingman->GetTarget(), target);
+  EXPECT_EQ(stranger->GetTarget(), nullptr);
+  EXPECT_LE(RadioLines().size(), 1u);
+}
+
+TEST_F(CockpitViewTest, CameraFollowKeyDetachesAndFollowsThePlayerAgain) {
+  Craft* craft = MountedPlayer(20.0f);
+  craft->SetPosition(Position::FromDoubles(100, 0, 0));
+  CameraReattachPending = false;
+  Press(kF6);
+  ReadKeysBeforePlayerTest();
+  ReleaseAll({kF6});
+  EXPECT_EQ(world->GetCameraTarget(), nullptr);
+  EXPECT_TRUE(Near(world->GetCameraOffset(), {100, 0, -craft->GetRadius()}, 1e-3));
+  EXPECT_TRUE(CameraReattachPending);
+  Press(kF6);
+  ReadKeysBeforePlayerTest();
+  ReleaseAll({kF6});
+  EXPECT_EQ(world->GetCameraTarget(), craft);
+}
+
+TEST_F(CockpitViewTest, ColourKeyTogglesTheWorldsFog) {
+  MountedPlayer(20.0f);
+  Press(kF);
+  ReadViewAndTargetKeys();
+  ReleaseAll({kF});
+  EXPECT_TRUE(ColorSettingFlag);
+  EXPECT_TRUE(world->IsFogActive());
+}
+
 TEST_F(CockpitViewTest, FreeCameraSpeedGrowsGeometricallyWithinItsBounds) {
   MountedPlayer(20.0f);
   Down(kNumpadPlus);
