@@ -1,5 +1,6 @@
 #include "cockpit/frame_drawing.h"
 
+#include "cockpit/camera_views.h"
 #include "cockpit/cockpit_state.h"
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
@@ -24,8 +25,13 @@ void AdvanceDrawingClocks(float frameSeconds) {
 
 // The cursor and camera view of a changed view mode (view mode 2 keeps both).
 void ApplyViewModeChange(Engine& engine) {
-  if (ViewMode == 3 || ViewMode == 4) engine.SelectCursor(1);
-  if (ViewMode == 1) engine.SelectCursor(0);
+  if (ViewMode == 3 || ViewMode == 4) {
+    engine.SelectCursor(1);
+    SetCameraView(1);
+  } else if (ViewMode == 1) {
+    engine.SelectCursor(0);
+    SetCameraView(1);
+  }
   ViewModeChanged = false;
 }
 
@@ -59,6 +65,9 @@ void RefreshAtFrameEnd() {
     engine.RenderEnvironmentCube(SecondScene());
     EnvCubeTimer = 0.0f;
   }
-  if (PendingCameraView > 0) PendingCameraView = -1;
+  if (PendingCameraView > 0) {
+    SetCameraView(PendingCameraView);
+    PendingCameraView = -1;
+  }
   if (ViewModeChanged) ApplyViewModeChange(engine);
 }

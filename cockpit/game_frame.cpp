@@ -1,9 +1,14 @@
 #include "cockpit/game_frame.h"
 
+#include "cockpit/battle_keys.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/frame_drawing.h"
+#include "cockpit/free_camera.h"
+#include "cockpit/hard_keys.h"
 #include "cockpit/hud/hud_builder.h"
 #include "cockpit/player_action.h"
+#include "cockpit/player_death.h"
+#include "cockpit/view_steering.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
@@ -12,12 +17,6 @@
 namespace {
 
 constexpr std::int32_t kSetPlayerCraft = -2;
-
-// The player craft's axes of the last frame it lived: the death camera looks along them.
-struct LastPlayerAxes {
-  Vector forward;
-  Vector up;
-};
 
 // Phase 2: the world a jump left pending becomes the current one, and the player craft is set
 // again in it (focus, HUD, camera).
@@ -33,17 +32,6 @@ void SwitchPendingWorld(Engine& engine) {
   engine.pendingDimension = nullptr;
 }
 
-// Phase 4, first step: a camera sequence of the world hides the HUD and the overlay.
-void HideHudDuringCameraSequence() {
-  if (HudVisible && CurrentDimension && CurrentDimension->GetAnimatorCount() > 0) {
-    HudVisible = false;
-  }
-}
-
-// Phase 6: the windows of the current screen get the mouse (the free camera and the view-mode-4
-// look take it instead once they steer).
-void SteerView(Engine& engine) { engine.UpdateWindows(); }
-
 // Phase 7: when the current world gave the renderer's scenes away, the Engine's current world
 // takes its place, with its hyperspace link, and the HUD follows the player craft.
 void FollowWorldChange(Engine& engine) {
@@ -56,29 +44,23 @@ void FollowWorldChange(Engine& engine) {
   BuildHud(PlayerCraft);
 }
 
-// Phase 11: the player craft's axes while it lives.
-void KeepPlayerAxes(LastPlayerAxes& axes) {
-  if (!PlayerCraft || !CurrentDimension || !CurrentDimension->GetObjectByHandle(PlayerHandle)) {
-    return;
-  }
-  axes.forward = PlayerCraft->GetForwardAxis();
-  axes.up = PlayerCraft->GetUpAxis();
-}
-
 }  // namespace
 
 float RunGameFrame(std::uint32_t milliseconds) {
   Engine& engine = *gEngine;
   SwitchPendingWorld(engine);                           // phase 2
-  if (PlayerCraft) HideHudDuringCameraSequence();       // phase 4
-  SteerView(engine);                                    // phase 6
+  ReadKeysBeforePlayerTest();                           // phase 3
+  ReadViewAndTargetKeys();                              // phase 4 (needs the player craft)
+  FlyAndTurnPlayerCraft();                              // phase 5 (needs the player craft)
+  SteerView();                                          // phase 6
   FollowWorldChange(engine);                            // phase 7
-  static LastPlayerAxes lastAxes;                       // phase 8
   UpdateFrameTiming(static_cast<float>(milliseconds));  // phase 9
   // Phase 10: a jump completed during the update; the next frame switches worlds.
   if (engine.pendingDimension) return gFrameClock.framesPerSecond;
-  KeepPlayerAxes(lastAxes);            // phase 11
-  DrawFrame();                         // phase 14
-  RefreshAtFrameEnd();                 // phase 15
-  return gFrameClock.framesPerSecond;  // phase 16
+  UpdatePlayerState();  // phase 11
+  ReadBattleKeys();     // phase 12 (needs the player craft)
+  RunLateViewChecks();  // phase 13
+  DrawFrame();          // phase 14
+  RefreshAtFrameEnd();  // phase 15
+  return gFrameClock.framesPerSecond;
 }

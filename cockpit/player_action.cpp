@@ -23,23 +23,45 @@ struct ActionRow {
 };
 
 // One row per code that acts.
+// clang-format off
 constexpr ActionRow kRows[] = {
-    {1, FireSelectedGroup, 0},  {2, FireGroup, 0},          {3, FireGroup, 1},
-    {4, FireGroup, 2},          {5, FireGroup, 3},          {6, ThrottleUp, 0},
-    {7, ThrottleDown, 0},       {8, SendTurn, 700005},  // roll +
-    {9, SendTurn, 700006},                              // roll -
-    {10, SendTurn, 700003},                             // pitch +
-    {11, SendTurn, 700004},                             // pitch -
-    {12, SendTurn, 700001},                             // yaw +
-    {13, SendTurn, 700002},                             // yaw -
-    {14, CycleViewMode, 0},     {15, Afterburner, 0},       {21, SelectWeaponGroup, 0},
-    {22, SelectWeaponGroup, 1}, {23, SelectWeaponGroup, 2}, {24, SelectWeaponGroup, 3},
-    {25, SelectWeaponGroup, 4}, {26, SelectWeaponGroup, 5}, {30, CycleShieldBalance, 0},
-    {32, MatchTargetSpeed, 0},  {33, JumpThroughTarget, 0}, {34, JumpToLinkedWorld, 0},
-    {-1, SetGameState, 0},      {-2, SetPlayerCraft, 0},    {-3, MarkDestinationsChanged, 0},
-    {-4, ResetCameraView, 0},   {-5, NormalTime, 0},        {-10, DropPlayer, 0},
-    {-11, FadeIn, 0},           {-12, MakeCockpitReady, 0},
+    {1, FireSelectedGroup, 0},
+    {2, FireGroup, 0},
+    {3, FireGroup, 1},
+    {4, FireGroup, 2},
+    {5, FireGroup, 3},
+    {6, ThrottleUp, 0},
+    {7, ThrottleDown, 0},
+    {8, SendTurn, 700005},   // roll +
+    {9, SendTurn, 700006},   // roll -
+    {10, SendTurn, 700003},  // pitch +
+    {11, SendTurn, 700004},  // pitch -
+    {12, SendTurn, 700001},  // yaw +
+    {13, SendTurn, 700002},  // yaw -
+    {14, CycleViewMode, 0},
+    {15, Afterburner, 0},
+    {21, SelectWeaponGroup, 0},
+    {22, SelectWeaponGroup, 1},
+    {23, SelectWeaponGroup, 2},
+    {24, SelectWeaponGroup, 3},
+    {25, SelectWeaponGroup, 4},
+    {26, SelectWeaponGroup, 5},
+    {30, CycleShieldBalance, 0},
+    {31, EngageAutopilotOnTarget, 0},
+    {32, MatchTargetSpeed, 0},
+    {33, JumpThroughTarget, 0},
+    {34, JumpToLinkedWorld, 0},
+    {-1, SetGameState, 0},
+    {-2, SetPlayerCraft, 0},
+    {-3, MarkDestinationsChanged, 0},
+    {-4, ResetCameraView, 0},
+    {-5, NormalTime, 0},
+    {-9, SetTarget, 0},
+    {-10, DropPlayer, 0},
+    {-11, FadeIn, 0},
+    {-12, MakeCockpitReady, 0},
 };
+// clang-format on
 
 bool ControlHeld() { return Keyb3IsDown(kLeftControl) || Keyb3IsDown(kRightControl); }
 

@@ -2,6 +2,7 @@
 // cycle, afterburner, weapon groups, shield balance, speed matching and jumps.
 #include <algorithm>
 
+#include "cockpit/autopilot_engage.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/player_action.h"
 #include "cockpit/player_action_rows.h"
@@ -112,6 +113,11 @@ void CycleShieldBalance(std::int32_t, std::int32_t, std::int32_t) {
     shield->SetBalance(0.5f);
     ShowActionMessage("Shield energy distributed equally");
   }
+}
+
+// A craft without a target passes none, which switches the autopilot off.
+void EngageAutopilotOnTarget(std::int32_t, std::int32_t, std::int32_t) {
+  if (PlayerCraft) EngageAutopilot(PlayerCraft->GetTarget());
 }
 
 void MatchTargetSpeed(std::int32_t, std::int32_t, std::int32_t) {

@@ -1,8 +1,10 @@
 // The internal requests of the player-action dispatcher: the game state, the player craft and
 // its target, refresh requests, the time scale, the fade-in and the cockpit's readiness.
+#include "cockpit/camera_views.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/hud_builder.h"
 #include "cockpit/player_action_rows.h"
+#include "cockpit/target_change.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
@@ -34,6 +36,7 @@ void SetPlayerCraft(std::int32_t, std::int32_t objectId, std::int32_t) {
   craft->GetHandleInto(PlayerHandle);
   // A large craft starts at its camera mount 1, a small one behind the chase camera.
   ViewOnePreset = PlayerIsLarge;
+  SetCameraView(1);
   PendingCameraView = 1;
   engine.SelectCursor(0);
   CargoWindowDirty = true;
@@ -47,6 +50,7 @@ void MarkDestinationsChanged(std::int32_t, std::int32_t, std::int32_t) {
 }
 
 void ResetCameraView(std::int32_t, std::int32_t, std::int32_t) {
+  SetCameraView(1);
   if (!FreeCamera) {
     if (ViewMode == 1) gEngine->SelectCursor(0);
     if (ViewMode == 3) gEngine->SelectCursor(1);
@@ -55,6 +59,13 @@ void ResetCameraView(std::int32_t, std::int32_t, std::int32_t) {
 }
 
 void NormalTime(std::int32_t, std::int32_t, std::int32_t) { gFrameClock.timeScale = 1.0f; }
+
+// The object id is looked up in the current world (pending additions not searched); an id
+// below 1 or one that names nothing does nothing, so the target cannot be cleared this way.
+void SetTarget(std::int32_t, std::int32_t objectId, std::int32_t) {
+  if (!PlayerCraft || !CurrentDimension || objectId < 1) return;
+  if (zObject* object = CurrentDimension->FindObjectById(objectId, false)) SetPlayerTarget(object);
+}
 
 void DropPlayer(std::int32_t, std::int32_t, std::int32_t) {
   PlayerCraft = nullptr;

@@ -10,7 +10,7 @@
 #include "platform/render/inspect.h"
 #include "tests/cockpit/cockpit_demo_fixture.h"
 #include "tests/engine/engine_input/input_fixture.h"
-#include "world/animators.h"
+#include "world/animator.h"
 
 namespace {
 
@@ -42,6 +42,12 @@ class JumpingBall : public Ball {
 
  private:
   DimensionPort* destination_;
+};
+
+// A camera sequence that runs until the test ends.
+class EndlessSequence : public Animator {
+ public:
+  bool IsFinished() const override { return false; }
 };
 
 class GameFrameTest : public CockpitDemoTest {
@@ -148,16 +154,25 @@ TEST_F(GameFrameTest, WithoutAPlayerCraftTheWorldRunsAndTheWindowsGetTheMouse) {
   Ball* ball = AddBall(0, 0, 100);
   ball->SetVelocity(Vector(10, 0, 0));
   const std::uint64_t presented = Presented();
+  // The second frame starts the input library; F8 then goes down, the third frame's input
+  // pass polls it and the fourth frame reads it.
   RunGameFrame(20);
+  RunGameFrame(20);
+  input.KeyDown(66);
+  RunGameFrame(20);
+  EXPECT_FLOAT_EQ(gFrameClock.timeScale, 1.0f);
   RunGameFrame(20);
   EXPECT_GT(ball->GetPosition().x.ToDouble(), 0.0);
-  EXPECT_EQ(window.inputPasses, 2);
-  EXPECT_EQ(Presented(), presented + 2);
+  EXPECT_EQ(window.inputPasses, 4);
+  EXPECT_EQ(Presented(), presented + 4);
+  EXPECT_FLOAT_EQ(gFrameClock.timeScale, 16.0f);
 }
 
 TEST_F(GameFrameTest, ACameraSequenceHidesThePlayersHud) {
   AddPlayer();
-  world->QueueAnimator(new CameraMoveAnimator(Position::FromDoubles(0, 0, 50), nullptr, 10.0f));
+  // The first frame re-attaches the camera (which ends any sequence) and applies the view.
+  RunGameFrame(20);
+  world->QueueAnimator(new EndlessSequence());
   RunGameFrame(20);
   EXPECT_FALSE(HudVisible);
 }

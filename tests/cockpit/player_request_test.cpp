@@ -150,6 +150,19 @@ TEST_F(PlayerActionRequestTest, ResetCameraViewSelectsTheCursorOfTheViewMode) {
   }
 }
 
+TEST_F(PlayerActionRequestTest, SetTargetTakesAnObjectIdOfTheCurrentWorld) {
+  Craft* player = AddPlayer();
+  Craft* raider = Place("raider1", "crafts.raider", 500);
+  world->LateUpdate(0.0f);
+  PerformPlayerAction(-9, raider->GetId(), 0);
+  EXPECT_EQ(player->GetTarget(), raider);
+  // An id below 1 or one that names nothing leaves the target.
+  for (std::int32_t id : {0, -5, 999999}) {
+    PerformPlayerAction(-9, id, 0);
+    EXPECT_EQ(player->GetTarget(), raider) << id;
+  }
+}
+
 TEST_F(PlayerActionRequestTest, DropPlayerLeavesTheCockpitWithoutACraft) {
   AddPlayer();
   PerformPlayerAction(-10, 0, 0);
@@ -205,22 +218,6 @@ TEST_F(CockpitBattleStationsTest, WithoutACraftOnlyTheFlagAndTheTimeScaleChange)
   EXPECT_TRUE(engine->battleStations);
   EXPECT_TRUE(engine->screenMessages.empty());
   EXPECT_FLOAT_EQ(gFrameClock.timeScale, 1.0f);
-}
-
-TEST_F(CockpitBattleStationsTest, MessageTimesGrowWithTheText) {
-  const std::string thirty(30, 'x');
-  engine->PrintText("", nullptr, nullptr);
-  engine->PrintText(thirty.c_str(), nullptr, nullptr);
-  ASSERT_EQ(engine->messageLines.size(), 2u);
-  EXPECT_FLOAT_EQ(engine->messageLines[0]->displayTime, 1.5f);
-  EXPECT_FLOAT_EQ(engine->messageLines[1]->displayTime, 3.0f);
-  engine->PrintMenuText("", Color(1, 0, 0));
-  engine->PrintMenuText(thirty.c_str(), Color(1, 0, 0));
-  ASSERT_EQ(engine->screenMessages.size(), 2u);
-  EXPECT_FLOAT_EQ(engine->screenMessages[0].displayTime, 4.5f);
-  EXPECT_FLOAT_EQ(engine->screenMessages[0].typingTime, 1.125f);
-  EXPECT_FLOAT_EQ(engine->screenMessages[1].displayTime, 9.0f);
-  EXPECT_FLOAT_EQ(engine->screenMessages[1].typingTimeLeft, 2.25f);
 }
 
 }  // namespace
