@@ -3,6 +3,7 @@
 #include "ai/affiliation_factories.h"
 #include "ai/ai_mind_factories.h"
 #include "ai/worldsim/world_sim_factories.h"
+#include "cockpit/cockpit_state.h"
 #include "cockpit/game_frame.h"
 #include "cockpit/player_action.h"
 #include "craft/craft_factories.h"
@@ -11,11 +12,13 @@
 #include "mission/console_script_functions.h"
 #include "objects/object_factories.h"
 #include "ui/link/presentation_factories.h"
+#include "world/dimension.h"
 #include "world/galaxy.h"
 #include "world/world_factories.h"
 
 void RegisterGameFactories() {
   RegisterPresentationFactories(Factories());
+  Factories().startCockpit = [](DimensionPort* world) { StartCockpit(AsDimension(world)); };
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
   RegisterAIScriptFunctions();

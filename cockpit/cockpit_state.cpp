@@ -1,9 +1,10 @@
 #include "cockpit/cockpit_state.h"
 
-zObject* PlayerCraft;
+Craft* PlayerCraft;
 ObjectHandle PlayerHandle;
 Dimension* CurrentDimension;
 Dimension* HyperspaceLinkDimension;
+AffiliationSystemRecord* PlayerSystemRecord;
 bool PlayerIsLarge;
 std::int32_t ViewMode;
 bool ViewModeChanged;
@@ -24,22 +25,41 @@ float CameraFovDivisor;
 std::int32_t TargetingMode;
 std::int32_t HoveredLabelId;
 float ThrottleSetting;
-float MaxThrottle;
+const float MaxThrottle = 1.0f;
 bool ColorSettingFlag;
-float UiSoundVolume;
+const float UiSoundVolume = 0.75f;
+GaugePanel* FunctionPanel;
+GaugePanel* FuelGauge;
+TargetMarker* HudTargetMarker;
+StatusWindow* PlayerStatusPanel;
+StatusWindow* TargetStatusPanel;
+UIWidget* HyperdriveWindow;
+std::vector<UIWidget*> HyperdriveButtons;
+UIWidget* CargoWindow;
+SelectionView* CargoGrid;
+Vector2D CargoButtonsOrigin;
+ObjectivesList* HudObjectivesList;
+SystemMap* TheSystemMap;
+StarMap* TheStarMap;
+UIWidget* DeathMenuWindow;
 bool HudVisible;
 bool CockpitReady;
+Font* HudFont;
+Font* SmallFont;
+RenderTexture* CrosshairTexture1;
+RenderTexture* CrosshairTexture2;
+RenderTexture* TargetCornerTexture;
+RenderMaterial* CrosshairLineMaterial;
 bool CargoWindowDirty;
 bool HyperdriveListDirty;
-bool ScreenFadeIn;
 float EnvCubeTimer;
 float DeathTime;
 
 void ResetCockpitState() {
   PlayerCraft = nullptr;
   PlayerHandle = ObjectHandle{0, 0};
-  CurrentDimension = nullptr;
-  HyperspaceLinkDimension = nullptr;
+  CurrentDimension = HyperspaceLinkDimension = nullptr;
+  PlayerSystemRecord = nullptr;
   PlayerIsLarge = false;
   ViewMode = 1;
   ViewModeChanged = true;
@@ -57,16 +77,28 @@ void ResetCockpitState() {
   TargetingMode = 1;
   HoveredLabelId = -1;
   ThrottleSetting = 0.0f;
-  MaxThrottle = 1.0f;
   ColorSettingFlag = false;
-  UiSoundVolume = 0.75f;
+  FunctionPanel = FuelGauge = nullptr;
+  HudTargetMarker = nullptr;
+  PlayerStatusPanel = TargetStatusPanel = nullptr;
+  HyperdriveWindow = CargoWindow = DeathMenuWindow = nullptr;
+  HyperdriveButtons.clear();
+  CargoGrid = nullptr;
+  CargoButtonsOrigin = Vector2D();
+  HudObjectivesList = nullptr;
+  TheSystemMap = nullptr;
+  TheStarMap = nullptr;
   HudVisible = true;
   CockpitReady = false;
+  HudFont = SmallFont = nullptr;
+  CrosshairTexture1 = CrosshairTexture2 = TargetCornerTexture = nullptr;
+  CrosshairLineMaterial = nullptr;
   CargoWindowDirty = true;
   HyperdriveListDirty = true;
-  ScreenFadeIn = false;
   EnvCubeTimer = DeathTime = 0.0f;
 }
+
+void StartCockpit(Dimension* defaultWorld) { CurrentDimension = defaultWorld; }
 
 namespace {
 

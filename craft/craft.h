@@ -95,6 +95,7 @@ class Craft : public WorldObject, public CraftPort {
   virtual void AssignWingPosition();
   void SetBattleStations(bool on, std::int32_t mask) override;
   bool IsAtBattleStations() const override { return battleStations; }
+  std::int32_t GetAlarmSound() const override { return alarmSound; }
   // Switches every mounted craft on the way from this craft up to the root of its tree.
   void SetBattleStationsUpward(bool on, std::int32_t mask);
   // Puts the craft on alert when its affiliation has a witness of it (the source: the craft

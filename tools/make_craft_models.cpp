@@ -9,10 +9,11 @@
 //   scoop points "scoop1", "scoop2", the cargo inputs "input1".."input3" and a rear camera
 //   "camera_2 x=0", the tractor arm's mount "ta1" under its starboard side and the engine
 //   nozzles "nozzle1".."nozzle3" at its stern; the fighter has the engine mounts "engine1"
-//   (main, at the tail) and "engine2" (retro, at the nose), each with a flame glow, and the
-//   nozzles "nozzle1", "nozzle2" beside the main engine;
+//   (main, at the tail) and "engine2" (retro, at the nose), each with a flame glow, the
+//   nozzles "nozzle1", "nozzle2" beside the main engine, the cameras "camera_2".."camera_4",
+//   the cargo input "input1" and the tractor emitter glow "tractor" under its nose;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
-//   under the fighter, "gun1" on the point-defence mount;
+//   and "gun3" under the fighter, "gun1" on the point-defence mount;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
 // Besides the crafts:
 // - tractorarm.h3d/.bmp: the carrier's tractor arm, with the glow "tractor" at its emitter tip;
@@ -221,6 +222,15 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
   }
   if (c.name == "fighter") {
     helpers.push_back({"axis", "missile1", {0, -c.halfHeight - 0.5, muzzle - 2}, {0, 0, 1}});
+    // The chin gun that fires with every group.
+    helpers.push_back({"axis", "gun3", {0, -c.halfHeight * 0.5, muzzle}, {0, 0, 1}});
+    // Three more camera mounts: high behind the canopy, over the tail looking back, and low
+    // beside the hull.
+    helpers.push_back({"axis", "camera_2", {0, c.halfHeight * 2.5, -c.length * 0.4}, {0, 0, 1}});
+    helpers.push_back({"axis", "camera_3", {0, c.halfHeight * 1.2, -c.length * 0.5}, {0, 0, -1}});
+    helpers.push_back({"axis", "camera_4", {c.halfWidth * 1.5, -c.halfHeight, 0}, {0, 0, 1}});
+    // The cargo hatch under the belly, where the tractor beam draws cargo in.
+    helpers.push_back({"point", "input1", {0, -c.halfHeight * 1.2, -c.length * 0.1}, {}});
     // Engine nozzles either side of the main engine: the craft's flares.
     for (int side : {1, 2}) {
       const double x = side == 1 ? 1.2 : -1.2;
@@ -257,7 +267,15 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
     helpers.push_back({"point", "nozzle2", {5, -1, stern}, {}});
     helpers.push_back({"point", "nozzle3", {-5, -1, stern}, {}});
   }
-  WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers);
+  // The fighter's tractor emitter under the nose: the beam leaves from this glow.
+  const std::string emitter =
+      c.name != "fighter"
+          ? std::string()
+          : "material fighter-tractor-glow\n  color 1 1 1\n  blend 3\n  layer base "
+            "particle-glow.bmp\nend\neffect glow tractor\n  position 0 " +
+                std::to_string(-c.halfHeight) + " " + std::to_string(muzzle - 3) +
+                "\n  size 1.5\n  material fighter-tractor-glow\n  color 0.5 0.9 1\nend\n";
+  WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers, emitter);
   if (c.name == "fighter") AppendEngineMounts(gfx / (c.name + ".h3d"), -c.length / 2);
   WriteTexture(gfx / (c.name + ".bmp"), c.r, c.g, c.b, seed);
 }

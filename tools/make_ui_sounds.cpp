@@ -5,6 +5,8 @@
 //   ui_click.wav    a soft tick (typing text, pointer over a button)
 //   ui_confirm.wav  a rising two-tone blip (a button pressed)
 //   ui_denied.wav   a low double buzz (a request refused)
+//   ui_target.wav   a short bright ping (a target acquired, a lock complete)
+//   ui_autopilot.wav  a falling three-note chime (the autopilot engaged or switched off)
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,24 @@ std::vector<float> Denied() {
   });
 }
 
+// A sine partial with a little of its octave, decaying from its start.
+double Bell(double t, double start, double hz, double decay) {
+  t -= start;
+  if (t < 0) return 0.0;
+  return (std::sin(2 * kPi * hz * t) + 0.3 * std::sin(4 * kPi * hz * t)) *
+         std::min(1.0, t / 0.003) * std::exp(-t / decay);
+}
+
+std::vector<float> Target() {
+  return Render(0.2, 0.55, [](double t) { return Bell(t, 0.0, 1760, 0.04); });
+}
+
+std::vector<float> Autopilot() {
+  return Render(0.45, 0.5, [](double t) {
+    return Bell(t, 0.0, 1174.7, 0.06) + Bell(t, 0.09, 987.8, 0.06) + Bell(t, 0.18, 784, 0.08);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,5 +92,7 @@ int main(int argc, char** argv) {
     assets::WriteWav(sound / "ui_click.wav", kSampleRate, 1, Click());
     assets::WriteWav(sound / "ui_confirm.wav", kSampleRate, 1, Confirm());
     assets::WriteWav(sound / "ui_denied.wav", kSampleRate, 1, Denied());
+    assets::WriteWav(sound / "ui_target.wav", kSampleRate, 1, Target());
+    assets::WriteWav(sound / "ui_autopilot.wav", kSampleRate, 1, Autopilot());
   });
 }

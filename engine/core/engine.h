@@ -233,13 +233,20 @@ class Engine : public zObject {
   void SetWorldSimSymbol(const char* name, const char* value);
   void SetWorldSimNumber(const char* name, float value);
   void ResetAffiliations();
-  // Automatic battle stations of the focus craft ("Battlestations" shown; the battle-stations
-  // flag guards both against repeats).
+  // Battle stations of the player: with a craft, its alarm, "Battlestations" and its weapons
+  // armed; then normal time. The battle-stations flag guards both against repeats.
   void SetBattleStations();
   void LeaveBattleStations();
   void PrintMenuText(const char* text, const Color& color);
   // Queues a radio message line; the sender, when it is in a world, is remembered by handle.
   void PrintText(const char* text, ObjectInfoPort* speaker, zObject* sender);
+  // The HUD's radio message frame and its text, speaker name and speaker picture windows, kept
+  // (not owned) for the display of the radio lines; null until the HUD is built.
+  void SetMessageFrame(UIWidgetPort* frame);
+  void SetMessageTextWindow(UIWidgetPort* window);
+  void SetSpeakerTextWindow(UIWidgetPort* window);
+  void SetSpeakerPicture(UIWidgetPort* picture);
+  UIWidgetPort* GetMessageFrame() const { return hudMessageWindow; }
 
   // ---- Fields -------------------------------------------------------------------------------
   // Renderer and screen.

@@ -171,3 +171,8 @@ void Engine::UpdateScreenMessages() {
   }
   if (activeScene) activeScene->Flush2D();
 }
+
+void Engine::SetMessageFrame(UIWidgetPort* frame) { hudMessageWindow = frame; }
+void Engine::SetMessageTextWindow(UIWidgetPort* window) { hudTextWindow = window; }
+void Engine::SetSpeakerTextWindow(UIWidgetPort* window) { hudSpeakerNameWindow = window; }
+void Engine::SetSpeakerPicture(UIWidgetPort* picture) { hudSpeakerPicture = picture; }

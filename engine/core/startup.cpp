@@ -88,6 +88,7 @@ void InitGame() {
     world->Activate();
   }
 
+  if (factories.startCockpit) factories.startCockpit(gStartup.defaultDimension);
   if (factories.performPlayerAction) engine->actionCallback = factories.performPlayerAction;
   engine->console->RegisterIntVariable("sys_debug", &gStartup.debugSwitch);
   engine->console->SetColor(Color(1.0f, 0.0f, 0.0f));

@@ -35,7 +35,9 @@ void Engine::UpdateInput(float seconds) {
   // The library starts in the first frame and is read from the next one on; a failed start has
   // shown its own box, and its polls then read nothing.
   if (!inputStarted) {
-    Keyb3Init(renderer ? renderer->GetWindowHandle() : nullptr, KEYB3_KEYBOARD | KEYB3_MOUSE);
+    // The first joystick too: the key bindings fly with it (none attached is no error).
+    Keyb3Init(renderer ? renderer->GetWindowHandle() : nullptr,
+              KEYB3_KEYBOARD | KEYB3_MOUSE | KEYB3_JOYSTICK1);
     inputStarted = true;
   } else {
     PollInput();

@@ -30,4 +30,6 @@ class CraftPort {
   // whether the craft is at them.
   virtual void SetBattleStations(bool on, std::int32_t mask) = 0;
   virtual bool IsAtBattleStations() const = 0;
+  // The sound of "alarm-sfx" played on entering battle stations (0: none).
+  virtual std::int32_t GetAlarmSound() const { return 0; }
 };

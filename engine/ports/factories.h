@@ -70,8 +70,10 @@ struct EngineFactories {
   std::function<void(Engine&, const char* mission)> loadMission;
   std::function<void(Engine&, const char* eventName)> sendObjectiveEvent;
 
-  // Cockpit: the player-action dispatcher, the game frame (returns frames per second) and the
-  // death menu (null until the game has built it).
+  // Cockpit: its start (with the default world, before the start-up commands run), the
+  // player-action dispatcher, the game frame (returns frames per second) and the death menu
+  // (null until the game has built it).
+  std::function<void(DimensionPort* defaultWorld)> startCockpit;
   std::function<void(std::int32_t action, std::int32_t value1, std::int32_t value2)>
       performPlayerAction;
   std::function<float(std::uint32_t milliseconds)> runGameFrame;

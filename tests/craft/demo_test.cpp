@@ -117,7 +117,7 @@ class AutopilotDemoTest : public CraftDemoTest {
     RegisterCraftFactories(Factories());
     engine->galaxy = CreateGalaxy();
     Dimension* start = StarSystemDimension("provingground");
-    fighter = AsCraftObject(start->FindObjectByName("player"));
+    fighter = AsCraftObject(start->FindObjectByName("plyr2"));
     ASSERT_NE(fighter, nullptr);
     engine->playerCraft = fighter;
     fighter->Update(0.0f);
@@ -179,11 +179,12 @@ TEST_F(WeaponDemoTest, TheFightersCannonHitsTheRaidersShieldThenItsHull) {
   Craft* fighter = Place("fighter1", "crafts.fighter", 0);
   Craft* raider = Place("raider1", "crafts.raider", 0);
   raider->SetPosition(Position::FromDoubles(0, 0, 400));
-  ASSERT_EQ(fighter->weapons.size(), 3u);
+  ASSERT_EQ(fighter->weapons.size(), 4u);
   fighter->battleStations = true;
   fighter->SetTarget(raider, false);
-  // One gun: one hit at a time.
+  // One gun: one hit at a time (the second cannon and the groupless chin gun stand aside).
   fighter->weapons[1]->group = 9;
+  fighter->weapons[3]->group = 9;
   const float shield = raider->GetShieldHp();
   ASSERT_GT(shield, 0.0f);
   // Each frame: the raider's shield and hull as the cannon's hits leave them.
