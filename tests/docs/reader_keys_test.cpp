@@ -3,8 +3,8 @@
 // rows beginning with the key in backquotes. Every key a reader looks up must have a row (or be
 // named in the page's "<!-- not keys: ... -->" comment, for texts that look like keys but are
 // not: file names, message names, values), and every row must name a text the readers hold,
-// so a key added to or removed from a reader without the page changing fails here. The index
-// docs/README.md links every page.
+// so a key added to or removed from a reader without the page changing fails here. Every link
+// between the pages leads to a page, and the index docs/README.md links every page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -127,21 +127,26 @@ TEST(DocsReferenceReaderKeys, EveryRowNamesAKeyTheReadersHold) {
   }
 }
 
-TEST(DocsReferenceIndex, LinksEveryPageAndOnlyPagesThatExist) {
-  const std::string index = ReadWhole(DocsPage("README.md"));
-  std::set<std::string> linked;
+// The pages of docs/ that a page's text links ("](crafts.md)").
+std::set<std::string> LinkedPages(const std::string& text) {
   static const std::regex link(R"(\]\(([a-z0-9-]+\.md)\))");
-  for (auto it = std::sregex_iterator(index.begin(), index.end(), link);
-       it != std::sregex_iterator(); ++it) {
+  std::set<std::string> linked;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator();
+       ++it) {
     linked.insert((*it)[1].str());
   }
-  for (const std::string& name : linked) {
-    EXPECT_TRUE(std::filesystem::exists(DocsPage(name))) << "docs/README.md links " << name;
-  }
+  return linked;
+}
+
+TEST(DocsReferenceIndex, EveryLinkLeadsToAPageAndTheIndexLinksEveryPage) {
+  const std::set<std::string> indexed = LinkedPages(ReadWhole(DocsPage("README.md")));
   for (const auto& entry : std::filesystem::directory_iterator(OV_DOCS_DIR)) {
     const std::string name = entry.path().filename().string();
+    for (const std::string& linked : LinkedPages(ReadWhole(entry.path()))) {
+      EXPECT_TRUE(std::filesystem::exists(DocsPage(linked))) << name << " links " << linked;
+    }
     if (name != "README.md") {
-      EXPECT_TRUE(linked.count(name)) << "docs/README.md misses " << name;
+      EXPECT_TRUE(indexed.count(name)) << "docs/README.md misses " << name;
     }
   }
 }
