@@ -1,50 +1,27 @@
-// N AI crafts of three affiliations in one world (blue against red and mute), each with a mind
-// (awareness on) running an attack, an area patrol or a follow order: the milliseconds of the
-// world's frame (Update and LateUpdate) with every craft active and with every craft suspended,
-// on the null renderer; the frame is presented outside the measured time.
+// N AI crafts of three affiliations in one world (blue against red and mute, and they against
+// blue), each with a mind (awareness on) running an attack, an area patrol or a follow order:
+// the milliseconds of the world's frame (Update and LateUpdate) with every craft active and
+// with every craft suspended, on the null renderer; the frame is presented outside the
+// measured time.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <random>
-#include <vector>
-
-#include "ai/affiliation.h"
 #include "ai/ai_action_area_patrol.h"
 #include "ai/ai_action_attack.h"
 #include "ai/ai_action_follow.h"
 #include "ai/ai_mind.h"
-#include "bench/bench_world_host.h"
-#include "craft/craft.h"
-#include "world/dimension.h"
+#include "bench/ai/three_sides.h"
 
 namespace {
 
-class AIWorld : public BenchWorldHost {
+class AIWorld : public ThreeSides {
  public:
-  AIWorld(int count, bool suspended) : BenchWorldHost(7, 500) {
-    for (const char* name : {"blue", "red", "mute"}) {
-      sides.push_back(std::make_unique<Affiliation>(
-          name, (std::string("config=affiliations.") + name).c_str()));
-      engine->affiliations.push_back(sides.back().get());
-    }
-    sides[0]->SetEnemy(sides[1].get());
-    sides[0]->SetEnemy(sides[2].get());
+  AIWorld(int count, bool suspended) : ThreeSides(count) {
     sides[1]->SetEnemy(sides[0].get());
     sides[2]->SetEnemy(sides[0].get());
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> place(-20000.0f, 20000.0f);
-    std::vector<Craft*> crafts;
-    for (int i = 0; i < count; ++i) {
-      auto* craft = new Craft("fighter", "config=crafts.benchfighter", nullptr);
-      craft->SetAffiliation(sides[static_cast<std::size_t>(i % 3)].get());
-      craft->SetPosition(Position::FromDoubles(place(random), place(random), place(random)));
+    for (std::size_t i = 0; i < crafts.size(); ++i) {
+      Craft* craft = crafts[i];
       // Suspended crafts stay suspended: the viewer is farther than their range.
       if (suspended) craft->SetIgnoreRange(1.0f);
-      craft->JoinDimension(world);
-      crafts.push_back(craft);
-    }
-    for (int i = 0; i < count; ++i) {
-      Craft* craft = crafts[static_cast<std::size_t>(i)];
       auto* mind = new AIMind(craft);
       craft->aiMind = mind;
       // Attack, patrol and follow (of the side's craft before) in turn.
@@ -56,7 +33,7 @@ class AIWorld : public BenchWorldHost {
           mind->SubmitAction(new AIActionAreaPatrol(craft->GetPosition(), 3000.0f, 0.0f), false);
           break;
         default: {
-          Craft* leader = crafts[static_cast<std::size_t>(i - 3)];
+          Craft* leader = crafts[i - 3];
           craft->InitWingCommander(leader);
           mind->SubmitAction(new AIActionFollow(craft->WingFormationPosition(), leader), false);
           break;
@@ -69,18 +46,7 @@ class AIWorld : public BenchWorldHost {
       Present();
     }
   }
-  ~AIWorld() {
-    world->Clear();
-    engine->affiliations.clear();
-    sides.clear();
-  }
-  AIWorld(const AIWorld&) = delete;
-  AIWorld& operator=(const AIWorld&) = delete;
 
-  void Frame() {
-    world->Update(0.02f);
-    world->LateUpdate(0.02f);
-  }
   // The frame the screen shows, which takes the drawn path markers off the scene's queue.
   void Present() {
     RenderScene* scene = world->GetWorldScene();
@@ -88,8 +54,6 @@ class AIWorld : public BenchWorldHost {
     scene->Render();
     scene->EndFrame();
   }
-
-  std::vector<std::unique_ptr<Affiliation>> sides;
 };
 
 void BM_AIWorldFrame(benchmark::State& state) {
