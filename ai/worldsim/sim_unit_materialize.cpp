@@ -10,6 +10,7 @@
 #include "ai/worldsim/sim_unit.h"
 #include "core/error_box.h"
 #include "craft/craft.h"
+#include "craft/kept_for_run.h"
 #include "engine/core/engine.h"
 #include "engine/ports/factories.h"
 #include "objects/clone_object.h"
@@ -29,8 +30,9 @@ constexpr const char* kPlacementNames[] = {"jp1np", "nav1"};
 Craft* Prototype(Engine& engine, const String& config, const char* unitName) {
   const String key = String("craft-") + config;
   if (zObject* entry = engine.FindNamedEntry(key.GetText())) return AsCraftObject(entry);
-  auto* prototype =
-      new Craft(unitName, (String("x=0|y=0|z=0|config=") + config).GetText(), nullptr);
+  // The Engine's table only names it: it is kept for the run, as the loader's prototypes are.
+  Craft* prototype =
+      KeepForRun(new Craft(unitName, (String("x=0|y=0|z=0|config=") + config).GetText(), nullptr));
   engine.AddNamedEntry(prototype, key.GetText());
   return prototype;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "ai/worldsim/sim_unit.h"
 #include "bench/bench_world_host.h"
 #include "world/galaxy.h"
+#include "world/world_factories.h"
 
 namespace {
 
@@ -69,6 +71,12 @@ std::string MakeFolder() {
   return folder.string();
 }
 
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 class Simulation : public BenchWorldHost {
  public:
   Simulation() : BenchWorldHost(5, 50, Folder().c_str()) {
@@ -80,6 +88,8 @@ class Simulation : public BenchWorldHost {
     delete engine->worldSimulation;
     engine->worldSimulation = nullptr;
     WorldSimObject::SetEngine(nullptr);
+    // The star systems hold the renderer's materials: they go before the Engine does.
+    DeleteWorlds();
   }
   Simulation(const Simulation&) = delete;
   Simulation& operator=(const Simulation&) = delete;
@@ -116,23 +126,30 @@ void BM_WorldSimUpdate(benchmark::State& state) {
       }
     }
   }
-  double worst = 0.0, total = 0.0;
+  // Wall time, and the thread's own processor time (a loaded machine's preemptions left out).
+  double worst = 0.0, total = 0.0, worstCpu = 0.0, totalCpu = 0.0;
   std::int64_t frames = 0;
   for (auto _ : state) {
     for (int frame = 0; frame < 10000; ++frame) {
+      const double cpuStart = ThreadMilliseconds();
       const auto start = std::chrono::steady_clock::now();
       manager->Update(0.02f);
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();
+      const double cpu = ThreadMilliseconds() - cpuStart;
       worst = std::max(worst, ms);
       total += ms;
+      worstCpu = std::max(worstCpu, cpu);
+      totalCpu += cpu;
       ++frames;
     }
   }
   state.counters["units"] = static_cast<double>(units);
   state.counters["mean_ms"] = total / static_cast<double>(frames);
   state.counters["worst_ms"] = worst;
+  state.counters["mean_cpu_ms"] = totalCpu / static_cast<double>(frames);
+  state.counters["worst_cpu_ms"] = worstCpu;
 }
 BENCHMARK(BM_WorldSimUpdate)->Iterations(1)->Unit(benchmark::kMillisecond);
 

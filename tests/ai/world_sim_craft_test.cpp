@@ -2,10 +2,21 @@
 // arrival of a unit's craft, its fleet, its destruction and its jump through a jump point.
 #include <gtest/gtest.h>
 
+#include "engine/ports/missions.h"
 #include "tests/ai/world_sim_fixture.h"
 #include "world/nav_point.h"
 
 namespace {
+
+// A conversation that remembers the owner it was last given.
+class OwnedConversation : public ConversationPort {
+ public:
+  ConversationBranchPort* GetCurrentBranch() const override { return nullptr; }
+  void SetCurrentBranch(ConversationBranchPort*) override {}
+  bool Start(const char*) override { return false; }
+  void SetOwner(zObject* newOwner) override { owner = newOwner; }
+  zObject* owner = nullptr;
+};
 
 class WorldSimCraftTest : public WorldSimTest {
  protected:
@@ -96,6 +107,24 @@ TEST_F(WorldSimCraftTest, AUnitsCraftThroughAJumpPointTurnsIntoDataBeyond) {
   EXPECT_EQ(world->FindObjectById(id, false), nullptr);
   EXPECT_EQ(events, (std::vector<std::string>{"jump(-1,jumper,away)"}));
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WorldSimCraftTest, ADeletedUnitLetsItsCraftAndConversationGo) {
+  LoadInto("home");
+  Craft* craft = AddCraft("crafts.bare", 100);
+  craft->SetAffiliation(side->battleAffiliation);
+  manager->AssignCraft(craft, side->homeFleet->starSystem, "");
+  SimUnit* unit = craft->simUnit;
+  OwnedConversation talk;
+  unit->conversation = &talk;
+  talk.SetOwner(unit);
+  EXPECT_EQ(unit->GetConversation(), &talk);
+  // The whole tree goes with the manager.
+  delete engine->worldSimulation;
+  engine->worldSimulation = manager = nullptr;
+  EXPECT_EQ(talk.owner, nullptr);
+  EXPECT_EQ(craft->simUnit, nullptr);
+  EXPECT_EQ(craft->GetLookupKey(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "craft/craft_factories.h"
 #include "platform/render/image_codec.h"
 #include "tests/world/world_fixture.h"
+#include "world/galaxy.h"
 #include "world/world_factories.h"
 
 namespace {
@@ -103,6 +104,8 @@ class BundledGameGlTest : public WorldGlTest {
 
 TEST_F(BundledGameGlTest, VessenSeenFromItsNavPointShowsTheLitPlanetOverItsSky) {
   RegisterCraftFactories(Factories());
+  // The home system's worldships need their star system, which the galaxy knows.
+  engine->galaxy = CreateGalaxy();
   ASSERT_TRUE(world->LoadObjectFile("starsystems.vessen", nullptr));
   WorldObject* planet = AsWorld(world->FindObjectByName("vessen-prime"));
   WorldObject* navPoint = AsWorld(world->FindObjectByName("nav1"));
