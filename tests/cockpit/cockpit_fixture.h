@@ -38,14 +38,17 @@ class UiSoundRecorder : public RecordingSound {
   std::vector<Played> played;
 };
 
-// A window of the current screen that keeps the first parameter of each target message.
+// A window that keeps the first parameter of each target message and the codes of the
+// message objects it is handed.
 class TargetListener : public UIWidget {
  public:
   void SendMessage(zObject*, std::int32_t code, std::int32_t, std::int32_t p1, std::int32_t,
                    std::int32_t, std::int32_t) override {
     if (code == 100303) targetIds.push_back(p1);
   }
+  void HandleEvent(Message* message) override { handed.push_back(message->GetCode()); }
   std::vector<std::int32_t> targetIds;
+  std::vector<std::int32_t> handed;
 };
 
 class CockpitTest : public AffiliationTest {
