@@ -17,14 +17,17 @@
 #include "tests/cockpit/ui_sound_recorder.h"
 #include "ui/widgets/ui_widget.h"
 
-// A window of the current screen that keeps the first parameter of each target message.
+// A window that keeps the first parameter of each target message and the codes of the
+// message objects it is handed.
 class TargetListener : public UIWidget {
  public:
   void SendMessage(zObject*, std::int32_t code, std::int32_t, std::int32_t p1, std::int32_t,
                    std::int32_t, std::int32_t) override {
     if (code == 100303) targetIds.push_back(p1);
   }
+  void HandleEvent(Message* message) override { handed.push_back(message->GetCode()); }
   std::vector<std::int32_t> targetIds;
+  std::vector<std::int32_t> handed;
 };
 
 class CockpitTest : public AffiliationTest {
