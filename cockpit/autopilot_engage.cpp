@@ -5,7 +5,9 @@
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
+#include "object/message.h"
 #include "objects/position_units.h"
+#include "ui/widgets/ui_widget.h"
 #include "world/dimension.h"
 #include "world/nav_point.h"
 
@@ -15,6 +17,7 @@ constexpr std::int32_t kDenialSound = 9803;
 constexpr std::int32_t kAutopilotSound = 9802;
 constexpr float kArrivalRadii = 1.3f;
 constexpr float kArrivalClearanceRadii = 10.0f;
+constexpr std::int32_t kCloseWindow = 800001;
 
 // A sound on the channel of its owner, so a repeated request re-uses it.
 void PlayOwnedSound(std::int32_t sample, const zObject& owner) {
@@ -88,5 +91,9 @@ void EngageAutopilot(zObject* destination) {
     drive->EngageTowards(gate->destinationSystem);
   } else {
     drive->Engage();
+  }
+  if (HyperdriveWindow && !HyperdriveWindow->IsDisabled()) {
+    Message close(kCloseWindow, 1);
+    HyperdriveWindow->HandleEvent(&close);
   }
 }

@@ -5,6 +5,7 @@
 #include "ai/affiliation.h"
 #include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/hud_builder.h"
 #include "cockpit/player_messages.h"
 #include "cockpit/target_change.h"
 #include "cockpit/wingmen.h"
@@ -101,6 +102,7 @@ void TakeOverTarget(Craft& player) {
   target->GetHandleInto(PlayerHandle);
   target->recentDamage = 0.0f;
   SetPlayerTarget(target->GetTarget());
+  BuildHud(target);
 }
 
 // K (debug): the camera sits at the centre of the active target.

@@ -1,19 +1,17 @@
 #include "cockpit/player_action.h"
 
 #include "ai/affiliation.h"
+#include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/player_action_rows.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
-#include "engine/input/keyb3.h"
 #include "objects/object_info.h"
 
 namespace {
 
 using namespace player_action;
 
-constexpr int kLeftControl = 29;
-constexpr int kRightControl = 157;
 constexpr std::int32_t kSetPlayerCraft = -2;
 
 struct ActionRow {
@@ -63,12 +61,10 @@ constexpr ActionRow kRows[] = {
 };
 // clang-format on
 
-bool ControlHeld() { return Keyb3IsDown(kLeftControl) || Keyb3IsDown(kRightControl); }
-
 }  // namespace
 
 void PerformPlayerAction(std::int32_t code, std::int32_t argument1, std::int32_t argument2) {
-  if (code > 0 && ControlHeld()) return;
+  if (code > 0 && CtrlHeld()) return;
   for (const ActionRow& row : kRows) {
     if (row.code == code) {
       row.handler(row.value, argument1, argument2);

@@ -13,14 +13,11 @@
 namespace {
 
 // The lines every start-up prints, and the words of lines that tell of a failed command.
-constexpr const char* kStartUpLines[] = {"Reading the interface definitions...",
-                                         "SFX: ui_click.wav ui_click",
-                                         "SFX: ui_confirm.wav ui_confirm",
-                                         "SFX: ui_denied.wav ui_denied",
-                                         "Loading music styles from music.ini",
-                                         "SPACE: bound to 'fire'",
-                                         "O: bound to 'jump_link'",
-                                         "Ready. F10 toggles this console"};
+constexpr const char* kStartUpLines[] = {
+    "Reading the interface definitions...", "SFX: ui_click.wav ui_click",
+    "SFX: ui_confirm.wav ui_confirm",       "SFX: ui_denied.wav ui_denied",
+    "Loading music styles from music.ini",  "SPACE: bound to 'fire'",
+    "SEMICOLON: bound to 'jump_link'",      "Ready. F10 toggles this console"};
 constexpr const char* kProblems[] = {
     "Unknown command or identifier", "Binding failed", "not found", "Script read failed",
     "No name or file specified",     "zFont Error",    "Warning:"};

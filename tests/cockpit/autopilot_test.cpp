@@ -116,6 +116,19 @@ TEST_F(CockpitAutopilotTest, Refusals) {
   }
 }
 
+TEST_F(CockpitAutopilotTest, EngagingClosesAnOpenHyperdriveWindow) {
+  TargetListener window;
+  HyperdriveWindow = &window;
+  EngageAutopilot(Place(0, 0, 0));
+  EXPECT_EQ(window.handed, (std::vector<std::int32_t>{800001}));
+  drive->Disengage();
+  window.handed.clear();
+  window.SetDisabled(true);
+  EngageAutopilot(Place(0, 0, 0));
+  EXPECT_TRUE(window.handed.empty());
+  HyperdriveWindow = nullptr;
+}
+
 TEST_F(CockpitAutopilotTest, WithoutPlayerCraftNothingHappens) {
   PlayerCraft = nullptr;
   EngageAutopilot(nullptr);

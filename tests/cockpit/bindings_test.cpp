@@ -49,4 +49,19 @@ TEST_F(CockpitBindingsTest, EveryActionIsBoundAndNoCockpitKeyIs) {
   }
 }
 
+// The input library reads the first joystick: its bound button fires the player's guns.
+TEST_F(CockpitBindingsTest, TheFirstJoysticksButtonFires) {
+  engine->ExecuteConsoleCommand("loadcodes(keys.ini)");
+  engine->ExecuteConsoleCommand("exec(bindings.cfg)");
+  Craft* player = AddPlayer();
+  player->selectedWeaponGroup = 0;
+  input.JoyButton(0, 0, false);
+  engine->UpdateInput(0.0f);
+  input.JoyButton(0, 0, true);
+  engine->UpdateInput(0.0f);
+  bool firing = false;
+  for (Weapon* weapon : player->weapons) firing = firing || weapon->fireRequested;
+  EXPECT_TRUE(firing);
+}
+
 }  // namespace

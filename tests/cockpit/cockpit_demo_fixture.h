@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/player_action.h"
 #include "engine/core/frame_timing.h"
@@ -16,27 +17,8 @@
 #include "engine/input/message_line.h"
 #include "platform/input/device_state.h"
 #include "platform/input/scripted_input.h"
+#include "tests/cockpit/ui_sound_recorder.h"
 #include "tests/craft/demo_fixture.h"
-
-// Interface sounds as the cockpit starts them.
-struct PlayedSound {
-  std::int32_t sample, owner;
-  float pan, volume;
-};
-
-class InterfaceSounds : public SoundDriver {
- public:
-  InterfaceSounds() : SoundDriver(nullptr) {}
-  std::int32_t PlayOnFreeChannel(std::int32_t sample, float volume, float pan) override {
-    played.push_back(PlayedSound{sample, -1, pan, volume});
-    return 0;
-  }
-  void PlaySample(std::int32_t sample, std::int32_t owner, float pan, float volume,
-                  float) override {
-    played.push_back(PlayedSound{sample, owner, pan, volume});
-  }
-  std::vector<PlayedSound> played;
-};
 
 class CockpitDemoTest : public CraftDemoTest {
  protected:
@@ -75,9 +57,9 @@ class CockpitDemoTest : public CraftDemoTest {
   // Holds or releases left Ctrl as the input library reads it.
   void HoldCtrl(bool down) {
     if (down) {
-      input.KeyDown(kLeftCtrl);
+      input.KeyDown(cockpit_key::kLeftCtrl);
     } else {
-      input.KeyUp(kLeftCtrl);
+      input.KeyUp(cockpit_key::kLeftCtrl);
     }
     Keyb3Poll();
   }
@@ -89,7 +71,6 @@ class CockpitDemoTest : public CraftDemoTest {
     return texts;
   }
 
-  static constexpr int kLeftCtrl = 29;
   plat::input::ScriptedInput input;
-  InterfaceSounds sounds;
+  UiSoundRecorder sounds;
 };

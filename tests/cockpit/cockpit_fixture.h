@@ -14,38 +14,20 @@
 #include "platform/input/device_state.h"
 #include "platform/input/scripted_input.h"
 #include "tests/ai/affiliation_fixture.h"
+#include "tests/cockpit/ui_sound_recorder.h"
 #include "ui/widgets/ui_widget.h"
 
-// The interface sounds: those started on a free channel (owner -1) and those kept per owner.
-class UiSoundRecorder : public RecordingSound {
- public:
-  struct Played {
-    std::int32_t sample, owner;
-    float volume;
-  };
-  std::int32_t PlayOnFreeChannel(std::int32_t sample, float volume, float) override {
-    played.push_back(Played{sample, -1, volume});
-    return 0;
-  }
-  void PlaySample(std::int32_t sample, std::int32_t owner, float, float volume, float) override {
-    played.push_back(Played{sample, owner, volume});
-  }
-  std::vector<std::int32_t> Samples() const {
-    std::vector<std::int32_t> ids;
-    for (const Played& p : played) ids.push_back(p.sample);
-    return ids;
-  }
-  std::vector<Played> played;
-};
-
-// A window of the current screen that keeps the first parameter of each target message.
+// A window that keeps the first parameter of each target message and the codes of the
+// message objects it is handed.
 class TargetListener : public UIWidget {
  public:
   void SendMessage(zObject*, std::int32_t code, std::int32_t, std::int32_t p1, std::int32_t,
                    std::int32_t, std::int32_t) override {
     if (code == 100303) targetIds.push_back(p1);
   }
+  void HandleEvent(Message* message) override { handed.push_back(message->GetCode()); }
   std::vector<std::int32_t> targetIds;
+  std::vector<std::int32_t> handed;
 };
 
 class CockpitTest : public AffiliationTest {

@@ -1,0 +1,136 @@
+// The whole game flown by scripted keys: the bundled game started headless with "flight.cfg",
+// the main loop run pass by pass on a fixed 10 ms clock. The player opens the throttle, asks
+// for hostile targets only and the nearest of them, calls battle stations and holds fire.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ai/affiliation.h"
+#include "app/game_factories.h"
+#include "cockpit/cockpit_state.h"
+#include "craft/craft.h"
+#include "engine/core/engine.h"
+#include "engine/core/frame_timing.h"
+#include "engine/core/game_state.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/startup.h"
+#include "engine/input/keyb3.h"
+#include "engine/ports/factories.h"
+#include "platform/fs/fs.h"
+#include "platform/input/device_state.h"
+#include "platform/input/scripted_input.h"
+#include "platform/random/random.h"
+#include "platform/win/clock.h"
+#include "platform/win/messages.h"
+#include "platform/win/options.h"
+#include "world/dimension.h"
+#include "world/world_factories.h"
+
+namespace {
+
+constexpr int kKeyA = 30, kKeyM = 50, kKeyU = 22, kSpace = 57;
+
+class CockpitFlight : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedDirectory_ = plat::fs::CurrentDirectory();
+    plat::Options options;
+    options.headless = true;
+    options.dataDir = OV_GAME_DIR;
+    options.execLines = {"exec(flight.cfg)"};
+    ASSERT_TRUE(plat::ApplyOptions(options));
+    plat::SetClock(&clock);
+    plat::Srand(1);
+    ResetGameState();
+    ResetFrameClock();
+    ResetCockpitState();
+    Keyb3Reset();
+    plat::input::Devices().Reset();
+    Factories() = EngineFactories();
+    RegisterGameFactories();
+    InitGame();
+    loop = std::make_unique<MainLoop>();
+  }
+
+  void TearDown() override {
+    loop.reset();
+    ShutdownGame();
+    DeleteWorlds();
+    Factories() = EngineFactories();
+    ResetCockpitState();
+    Keyb3Reset();
+    plat::input::Devices().Reset();
+    plat::win::ClearMessages();
+    plat::SetClock(nullptr);
+    plat::CurrentOptions() = plat::Options();
+    plat::fs::SetCurrentDirectory(savedDirectory_);
+  }
+
+  // Passes of the main loop, 10 ms apart.
+  void Run(int passes) {
+    for (int i = 0; i < passes; ++i) {
+      clock.Advance(10);
+      ASSERT_TRUE(loop->RunPass());
+    }
+  }
+
+  // A key pressed for a few passes, then released for a few.
+  void Tap(int code) {
+    input.KeyDown(code);
+    Run(5);
+    input.KeyUp(code);
+    Run(5);
+  }
+
+  plat::ManualClock clock;
+  plat::input::ScriptedInput input;
+  std::unique_ptr<MainLoop> loop;
+
+ private:
+  std::string savedDirectory_;
+};
+
+TEST_F(CockpitFlight, ThrottleUpTargetTheNearestHostileAndFire) {
+  Run(10);
+  ASSERT_EQ(GameState, kStateGame);
+  Craft* player = PlayerCraft;
+  ASSERT_NE(player, nullptr);
+  EXPECT_STREQ(player->GetName(), "plyr2");
+  Craft* raider = AsCraftObject(CurrentDimension->FindObjectByName("raider4"));
+  ASSERT_NE(raider, nullptr);
+  // The factions' relations come with the world simulation's factions.
+  if (!player->GetAffiliation()->IsEnemy(raider->GetAffiliation())) {
+    GTEST_SKIP() << "the coalition is not at war with the raiders in this build";
+  }
+
+  input.KeyDown(kKeyA);
+  Run(100);
+  input.KeyUp(kKeyA);
+  Run(5);
+  EXPECT_GT(ThrottleSetting, 0.2f);
+  EXPECT_FLOAT_EQ(player->throttle, ThrottleSetting);
+
+  Tap(kKeyM);
+  EXPECT_EQ(TargetingMode, 2);
+  Tap(kKeyU);
+  ASSERT_EQ(player->GetTarget(), raider);
+
+  // The pointer in the middle of the screen: the guns aim straight ahead, where the raider is.
+  input.MouseMove(gEngine->screenWidth / 2 - static_cast<int>(gEngine->mousePosition.x),
+                  gEngine->screenHeight / 2 - static_cast<int>(gEngine->mousePosition.y));
+  Run(2);
+  const float hitpoints = raider->GetHitpoints() + raider->GetShieldHp();
+  input.KeyDown(kSpace);
+  Run(100);
+  // The hostile raider nearby puts the player at battle stations, where the guns fire.
+  EXPECT_TRUE(player->IsAtBattleStations());
+  EXPECT_GT(CurrentDimension->GetActiveShotCount(), 0);
+  Run(200);
+  input.KeyUp(kSpace);
+  Run(5);
+  const bool destroyed = !CurrentDimension->FindObjectByName("raider4");
+  EXPECT_TRUE(destroyed || raider->GetHitpoints() + raider->GetShieldHp() < hitpoints);
+}
+
+}  // namespace
