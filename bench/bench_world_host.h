@@ -9,11 +9,13 @@
 #include "platform/render/inspect.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/options.h"
+#include "platform/win/process_memory.h"
 #include "world/dimension.h"
 
 class BenchWorldHost {
  public:
   BenchWorldHost(unsigned seed, int particles) {
+    plat::KeepFreedMemory();  // as the game's main does
     plat::CurrentOptions() = plat::Options();
     plat::CurrentOptions().headless = true;
     plat::win::SetHeadless(true);
