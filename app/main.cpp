@@ -8,8 +8,10 @@
 #include "platform/input/input_layer.h"
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
+#include "platform/win/process_memory.h"
 
 int main(int argc, char** argv) {
+  plat::KeepFreedMemory();
   plat::Options options;
   // --help, a bad option and a missing data folder end here, before a window opens.
   if (const std::optional<int> code = plat::ReadCommandLine(argc, argv, options)) return *code;

@@ -9,12 +9,14 @@
 #include "platform/render/inspect.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/options.h"
+#include "platform/win/process_memory.h"
 #include "world/dimension.h"
 
 class BenchWorldHost {
  public:
   // The game folder is the test folder unless another is given.
   BenchWorldHost(unsigned seed, int particles, const char* folder = OV_WORLD_DATA) {
+    plat::KeepFreedMemory();  // as the game's main does
     plat::CurrentOptions() = plat::Options();
     plat::CurrentOptions().headless = true;
     plat::win::SetHeadless(true);

@@ -147,6 +147,9 @@ void Dimension::AddObject(WorldObject* object) {
     }
   }
   if (count_ >= GetTableCapacity()) table_.resize(table_.size() + kTableGrowth, nullptr);
+  // An object already in the table keeps the index of its first entry.
+  const std::int32_t noted = object->tableIndex;
+  if (noted < 0 || noted >= count_ || table_[noted] != object) object->tableIndex = count_;
   table_[count_++] = object;
   NotePlacementChange();
   if (object->isPlanet) RebuildPlanetList();
@@ -189,6 +192,8 @@ void Dimension::Compact() {
     if (table_[i]) live.push_back(table_[i]);
   }
   count_ = static_cast<std::int32_t>(live.size());
+  // Backwards, so that an object entered twice notes its first entry.
+  for (std::int32_t i = count_ - 1; i >= 0; --i) live[static_cast<std::size_t>(i)]->tableIndex = i;
   live.resize(live.size() + kTableGrowth, nullptr);
   table_ = std::move(live);
   holes_ = 0;
@@ -249,6 +254,9 @@ bool Dimension::IsInTable(const WorldObject* object) const { return IndexOfObjec
 
 std::int32_t Dimension::IndexOfObject(const WorldObject* object) const {
   if (!object) return -1;
+  // The index noted when the object joined or the table was compacted, when it still holds.
+  const std::int32_t noted = object->tableIndex;
+  if (noted >= 0 && noted < count_ && table_[noted] == object) return noted;
   for (std::int32_t i = 0; i < count_; ++i) {
     if (table_[i] == object) return i;
   }
@@ -265,16 +273,6 @@ void Dimension::GetObjectHandle(WorldObject* object, ObjectHandle& handle) {
     return;
   }
   handle.id = object->GetId();
-  const std::int32_t cached = object->tableIndex;
-  if (cached >= 0 && cached < count_) {
-    if (table_[cached] == object) {
-      handle.index = cached;
-      return;
-    }
-    object->tableIndex = IndexOfObject(object);
-    handle.index = object->tableIndex;
-    return;
-  }
   handle.index = IndexOfObject(object);
 }
 

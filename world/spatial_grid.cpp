@@ -24,6 +24,22 @@ bool IsFinite(const Vector& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The cell number of a coordinate in cells (std::floor without the library call); false when
+// it is not finite or beyond kCellLimit.
+bool CellOf(float v, std::int32_t& cell) {
+  if (!(std::fabs(v) < kCellLimit)) return false;
+  cell = static_cast<std::int32_t>(v);
+  if (v < static_cast<float>(cell)) --cell;
+  return true;
+}
+
+std::uint32_t HashOf(std::int32_t x, std::int32_t y, std::int32_t z) {
+  const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
+                          static_cast<std::uint32_t>(y) * 19349663u ^
+                          static_cast<std::uint32_t>(z) * 83492791u;
+  return h ^ (h >> 15);
+}
+
 }  // namespace
 
 void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
@@ -31,6 +47,7 @@ void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
   inverseCell_ = 1.0f / cellSize;
   if (cells_.empty()) cells_.resize(kFirstCells);
   std::fill(cells_.begin(), cells_.end(), Cell{});
+  occupied_.assign(cells_.size() * kBitsPerSlot / 64, 0u);
   usedCells_ = 0;
   nodes_.clear();
   everywhere_.clear();
@@ -42,12 +59,10 @@ bool SpatialGrid::CellRange(const Vector& lo, const Vector& hi, std::int32_t (&f
                             std::int32_t (&last)[3]) const {
   const float low[3] = {lo.x, lo.y, lo.z}, high[3] = {hi.x, hi.y, hi.z};
   for (int axis = 0; axis < 3; ++axis) {
-    const float a = std::floor(low[axis] * inverseCell_);
-    const float b = std::floor(high[axis] * inverseCell_);
-    // Also false for NaN.
-    if (!(std::fabs(a) < kCellLimit && std::fabs(b) < kCellLimit)) return false;
-    first[axis] = static_cast<std::int32_t>(a);
-    last[axis] = static_cast<std::int32_t>(b);
+    if (!CellOf(low[axis] * inverseCell_, first[axis]) ||
+        !CellOf(high[axis] * inverseCell_, last[axis])) {
+      return false;
+    }
   }
   return true;
 }
@@ -76,11 +91,8 @@ void SpatialGrid::Insert(std::int32_t entry, const Vector& centre, float radius)
 }
 
 std::uint32_t SpatialGrid::SlotOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
-  const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^
-                          static_cast<std::uint32_t>(y) * 19349663u ^
-                          static_cast<std::uint32_t>(z) * 83492791u;
   const auto mask = static_cast<std::uint32_t>(cells_.size() - 1);
-  std::uint32_t slot = (h ^ (h >> 15)) & mask;
+  std::uint32_t slot = HashOf(x, y, z) & mask;
   while (cells_[slot].head >= 0 &&
          (cells_[slot].x != x || cells_[slot].y != y || cells_[slot].z != z)) {
     slot = (slot + 1) & mask;
@@ -96,6 +108,7 @@ void SpatialGrid::File(std::int32_t x, std::int32_t y, std::int32_t z, std::int3
     cell.y = y;
     cell.z = z;
     ++usedCells_;
+    MarkOccupied(HashOf(x, y, z));
   }
   nodes_.push_back(Node{entry, cell.head});
   cell.head = static_cast<std::int32_t>(nodes_.size() - 1);
@@ -104,9 +117,22 @@ void SpatialGrid::File(std::int32_t x, std::int32_t y, std::int32_t z, std::int3
 void SpatialGrid::Grow() {
   std::vector<Cell> old(cells_.size() * 2);
   old.swap(cells_);
+  occupied_.assign(cells_.size() * kBitsPerSlot / 64, 0u);
   for (const Cell& cell : old) {
-    if (cell.head >= 0) cells_[SlotOf(cell.x, cell.y, cell.z)] = cell;
+    if (cell.head < 0) continue;
+    cells_[SlotOf(cell.x, cell.y, cell.z)] = cell;
+    MarkOccupied(HashOf(cell.x, cell.y, cell.z));
   }
+}
+
+void SpatialGrid::MarkOccupied(std::uint32_t hash) {
+  const std::uint32_t bit = hash & static_cast<std::uint32_t>(occupied_.size() * 64 - 1);
+  occupied_[bit >> 6] |= std::uint64_t{1} << (bit & 63u);
+}
+
+bool SpatialGrid::MayBeOccupied(std::uint32_t hash) const {
+  const std::uint32_t bit = hash & static_cast<std::uint32_t>(occupied_.size() * 64 - 1);
+  return (occupied_[bit >> 6] >> (bit & 63u)) & 1u;
 }
 
 void SpatialGrid::Take(std::int32_t entry, std::vector<std::int32_t>& out) {
@@ -118,6 +144,8 @@ void SpatialGrid::Take(std::int32_t entry, std::vector<std::int32_t>& out) {
 
 void SpatialGrid::Collect(std::int32_t x, std::int32_t y, std::int32_t z,
                           std::vector<std::int32_t>& out) {
+  // Most cells a segment passes are empty: the bitmap answers for them without a probe.
+  if (!MayBeOccupied(HashOf(x, y, z))) return;
   for (std::int32_t n = cells_[SlotOf(x, y, z)].head; n >= 0; n = nodes_[n].next) {
     Take(nodes_[n].entry, out);
   }

@@ -43,6 +43,10 @@ class SpatialGrid {
   std::uint32_t SlotOf(std::int32_t x, std::int32_t y, std::int32_t z) const;
   void File(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t entry);
   void Grow();
+  // A bitmap of cell hashes, kBitsPerSlot bits per slot of the cell table: a clear bit means
+  // no filed cell has that hash.
+  void MarkOccupied(std::uint32_t hash);
+  bool MayBeOccupied(std::uint32_t hash) const;
   void Collect(std::int32_t x, std::int32_t y, std::int32_t z, std::vector<std::int32_t>& out);
   void Take(std::int32_t entry, std::vector<std::int32_t>& out);
 
@@ -50,6 +54,8 @@ class SpatialGrid {
   float inverseCell_ = 1.0f;
   std::vector<Cell> cells_;  // open addressing, a power of two in size
   std::int32_t usedCells_ = 0;
+  static constexpr std::size_t kBitsPerSlot = 8;
+  std::vector<std::uint64_t> occupied_;
   std::vector<Node> nodes_;
   std::vector<std::int32_t> everywhere_;  // entries that are candidates of every query
   std::vector<std::uint32_t> seen_;       // per entry: the query that last took it

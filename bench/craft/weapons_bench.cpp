@@ -55,8 +55,12 @@ void BM_ArmedCraftFrame(benchmark::State& state) {
   // Shots live 2 s (100 frames): after that as many are fired as expire, the battle's steady
   // state, and the pool no longer grows.
   for (int i = 0; i < 110; ++i) fleet.Frame();
+  const std::int32_t builds = fleet.world->GetSpatialIndexBuilds();
   for (auto _ : state) fleet.Frame();
   state.counters["shots_in_flight"] = static_cast<double>(fleet.world->GetActiveShotCount());
+  state.counters["index_builds_per_frame"] =
+      static_cast<double>(fleet.world->GetSpatialIndexBuilds() - builds) /
+      static_cast<double>(state.iterations());
   state.SetLabel("crafts with shield, two engines, two guns firing; one frame");
 }
 BENCHMARK(BM_ArmedCraftFrame)

@@ -142,6 +142,7 @@ void RendererState::ForgetScene(const RenderScene* scene) {
     }
   }
   queued.erase(scene);
+  for (const RenderItem* item : scene->Items()) sceneItems.erase({scene, item});
   if (active == scene) {
     active = nullptr;
     for (const auto& s : scenes) {
@@ -244,6 +245,7 @@ IHalcyx3D::~IHalcyx3D() {
   s.log.frames.clear();
   s.active = nullptr;
   s.scenes.clear();
+  s.sceneItems.clear();
   s.models.clear();
   s.lights.clear();
   s.looseEffects.clear();
@@ -377,15 +379,15 @@ RenderCamera* IHalcyx3D::GetActiveCamera() const {
 // --- Models
 
 RenderModel* IHalcyx3D::CreateModel() {
-  state_->models.push_back(std::unique_ptr<RenderModel>(new RenderModel(this)));
-  return state_->models.back().get();
+  auto* model = new RenderModel(this);
+  state_->models.emplace(model, std::unique_ptr<RenderModel>(model));
+  return model;
 }
 
 void IHalcyx3D::ReleaseModel(RenderModel* model) {
   if (!model) return;
   RendererState& s = *state_;
-  auto it = std::find_if(s.models.begin(), s.models.end(),
-                         [model](const auto& p) { return p.get() == model; });
+  auto it = s.models.find(model);
   if (it == s.models.end()) return;
   for (const auto& scene : s.scenes) {
     scene->RemoveItem(model);

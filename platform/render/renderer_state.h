@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/render/backend.h"
@@ -59,7 +61,15 @@ struct RendererState {
 
   std::vector<std::unique_ptr<RenderScene>> scenes;
   RenderScene* active = nullptr;
-  std::vector<std::unique_ptr<RenderModel>> models;
+  // Which scene holds which item, for finding one without walking the scene's list.
+  using SceneItem = std::pair<const RenderScene*, const RenderItem*>;
+  struct SceneItemHash {
+    std::size_t operator()(const SceneItem& p) const {
+      return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+    }
+  };
+  std::unordered_set<SceneItem, SceneItemHash> sceneItems;
+  std::unordered_map<const RenderModel*, std::unique_ptr<RenderModel>> models;
   std::vector<std::unique_ptr<RenderMaterial>> materials;
   // The first material (in creation order) of each first word of a name.
   std::unordered_map<std::string, RenderMaterial*> materialsByFirstWord;

@@ -98,15 +98,14 @@ bool RenderScene::AddItem(RenderItem* item) {
   if (!item) return false;
   const RenderItem::Type t = item->GetItemType();
   if (t != RenderItem::Type::Model && t != RenderItem::Type::Light) return false;
-  if (std::find(items_.begin(), items_.end(), item) != items_.end()) return false;
+  if (!owner_->State().sceneItems.insert({this, item}).second) return false;
   items_.push_back(item);
   return true;
 }
 
 bool RenderScene::RemoveItem(RenderItem* item) {
-  auto it = std::find(items_.begin(), items_.end(), item);
-  if (it == items_.end()) return false;
-  items_.erase(it);
+  if (owner_->State().sceneItems.erase({this, item}) == 0) return false;
+  items_.erase(std::find(items_.begin(), items_.end(), item));
   return true;
 }
 

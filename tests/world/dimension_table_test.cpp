@@ -69,6 +69,40 @@ TEST_F(DimensionTableTest, FiftyFirstHoleCompactsAndOldHandlesResolveById) {
   for (int i = 0; i <= 50; ++i) delete balls[i];
 }
 
+// An object's index is its first entry in the table, whatever joined, left and compacted
+// before: the same as a walk over the table finds.
+TEST_F(DimensionTableTest, IndicesAndHandlesFollowRemovalsCompactionsAndReturns) {
+  std::vector<Ball*> balls;
+  for (int i = 0; i < 120; ++i) balls.push_back(AddBall(i, 0, 0));
+  auto walk = [&](const WorldObject* object) {
+    for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+      if (world->GetObjectAt(i) == object) return i;
+    }
+    return -1;
+  };
+  auto check = [&](const char* step) {
+    for (Ball* ball : balls) {
+      ObjectHandle handle;
+      world->GetObjectHandle(ball, handle);
+      EXPECT_EQ(world->IndexOfObject(ball), walk(ball)) << step;
+      EXPECT_EQ(handle.index, walk(ball)) << step;
+    }
+  };
+  check("joined");
+  for (int i = 0; i < 120; i += 3) world->RemoveObject(balls[static_cast<std::size_t>(i)]);
+  check("holes");
+  for (int i = 0; i < 30; i += 3) balls[static_cast<std::size_t>(i)]->JoinDimension(world);
+  check("back at the end");
+  for (int i = 1; i < 120; i += 3) world->RemoveObject(balls[static_cast<std::size_t>(i)]);
+  EXPECT_LT(world->GetTableCount(), 130);  // compacted
+  check("compacted");
+  world->AddObject(balls[2]);  // a second entry of an object in the table
+  check("entered twice");
+  for (Ball* ball : balls) {
+    if (walk(ball) < 0) delete ball;
+  }
+}
+
 TEST_F(DimensionTableTest, HandlesOfObjectsOutsideTheTableNeverResolve) {
   Ball outside;
   ObjectHandle handle;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "render_fixture.h"
 
@@ -200,6 +201,28 @@ TEST_F(FrameTest, ABeamLightsFrameRunsAlongItsRangeAndStretchesWithItsModel) {
         << p.inBeam.x << " " << p.inBeam.y << " " << p.inBeam.z;
   }
   EXPECT_NEAR(frame.ApplyLinear({1, 0, 0}).GetLength(), 10.0f, 1e-4f);
+}
+
+// Each scene keeps its own items in the order they came; an item may be in several scenes.
+TEST_F(FrameTest, ScenesHoldTheirItemsApartAndInOrder) {
+  RenderModel* a = LoadBox();
+  RenderModel* b = LoadBox();
+  RenderModel* c = LoadBox();
+  for (RenderModel* m : {a, b, c}) EXPECT_TRUE(game_->AddItem(m));
+  EXPECT_TRUE(console_->AddItem(b));
+  EXPECT_TRUE(game_->RemoveItem(b));
+  EXPECT_FALSE(game_->RemoveItem(b));
+  EXPECT_EQ(game_->Items(), (std::vector<RenderItem*>{a, c}));
+  EXPECT_EQ(console_->Items(), (std::vector<RenderItem*>{b}));
+  EXPECT_TRUE(game_->AddItem(b));  // back, at the end
+  EXPECT_EQ(game_->Items(), (std::vector<RenderItem*>{a, c, b}));
+  // A released scene forgets its items: a new scene takes them.
+  r_->ReleaseScene(console_);
+  console_ = r_->CreateScene();
+  EXPECT_TRUE(console_->AddItem(b));
+  r_->ReleaseModel(b);
+  EXPECT_EQ(game_->Items(), (std::vector<RenderItem*>{a, c}));
+  EXPECT_TRUE(console_->Items().empty());
 }
 
 TEST_F(FrameTest, AReleasedModelLeavesItsScenesAndPendingFramesStayDrawable) {

@@ -1,0 +1,14 @@
+// How the process takes memory from the system and keeps what it frees.
+#pragma once
+
+namespace plat {
+
+// Loading decodes tens of megabytes of pictures (the GL driver copies them once more), and each
+// page of memory fresh from the system costs a page fault when it is first written: most of the
+// time of a start or a first load. So freed blocks, large ones too, stay with the process for
+// the next allocations, and the heap's first stretch is backed by 2 MB pages where the system
+// offers them (one fault for 512 small pages). Call once, first thing in main; later calls do
+// nothing.
+void KeepFreedMemory();
+
+}  // namespace plat
