@@ -95,7 +95,10 @@ void Dimension::Init(const char* name, const char* configText, std::int32_t part
 
 Dimension::~Dimension() {
   // The objects still held go with the world; the scenes may be gone already (the end of the
-  // game releases the renderer first), so nothing is detached from them.
+  // game releases the renderer first), so nothing is detached from them: a part that leaves
+  // the world while its craft goes (a tractor beam's) must not reach a freed scene.
+  scene_ = nullptr;
+  scene2_ = nullptr;
   delete TakeUnplacedFlare();
   // Each removal takes the record out of the list.
   while (!affiliationRecords_.empty()) {
@@ -104,10 +107,11 @@ Dimension::~Dimension() {
     // A record that its affiliation no longer knows goes from the list all the same.
     EraseAll(affiliationRecords_, record);
   }
-  for (WorldObject* object : HeldObjects()) {
-    object->SetDimension(nullptr);
-    delete object;
-  }
+  // Every object learns that it stands nowhere before any goes: a part that its owner deletes
+  // unless the world holds it (a tractor beam's effect) is then left to this world.
+  const std::vector<WorldObject*> held = HeldObjects();
+  for (WorldObject* object : held) object->SetDimension(nullptr);
+  for (WorldObject* object : held) delete object;
   delete hyperspaceBackground_;
   ClearAnimators();
   for (ScriptThread* thread : threads_) delete thread;
