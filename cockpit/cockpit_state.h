@@ -18,7 +18,7 @@
 
 class Craft;
 class Dimension;
-class AffiliationSystemRecord;
+struct AffiliationSystemRecord;
 class UIWidget;
 class GaugePanel;
 class TargetMarker;
