@@ -35,7 +35,8 @@ TEST(DocsReferenceScripts, FunctionTableIsTheFunctionsWithABehaviour) {
     ASSERT_GE(row->second.size(), 2u) << function.name;
     EXPECT_EQ(row->second[1], std::to_string(function.id)) << function.name;
   }
-  for (const auto& [name, cells] : rows) {
+  for (const auto& row : rows) {
+    const std::string& name = row.first;
     const bool known = std::any_of(registered.begin(), registered.end(),
                                    [&name](const auto& function) { return function.name == name; });
     EXPECT_TRUE(known) << "docs/scripts.md lists '" << name << "', which has no behaviour";
