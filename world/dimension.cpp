@@ -254,7 +254,11 @@ void Dimension::SuspendObject(WorldObject* object, bool suspend) {
   }
 }
 
-bool Dimension::IsInTable(const WorldObject* object) const { return IndexOfObject(object) >= 0; }
+// Compares pointers only: the object asked about may be gone already.
+bool Dimension::IsInTable(const WorldObject* object) const {
+  return object &&
+         std::find(table_.begin(), table_.begin() + count_, object) != table_.begin() + count_;
+}
 
 std::int32_t Dimension::IndexOfObject(const WorldObject* object) const {
   if (!object) return -1;

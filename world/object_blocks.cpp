@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "ai/affiliation.h"
 #include "ai/ai_mind.h"
@@ -108,6 +109,17 @@ WorldObject* NavigableReference(Dimension& world, WorldObject* reference) {
   return nearest ? nearest : reference;
 }
 
+// A craft that never stood in a world goes with the parts cloned under it, which a world would
+// have deleted; each part leaves its parent's list as it goes.
+void DeleteUnplacedCraft(zObject* object) {
+  const std::vector<zObject*> children(object->GetChildren(),
+                                       object->GetChildren() + object->GetChildCount());
+  for (zObject* child : children) {
+    if (child) DeleteUnplacedCraft(child);
+  }
+  delete object;
+}
+
 // The craft's AI mind (made when it has none) runs the script of the "ai" key in this world.
 // The compiled script is kept in the Engine's table under "ai-" + its name.
 void GiveAIScript(Dimension& world, Craft& craft, const String& scriptName, Engine& engine) {
@@ -187,7 +199,7 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
     ShowError((String("Fatal error: no star system entry for dimension ") + world.GetName() +
                " while loading a worldship")
                   .GetText());
-    delete craft;
+    DeleteUnplacedCraft(craft);
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
   const String target = Text(block, "starsystem");
@@ -204,11 +216,11 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
     ShowError((String("Craft ") + craft->GetName() +
                ": this is not a world craft, yet a starsystem was specified")
                   .GetText());
-    delete craft;
+    DeleteUnplacedCraft(craft);
     return;
   }
   // The unit travels as data: it lets the craft go before it plans its way.
-  delete craft;
+  DeleteUnplacedCraft(craft);
   unit->craftId = -1;
   unit->SetDestination(target.GetText(), Text(block, "navpoint", "jp1np").GetText());
 }

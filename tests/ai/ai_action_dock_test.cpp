@@ -26,6 +26,7 @@ class DockOrderTest : public OrderTest {
     recorder = new MessageRecorder();
     recorder->SetParent(carrier);
     carrier->AddChild(recorder);
+    recorder->JoinDimension(world);  // the world deletes it with the carrier
     boarder = Ship(blue, 5.0f, 0);
     boarder->SetMass(10.0f);
     order = new AIActionDock(carrier, true);

@@ -32,6 +32,7 @@ class ProvingGroundTest : public CraftDemoTest {
     ground->Activate();
   }
   void TearDown() override {
+    delete engine->galaxy;
     engine->galaxy = nullptr;
     DeleteWorlds();
     CraftDemoTest::TearDown();
