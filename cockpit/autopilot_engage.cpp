@@ -1,5 +1,6 @@
 #include "cockpit/autopilot_engage.h"
 
+#include "ai/worldsim/fleet.h"
 #include "cockpit/cockpit_state.h"
 #include "craft/autopilot_drive.h"
 #include "craft/craft.h"
@@ -63,6 +64,12 @@ void EngageAutopilot(zObject* destination) {
   const zObject& soundOwner = drive ? static_cast<const zObject&>(*drive) : *player;
   if (!destination) {
     if (drive) drive->Disengage();
+    PlayOwnedSound(kDenialSound, soundOwner);
+    return;
+  }
+  // The world simulation may close destinations to the player's side in this star system.
+  if (Fleet* fleet = player->FindFleetRecord();
+      fleet && !fleet->IsAutopilotAllowed(destination->GetName())) {
     PlayOwnedSound(kDenialSound, soundOwner);
     return;
   }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ai/affiliation.h"
+#include "ai/ai_action_dock.h"
+#include "ai/ai_mind.h"
 #include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/hud_builder.h"
@@ -59,11 +61,12 @@ const char* PickUpSuffix(std::int32_t result) {
   }
 }
 
-// Whether the player may take the target craft: an enemy is taken without asking. A player
-// craft without an affiliation takes none.
+// Whether the player may take the target craft: an enemy is taken without asking, any other
+// craft only when it agrees to board. A player craft without an affiliation takes none.
 bool MayTakeCraft(Craft& player, Craft& target) {
   Affiliation* own = player.GetAffiliation();
-  return own && own->IsEnemy(target.GetAffiliation());
+  if (!own) return false;
+  return own->IsEnemy(target.GetAffiliation()) || target.HandleBoardingRequest(&player, true);
 }
 
 // B without a carrier: the tractor pick-up of the target, and its result on the radio.
@@ -88,6 +91,14 @@ void DockOrPickUp(Craft& player) {
     PrintPlayerMessage("Not picking up anything");
   } else if (target) {
     PickUp(player, *target);
+  }
+}
+
+// Numpad slash: the target craft's mind drops what it does and comes aboard the player craft.
+void OrderAboard(Craft& player) {
+  Craft* target = AsCraftObject(player.GetTarget());
+  if (AIMind* mind = target ? AsAIMind(target->GetAIMind()) : nullptr) {
+    mind->SubmitAction(new AIActionDock(&player, true), true);
   }
 }
 
@@ -121,6 +132,7 @@ void ReadBattleKeys() {
   if (!player || !gEngine) return;
   if (Keyb3PressedOnce(kG)) ToggleBattleStations(*player);
   if (Keyb3PressedOnce(kB)) DockOrPickUp(*player);
+  if (Keyb3PressedOnce(kNumpadSlash)) OrderAboard(*player);
   // The Engine's presses are taken every frame, so one made without the debug switch does not
   // act once it is set.
   const bool takeOver = gEngine->WasKeyPressed(kO);

@@ -1,7 +1,11 @@
-// The player craft's autopilot towards a chosen object: refusals with their sound, the search
-// among the destination's children, the toggle off and the arrival point.
+// The player craft's autopilot towards a chosen object: refusals with their sound, the gate of
+// the player's fleet, the search among the destination's children, the toggle off and the
+// arrival point.
 #include <gtest/gtest.h>
 
+#include "ai/worldsim/affiliation_manager.h"
+#include "ai/worldsim/fleet.h"
+#include "ai/worldsim/sim_affiliation.h"
 #include "cockpit/autopilot_engage.h"
 #include "craft/autopilot_drive.h"
 #include "tests/cockpit/cockpit_fixture.h"
@@ -114,6 +118,33 @@ TEST_F(CockpitAutopilotTest, Refusals) {
     drive->Disengage();
     if (!c.inWorld) delete place;
   }
+}
+
+TEST_F(CockpitAutopilotTest, ThePlayersFleetGatesTheDestinations) {
+  Side("mute");  // every side file of the folder needs its battle-level side
+  auto* simulation = new AffiliationManager();
+  engine->worldSimulation = simulation;
+  SimAffiliation* own = simulation->FindAffiliation("blue");
+  ASSERT_NE(own, nullptr);
+  Fleet* fleet = own->GetOrCreateFleet(AsStarSystem(world->GetStarSystem()));
+  ASSERT_EQ(jet->FindFleetRecord(), fleet);
+  Ball* station = Place(0, 0, 0);
+  station->SetName("station");
+  // An empty list allows every destination.
+  EngageAutopilot(station);
+  EXPECT_NE(drive->GetState(), AutopilotDrive::kIdle);
+  drive->Disengage();
+  ui.played.clear();
+  fleet->AllowAutopilotTo("elsewhere");
+  EngageAutopilot(station);
+  EXPECT_EQ(drive->GetState(), AutopilotDrive::kIdle);
+  EXPECT_EQ(Sounds(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{9803, drive->GetId()}}));
+  fleet->AllowAutopilotTo("station");
+  EngageAutopilot(station);
+  EXPECT_NE(drive->GetState(), AutopilotDrive::kIdle);
+  drive->Disengage();
+  engine->worldSimulation = nullptr;
+  delete simulation;
 }
 
 TEST_F(CockpitAutopilotTest, EngagingClosesAnOpenHyperdriveWindow) {

@@ -1,7 +1,13 @@
 // The player's commands after the world's update: battle stations, docking with a carrier,
-// the tractor pick-up with its radio lines and its cancel, and the debug keys.
+// the tractor pick-up with its radio lines and its cancel, a friendly craft asked before it is
+// taken, the order to board the player, and the debug keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ai/ai_action_dock.h"
+#include "ai/ai_action_idle.h"
+#include "ai/ai_mind.h"
 #include "cockpit/battle_keys.h"
 #include "cockpit/cockpit_keys.h"
 #include "craft/cargo_bay.h"
@@ -133,6 +139,43 @@ TEST_F(CockpitBattleKeysTest, HostileCraftIsTakenWithoutAsking) {
   EXPECT_EQ(RadioLines(), (std::vector<std::string>{"Picking up Test hauler Raider"}));
 }
 
+TEST_F(CockpitBattleKeysTest, OtherCraftsAreTakenOnlyWhenTheyAgreeToBoard) {
+  struct Case {
+    const char* name;
+    bool ownSide;  // the player's side (an ally) or a side neither ally nor enemy
+    bool busy;     // its mind runs an order that may not be interrupted
+    bool takenAboard;
+  };
+  const Case cases[] = {
+      {"ally agrees", true, false, true},
+      {"ally on an order it keeps", true, true, false},
+      {"neutral refuses", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Affiliation* neutral = Side("mute");
+    Equip(true, true, Beam::kReaching);
+    Craft* other = Member(c.ownSide ? blue : neutral, "crafts.hauler", 0, 0, 100);
+    other->SetFullName("Friend");
+    auto* mind = new AIMind(other);
+    other->aiMind = mind;
+    auto* order = new AIActionIdle(100.0f, false);
+    order->interruptible = !c.busy;
+    mind->SubmitAction(order, true);
+    player->SetTarget(other, false);
+    Key(kB);
+    EXPECT_EQ(player->autopilotOn, c.takenAboard);
+    EXPECT_EQ(other->FindIndex("waiting_for_pickup") != -1, c.takenAboard);
+    const auto* board = dynamic_cast<const AIActionDock*>(mind->GetCurrentAction());
+    EXPECT_EQ(board && board->Boards(player), c.takenAboard);
+    const std::vector<std::string> lines = RadioLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Picking up Test hauler Friend"),
+              c.takenAboard ? 1 : 0);
+  }
+}
+
 TEST_F(CockpitBattleKeysTest, WithoutAnAffiliationNoCraftIsPickedUp) {
   Equip(true, true, Beam::kReaching);
   player->SetAffiliation(nullptr);
@@ -175,6 +218,33 @@ TEST_F(CockpitBattleKeysTest, BusyCarrierOnlySaysSo) {
   Key(kB);
   EXPECT_FALSE(carrier->autopilotManual);
   EXPECT_EQ(wingman->FindIndex("is_slave"), -1);
+}
+
+TEST_F(CockpitBattleKeysTest, NumpadSlashOrdersTheTargetAboardAtOnce) {
+  Craft* wingman = Member(blue, "crafts.talker", 0, 0, 100);
+  auto* mind = new AIMind(wingman);
+  wingman->aiMind = mind;
+  auto* patrol = new AIActionIdle(100.0f, false);
+  mind->SubmitAction(patrol, true);
+  // Without a target, and on a craft without a mind, the key does nothing.
+  Key(kNumpadSlash);
+  Craft* mindless = Member(blue, "crafts.talker", 0, 0, 200);
+  player->SetTarget(mindless, false);
+  Key(kNumpadSlash);
+  EXPECT_EQ(mind->GetCurrentAction(), patrol);
+  player->SetTarget(wingman, false);
+  // Held over several frames, the key orders once.
+  Press(kNumpadSlash);
+  ReadBattleKeys();
+  Poll();
+  ReadBattleKeys();
+  ReleaseAll({kNumpadSlash});
+  const auto* board = dynamic_cast<const AIActionDock*>(mind->GetCurrentAction());
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(board->Boards(player));
+  ASSERT_EQ(mind->GetQueueCount(), 1);
+  EXPECT_EQ(mind->GetQueuedAction(0), patrol);
+  EXPECT_TRUE(RadioLines().empty());
 }
 
 TEST_F(CockpitBattleKeysTest, DebugKeysNeedTheDebugSwitch) {
