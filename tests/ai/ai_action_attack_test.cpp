@@ -91,6 +91,29 @@ TEST_F(AttackOrderTest, StatesRunApproachBreakAwayTurnAndBackToTheApproach) {
   EXPECT_TRUE(attacker->flightControl);
 }
 
+TEST_F(AttackOrderTest, TurnAndFireReplansOnTwoPercentOfItsFrames) {
+  Place(1000);
+  Step(mind);
+  target->SetPosition(Position::FromDoubles(0, 0, 40));
+  Step(mind, 2);
+  const Vector out = WorldUnitsBetween(attack->GetAimPoint(), attacker->GetPosition());
+  attacker->Face(out);
+  attacker->SetVelocity(out.GetNormalized() * 500.0f);
+  Step(mind);
+  ASSERT_EQ(attack->GetState(), AIActionAttack::kTurnAndFire);
+  // A re-plan starts the path where the craft stands, which moves a little every frame.
+  constexpr int kFrames = 5000;
+  int replans = 0;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    const Position here = Position::FromDoubles(0, 0, frame * 0.001);
+    attacker->SetPosition(here);
+    Step(mind);
+    ASSERT_EQ(attack->GetState(), AIActionAttack::kTurnAndFire) << frame;
+    if (*attack->GetPath()->waypoints[0] == here) ++replans;
+  }
+  EXPECT_NEAR(replans, 0.02 * kFrames, 35);
+}
+
 TEST_F(AttackOrderTest, AimsBesideTargetsOfATenthOfItsRadiusOrLess) {
   struct Case {
     float targetRadius;

@@ -1,0 +1,76 @@
+// N AI crafts of three affiliations in one world (blue against red and mute, and they against
+// blue), each with a mind (awareness on) running an attack, an area patrol or a follow order:
+// the milliseconds of the world's frame (Update and LateUpdate) with every craft active and
+// with every craft suspended, on the null renderer; the frame is presented outside the
+// measured time.
+#include <benchmark/benchmark.h>
+
+#include "ai/ai_action_area_patrol.h"
+#include "ai/ai_action_attack.h"
+#include "ai/ai_action_follow.h"
+#include "ai/ai_mind.h"
+#include "bench/ai/three_sides.h"
+
+namespace {
+
+class AIWorld : public ThreeSides {
+ public:
+  AIWorld(int count, bool suspended) : ThreeSides(count) {
+    sides[1]->SetEnemy(sides[0].get());
+    sides[2]->SetEnemy(sides[0].get());
+    for (std::size_t i = 0; i < crafts.size(); ++i) {
+      Craft* craft = crafts[i];
+      // Suspended crafts stay suspended: the viewer is farther than their range.
+      if (suspended) craft->SetIgnoreRange(1.0f);
+      auto* mind = new AIMind(craft);
+      craft->aiMind = mind;
+      // Attack, patrol and follow (of the side's craft before) in turn.
+      switch ((i / 3) % 3) {
+        case 0:
+          mind->SubmitAction(new AIActionAttack(), false);
+          break;
+        case 1:
+          mind->SubmitAction(new AIActionAreaPatrol(craft->GetPosition(), 3000.0f, 0.0f), false);
+          break;
+        default: {
+          Craft* leader = crafts[i - 3];
+          craft->InitWingCommander(leader);
+          mind->SubmitAction(new AIActionFollow(craft->WingFormationPosition(), leader), false);
+          break;
+        }
+      }
+    }
+    // The orders under way before the measurement.
+    for (int frame = 0; frame < 50; ++frame) {
+      Frame();
+      Present();
+    }
+  }
+
+  // The frame the screen shows, which takes the drawn path markers off the scene's queue.
+  void Present() {
+    RenderScene* scene = world->GetWorldScene();
+    scene->BeginFrame();
+    scene->Render();
+    scene->EndFrame();
+  }
+};
+
+void BM_AIWorldFrame(benchmark::State& state) {
+  AIWorld system(static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    system.Frame();
+    state.PauseTiming();
+    system.Present();
+    state.ResumeTiming();
+  }
+  state.SetLabel(state.range(1) ? "all suspended" : "all active");
+}
+BENCHMARK(BM_AIWorldFrame)
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
