@@ -8,6 +8,7 @@
 #include "objects/clone_object.h"
 #include "platform/random/random.h"
 #include "tests/ai/ai_mind_fixture.h"
+#include "world/dimension.h"
 
 namespace {
 
@@ -125,6 +126,30 @@ TEST_F(AIMindOrderTest, MessagesAndEventsOfTheCraftReachTheCurrentOrder) {
   Step(mind);
   craft->SendMessage(craft, 123456, 3, 0, 0, 0, 0);
   EXPECT_EQ(log, (Log{"a:msg123456/3/"}));
+}
+
+// The craft's update steps its mind every frame and its autopilot mind only while the
+// autopilot is on; entering a world makes it the store of the mind's script variables.
+TEST_F(AIMindOrderTest, TheCraftStepsItsMindsAndSyncsTheirScriptsWithItsWorld) {
+  mind->SubmitAction(Order("a"), false);
+  auto* autopilot = new AIMind(craft);
+  craft->autopilotMind = autopilot;
+  autopilot->SetAwarenessFactor(0.0f);
+  autopilot->SubmitAction(Order("pilot"), false);
+  craft->Update(kDt);
+  craft->Update(kDt);
+  EXPECT_EQ(log, (Log{"a:step1"}));
+  craft->autopilotOn = true;
+  craft->Update(kDt);
+  craft->Update(kDt);
+  EXPECT_EQ(log, (Log{"a:step1", "a:step2", "a:step3", "pilot:step1"}));
+
+  mind->SetScriptThread(new ScriptThread(nullptr, craft, nullptr));
+  Dimension other("dimension-other", "", 10);
+  craft->JoinDimension(&other);
+  EXPECT_EQ(mind->GetScriptThread()->GetGlobalStore(), &other);
+  craft->JoinDimension(world);
+  EXPECT_EQ(mind->GetScriptThread()->GetGlobalStore(), world);
 }
 
 TEST_F(AIMindOrderTest, ADestroyedCraftRaisesDestroyedAndGivesItsMindOneStep) {
