@@ -10,6 +10,8 @@
 #include "engine/ports/factories.h"
 #include "mission/ai_script_functions.h"
 #include "mission/console_script_functions.h"
+#include "mission/mission.h"
+#include "mission/objective_script_functions.h"
 #include "objects/object_factories.h"
 #include "ui/link/presentation_factories.h"
 #include "world/dimension.h"
@@ -22,6 +24,8 @@ void RegisterGameFactories() {
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
   RegisterAIScriptFunctions();
+  RegisterObjectiveScriptFunctions();
+  RegisterMissionFactories(Factories());
   RegisterWorldFactories(Factories());
   Factories().createGalaxy = CreateGalaxy;
   RegisterObjectFactories(Factories());
