@@ -1,8 +1,13 @@
 #include "mission/mission_loading.h"
 
+#include <cstring>
+
 #include "core/config_block.h"
+#include "core/config_file.h"
+#include "core/data_paths.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
+#include "mission/conversation.h"
 #include "mission/objective.h"
 
 namespace {
@@ -23,6 +28,41 @@ void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionNam
   }
 }
 
+// The part of the mission name after its first "." ("demo1" of "missions.demo1"; empty when
+// there is no ".").
+String ShortName(const char* missionName) {
+  const char* point = std::strchr(missionName, '.');
+  return String(point ? point + 1 : "");
+}
+
+// The conversations of "conversations\" + short name + ".ini", when that file exists: a
+// "conversation" block starts one, a "branch" block adds a branch to the latest conversation, a
+// "line" block a line to the latest branch (also one of an earlier conversation). Each
+// conversation is begun once its blocks are read.
+void ReadConversations(Engine& engine, const String& shortName) {
+  const String path = ScriptPath() + "conversations\\" + shortName + ".ini";
+  if (!FileExists(path.GetText())) return;
+  BlockList texts(true);
+  LoadConfigBlocks(&texts, path.GetText(), 0);
+  Conversation* conversation = nullptr;
+  ConversationBranch* branch = nullptr;
+  for (const auto* node = texts.FirstNode(); node; node = node->next) {
+    ConfigBlock block(true);
+    ParseConfigBlock(&block, *node->value);
+    const String type = GetBlockType(&block);
+    if (type == "conversation") {
+      if (conversation) conversation->Begin();
+      conversation = new Conversation(&block);
+      engine.AddConversation(conversation);
+    } else if (type == "branch" && conversation) {
+      branch = conversation->AddBranch(&block);
+    } else if (type == "line" && branch) {
+      branch->AddLine(&block);
+    }
+  }
+  if (conversation) conversation->Begin();
+}
+
 }  // namespace
 
 bool LoadMission(Engine& engine, const char* missionName) {
@@ -33,5 +73,6 @@ bool LoadMission(Engine& engine, const char* missionName) {
   for (const auto* node = blocks->FirstNode(); node; node = node->next) {
     if (node->value) ReadMissionBlock(engine, node->value, name);
   }
+  ReadConversations(engine, ShortName(name));
   return true;
 }

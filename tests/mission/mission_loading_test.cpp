@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mission/conversation.h"
 #include "tests/mission/mission_fixture.h"
 
 namespace {
@@ -44,6 +45,41 @@ TEST_F(MissionLoadingTest, AMissionWithoutConversationFileHasNone) {
   EXPECT_TRUE(LoadMission(*engine, "solo"));
   EXPECT_NE(Get("solo"), nullptr);
   EXPECT_TRUE(engine->conversations.empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+// "conversation: branch(line, ...) ..." for each of the Engine's conversations, its current
+// branch marked "*".
+std::string Shape(const std::vector<ConversationPort*>& conversations) {
+  std::string text;
+  for (ConversationPort* port : conversations) {
+    auto* conversation = static_cast<Conversation*>(port);
+    text += std::string(conversation->GetName()) + ":";
+    for (const auto& branch : conversation->GetBranches()) {
+      text += std::string(" ") + branch->GetName() +
+              (branch.get() == conversation->GetCurrentBranch() ? "*" : "") + "(";
+      for (const auto& line : branch->GetLines()) text += std::string(line->text.GetText()) + ",";
+      text += ")";
+    }
+    text += "; ";
+  }
+  return text;
+}
+
+TEST_F(MissionLoadingTest, ConversationBlocksGroupByTheLatestConversationAndBranch) {
+  WriteScript("conversations/talks.ini",
+              "type=line\nline=no branch yet\nBLOCK\ntype=branch\nname=early\nBLOCK\n"
+              "type=conversation\nname=first\nBLOCK\n"
+              "type=branch\nname=a1\nopen=1\nparent=-1\nBLOCK\ntype=line\nline=one\nBLOCK\n"
+              "type=branch\nname=a2\nBLOCK\ntype=line\nline=two\nBLOCK\n"
+              "type=conversation\nname=second\nBLOCK\n"
+              "type=line\nline=joins a2\nBLOCK\n"  // before the second one's first branch
+              "type=other\nline=ignored\nBLOCK\n"
+              "type=branch\nname=b1\nopen=1\nparent=-1\nBLOCK\ntype=line\nline=three\n");
+  EXPECT_TRUE(LoadMissionText("talks", "type=head\n"));
+  // Both are begun: their first open branch is current.
+  EXPECT_EQ(Shape(engine->conversations),
+            "first: a1*(one,) a2(two,joins a2,); second: b1*(three,); ");
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -77,6 +77,21 @@ TEST_F(ObjectiveEventTest, ObjectivesRemovedByAHandlerAreSkippedAndTheWalkGoesOn
             (std::vector<std::string>{"Event ping: One", "Event ping: Three"}));
 }
 
+TEST_F(ObjectiveEventTest, AnEventThatSendsItselfStopsAtTheNestingLimit) {
+  manager->SetNumberOrAdd("echoes", 0);
+  Start(
+      "type=objective\nname=echo\ndescription=Echo\nopen=1\n"
+      "on_ping=$echoes = $echoes + 1; call objective_event(\"ping\");\n");
+  const std::int32_t mark = Mark();
+  Send("ping");
+  EXPECT_EQ(manager->GetNumber("echoes"), 16.0);
+  EXPECT_EQ(
+      LinesStarting(mark, "Event 'ping'"),
+      (std::vector<std::string>{"Event 'ping' not sent: objective events nest at most 16 deep"}));
+  Send("ping");  // the depth is back to 0
+  EXPECT_EQ(manager->GetNumber("echoes"), 32.0);
+}
+
 TEST_F(ObjectiveEventTest, CampaignNumbersAreStoredWithFloatPrecision) {
   engine->SetWorldSimNumber("range", 0.1f);
   EXPECT_EQ(manager->GetNumber("range"), static_cast<double>(0.1f));
