@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/affiliation.h"
+#include "ai/ai_mind.h"
 #include "script/script_thread.h"
 #include "tests/mission/mission_fixture.h"
 
@@ -245,6 +247,31 @@ TEST_F(ObjectiveTest, BlockKeysAndEventScriptBindings) {
   a->FireEvent("go");
   EXPECT_EQ(LinesSince(mark).size(), 3u);
   EXPECT_EQ(a->GetEventThread("go"), nullptr);
+}
+
+TEST_F(ObjectiveTest, OpeningAnAwareObjectiveReplaysWhatTheCraftsAlreadyNoticed) {
+  auto* blue = static_cast<Affiliation*>(engine->FindAffiliation("blue"));
+  ASSERT_NE(blue, nullptr);
+  const auto place = [this](const char* name, Affiliation* side, double x) {
+    auto* craft = new Craft(name, "config=crafts.bare", nullptr);
+    craft->SetAffiliation(side);
+    craft->SetPosition(Position::FromDoubles(x, 0, 0));
+    craft->JoinDimension(world);
+    return craft;
+  };
+  Craft* scout = place("scout", blue, 0);
+  Craft* stranger = place("stranger", nullptr, 500);
+  auto* mind = new AIMind(scout);
+  scout->aiMind = mind;
+  mind->Aware(stranger);  // before the mission: no objective hears it
+  Start(
+      "type=objective\nname=watch\ndescription=Watch\n"
+      "on_aware=call exec(\"echo \" + $aware_who_name + \" saw \" + $aware_of_name);\n");
+  const std::int32_t mark = Mark();
+  Get("watch")->Activate();
+  EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"Event open: Watch", "Event aware: Watch",
+                                                        "scout saw stranger"}));
+  EXPECT_EQ(manager->GetNumber("aware_of"), static_cast<double>(stranger->GetId()));
 }
 
 }  // namespace
