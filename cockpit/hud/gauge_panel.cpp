@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cockpit/hud/hud_text.h"
 #include "engine/core/engine.h"
 #include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
@@ -18,7 +19,6 @@ constexpr float kTextDrop = 0.35f;
 constexpr float kDialAnchorDrop = 0.75f;
 constexpr int kFan = 6;
 constexpr int kStrip = 5;
-constexpr int kNoCursor = -999;
 
 }  // namespace
 
@@ -198,6 +198,6 @@ void GaugePanel::DrawSelf(Engine* engine) {
   if (sprite > 0) scene->DrawVertexList(sprite, litImage, 0, 0);
   if (font) {
     font->Print(plat::ToIntClamped(anchor.x), plat::ToIntClamped(anchor.y + span * kTextDrop), 1.0f,
-                Color(1.0f, 1.0f, 1.0f), NumberText().c_str(), 0.0f, 1, kNoCursor);
+                kTextWhite, NumberText().c_str(), 0.0f, 1, kNoTextCursor);
   }
 }

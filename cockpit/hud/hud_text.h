@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "platform/math/math.h"
+
+// The cursor index of a print without a cursor, and the colour of the panels' plain texts.
+inline constexpr int kNoTextCursor = -999;
+inline const Color kTextWhite{1.0f, 1.0f, 1.0f};
+
 // "%2.2f" of the value.
 std::string FloatToString(double value);
 // Above 1e9 metres: value / 1e9 and "M km"; above 1e6: value / 1e6 and "K km"; above 10000:

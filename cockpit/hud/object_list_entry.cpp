@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cockpit/hud/hud_text.h"
 #include "craft/craft.h"
 #include "craft/shot_type.h"
 #include "craft/weapon.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kNoCursor = -999;
-const Color kWhite{1.0f, 1.0f, 1.0f};
 const Color kGreen{0.0f, 1.0f, 0.0f};
 constexpr float kHighlightTransparency = 0.5f;
 
@@ -68,9 +67,9 @@ void ObjectListEntry::DrawSelf(Engine* engine) {
   }
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
-  if (icon) engine->DrawQuad2D(sx, sy, sx + width, sy + height, kWhite, 0.0f, icon);
+  if (icon) engine->DrawQuad2D(sx, sy, sx + width, sy + height, kTextWhite, 0.0f, icon);
   if (highlighted) {
     engine->DrawQuad2D(sx, sy, sx + width, sy + height, kGreen, kHighlightTransparency);
   }
-  font->Print(sx, sy, 1.0f, kWhite, countText.GetText(), 0.0f, 0, kNoCursor);
+  font->Print(sx, sy, 1.0f, kTextWhite, countText.GetText(), 0.0f, 0, kNoTextCursor);
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTriangles = 4;
 constexpr int kQuadVertices = 6;
-constexpr int kNoCursor = -999;
 // Where the texts stand from the ring centre.
 constexpr std::int32_t kTextShiftX = -3;
 constexpr std::int32_t kFrontTextY = 37;
@@ -195,10 +194,9 @@ void ShieldDisplay::DrawSelf(Engine* engine) {
   if (!font || !icon) return;
   if (!ringsHidden) {
     font->Print(sx + kTextShiftX, sy + kFrontTextY, 1.0f, MeanColor(frontInner, frontOuter),
-                frontText.c_str(), 0.0f, 1, kNoCursor);
+                frontText.c_str(), 0.0f, 1, kNoTextCursor);
     font->Print(sx + kTextShiftX, sy + kRearTextY, 1.0f, MeanColor(rearInner, rearOuter),
-                rearText.c_str(), 0.0f, 1, kNoCursor);
+                rearText.c_str(), 0.0f, 1, kNoTextCursor);
   }
-  font->Print(sx + kTextShiftX, sy, 1.0f, Color(1.0f, 1.0f, 1.0f), hullText.c_str(), 0.0f, 1,
-              kNoCursor);
+  font->Print(sx + kTextShiftX, sy, 1.0f, kTextWhite, hullText.c_str(), 0.0f, 1, kNoTextCursor);
 }

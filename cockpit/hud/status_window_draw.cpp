@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kNoCursor = -999;
-const Color kWhite{1.0f, 1.0f, 1.0f};
 const Color kYellow{1.0f, 1.0f, 0.0f};
 const Color kRed{1.0f, 0.0f, 0.0f};
 const Color kGroupAtBattle{0.0f, 0.6f, 1.0f};
@@ -57,7 +55,7 @@ void SetCommInteractive(Button* button, bool on) {
 
 void StatusWindow::Print(std::int32_t textX, std::int32_t textY, const Color& color,
                          const char* text, float transparency) {
-  if (font) font->Print(textX, textY, 1.0f, color, text, transparency, 0, kNoCursor);
+  if (font) font->Print(textX, textY, 1.0f, color, text, transparency, 0, kNoTextCursor);
 }
 
 void StatusWindow::MakeCompanions(Engine* engine) {
@@ -96,7 +94,7 @@ void StatusWindow::DrawSelf(Engine* engine) {
   MakeCompanions(engine);
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
-  Print(sx + 90, sy + 7, kWhite, heading.GetText(), fade);
+  Print(sx + 90, sy + 7, kTextWhite, heading.GetText(), fade);
   if (object != engine->playerCraft) DrawMeasures(object, sx, sy, fade);
   Craft* craft = AsCraftObject(object);
   if (!craft) {
@@ -125,9 +123,9 @@ void StatusWindow::DrawMeasures(WorldObject* object, std::int32_t sx, std::int32
                                 float transparency) {
   const float radius = object->GetRadius();
   const float range = dimension->ToCameraSpace(object->GetPosition()).GetLength() - radius;
-  Print(sx + 5, sy + 90, kWhite, ("Range: " + DistanceText(range)).c_str(), transparency);
-  Print(sx + 130, sy + 90, kWhite, ("Diameter: " + KiloText(2.0f * radius, "m")).c_str(),
+  Print(sx + 5, sy + 90, kTextWhite, ("Range: " + DistanceText(range)).c_str(), transparency);
+  Print(sx + 130, sy + 90, kTextWhite, ("Diameter: " + KiloText(2.0f * radius, "m")).c_str(),
         transparency);
-  Print(sx + 130, sy + 100, kWhite, ("Velocity: " + KiloText(object->GetSpeed(), "m/s")).c_str(),
-        transparency);
+  Print(sx + 130, sy + 100, kTextWhite,
+        ("Velocity: " + KiloText(object->GetSpeed(), "m/s")).c_str(), transparency);
 }
