@@ -60,7 +60,7 @@ class GaugePanel : public UIWidget {
   std::int32_t GetLayout() const { return layout; }
   float GetValue() const { return value; }
   float GetMaximum() const { return maximum; }
-  float GetNumber() const { return number; }
+  float GetShownNumber() const { return number; }
   const Vector2D& GetAnchor() const { return anchor; }
   std::int32_t GetSprite() const { return sprite; }
   bool IsDirty() const { return dirty; }
