@@ -28,9 +28,9 @@ class Frame : public UIWidget {
 };
 
 // A craft of a fixed size.
-class SizedCraft : public Craft {
+class ScannedCraft : public Craft {
  public:
-  SizedCraft() : Craft("", "", nullptr) {}
+  ScannedCraft() : Craft("", "", nullptr) {}
   float GetRadius() override { return 20.0f; }
 };
 
@@ -213,8 +213,8 @@ TEST_F(TargetMarkerTest, TargetFrameAroundALargeContact) {
 
 TEST_F(TargetMarkerTest, ContactColours) {
   Affiliation* redSide = Side("red");
-  auto* enemy = Member<SizedCraft>(redSide, nullptr, 0, 0, 1000);
-  auto* loner = new SizedCraft();
+  auto* enemy = Member<ScannedCraft>(redSide, nullptr, 0, 0, 1000);
+  auto* loner = new ScannedCraft();
   loner->SetPosition(Position::FromDoubles(0, 0, 1100));
   loner->JoinDimension(world);
   AddBlip(10.0f, 0, 0, 1200, kTypeShot);
@@ -276,7 +276,7 @@ TEST_F(TargetMarkerTest, DrawnOnlyWhollyInsideItsParent) {
 
 TEST_F(TargetMarkerTest, DrawsDiscMaskAndContacts) {
   Affiliation* redSide = Side("red");
-  Member<SizedCraft>(redSide, nullptr, 0, 0, 1000);
+  Member<ScannedCraft>(redSide, nullptr, 0, 0, 1000);
   marker->ProjectToScreen();
   ASSERT_EQ(marker->GetContactCount(), 1);
   RenderScene* scene = engine->activeScene;

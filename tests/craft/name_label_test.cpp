@@ -40,9 +40,9 @@ class LabelFont : public FontPort {
 };
 
 // A craft of the named file with a size (the label shows within a thousand radii).
-class SizedCraft : public Craft {
+class LabelledCraft : public Craft {
  public:
-  explicit SizedCraft(const char* config) : Craft("", config, nullptr) {}
+  explicit LabelledCraft(const char* config) : Craft("", config, nullptr) {}
   float GetRadius() override { return 10.0f; }
 };
 
@@ -56,7 +56,7 @@ class NameLabelTest : public CraftTest {
     plate = engine->renderer->CreateMaterial("plate");
   }
   Craft* AddSized(const char* config, double z) {
-    auto* craft = new SizedCraft(config);
+    auto* craft = new LabelledCraft(config);
     craft->SetPosition(Position::FromDoubles(0, 0, z));
     craft->JoinDimension(world);
     return craft;
