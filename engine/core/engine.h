@@ -126,6 +126,11 @@ class Engine : public zObject {
   void DrawMaterialRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         float unused1, float unused2, float unused3, float unused4,
                         RenderMaterial* material, std::uint8_t flag);
+  // Draws the material over the rectangle as it is (its colour is not set); nothing without a
+  // material or for an empty rectangle.
+  void DrawPicture(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   const Color& color, float transparency, RenderMaterial* material,
+                   std::uint8_t flag);
   // Queues one sprite for this frame (dropped when the queue is full).
   void DrawTexturedRect(float x, float y, float z, float width, float height, float transparency,
                         float red, float green, float blue, RenderMaterial* source,
