@@ -56,6 +56,9 @@ class StatusWindow : public UIWidget {
   void OnChange() override { refreshPending = true; }
   void UpdateScreenPosition(Engine* engine) override;
   void DrawSelf(Engine* engine) override;
+  // The widget's drawing, then the strip's icons where the toolkit's walk over the children
+  // leaves them out (it passes over plain widgets of type code 2).
+  void Draw(Engine* engine) override;
   // Size requests are ignored.
   void Resize(std::int32_t, std::int32_t) override {}
 

@@ -5,6 +5,7 @@
 
 #include "ai/worldsim/sim_unit.h"
 #include "cockpit/hud/hud_text.h"
+#include "cockpit/hud/object_list_entry.h"
 #include "cockpit/hud/shield_display.h"
 #include "cockpit/hud/status_window.h"
 #include "craft/craft.h"
@@ -75,6 +76,14 @@ void StatusWindow::MakeCompanions(Engine* engine) {
   commButton->disabled = false;
   commButton->fixed = true;
   commButton->SetParent(parent);
+}
+
+void StatusWindow::Draw(Engine* engine) {
+  UIWidget::Draw(engine);
+  if (fade >= 1.0f) return;
+  for (ObjectListEntry* entry : entries) {
+    if (!AsUIWidget(entry)) entry->Draw(engine);
+  }
 }
 
 void StatusWindow::DrawSelf(Engine* engine) {
