@@ -136,8 +136,6 @@ void DrawFrame() {
   if (RenderScene* scene = GameScene()) scene->Render();
   DrawGrain(engine);
   DrawStatistics(engine);
-  engine.DrawWindows(nullptr);
-  engine.DrawMouseCursor();
 }
 
 void RefreshAtFrameEnd() {
