@@ -9,6 +9,7 @@
 
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/hud_drawing.h"
+#include "craft/targeting_computer.h"
 #include "engine/core/engine.h"
 #include "engine/core/startup.h"
 #include "object/type_codes.h"
@@ -148,6 +149,40 @@ TEST_F(FlightHudDrawingTest, TheTravelLineShowsDriftAcrossTheView) {
     EXPECT_NEAR(lines[0].transparency, c.transparency, 1e-5f);
     EXPECT_FLOAT_EQ(lines[0].width, 0.5f);
   }
+}
+
+TEST_F(FlightHudDrawingTest, TheLeadMarkerNeedsACompleteLockStrictlyWithinTheWeaponsRange) {
+  CrosshairLineMaterial = engine->renderer->CreateMaterial("xhair1l");
+  Craft* hostile = Member(red, "crafts.talker", 0, 0, 100);
+  hostile->GetHandleInto(player->targetHandle);
+  TargetingComputer* computer = player->GetTargetingComputer();
+  ASSERT_NE(computer, nullptr);
+  computer->AddLock(hostile, hostile);
+  // The lead markers of one frame.
+  auto markers = [&] {
+    DrawInFlightHud();
+    world->GetWorldScene()->Present();
+    engine->ResetFrameQueues();
+    int count = 0;
+    for (const plat::render::Item2D& item : plat::render::LastFrame(engine->renderer)->items) {
+      if (item.material == CrosshairLineMaterial) ++count;
+    }
+    return count;
+  };
+  player->weaponRange = 200.0f;
+  computer->Update(0.99f * TargetingComputer::kLockTime);
+  EXPECT_EQ(markers(), 0) << "a lock at 0.99";
+  computer->Update(1.0f);
+  EXPECT_FLOAT_EQ(computer->GetLockProgress(hostile, nullptr), TargetingComputer::kJustLocked);
+  EXPECT_EQ(markers(), 1) << "a complete lock";
+  // The surface distance between the two crafts.
+  const float distance = static_cast<float>(hostile->GetDistanceTo(player));
+  player->weaponRange = distance;
+  EXPECT_EQ(markers(), 0) << "a target exactly at the weapon's range";
+  player->weaponRange = distance + 0.5f;
+  EXPECT_EQ(markers(), 1);
+  computer->SetTarget(nullptr, hostile);
+  EXPECT_EQ(markers(), 0) << "no lock";
 }
 
 TEST_F(FlightHudDrawingTest, TheSmallestLabelUnderThePointerWinsButNeverTheTarget) {
