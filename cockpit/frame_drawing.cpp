@@ -24,7 +24,7 @@ const Color kDustColor(0.1f, 1.0f, 1.3f);
 // The video grain is drawn at full strength from this amount up, and ends below 1.
 constexpr float kGrainStrengthPerAmount = 0.04f;
 constexpr float kGrainDecay = 0.75f;
-constexpr int kNoCursor = -999;
+constexpr int kOverlayNoCursor = -999;
 
 RenderScene* GameScene() { return gStartup.worldScene; }
 
@@ -51,9 +51,9 @@ void DrawStatistics(Engine& engine) {
   const int x = engine.screenWidth - 100;
   const float middle = static_cast<float>(engine.screenHeight) * 0.5f;
   SmallFont->Print(x, static_cast<int>(middle - 20.0f), 1.0f, Color(1.0f, 1.0f, 1.0f),
-                   CurrentDimension->GetFullName(), 0.0f, 0, kNoCursor);
+                   CurrentDimension->GetFullName(), 0.0f, 0, kOverlayNoCursor);
   SmallFont->Print(x, static_cast<int>(middle), 1.0f, Color(1.0f, 0.0f, 0.0f),
-                   StatisticsText(engine).GetText(), 0.0f, 0, kNoCursor);
+                   StatisticsText(engine).GetText(), 0.0f, 0, kOverlayNoCursor);
 }
 
 // The speed dial (0 during a jump) and the fuel bar follow the player craft.

@@ -23,8 +23,8 @@ constexpr float kLargeCraftRadius = 100.0f;
 constexpr std::int32_t kLeft = 0, kCentre = 1, kRight = 2;
 constexpr std::int32_t kTop = 0, kBottom = 2;
 // The message codes the status panels follow: the focused craft, and its target.
-constexpr std::int32_t kFocusChanged = 100305;
-constexpr std::int32_t kTargetChanged = 100303;
+constexpr std::int32_t kFollowFocus = 100305;
+constexpr std::int32_t kFollowTarget = 100303;
 // The function-panel buttons stand at this point plus their own offset.
 constexpr float kFunctionButtonsX = 57.0f, kFunctionButtonsY = 125.0f;
 
@@ -122,9 +122,9 @@ void BuildWindows(Engine& engine) {
   BuildTargetMarker(engine);
   BuildGauges(engine);
   PlayerStatusPanel =
-      BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFocusChanged);
+      BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFollowFocus);
   TargetStatusPanel =
-      BuildStatusWindow(engine, "statw", "statuswindow-right", kRight, kTargetChanged);
+      BuildStatusWindow(engine, "statw", "statuswindow-right", kRight, kFollowTarget);
   if (FunctionPanel) BuildFunctionButtons(engine);
   if (CurrentDimension) CurrentDimension->RebuildObjectLists();
   engine.SelectScreen(previousScreen);

@@ -23,7 +23,7 @@ namespace {
 
 // The colours of the in-flight markings.
 const Color kTravelTractorText(0.4f, 0.6f, 1.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f);
+const Color kLabelWhite(1.0f, 1.0f, 1.0f);
 const Color kNavigable(0.0f, 0.5f, 1.0f);  // planets and navigable objects
 const Color kHostile(1.0f, 0.0f, 0.0f);
 const Color kAllied(0.0f, 1.0f, 0.0f);
@@ -41,7 +41,7 @@ constexpr float kPartsRadii = 3.0f;
 constexpr double kHyperspaceJumpPointRange = 1000000.0;
 constexpr float kNoLabelSize = 9999999827968.0f;
 constexpr float kLetterboxShare = 0.15f;
-constexpr int kNoCursor = -999;
+constexpr int kHudNoCursor = -999;
 
 // A craft's colour by the player side's view of its affiliation; `otherwise` when the side
 // finds it neither enemy nor ally.
@@ -170,7 +170,7 @@ void DrawHoveredLabel(Engine& engine, Craft& craft) {
   HoveredLabelId = FindLabelUnderPointer(engine, target ? target->GetId() : -1);
   if (HoveredLabelId < 0) return;
   if (WorldObject* object = AsWorld(CurrentDimension->FindObjectById(HoveredLabelId, false))) {
-    engine.DrawHud(object, SmallFont, nullptr, kWhite);
+    engine.DrawHud(object, SmallFont, nullptr, kLabelWhite);
   }
 }
 
@@ -180,7 +180,7 @@ void DrawShownHud(Engine& engine, Craft& craft) {
   const Vector aim = CurrentDimension->ToCameraSpace(craft.GetPositionRef()) +
                      craft.GetForwardAxis() * kAimDistance;
   if (craft.tractorBeam && craft.tractorBeam->IsHolding() && SmallFont) {
-    SmallFont->Print(300, 10, 1.0f, kTravelTractorText, "Tractor", 0.0f, 0, kNoCursor);
+    SmallFont->Print(300, 10, 1.0f, kTravelTractorText, "Tractor", 0.0f, 0, kHudNoCursor);
   }
   const float aimSize = kAimCrosshairPixels / engine.screenWidthF;
   engine.DrawAtWorldPosition(aim, aimSize, aimSize, CrosshairTexture2, 0, 0, 0);
@@ -227,7 +227,7 @@ std::optional<Color> BracketColor(WorldObject& object, Craft& player) {
 
 Color TargetColor(WorldObject& target) {
   if (target.IsPlanet()) return kNavigable;
-  return target.GetTypeCode() == kTypeCraft ? SideColor(target, kWhite) : kWhite;
+  return target.GetTypeCode() == kTypeCraft ? SideColor(target, kLabelWhite) : kLabelWhite;
 }
 
 std::int32_t FindLabelUnderPointer(const Engine& engine, std::int32_t targetId) {
