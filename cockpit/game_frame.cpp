@@ -6,6 +6,7 @@
 #include "cockpit/free_camera.h"
 #include "cockpit/hard_keys.h"
 #include "cockpit/hud/hud_builder.h"
+#include "cockpit/hud/hud_drawing.h"
 #include "cockpit/player_action.h"
 #include "cockpit/player_death.h"
 #include "cockpit/view_steering.h"
@@ -60,7 +61,8 @@ float RunGameFrame(std::uint32_t milliseconds) {
   UpdatePlayerState();  // phase 11
   ReadBattleKeys();     // phase 12 (needs the player craft)
   RunLateViewChecks();  // phase 13
-  DrawFrame();          // phase 14
+  DrawFrame();          // phase 14: the world
+  DrawInFlightHud();    // phase 14: the HUD over it
   RefreshAtFrameEnd();  // phase 15
   return gFrameClock.framesPerSecond;
 }

@@ -1,0 +1,252 @@
+// The in-flight HUD drawn over the world: the bracket colours and which objects get brackets,
+// the travel line, the label under the pointer, the target's parts and the hidden HUD.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cockpit/cockpit_state.h"
+#include "cockpit/hud/hud_drawing.h"
+#include "craft/targeting_computer.h"
+#include "engine/core/engine.h"
+#include "engine/core/startup.h"
+#include "object/type_codes.h"
+#include "platform/render/halcyx3d.h"
+#include "platform/render/inspect.h"
+#include "tests/cockpit/cockpit_fixture.h"
+#include "world/dimension.h"
+
+namespace {
+
+class FlightHudDrawingTest : public CockpitTest {
+ protected:
+  void SetUp() override {
+    CockpitTest::SetUp();
+    savedScene_ = gStartup.worldScene;
+    gStartup.worldScene = world->GetWorldScene();
+    player = Player(blue);
+    player->SetAffiliation(blue);
+    PlayerSystemRecord = blue->FindSystemRecord(world);
+    TargetCornerTexture = engine->renderer->CreateMaterial("target-corner");
+    world->SetCameraTarget(nullptr, 0, 0);
+    world->SetCameraOffset(Position());
+    world->SetCameraLookAt(Vector(0, 0, 1), Vector(0, 1, 0));
+  }
+  void TearDown() override {
+    gStartup.worldScene = savedScene_;
+    CockpitTest::TearDown();
+  }
+
+  // The objects that got a label rectangle this frame, in order.
+  std::vector<std::int32_t> LabelledIds() const {
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 0; i < engine->labelCount; ++i) {
+      ids.push_back(engine->labelRects[static_cast<std::size_t>(i)].object.id);
+    }
+    return ids;
+  }
+
+  // The 3D lines the world's scene draws when it renders now.
+  std::vector<plat::render::PassLine> RenderedLines() {
+    world->GetWorldScene()->Render();
+    world->GetWorldScene()->Present();
+    const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
+    return frame && !frame->passes.empty() ? frame->passes.back().lines
+                                           : std::vector<plat::render::PassLine>{};
+  }
+
+  Craft* player = nullptr;
+
+ private:
+  RenderScene* savedScene_ = nullptr;
+};
+
+bool SameColor(const std::optional<Color>& a, const std::optional<Color>& b) {
+  if (!a || !b) return !a && !b;
+  return a->r == b->r && a->g == b->g && a->b == b->b;
+}
+
+TEST_F(FlightHudDrawingTest, BracketColoursFollowTheObjectAndTheSides) {
+  const Color hostileRed(1, 0, 0), green(0, 1, 0), grey(0.5f, 0.5f, 0.5f), blueish(0, 0.5f, 1.0f);
+  Craft* hostile = Member(red, "crafts.talker", 0, 0, 300);
+  Craft* friendly = Member(blue, "crafts.talker", 50, 0, 300);
+  Craft* loner = AddCraft("crafts.talker", 100, 0, 300);
+  Craft* asleep = Member(red, "crafts.talker", 150, 0, 300);
+  asleep->SetSuspended(true);
+  Ball* buoy = AddBall(0, 50, 300);
+  buoy->SetNavigable(true);
+  Ball* rock = AddBall(0, 100, 300);  // no model: not seen as a target
+  Ball* gate = AddBall(0, 0, 2000000);
+  gate->SetNavigable(true);
+  gate->typeCode = kTypeJumpPoint;
+  struct Case {
+    const char* what;
+    WorldObject* object;
+    std::optional<Color> color;
+  } cases[] = {
+      {"hostile craft", hostile, hostileRed},     {"allied craft", friendly, green},
+      {"craft of no side", loner, grey},          {"suspended craft", asleep, std::nullopt},
+      {"navigable object", buoy, blueish},        {"object without model", rock, std::nullopt},
+      {"the player craft", player, std::nullopt}, {"far jump point", gate, blueish},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(SameColor(BracketColor(*c.object, *player), c.color)) << c.what;
+  }
+  // In a hyperspace world a jump point beyond a million units is left out.
+  world->hyperspace = true;
+  EXPECT_FALSE(BracketColor(*gate, *player).has_value());
+  EXPECT_TRUE(SameColor(BracketColor(*buoy, *player), blueish));
+  world->hyperspace = false;
+  EXPECT_TRUE(SameColor(TargetColor(*hostile), hostileRed));
+  EXPECT_TRUE(SameColor(TargetColor(*loner), Color(1, 1, 1)));
+  EXPECT_TRUE(SameColor(TargetColor(*buoy), Color(1, 1, 1)));
+}
+
+TEST_F(FlightHudDrawingTest, TargetingModesChooseWhichObjectsGetBrackets) {
+  Craft* hostile = Member(red, "crafts.talker", 0, 0, 300);
+  Craft* friendly = Member(blue, "crafts.talker", 50, 0, 300);
+  blue->FindSystemRecord(world)->RefreshHostiles();
+  world->UpdateVisuals(0.02f);
+  TargetingMode = 1;
+  DrawInFlightHud();
+  std::vector<std::int32_t> ids = LabelledIds();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), hostile->GetId()), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), friendly->GetId()), ids.end());
+  engine->ResetFrameQueues();
+  TargetingMode = 2;
+  DrawInFlightHud();
+  EXPECT_EQ(LabelledIds(), std::vector<std::int32_t>{hostile->GetId()});
+  engine->ResetFrameQueues();
+  // Without the player side's record nothing but the target is marked.
+  PlayerSystemRecord = nullptr;
+  DrawInFlightHud();
+  EXPECT_TRUE(LabelledIds().empty());
+}
+
+TEST_F(FlightHudDrawingTest, TheTravelLineShowsDriftAcrossTheView) {
+  struct Case {
+    Vector velocity;
+    bool drawn;
+    Color color;
+    float transparency;
+  } cases[] = {
+      {Vector(0, 0, 50), true, Color(0, 1, 0), 1.0f},        // straight ahead: invisible
+      {Vector(50, 0, 0), true, Color(0.5f, 0.5f, 0), 0.0f},  // sideways: fully drawn
+      {Vector(0, 0, 0), false, Color(), 0.0f},               // at rest: no direction, no line
+  };
+  for (const Case& c : cases) {
+    player->SetVelocity(c.velocity);
+    DrawInFlightHud();
+    const std::vector<plat::render::PassLine> lines = RenderedLines();
+    engine->ResetFrameQueues();
+    ASSERT_EQ(lines.size(), c.drawn ? 1u : 0u) << c.velocity.x;
+    if (!c.drawn) continue;
+    EXPECT_TRUE(std::isfinite(lines[0].extent.x));
+    EXPECT_NEAR(lines[0].color.r, c.color.r, 1e-5f);
+    EXPECT_NEAR(lines[0].color.g, c.color.g, 1e-5f);
+    EXPECT_NEAR(lines[0].transparency, c.transparency, 1e-5f);
+    EXPECT_FLOAT_EQ(lines[0].width, 0.5f);
+  }
+}
+
+TEST_F(FlightHudDrawingTest, TheLeadMarkerNeedsACompleteLockStrictlyWithinTheWeaponsRange) {
+  CrosshairLineMaterial = engine->renderer->CreateMaterial("xhair1l");
+  Craft* hostile = Member(red, "crafts.talker", 0, 0, 100);
+  hostile->GetHandleInto(player->targetHandle);
+  TargetingComputer* computer = player->GetTargetingComputer();
+  ASSERT_NE(computer, nullptr);
+  computer->AddLock(hostile, hostile);
+  // The lead markers of one frame.
+  auto markers = [&] {
+    DrawInFlightHud();
+    world->GetWorldScene()->Present();
+    engine->ResetFrameQueues();
+    int count = 0;
+    for (const plat::render::Item2D& item : plat::render::LastFrame(engine->renderer)->items) {
+      if (item.material == CrosshairLineMaterial) ++count;
+    }
+    return count;
+  };
+  player->weaponRange = 200.0f;
+  computer->Update(0.99f * TargetingComputer::kLockTime);
+  EXPECT_EQ(markers(), 0) << "a lock at 0.99";
+  computer->Update(1.0f);
+  EXPECT_FLOAT_EQ(computer->GetLockProgress(hostile, nullptr), TargetingComputer::kJustLocked);
+  EXPECT_EQ(markers(), 1) << "a complete lock";
+  // The surface distance between the two crafts.
+  const float distance = static_cast<float>(hostile->GetDistanceTo(player));
+  player->weaponRange = distance;
+  EXPECT_EQ(markers(), 0) << "a target exactly at the weapon's range";
+  player->weaponRange = distance + 0.5f;
+  EXPECT_EQ(markers(), 1);
+  computer->SetTarget(nullptr, hostile);
+  EXPECT_EQ(markers(), 0) << "no lock";
+}
+
+TEST_F(FlightHudDrawingTest, TheSmallestLabelUnderThePointerWinsButNeverTheTarget) {
+  auto label = [](float x, float y, float w, float h, std::int32_t id) {
+    LabelRect rect;
+    rect.x = x;
+    rect.y = y;
+    rect.width = w;
+    rect.height = h;
+    rect.object.id = id;
+    return rect;
+  };
+  engine->labelRects = {label(100, 100, 40, 10, 7), label(100, 100, 25, 25, 8),
+                        label(90, 90, 100, 100, 9), label(100, 100, 5, 5, 0)};
+  engine->labelCount = 4;
+  engine->mousePosition = Vector2D(100, 100);  // on the corner: the edges count
+  EXPECT_EQ(FindLabelUnderPointer(*engine, -1), 7) << "the earlier of two of size 50";
+  EXPECT_EQ(FindLabelUnderPointer(*engine, 7), 8) << "the target's label is never picked";
+  engine->mousePosition = Vector2D(180, 180);
+  EXPECT_EQ(FindLabelUnderPointer(*engine, -1), 9);
+  engine->mousePosition = Vector2D(300, 300);
+  EXPECT_EQ(FindLabelUnderPointer(*engine, -1), -1);
+  engine->labelCount = 0;
+}
+
+// A window that counts how often it is drawn.
+class CountingWindow : public UIWidget {
+ public:
+  void Draw(Engine*) override { ++draws; }
+  int draws = 0;
+};
+
+TEST_F(FlightHudDrawingTest, AHiddenHudDrawsBarsAndOnTheGameScreenOnlyTheRadioFrame) {
+  const std::int32_t gameScreen = engine->CreateScreen("game");
+  const std::int32_t savedGameScreen = gStartup.gameScreen;
+  gStartup.gameScreen = gameScreen;
+  engine->SelectScreen(gameScreen);
+  CountingWindow radio, other;
+  engine->windows = {&radio, &other};
+  engine->SetMessageFrame(&radio);
+  HudVisible = false;
+  HoveredLabelId = 42;
+  DrawInFlightHud();
+  world->GetWorldScene()->Present();
+  EXPECT_EQ(radio.draws, 1);
+  EXPECT_EQ(other.draws, 0);
+  EXPECT_EQ(HoveredLabelId, 42) << "left as it was while hidden";
+  const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
+  ASSERT_NE(frame, nullptr);
+  // Two black bars of trunc(0.15 x 768) = 115 rows (and their overlap beyond the screen).
+  std::vector<const plat::render::Item2D*> bars;
+  for (const plat::render::Item2D& item : frame->items) {
+    if (item.kind == plat::render::Item2D::Kind::Sprite && item.color.r == 0.0f &&
+        item.color.g == 0.0f && item.color.b == 0.0f && item.w > 1000.0f) {
+      bars.push_back(&item);
+    }
+  }
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_NEAR(bars[0]->y + bars[0]->h, 115.0f + 5.0f, 1.0f);
+  EXPECT_NEAR(bars[1]->y, 768.0f - 115.0f, 1.0f);
+  engine->SetMessageFrame(nullptr);
+  engine->windows.clear();
+  engine->screens[static_cast<std::size_t>(gameScreen)]->windows.clear();
+  gStartup.gameScreen = savedGameScreen;
+}
+
+}  // namespace
