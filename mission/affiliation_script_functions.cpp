@@ -12,6 +12,7 @@
 
 namespace affiliation_script {
 
+using script_call::CraftArg;
 using script_call::HasArgs;
 using script_call::IntArg;
 using script_call::SetDefinedIfPositive;
@@ -21,14 +22,10 @@ using script_call::TextArg;
 // The value of "any selector" that affiliation_aware passes when the call gives none.
 constexpr std::int32_t kAnySelector = -1;
 
-Craft* CraftOf(ScriptCallFrame& frame, int index) {
-  return AsCraftObject(frame.thread.ResolveObject(IntArg(frame, index)));
-}
-
 // The side of a craft that the first argument names, for a script run by a craft.
 Affiliation* SideOfCraftArgument(ScriptCallFrame& frame) {
   if (!frame.ownerCraft) return nullptr;
-  Craft* craft = CraftOf(frame, 0);
+  Craft* craft = CraftArg(frame, 0);
   return craft ? craft->GetAffiliation() : nullptr;
 }
 
@@ -60,27 +57,23 @@ void GetAffiliationName(ScriptCallFrame& frame) {
   if (Affiliation* side = SideOfCraftArgument(frame)) SetText(frame.result, side->GetName());
 }
 
-void SetAffiliationEnemy(ScriptCallFrame& frame) {
+// The relation set each way between the two affiliations the arguments name.
+void RelateEachWay(ScriptCallFrame& frame, void (Affiliation::*relate)(Affiliation*)) {
   Affiliation* first = nullptr;
   Affiliation* second = nullptr;
   if (!ListedPair(frame, first, second)) return;
-  first->SetEnemy(second);
-  second->SetEnemy(first);
+  (first->*relate)(second);
+  (second->*relate)(first);
 }
 
-void SetAffiliationAlly(ScriptCallFrame& frame) {
-  Affiliation* first = nullptr;
-  Affiliation* second = nullptr;
-  if (!ListedPair(frame, first, second)) return;
-  first->SetAlly(second);
-  second->SetAlly(first);
-}
+void SetAffiliationEnemy(ScriptCallFrame& frame) { RelateEachWay(frame, &Affiliation::SetEnemy); }
+void SetAffiliationAlly(ScriptCallFrame& frame) { RelateEachWay(frame, &Affiliation::SetAlly); }
 
 // Whether the side has a witness of the craft.
 void AffiliationAware(ScriptCallFrame& frame) {
   if (!frame.owner) return;
   Affiliation* side = NamedSide(TextArg(frame, 0));
-  Craft* craft = CraftOf(frame, 1);
+  Craft* craft = CraftArg(frame, 1);
   if (!side || !craft) return;
   const std::int32_t selector = HasArgs(frame, 3) ? IntArg(frame, 2) : kAnySelector;
   frame.result.text = "";
@@ -89,7 +82,7 @@ void AffiliationAware(ScriptCallFrame& frame) {
 
 void SetAffiliation(ScriptCallFrame& frame) {
   if (!frame.ownerCraft) return;
-  Craft* craft = CraftOf(frame, 0);
+  Craft* craft = CraftArg(frame, 0);
   Affiliation* side = NamedSide(TextArg(frame, 1));
   if (craft && side) craft->SetAffiliation(side);
 }
@@ -97,7 +90,7 @@ void SetAffiliation(ScriptCallFrame& frame) {
 void IsHostile(ScriptCallFrame& frame) {
   Craft* owner = AsCraftObject(frame.ownerCraft);
   Affiliation* side = owner ? owner->GetAffiliation() : nullptr;
-  Craft* craft = side ? CraftOf(frame, 0) : nullptr;
+  Craft* craft = side ? CraftArg(frame, 0) : nullptr;
   if (!craft) return;
   SetDefinedIfPositive(frame.result, side->IsEnemy(craft->GetAffiliation()) ? 1 : 0);
 }

@@ -15,6 +15,7 @@
 
 namespace craft_script {
 
+using script_call::CraftArg;
 using script_call::IntArg;
 using script_call::SetDefined;
 using script_call::SetDefinedIfPositive;
@@ -23,13 +24,9 @@ using script_call::TextArg;
 // The request that has the cockpit refresh its list of hyperdrive destinations.
 constexpr std::int32_t kRefreshDestinations = -3;
 
-Craft* CraftOf(ScriptCallFrame& frame, int index) {
-  return AsCraftObject(frame.thread.ResolveObject(IntArg(frame, index)));
-}
-
 // The craft of the first argument, for a script run by a craft.
 Craft* CraftForCraftOwner(ScriptCallFrame& frame) {
-  return frame.ownerCraft ? CraftOf(frame, 0) : nullptr;
+  return frame.ownerCraft ? CraftArg(frame, 0) : nullptr;
 }
 
 // Whether a docked object is the one to launch: the id asked for, or (id 0) a craft marked as
@@ -43,7 +40,7 @@ bool IsLaunchChoice(WorldObject* object, std::int32_t id) {
 
 void LaunchCraft(ScriptCallFrame& frame) {
   if (!frame.world) return;
-  Craft* carrier = CraftOf(frame, 0);
+  Craft* carrier = CraftArg(frame, 0);
   if (!carrier) return;
   if (gEngine && gEngine->playerCraft == carrier) {
     gEngine->PerformAction(kRefreshDestinations, 0, 0);
@@ -78,7 +75,7 @@ void GetShieldProportional(ScriptCallFrame& frame) {
 // second argument above 0 makes it the craft's target, shared with its armed parts.
 void FindTarget(ScriptCallFrame& frame, std::int32_t mode) {
   if (!frame.ownerCraft) return;
-  Craft* craft = CraftOf(frame, 0);
+  Craft* craft = CraftArg(frame, 0);
   Affiliation* side = craft ? craft->GetAffiliation() : nullptr;
   if (!side) return;
   ObjectHandle handle;
@@ -97,7 +94,7 @@ void GetAnyTarget(ScriptCallFrame& frame) { FindTarget(frame, Affiliation::kMode
 
 void CraftAware(ScriptCallFrame& frame) {
   if (!frame.owner) return;
-  Craft* craft = CraftOf(frame, 0);
+  Craft* craft = CraftArg(frame, 0);
   if (!craft) return;
   WorldObject* object = AsWorld(frame.thread.ResolveObject(IntArg(frame, 1)));
   frame.result.text = "";
@@ -107,7 +104,7 @@ void CraftAware(ScriptCallFrame& frame) {
 // The owner's craft for a handle not above 0, else the craft of the handle.
 Craft* AlertedCraft(ScriptCallFrame& frame) {
   if (frame.args[0].number <= 0.0) return AsCraftObject(frame.ownerCraft);
-  return CraftOf(frame, 0);
+  return CraftArg(frame, 0);
 }
 
 void Alert(ScriptCallFrame& frame) {
@@ -121,7 +118,7 @@ void Dealert(ScriptCallFrame& frame) {
 // A craft without a mind is given one.
 void SetEventHandler(ScriptCallFrame& frame) {
   if (!gEngine) return;
-  Craft* craft = CraftOf(frame, 0);
+  Craft* craft = CraftArg(frame, 0);
   if (!craft) return;
   if (!craft->aiMind) craft->aiMind = new AIMind(craft);
   if (AIMind* mind = AsAIMind(craft->aiMind)) {
@@ -131,7 +128,7 @@ void SetEventHandler(ScriptCallFrame& frame) {
 
 void TriggerEvent(ScriptCallFrame& frame) {
   if (!gEngine) return;
-  if (Craft* craft = CraftOf(frame, 0)) craft->TriggerEvent(TextArg(frame, 1));
+  if (Craft* craft = CraftArg(frame, 0)) craft->TriggerEvent(TextArg(frame, 1));
 }
 
 // The phrases a craft speaks: its speaker's, else its side's default person's; null when it
@@ -147,7 +144,7 @@ SpeakerInfo* PhraseSource(Craft& craft) {
 // The text of a phrase; the result keeps type 1.
 void GetPhrase(ScriptCallFrame& frame) {
   Craft* craft = AsCraftObject(frame.ownerCraft);
-  if (!craft && frame.owner) craft = CraftOf(frame, 1);
+  if (!craft && frame.owner) craft = CraftArg(frame, 1);
   SpeakerInfo* source = craft ? PhraseSource(*craft) : nullptr;
   if (!source) return;
   const char* key = TextArg(frame, 0);

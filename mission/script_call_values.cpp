@@ -1,9 +1,15 @@
 #include "mission/script_call_values.h"
 
 #include "core/text_number.h"
+#include "craft/craft.h"
 #include "object/symbol_table.h"
+#include "script/script_thread.h"
 
 namespace script_call {
+
+Craft* CraftArg(ScriptCallFrame& frame, int index) {
+  return AsCraftObject(frame.thread.ResolveObject(IntArg(frame, index)));
+}
 
 void ReadSymbol(ScriptValue& result, const SymbolTable& table, const char* name) {
   const std::int32_t index = table.FindIndex(name);

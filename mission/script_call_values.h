@@ -8,6 +8,7 @@
 #include "script/call_dispatch.h"
 #include "script/evaluate.h"
 
+class Craft;
 class SymbolTable;
 
 namespace script_call {
@@ -45,6 +46,9 @@ inline void SetText(ScriptValue& result, const char* text) {
 // with its reading as a number; a missing name leaves the result alone. The defined flag is
 // not touched.
 void ReadSymbol(ScriptValue& result, const SymbolTable& table, const char* name);
+// The craft that the argument's handle names; null for none or another kind of object.
+Craft* CraftArg(ScriptCallFrame& frame, int index);
+
 // One row of a family's table of functions.
 struct FunctionEntry {
   std::int32_t id;

@@ -1,4 +1,5 @@
 #include "object/zobject.h"
+#include "object/name_changes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,12 +57,12 @@ void zObject::DeleteConfig() { config.reset(); }
 
 void zObject::AdoptName(String::OwnedText text) {
   name = text.get();
-  NoteNameChange();
+  NoteNameChange(tableIndex);
 }
 
 void zObject::SetName(const char* text) {
   name = text;
-  NoteNameChange();
+  NoteNameChange(tableIndex);
 }
 
 void zObject::SetFullName(const char* text) { fullName = text; }

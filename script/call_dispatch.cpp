@@ -1,6 +1,7 @@
 #include "script/call_dispatch.h"
 
 #include <array>
+#include <utility>
 
 #include "object/type_codes.h"
 #include "object/zobject.h"
@@ -68,5 +69,5 @@ void CallScriptFunction(ScriptValue& out, const ScriptCall& call, ScriptThread& 
   if (const ScriptFunctionHandler handler = GetScriptFunctionHandler(call.functionId)) {
     handler(frame);
   }
-  out = frame.result;
+  out = std::move(frame.result);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/sound/sound_driver.h"
 #include "object/message.h"
+#include "object/name_changes.h"
 #include "object/type_codes.h"
 #include "objects/light.h"
 #include "objects/model_object.h"

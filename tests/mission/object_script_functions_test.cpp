@@ -116,6 +116,21 @@ TEST_F(ScriptLibraryObjects, AnOpenedObjectResolvesByItsNegatedIdUntilClosed) {
   EXPECT_EQ(thread.ResolveObject(handle), nullptr);
 }
 
+// Names are found in table order: the first of two objects of one name, the second once the
+// first has left, and an object by its new name after a rename.
+TEST_F(ScriptLibraryObjects, GetObjectFindsTheFirstOfANameInTableOrder) {
+  Ball* first = AddBall(0, 0, 0, 1.0f, "twin");
+  Ball* second = AddBall(10, 0, 0, 1.0f, "twin");
+  EXPECT_EQ(Call(7, lead, {Text("twin")}).number, first->GetId());
+  first->JoinDimension(nullptr);
+  EXPECT_EQ(Call(7, lead, {Text("twin")}).number, second->GetId());
+  second->SetName("single");
+  ExpectResult(Call(7, lead, {Text("twin")}), kNothing, "old name");
+  EXPECT_EQ(Call(7, lead, {Text("single")}).number, second->GetId());
+  first->JoinDimension(world);
+  EXPECT_EQ(Call(7, lead, {Text("twin")}).number, first->GetId());
+}
+
 TEST_F(ScriptLibraryObjects, NoticesAndRadioLines) {
   // One argument: the notice colour; a second is the colour and a third is ignored.
   ExpectResult(Call(3, nullptr, {Text("hello")}), kNothing, "notify");
@@ -141,7 +156,7 @@ TEST_F(ScriptLibraryObjects, NoticesAndRadioLines) {
   EXPECT_EQ(engine->messageLines.size(), before + 1);
 
   // chatter: twice within 5 s (the side's rate 0.2 a second) prints once.
-  if (lead->GetChildCount() == 0) lead->AddChild(AddBall(0, 0, 0));
+  if (lead->GetChildCount() == 0) AddBall(0, 0, 0)->SetParent(lead);
   clock.Advance(100000);
   Call(5, lead, {Text("one")});
   clock.Advance(1000);

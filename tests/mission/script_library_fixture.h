@@ -95,7 +95,7 @@ class ScriptLibraryTest : public AIMindTest {
     }
   }
 
-  static constexpr Expected kNothing{1, 0.0, "", false};
+  inline static const Expected kNothing{1, 0.0, "", false};
 
   Affiliation* blue = nullptr;
   Affiliation* red = nullptr;

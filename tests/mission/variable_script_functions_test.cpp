@@ -5,26 +5,12 @@
 
 #include "engine/console/console.h"
 #include "engine/sound/sound_driver.h"
+#include "tests/engine/support/channel_recorder.h"
 #include "tests/mission/script_library_fixture.h"
 
 namespace {
 
 using ScriptLibraryVariables = ScriptLibraryTest;
-
-// A driver that plays every sample on channel 3 and keeps the volume and pan it was given.
-class ChannelRecorder : public SoundDriver {
- public:
-  ChannelRecorder() : SoundDriver(nullptr) {}
-  std::int32_t PlayOnFreeChannel(std::int32_t sampleId, float volume, float pan) override {
-    played.push_back({sampleId, volume, pan});
-    return 3;
-  }
-  struct Played {
-    std::int32_t sample;
-    float volume, pan;
-  };
-  std::vector<Played> played;
-};
 
 TEST_F(ScriptLibraryVariables, NumbersVariablesAndConfiguration) {
   zObject store("store", "");
@@ -116,7 +102,7 @@ TEST_F(ScriptLibraryVariables, RandomStaysWithinZeroAndTheArgumentBothIncluded) 
 }
 
 TEST_F(ScriptLibraryVariables, PlaySoundDefaultsAndUnknownSamples) {
-  ChannelRecorder recorder;
+  ChannelRecorder recorder(3);
   SoundDriver* saved = engine->activeSoundDriver;
   engine->activeSoundDriver = &recorder;
   const std::int32_t sample = engine->soundSystem->AddSample("beep.wav", "beep", 0, 1, 100, 0);

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "ai/affiliation_factories.h"
-#include "engine/ports/factions.h"
 #include "mission/console_script_functions.h"
 #include "mission/object_script_functions.h"
 #include "object/type_codes.h"
@@ -14,17 +13,10 @@
 #include "script/parse_statement.h"
 #include "script/script_hooks.h"
 #include "script/script_thread.h"
-#include "tests/world/world_fixture.h"
+#include "tests/objects/effects_fixture.h"
 #include "world/animator.h"
 
 namespace {
-
-class WorldSimulationStore : public WorldSimObjectPort {
- public:
-  void Update(float) override {}
-  void PassDown(std::int32_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override {
-  }
-};
 
 class ScriptDispatchContext : public WorldTest {
  protected:
@@ -63,7 +55,7 @@ TEST_F(ScriptDispatchContext, ScriptDispatchTestAnObjectiveActsInTheEnginesCurre
 }
 
 TEST_F(ScriptDispatchContext, ScriptDispatchTestAnObjectivesStoreIsTheWorldSimulation) {
-  WorldSimulationStore simulation;
+  CampaignVariables simulation;
   zObject given("given", "");
   const auto program = std::make_unique<ScriptProgram>();
   ParseScript(program.get(), "store", "call set_global(\"seen\", 1)");
