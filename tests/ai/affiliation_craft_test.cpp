@@ -240,7 +240,7 @@ TEST_F(AffiliationCraftTest, ScriptHooksReachCraftsAndTheWorldsOfObjects) {
   // world finds nothing.
   EXPECT_EQ(hooks.findObjectById(wingman, mark->GetId()), mark);
   EXPECT_EQ(hooks.findObjectById(&loose, mark->GetId()), mark);
-  Craft outside("outside", "");
+  Craft outside("outside", "", nullptr);
   EXPECT_EQ(hooks.findObjectById(&outside, mark->GetId()), nullptr);
   EXPECT_EQ(hooks.findObjectById(wingman, 0), nullptr);
   EXPECT_EQ(hooks.findObjectById(wingman, 999999), nullptr);
