@@ -8,10 +8,15 @@
 #include "cockpit/player_action.h"
 #include "craft/craft_factories.h"
 #include "engine/ports/factories.h"
+#include "mission/affiliation_script_functions.h"
 #include "mission/ai_script_functions.h"
 #include "mission/console_script_functions.h"
+#include "mission/craft_script_functions.h"
 #include "mission/mission.h"
+#include "mission/object_script_functions.h"
 #include "mission/objective_script_functions.h"
+#include "mission/sound_control_script_functions.h"
+#include "mission/variable_script_functions.h"
 #include "objects/object_factories.h"
 #include "ui/link/presentation_factories.h"
 #include "world/dimension.h"
@@ -26,6 +31,11 @@ void RegisterGameFactories() {
   RegisterAIScriptFunctions();
   RegisterObjectiveScriptFunctions();
   RegisterMissionFactories(Factories());
+  RegisterObjectScriptFunctions();
+  RegisterAffiliationScriptFunctions();
+  RegisterCraftScriptFunctions();
+  RegisterVariableScriptFunctions();
+  RegisterSoundControlScriptFunctions();
   RegisterWorldFactories(Factories());
   Factories().createGalaxy = CreateGalaxy;
   RegisterObjectFactories(Factories());

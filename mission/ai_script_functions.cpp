@@ -11,6 +11,7 @@
 #include "ai/ai_action_idle.h"
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"
+#include "mission/script_call_values.h"
 #include "script/call_dispatch.h"
 #include "script/evaluate.h"
 #include "script/script_thread.h"
@@ -27,13 +28,8 @@ constexpr std::int32_t kNewDock = 29;
 constexpr std::int32_t kNewBoard = 30;
 constexpr std::int32_t kNewFollow = 31;
 
-std::int32_t IntArg(const ScriptCallFrame& frame, int index) {
-  return ScriptNumberToInt(frame.args[index].number);
-}
-
-float FloatArg(const ScriptCallFrame& frame, int index) {
-  return static_cast<float>(frame.args[index].number);
-}
+using script_call::FloatArg;
+using script_call::IntArg;
 
 // The new order joins the thread's opened objects; its id is the defined result.
 void OpenOrder(ScriptCallFrame& frame, AIAction* action) {

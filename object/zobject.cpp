@@ -1,4 +1,5 @@
 #include "object/zobject.h"
+#include "object/name_changes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,9 +55,15 @@ void zObject::SetScriptValue(const ScriptValue& value) {
 
 void zObject::DeleteConfig() { config.reset(); }
 
-void zObject::AdoptName(String::OwnedText text) { name = text.get(); }
+void zObject::AdoptName(String::OwnedText text) {
+  name = text.get();
+  NoteNameChange(tableIndex);
+}
 
-void zObject::SetName(const char* text) { name = text; }
+void zObject::SetName(const char* text) {
+  name = text;
+  NoteNameChange(tableIndex);
+}
 
 void zObject::SetFullName(const char* text) { fullName = text; }
 

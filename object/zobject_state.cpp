@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/escaped_value.h"
+#include "object/name_changes.h"
 #include "object/zobject.h"
 #include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
@@ -44,6 +45,7 @@ void zObject::Load(const String& key, const String* value, zObject**, std::int32
   const String& text = value ? *value : String::Empty();
   if (key == "name") {
     name = text.GetText();
+    NoteNameChange(tableIndex);
   } else if (key == "fullname") {
     fullName = text.GetText();
   } else if (key == "parent") {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/sound_driver.h"
 #include "engine_fixture.h"
 #include "script/nodes.h"
 #include "script/parse_statement.h"
 #include "script/script_thread.h"
+#include "tests/engine/support/channel_recorder.h"
 
 namespace {
 
@@ -230,23 +230,8 @@ TEST_F(ScreenMessageTest, TypedInThenFadedOut) {
   EXPECT_TRUE(engine->screenMessages.empty());
 }
 
-// Records the one-shots the Engine starts.
-class ClickRecorder : public SoundDriver {
- public:
-  ClickRecorder() : SoundDriver(nullptr) {}
-  std::int32_t PlayOnFreeChannel(std::int32_t sampleId, float volume, float pan) override {
-    clicks.push_back({sampleId, volume, pan});
-    return 0;
-  }
-  struct Click {
-    std::int32_t sample;
-    float volume, pan;
-  };
-  std::vector<Click> clicks;
-};
-
 TEST_F(ScreenMessageTest, EachNewlyTypedStepClicks) {
-  ClickRecorder driver;
+  ChannelRecorder driver;
   engine->activeSoundDriver = &driver;
   engine->PrintMenuText("0123456789", Color(1, 1, 1));  // typing time 1.5 s
   // Hidden characters at each step: 10 (a change from none), 9, 9 (no click), 8; then the
@@ -256,9 +241,9 @@ TEST_F(ScreenMessageTest, EachNewlyTypedStepClicks) {
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     engine->gameStep = steps[i];
     engine->UpdateScreenMessages();
-    EXPECT_EQ(driver.clicks.size(), clicksAfter[i]) << "step " << i;
+    EXPECT_EQ(driver.played.size(), clicksAfter[i]) << "step " << i;
   }
-  for (const ClickRecorder::Click& click : driver.clicks) {
+  for (const ChannelRecorder::Played& click : driver.played) {
     EXPECT_EQ(click.sample, 9901);
     EXPECT_FLOAT_EQ(click.volume, 1.0f);
     EXPECT_FLOAT_EQ(click.pan, 0.5f);
