@@ -8,7 +8,6 @@
 namespace {
 
 // The player-action request that refreshes the objectives display.
-constexpr std::int32_t kRefreshObjectives = -8;
 
 // The objective a call acts on, and the argument that is its parameter.
 struct Target {

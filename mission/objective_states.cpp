@@ -17,7 +17,6 @@
 namespace {
 
 // The player-action request that refreshes the objectives display.
-constexpr std::int32_t kRefreshObjectives = -8;
 // An event script's first run.
 constexpr float kFirstRunSeconds = 0.1f;
 

@@ -16,7 +16,6 @@
 namespace {
 
 // Request of the player-action dispatcher: the objectives list refreshes.
-constexpr std::int32_t kRefreshObjectives = -8;
 // The sound driver's sample id of the typing click.
 constexpr std::int32_t kTypingClickSample = 9901;
 

@@ -1,7 +1,12 @@
 // What the engine uses of the campaigns, missions and conversations subsystem.
 #pragma once
 
+#include <cstdint>
+
 #include "object/zobject.h"
+
+// The player-action request that refreshes the objectives window (its object: the objective).
+inline constexpr std::int32_t kRefreshObjectives = -8;
 
 class ObjectivePort : public zObject {
  public:
