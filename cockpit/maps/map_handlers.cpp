@@ -11,32 +11,32 @@
 
 namespace {
 
-constexpr std::int32_t kDenialSound = 9803;
-constexpr float kViewSeconds = 1.0f;
+constexpr std::int32_t kMapDenialSound = 9803;
+constexpr float kMapViewSeconds = 1.0f;
 
-bool InHyperspace() { return CurrentDimension && CurrentDimension->hyperspace; }
+bool PlayerInHyperspace() { return CurrentDimension && CurrentDimension->hyperspace; }
 
-void ShowMap(MapViewPort* map) {
+void ShowMapScreen(MapViewPort* map) {
   StateView = map;
   GameState = kStateMapView;
   GameStateChanged = true;
 }
 
-bool IsOpen(const MapViewPort* map) { return GameState == kStateMapView && StateView == map; }
+bool IsMapOpen(const MapViewPort* map) { return GameState == kStateMapView && StateView == map; }
 
 // Close (mode 2) and tactical (mode 3) views around the player, in turn.
-void ViewPlayer(ZoomableMap& map) {
+void ViewAroundPlayer(ZoomableMap& map) {
   if (!PlayerCraft) return;
   if (map.GetViewMode() == 2) {
-    map.SetView(3, -3.0f, PlayerCraft->GetPosition(), kViewSeconds, PlayerCraft);
+    map.SetView(3, -3.0f, PlayerCraft->GetPosition(), kMapViewSeconds, PlayerCraft);
   } else {
-    map.SetView(2, -2.0f, PlayerCraft->GetPosition(), kViewSeconds, PlayerCraft);
+    map.SetView(2, -2.0f, PlayerCraft->GetPosition(), kMapViewSeconds, PlayerCraft);
   }
 }
 
 void EngageTowardsTarget(const zObject& soundOwner) {
   if (!PlayerCraft) {
-    PlayOwnedSound(kDenialSound, soundOwner);
+    PlayOwnedSound(kMapDenialSound, soundOwner);
     return;
   }
   zObject* target = PlayerCraft->GetTarget();
@@ -48,28 +48,28 @@ void EngageTowardsTarget(const zObject& soundOwner) {
 }  // namespace
 
 void OpenSystemMap(Button* /*button*/) {
-  if (InHyperspace()) {
+  if (PlayerInHyperspace()) {
     OpenStarMap();
     return;
   }
   if (!TheSystemMap) return;
-  ShowMap(TheSystemMap);
+  ShowMapScreen(TheSystemMap);
   TheSystemMap->SetCenterObject(CurrentDimension);
   if (PlayerCraft) {
-    TheSystemMap->SetView(3, -3.0f, PlayerCraft->GetPosition(), kViewSeconds, PlayerCraft);
+    TheSystemMap->SetView(3, -3.0f, PlayerCraft->GetPosition(), kMapViewSeconds, PlayerCraft);
   }
 }
 
 void SystemMapViewPlayer(Button* button) {
   if (!TheSystemMap) return;
-  if (!IsOpen(TheSystemMap)) OpenSystemMap(button);
-  ViewPlayer(*TheSystemMap);
+  if (!IsMapOpen(TheSystemMap)) OpenSystemMap(button);
+  ViewAroundPlayer(*TheSystemMap);
 }
 
 void SystemMapViewSystem(Button* button) {
   if (!TheSystemMap || !CurrentDimension) return;
-  if (!IsOpen(TheSystemMap)) OpenSystemMap(button);
-  TheSystemMap->SetView(1, -1.0f, CurrentDimension->GetSunPosition(), kViewSeconds, nullptr);
+  if (!IsMapOpen(TheSystemMap)) OpenSystemMap(button);
+  TheSystemMap->SetView(1, -1.0f, CurrentDimension->GetSunPosition(), kMapViewSeconds, nullptr);
 }
 
 void SystemMapEngageAutopilot(Button* /*button*/) {
@@ -78,31 +78,31 @@ void SystemMapEngageAutopilot(Button* /*button*/) {
 
 void OpenStarMap() {
   if (!TheStarMap) return;
-  ShowMap(TheStarMap);
+  ShowMapScreen(TheStarMap);
   TheStarMap->SetCenterObject(CurrentDimension ? CurrentDimension->GetHyperspaceLink() : nullptr);
 }
 
 void StarMapViewPlayer(Button* /*button*/) {
   if (!TheStarMap) return;
-  if (!IsOpen(TheStarMap)) OpenStarMap();
-  if (!InHyperspace()) {
-    PlayOwnedSound(kDenialSound, *TheStarMap);
+  if (!IsMapOpen(TheStarMap)) OpenStarMap();
+  if (!PlayerInHyperspace()) {
+    PlayOwnedSound(kMapDenialSound, *TheStarMap);
     return;
   }
-  ViewPlayer(*TheStarMap);
+  ViewAroundPlayer(*TheStarMap);
 }
 
 void StarMapViewCluster(Button* /*button*/) {
   if (!TheStarMap || !CurrentDimension) return;
-  if (!IsOpen(TheStarMap)) OpenStarMap();
+  if (!IsMapOpen(TheStarMap)) OpenStarMap();
   if (Dimension* link = CurrentDimension->GetHyperspaceLink()) {
-    TheStarMap->SetView(1, -1.0f, link->GetSunPosition(), kViewSeconds, nullptr);
+    TheStarMap->SetView(1, -1.0f, link->GetSunPosition(), kMapViewSeconds, nullptr);
   }
 }
 
 void StarMapEngageAutopilot(Button* /*button*/) {
   if (!TheStarMap) return;
-  if (InHyperspace() || !PlayerCraft) {
+  if (PlayerInHyperspace() || !PlayerCraft) {
     EngageTowardsTarget(*TheStarMap);
     return;
   }

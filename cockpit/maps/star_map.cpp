@@ -25,41 +25,30 @@
 namespace {
 
 // Pixels per world unit at zoom 1.
-constexpr float kProjectionScale = 0.0001f;
-constexpr float kNoPlayerZoom = 0.001f;
-constexpr float kVisualRangeShare = 0.85f;
+constexpr float kStarProjectionScale = 0.0001f;
 // Ten galaxy units over half the screen's height (a galaxy unit is 9e8 world units).
-constexpr float kSystemViewZoom = 1.1111111e-09f * 1000.0f;
-constexpr float kMarkerScale = 200.0f;
-constexpr float kSmallMarker = 5.0f / 640.0f;
-constexpr float kBigMarker = 128.0f / 640.0f;
-constexpr float kEmphasisedSize = 20.0f;
-constexpr float kShownRadius = 0.01f;
-constexpr std::int32_t kMaxRingSegments = 128;
-constexpr float kHomeRingScale = 99000.0f;
-constexpr float kIconTransparency = 0.2f;
-constexpr float kCornerMargin = 32.75f;
-constexpr float kLabelCharWidth = 7.0f;
-constexpr float kLabelPadding = 20.0f;
-constexpr float kEdgeSpeed = 3000.0f;
-constexpr float kEdgeMargin = 0.01f;
-constexpr float kCoordinatesInset = 100.0f;
-constexpr float kCoordinatesTop = 10.0f;
-constexpr std::int32_t kRequestTarget = -9;
-constexpr std::int32_t kBlendAdd = 3;
+constexpr float kStarSystemViewZoom = 1.1111111e-09f * 1000.0f;
+constexpr float kStarMarkerScale = 200.0f;
+constexpr float kStarBigMarker = 128.0f / 640.0f;
+constexpr float kStarEmphasisedSize = 20.0f;
+constexpr float kStarHomeRingScale = 99000.0f;
+constexpr float kStarEdgeSpeed = 3000.0f;
+constexpr float kStarEdgeMargin = 0.01f;
+constexpr float kStarCoordinatesInset = 100.0f;
+constexpr float kStarCoordinatesTop = 10.0f;
 
-struct MarkerColors {
+struct StarMarkerColors {
   Color marker, label;
 };
 
-const Color kCurrentLine{0.8f, 0.7f, 0.0f};
-const Color kOtherLine{0.0f, 0.2f, 0.0f};
+const Color kStarCurrentLine{0.8f, 0.7f, 0.0f};
+const Color kStarOtherLine{0.0f, 0.2f, 0.0f};
 
 }  // namespace
 
-StarMap::StarMap(Engine* engine) : ZoomableMap(engine, kProjectionScale) {
+StarMap::StarMap(Engine* engine) : ZoomableMap(engine, kStarProjectionScale) {
   keysDuringChange_ = true;
-  panScale_ = kEdgeSpeed;
+  panScale_ = kStarEdgeSpeed;
 }
 
 StarMap::~StarMap() {
@@ -121,12 +110,8 @@ void StarMap::Rebuild() {
 
 float StarMap::FitZoom(std::int32_t code, const Position& /*centre*/) {
   if (!dimension_ || !gEngine) return 1.0f;
-  if (code == -3) {
-    Craft* player = AsCraftObject(gEngine->playerCraft);
-    if (!player || !(player->visualRange > 0.0f)) return kNoPlayerZoom;
-    return ScreenWidth() * kVisualRangeShare / player->visualRange;
-  }
-  if (code != -1) return ScreenHeight() * 0.5f * kSystemViewZoom;
+  if (code == -3) return TacticalZoom();
+  if (code != -1) return ScreenHeight() * 0.5f * kStarSystemViewZoom;
   float scale = 1.0f;
   const float half = ScreenHeight() * 0.5f;
   for (const MapMarker& marker : markers_) {
@@ -137,7 +122,7 @@ float StarMap::FitZoom(std::int32_t code, const Position& /*centre*/) {
         portal->GetRadius();
     if (extent * scale > half) scale = half / extent;
   }
-  return scale / kProjectionScale;
+  return scale / kStarProjectionScale;
 }
 
 bool StarMap::IsShown(WorldObject* object, bool force) {
@@ -156,7 +141,7 @@ void StarMap::SelectStarSystem(StarSystem* system) {
   for (const MapMarker& marker : markers_) {
     if (marker.starSystem != system) continue;
     if (WorldObject* portal = Resolve(marker.object)) {
-      gEngine->PerformAction(kRequestTarget, portal->GetId(), 0);
+      TargetObject(*portal);
     }
   }
 }
@@ -165,8 +150,7 @@ bool StarMap::CanRebuildForZoom() const { return CurrentWorldSimulation() != nul
 
 void StarMap::RebuildMarkers() {
   const float w = ScreenWidth();
-  const float small = w * kSmallMarker;
-  const float big = w * kBigMarker;
+  const float big = w * kStarBigMarker;
   RenderScene* scene = GetScene();
   const AffiliationManager* manager = CurrentWorldSimulation();
   for (MapMarker& marker : markers_) {
@@ -183,18 +167,12 @@ void StarMap::RebuildMarkers() {
       marker.ringOffset = ProjectToMap(PositionFromVector(side->homePosition)) -
                           ProjectToMap(portal->GetPosition());
       if (marker.ring != 0 && scene) scene->DeleteVertexList(marker.ring);
-      const float radius = kHomeRingScale * zoom_ * side->homeRadius;
+      const float radius = kStarHomeRingScale * zoom_ * side->homeRadius;
       marker.ring = BuildRingVertices(scene, radius, segments, side->themeColor.r,
                                       side->themeColor.g, side->themeColor.b, Vector2D());
     }
     marker.picked = false;
-    float size = w * zoom_ * kMarkerScale;
-    if (size > big) {
-      size = big;
-    } else if (size < small) {
-      size = portal->GetModelCount() > 0 ? small : small * 0.5f;
-    }
-    marker.size = size;
+    marker.size = MarkerSize(w * zoom_ * kStarMarkerScale, big, *portal);
   }
 }
 
@@ -211,8 +189,8 @@ void StarMap::DrawPasses() {
     StarSystem* system = marker.starSystem;
     const bool selected = system && system == selected_;
     const bool current = system && system == current_;
-    const bool emphasised = selected || current || marker.size > kEmphasisedSize;
-    MarkerColors colors{Color(0.0f, 1.0f, 0.0f), Color(0.0f, 1.0f, 0.0f)};
+    const bool emphasised = selected || current || marker.size > kStarEmphasisedSize;
+    StarMarkerColors colors{Color(0.0f, 1.0f, 0.0f), Color(0.0f, 1.0f, 0.0f)};
     if (hovered) {
       colors = {Color(1.0f, 1.0f, 0.0f), Color(1.0f, 1.0f, 1.0f)};
     } else if (selected) {
@@ -259,10 +237,8 @@ void StarMap::DrawPasses() {
     for (const DrawnMarker& drawn : drawnMarkers_) {
       if (!((drawn.emphasised && !anyHovered) || drawn.hovered)) continue;
       if (OnScreen(drawn.point)) {
-        const float width =
-            kLabelCharWidth * static_cast<float>(std::strlen(drawn.portal->GetFullName())) +
-            kLabelPadding;
-        const Vector2D at = labels_.Add(drawn.point.x, drawn.point.y, width, boxHeight);
+        const Vector2D at =
+            labels_.Add(drawn.point.x, drawn.point.y, LabelWidth(*drawn.portal), boxHeight);
         DrawMapLabel(MapLabel{drawn.point, at, drawn.marker->size + kCornerMargin, drawn.portal,
                               labelFont_, nullptr, drawn.label, true});
       }
@@ -280,7 +256,7 @@ void StarMap::DrawConnections(const StarSystem& system, const Vector2D& from) {
     const StarSystem* target = connection->target;
     if (!target || connection->destinationName.GetLength() == 0) continue;
     const bool touchesCurrent = connection->owner == current_ || target == current_;
-    lineMaterial_->SetColor(touchesCurrent ? kCurrentLine : kOtherLine);
+    lineMaterial_->SetColor(touchesCurrent ? kStarCurrentLine : kStarOtherLine);
     lineMaterial_->SetAlphaBlendMode(kBlendAdd);
     const Vector2D to = ProjectToMap(PositionFromVector(target->galaxyPosition));
     scene->DrawLine2D(lineMaterial_, from.x, from.y, to.x, to.y);
@@ -296,8 +272,8 @@ void StarMap::OnMarkerHovered(WorldObject* portal) {
   // The system's galaxy coordinates as the map places them.
   const Vector at = PositionToVector(portal->GetPosition());
   const String text = (String("(").ConcatFloat(at.x) + ":").ConcatFloat(at.y) + ")";
-  labelFont_->Print(plat::ToIntClamped(ScreenWidth() - kCoordinatesInset),
-                    static_cast<int>(kCoordinatesTop), 1.0f, Color(1.0f, 1.0f, 1.0f),
+  labelFont_->Print(plat::ToIntClamped(ScreenWidth() - kStarCoordinatesInset),
+                    static_cast<int>(kStarCoordinatesTop), 1.0f, Color(1.0f, 1.0f, 1.0f),
                     text.GetText(), 0.0f, 0, -999);
 }
 
@@ -310,11 +286,13 @@ void StarMap::EdgeScroll() {
   const Vector2D& mouse = gEngine->mousePosition;
   const float w = ScreenWidth();
   const float h = ScreenHeight();
-  const float perPixel = kEdgeSpeed / zoom_;
+  const float perPixel = kStarEdgeSpeed / zoom_;
   Vector move;
-  if (mouse.x < w * kEdgeMargin) move.x += perPixel * (mouse.x - w * kEdgeMargin);
-  if (mouse.x > w * (1.0f - kEdgeMargin)) move.x += perPixel * (mouse.x - w * (1.0f - kEdgeMargin));
-  if (mouse.y < h * kEdgeMargin) move.z -= perPixel * (mouse.y - h * kEdgeMargin);
-  if (mouse.y > h * (1.0f - kEdgeMargin)) move.z -= perPixel * (mouse.y - h * (1.0f - kEdgeMargin));
+  if (mouse.x < w * kStarEdgeMargin) move.x += perPixel * (mouse.x - w * kStarEdgeMargin);
+  if (mouse.x > w * (1.0f - kStarEdgeMargin))
+    move.x += perPixel * (mouse.x - w * (1.0f - kStarEdgeMargin));
+  if (mouse.y < h * kStarEdgeMargin) move.z -= perPixel * (mouse.y - h * kStarEdgeMargin);
+  if (mouse.y > h * (1.0f - kStarEdgeMargin))
+    move.z -= perPixel * (mouse.y - h * (1.0f - kStarEdgeMargin));
   if (move.x != 0.0f || move.z != 0.0f) anchor_ = Position::AddVector(anchor_, move);
 }

@@ -21,30 +21,22 @@
 
 namespace {
 
-constexpr float kFitShare = 0.8f;
-constexpr float kNoFocusZoom = 0.001f;
-constexpr float kVisualRangeShare = 0.85f;
-constexpr float kSunScale = 9.0e9f;
-constexpr float kSmallestSun = 32.0f;
-constexpr float kMarkerScale = 0.0015f;
-constexpr float kSmallMarker = 5.0f / 640.0f;
-constexpr float kLargeMarker = 64.0f / 640.0f;
-constexpr float kShownRadius = 0.01f;
-constexpr std::int32_t kMaxRingSegments = 128;
-constexpr float kIconTransparency = 0.2f;
-constexpr float kCornerMargin = 32.75f;
-constexpr float kLabelCharWidth = 7.0f;
-constexpr float kLabelPadding = 20.0f;
-constexpr std::int32_t kRequestTarget = -9;
-const Color kGreen{0.0f, 1.0f, 0.0f};
-const Color kYellow{1.0f, 1.0f, 0.0f};
-const Color kRingColor{0.2f, 0.4f, 0.2f};
+constexpr float kSystemFitShare = 0.8f;
+constexpr float kSystemSunScale = 9.0e9f;
+constexpr float kSystemSmallestSun = 32.0f;
+constexpr float kSystemMarkerScale = 0.0015f;
+constexpr float kSystemLargeMarker = 64.0f / 640.0f;
+const Color kMarkerGreen{0.0f, 1.0f, 0.0f};
+const Color kMarkerYellow{1.0f, 1.0f, 0.0f};
+const Color kOrbitColor{0.2f, 0.4f, 0.2f};
 
-bool Marked(const WorldObject& object) {
+bool MarkedOnSystemMap(const WorldObject& object) {
   return object.active && (object.isPlanet || object.IsNavigable());
 }
 
-float Distance(const Position& a, const Position& b) { return WorldUnitsBetween(a, b).GetLength(); }
+float WorldDistance(const Position& a, const Position& b) {
+  return WorldUnitsBetween(a, b).GetLength();
+}
 
 }  // namespace
 
@@ -88,14 +80,14 @@ void SystemMap::Rebuild() {
   const float limit = ScreenHeight() * 0.5f;
   for (std::int32_t i = 0; i < dimension_->GetTableCount(); ++i) {
     WorldObject* object = dimension_->GetObjectAt(i);
-    if (!object || !Marked(*object)) continue;
+    if (!object || !MarkedOnSystemMap(*object)) continue;
     MapMarker marker;
     object->GetHandleInto(marker.object);
-    marker.distance = Distance(object->GetPosition(), ReferenceOf(*object));
+    marker.distance = WorldDistance(object->GetPosition(), ReferenceOf(*object));
     if (marker.distance * zoom_ > limit) zoom_ = limit / marker.distance;
     markers_.push_back(marker);
   }
-  zoom_ *= kFitShare;
+  zoom_ *= kSystemFitShare;
   ResetGridLayers();
   ApplyZoom(zoom_);
   FollowCentre();
@@ -113,12 +105,7 @@ bool SystemMap::IsShown(WorldObject* object, bool force) {
 
 float SystemMap::FitZoom(std::int32_t code, const Position& centre) {
   if (!dimension_ || !gEngine) return 1.0f;
-  if (code == -3) {
-    // No focus craft, or one that sees nothing: the widest view.
-    Craft* focus = AsCraftObject(gEngine->playerCraft);
-    if (!focus || !(focus->visualRange > 0.0f)) return kNoFocusZoom;
-    return ScreenWidth() * kVisualRangeShare / focus->visualRange;
-  }
+  if (code == -3) return TacticalZoom();
   float zoom = 1.0f;
   const float limit = ScreenHeight() * 0.5f;
   Position from = centre;
@@ -136,39 +123,31 @@ float SystemMap::FitZoom(std::int32_t code, const Position& centre) {
     if (root && (object->GetRoot() != root || object == root)) continue;
     const WorldObject* parent = AsWorld(object->GetParent());
     const Position reference = parent ? parent->GetPosition() : from;
-    const float reach = Distance(object->GetPosition(), reference) + object->GetRadius();
+    const float reach = WorldDistance(object->GetPosition(), reference) + object->GetRadius();
     if (reach * zoom > limit) zoom = limit / reach;
   }
-  return zoom * kFitShare;
+  return zoom * kSystemFitShare;
 }
 
 void SystemMap::RebuildMarkers() {
   const float w = ScreenWidth();
-  const float small = w * kSmallMarker;
-  const float large = w * kLargeMarker;
+  const float large = w * kSystemLargeMarker;
   RenderScene* scene = GetScene();
   for (MapMarker& marker : markers_) {
     WorldObject* object = Resolve(marker.object);
     if (!object) continue;
     const float ringRadius = marker.distance * zoom_;
-    const std::int32_t segments =
-        std::min(plat::ToIntClamped(ringRadius / 10.0f + 16.0f), kMaxRingSegments);
+    const std::int32_t segments = RingSegments(marker.distance);
     const Vector2D offset =
         ProjectToMap(object->GetPosition()) - ProjectToMap(ReferenceOf(*object));
     marker.picked = false;
-    float size = object->GetRadius() * w * zoom_ * kMarkerScale;
-    if (size > large) {
-      size = large;
-    } else if (size < small) {
-      size = object->GetModelCount() > 0 ? small : small * 0.5f;
-    }
-    marker.size = size;
+    marker.size = MarkerSize(object->GetRadius() * w * zoom_ * kSystemMarkerScale, large, *object);
     if (marker.ring != 0 && scene) scene->DeleteVertexList(marker.ring);
     marker.ring = 0;
     // Orbits of bodies only, and none in hyperspace.
     if (!dimension_->hyperspace && object->isPlanet) {
-      marker.ring = BuildRingVertices(scene, ringRadius, segments, kRingColor.r, kRingColor.g,
-                                      kRingColor.b, offset);
+      marker.ring = BuildRingVertices(scene, ringRadius, segments, kOrbitColor.r, kOrbitColor.g,
+                                      kOrbitColor.b, offset);
     }
   }
 }
@@ -182,7 +161,7 @@ void SystemMap::DrawPasses() {
 void SystemMap::DrawStar() {
   if (!starSystem_) return;
   const Vector2D p = ProjectToMap(dimension_->GetSunPosition());
-  const float side = std::clamp(zoom_ * kSunScale, kSmallestSun, 2.0f * ScreenWidth());
+  const float side = std::clamp(zoom_ * kSystemSunScale, kSystemSmallestSun, 2.0f * ScreenWidth());
   DrawCentred(starSystem_->flareMaterial, p, Vector2D(side, side));
   DrawCentred(starSystem_->flareMaterial, p, Vector2D(side, side) * 0.25f);
 }
@@ -199,13 +178,13 @@ void SystemMap::DrawMarkers() {
       scene->DrawVertexList(marker.ring, lineMaterial_);
     }
     if (scannerIcon_) {
-      scannerIcon_->SetColor(marker.picked ? kYellow : kGreen);
+      scannerIcon_->SetColor(marker.picked ? kMarkerYellow : kMarkerGreen);
       scannerIcon_->SetTransparency(kIconTransparency);
       DrawCentred(scannerIcon_, p, Vector2D(marker.size, marker.size));
     }
     if (cornerImage_ && marker.picked && OnScreen(p)) {
       DrawMapLabel(MapLabel{p, p, kCornerMargin + marker.size, object, nullptr, cornerImage_,
-                            kGreen, false});
+                            kMarkerGreen, false});
     }
   }
   const float labelHeight = labelFont_ ? static_cast<float>(labelFont_->GetHeight()) *
@@ -218,11 +197,9 @@ void SystemMap::DrawMarkers() {
     const bool over = IsMouseOverMarker(p.x, p.y, marker.size);
     if (hoverCountdown_ >= 1 && !over) continue;
     if (!OnScreen(p) || !labelFont_ || !marker.picked) continue;
-    const float width =
-        kLabelCharWidth * static_cast<float>(std::strlen(object->GetFullName())) + kLabelPadding;
-    const Vector2D at = labels_.Add(p.x, p.y, width, labelHeight);
-    DrawMapLabel(
-        MapLabel{p, at, kCornerMargin + marker.size, object, labelFont_, nullptr, kGreen, over});
+    const Vector2D at = labels_.Add(p.x, p.y, LabelWidth(*object), labelHeight);
+    DrawMapLabel(MapLabel{p, at, kCornerMargin + marker.size, object, labelFont_, nullptr,
+                          kMarkerGreen, over});
   }
 }
 
@@ -230,5 +207,5 @@ bool SystemMap::DrawsObject(WorldObject& object) const { return object.IsIndepen
 
 void SystemMap::OnMarkerClicked(WorldObject* object) {
   SetView(2, -2.0f, object->GetPosition(), 1.0f, object);
-  gEngine->PerformAction(kRequestTarget, object->GetId(), 0);
+  TargetObject(*object);
 }

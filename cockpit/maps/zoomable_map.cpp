@@ -20,42 +20,43 @@
 
 namespace {
 
-constexpr std::int32_t kBlendAdd = 3;
-constexpr std::int32_t kGridLayerCount = 3;
-constexpr float kGridDivisors[kGridLayerCount] = {1.0f, 10.0f, 100.0f};
-constexpr float kSmallestGridBase = 0.1f;
-constexpr std::int32_t kMaxGridDoublings = 100;
-constexpr float kGridAlpha = 0.3f;
-constexpr float kGridAlphaDuringChange = 0.1f;
-constexpr float kFovBase = 3.14f;
-constexpr float kFovFactor = 3.5f;
-constexpr float kFovFactorMin = 1.5f;
-constexpr float kFovFactorMax = 10.0f;
-constexpr float kScreenMargin = -100.0f;
-constexpr float kScreenMarginFactor = 1.1f;
-constexpr std::int32_t kHoverFrames = 2;
-constexpr float kZoomOutFactor = 0.3f;
-constexpr float kZoomInFactor = 3.0f;
-constexpr float kZoomKeySeconds = 0.3f;
-constexpr float kCourseTransparency = 0.5f;
-constexpr float kIconTransparency = 0.2f;
-constexpr float kHitTransparency = 0.5f;
-constexpr float kIconScale = 0.75f;
-constexpr float kOwnIconScale = 1.5f;
-constexpr float kHitScale = 1.5f;
-constexpr float kIconTurn = 1.57f;
-constexpr float kOwnIconTurn = 3.14f;
-constexpr float kSmallestIcon = 4.0f;
-constexpr float kLargestIcon = 1024.0f;
-constexpr float kSmallestDrawnIcon = 0.001f;
-constexpr float kCornerMargin = 32.75f;
-constexpr float kLabelCharWidth = 7.0f;
-constexpr float kLabelPadding = 20.0f;
-const Color kWhite{1.0f, 1.0f, 1.0f};
-const Color kGrey{0.5f, 0.5f, 0.5f};
-const Color kRed{1.0f, 0.0f, 0.0f};
+constexpr std::int32_t kMapGridLayerCount = 3;
+constexpr float kMapGridDivisors[kMapGridLayerCount] = {1.0f, 10.0f, 100.0f};
+constexpr float kMapSmallestGridBase = 0.1f;
+constexpr std::int32_t kMapMaxGridDoublings = 100;
+constexpr float kMapGridAlpha = 0.3f;
+constexpr float kMapGridAlphaDuringChange = 0.1f;
+constexpr float kMapFovBase = 3.14f;
+constexpr float kMapFovFactor = 3.5f;
+constexpr float kMapFovFactorMin = 1.5f;
+constexpr float kMapFovFactorMax = 10.0f;
+constexpr float kMapScreenMargin = -100.0f;
+constexpr float kMapScreenMarginFactor = 1.1f;
+constexpr std::int32_t kMapHoverFrames = 2;
+constexpr float kMapZoomOutFactor = 0.3f;
+constexpr float kMapZoomInFactor = 3.0f;
+constexpr float kMapZoomKeySeconds = 0.3f;
+constexpr float kMapCourseTransparency = 0.5f;
+constexpr float kMapLabelCharWidth = 7.0f;
+constexpr float kMapLabelPadding = 20.0f;
+constexpr float kMapNoFocusZoom = 0.001f;
+constexpr float kMapVisualRangeShare = 0.85f;
+constexpr float kMapSmallMarker = 5.0f / 640.0f;
+constexpr std::int32_t kMapRequestTarget = -9;
+constexpr float kMapHitTransparency = 0.5f;
+constexpr float kMapIconScale = 0.75f;
+constexpr float kMapOwnIconScale = 1.5f;
+constexpr float kMapHitScale = 1.5f;
+constexpr float kMapIconTurn = 1.57f;
+constexpr float kMapOwnIconTurn = 3.14f;
+constexpr float kMapSmallestIcon = 4.0f;
+constexpr float kMapLargestIcon = 1024.0f;
+constexpr float kMapSmallestDrawnIcon = 0.001f;
+const Color kMapWhite{1.0f, 1.0f, 1.0f};
+const Color kMapGrey{0.5f, 0.5f, 0.5f};
+const Color kMapRed{1.0f, 0.0f, 0.0f};
 
-bool InViewModes(std::int32_t mode) { return mode >= 1 && mode <= 3; }
+bool InMapViewModes(std::int32_t mode) { return mode >= 1 && mode <= 3; }
 
 }  // namespace
 
@@ -73,6 +74,32 @@ ZoomableMap::ZoomableMap(Engine* engine, float projectionScale)
 ZoomableMap::~ZoomableMap() {
   ClearMarkers();
   ReleaseGridLayers();
+}
+
+float ZoomableMap::TacticalZoom() const {
+  const Craft* focus = AsCraftObject(gEngine ? gEngine->playerCraft : nullptr);
+  if (!focus || !(focus->visualRange > 0.0f)) return kMapNoFocusZoom;
+  return ScreenWidth() * kMapVisualRangeShare / focus->visualRange;
+}
+
+float ZoomableMap::MarkerSize(float computed, float largest, const WorldObject& object) {
+  const float small = ScreenWidth() * kMapSmallMarker;
+  if (computed > largest) return largest;
+  if (computed < small) return object.GetModelCount() > 0 ? small : small * 0.5f;
+  return computed;
+}
+
+std::int32_t ZoomableMap::RingSegments(float distance) const {
+  return std::min(plat::ToIntClamped(distance * zoom_ / 10.0f + 16.0f), kMaxRingSegments);
+}
+
+float ZoomableMap::LabelWidth(const WorldObject& object) {
+  return kMapLabelCharWidth * static_cast<float>(std::strlen(object.GetFullName())) +
+         kMapLabelPadding;
+}
+
+void ZoomableMap::TargetObject(const WorldObject& object) {
+  if (gEngine) gEngine->PerformAction(kMapRequestTarget, object.GetId(), 0);
 }
 
 void ZoomableMap::ClearMarkers() {
@@ -95,7 +122,7 @@ void ZoomableMap::ReleaseGridLayers() {
 
 void ZoomableMap::ResetGridLayers() {
   ReleaseGridLayers();
-  for (float divisor : kGridDivisors) {
+  for (float divisor : kMapGridDivisors) {
     MapGridLayer layer;
     layer.divisor = divisor;
     layer.wrap = ScreenWidth() * 0.1f;
@@ -111,8 +138,9 @@ float ZoomableMap::ScreenWidth() { return gEngine ? gEngine->screenWidthF : 0.0f
 float ZoomableMap::ScreenHeight() { return gEngine ? gEngine->screenHeightF : 0.0f; }
 
 bool ZoomableMap::OnScreen(const Vector2D& p) {
-  return p.x > kScreenMargin && p.y > kScreenMargin && p.x < ScreenWidth() * kScreenMarginFactor &&
-         p.y < ScreenHeight() * kScreenMarginFactor;
+  return p.x > kMapScreenMargin && p.y > kMapScreenMargin &&
+         p.x < ScreenWidth() * kMapScreenMarginFactor &&
+         p.y < ScreenHeight() * kMapScreenMarginFactor;
 }
 
 WorldObject* ZoomableMap::Resolve(ObjectHandle handle) const {
@@ -136,7 +164,7 @@ bool ZoomableMap::IsMouseOverMarker(float x, float y, float side) {
   const float half = side * 0.5f;
   const bool over =
       x - half < mouse.x && mouse.x < x + half && y - half < mouse.y && mouse.y < y + half;
-  if (over) hoverCountdown_ = kHoverFrames;
+  if (over) hoverCountdown_ = kMapHoverFrames;
   return over;
 }
 
@@ -207,12 +235,13 @@ void ZoomableMap::ApplyZoom(float zoom) {
   if (!dimension_ || !gEngine || !CanRebuildForZoom()) return;
   RebuildMarkers();
   float base = std::sqrt(std::max(zoom_, 0.0f));
-  for (std::int32_t i = 0; i < kMaxGridDoublings && base < kSmallestGridBase && base > 0.0f; ++i) {
+  for (std::int32_t i = 0; i < kMapMaxGridDoublings && base < kMapSmallestGridBase && base > 0.0f;
+       ++i) {
     base *= 2.0f;
   }
   const float w = ScreenWidth();
   const float extent = 4.0f * w;
-  float alpha = duration_ > 0.0f ? kGridAlphaDuringChange : kGridAlpha;
+  float alpha = duration_ > 0.0f ? kMapGridAlphaDuringChange : kMapGridAlpha;
   RenderScene* scene = GetScene();
   for (std::size_t i = 0; i < gridLayers_.size(); ++i) {
     MapGridLayer& layer = gridLayers_[i];
@@ -226,9 +255,9 @@ void ZoomableMap::ApplyZoom(float zoom) {
     alpha *= 0.25f;
   }
   // The background narrows slightly as the map zooms in.
-  const float factor = std::clamp(std::pow(std::max(zoom_, 0.0f), 1.0f / 32.0f) * kFovFactor,
-                                  kFovFactorMin, kFovFactorMax);
-  if (scene) scene->GetCamera()->SetFieldOfView(kFovBase / factor);
+  const float factor = std::clamp(std::pow(std::max(zoom_, 0.0f), 1.0f / 32.0f) * kMapFovFactor,
+                                  kMapFovFactorMin, kMapFovFactorMax);
+  if (scene) scene->GetCamera()->SetFieldOfView(kMapFovBase / factor);
 }
 
 void ZoomableMap::FollowCentre() {
@@ -252,7 +281,7 @@ void ZoomableMap::DrawContents(float milliseconds) {
   MapView::DrawContents(milliseconds);
   LoadResources();
   FollowCentre();
-  if (InViewModes(viewMode_)) {
+  if (InMapViewModes(viewMode_)) {
     PlaceCamera();
     labels_.Clear();
     DrawGrid();
@@ -345,8 +374,8 @@ void ZoomableMap::ZoomKeys() {
   const bool out = engine.WasKeyPressed(cockpit_key::kNumpadMinus);
   const bool in = engine.WasKeyPressed(cockpit_key::kNumpadPlus);
   if (!out && !in) return;
-  const float factor = in ? kZoomInFactor : kZoomOutFactor;
-  SetView(viewMode_, zoom_ * factor, centre_, kZoomKeySeconds, Resolve(followed_));
+  const float factor = in ? kMapZoomInFactor : kMapZoomOutFactor;
+  SetView(viewMode_, zoom_ * factor, centre_, kMapZoomKeySeconds, Resolve(followed_));
 }
 
 void ZoomableMap::DrawCourse() {
@@ -354,7 +383,7 @@ void ZoomableMap::DrawCourse() {
   AutopilotDrive* drive = craft ? craft->autopilotDrive : nullptr;
   if (!drive || drive->GetState() <= 0 || !lineMaterial_ || !gEngine->activeScene) return;
   lineMaterial_->SetAlphaBlendMode(kBlendAdd);
-  lineMaterial_->SetTransparency(kCourseTransparency);
+  lineMaterial_->SetTransparency(kMapCourseTransparency);
   const Vector2D from = ProjectToMap(craft->GetPosition());
   const Vector2D to = ProjectToMap(drive->GetDestination());
   gEngine->activeScene->DrawLine2D(lineMaterial_, from.x, from.y, to.x, to.y);
@@ -387,7 +416,7 @@ void ZoomableMap::HandleMouse() {
   WorldObject* picked = PickHoveredMarker();
   pickFound_ = picked != nullptr;
   if (picked) OnMarkerHovered(picked);
-  if (picked && leftDown && InViewModes(viewMode_)) OnMarkerClicked(picked);
+  if (picked && leftDown && InMapViewModes(viewMode_)) OnMarkerClicked(picked);
   if (engine.keyStates[cockpit_key::kRightMouse] && viewMode_ == 2) {
     SetView(1, -1.0f, dimension_ ? dimension_->GetSunPosition() : Position(), 1.0f, nullptr);
   }
@@ -406,15 +435,15 @@ void ZoomableMap::DrawObjects() {
     }
     if (object != focus) {
       if (viewMode_ < 3 || !viewer || !viewer->CanDetect(object, false) ||
-          object->GetRadius() * zoom_ < kSmallestDrawnIcon) {
+          object->GetRadius() * zoom_ < kMapSmallestDrawnIcon) {
         continue;
       }
     }
     const Vector2D p = ProjectToMap(object->GetPosition());
-    const float size = std::clamp(object->GetRadius() * zoom_, kSmallestIcon, kLargestIcon);
-    Color color = kGrey;
+    const float size = std::clamp(object->GetRadius() * zoom_, kMapSmallestIcon, kMapLargestIcon);
+    Color color = kMapGrey;
     if (object == focus) {
-      color = kWhite;
+      color = kMapWhite;
     } else if (Craft* craft = AsCraftObject(object)) {
       if (Affiliation* side = craft->GetAffiliation()) color = side->GetThemeColor();
     }
@@ -428,25 +457,25 @@ void ZoomableMap::DrawObjects() {
       RenderMaterial* icon = own ? own : craftIcon_;
       // The default icon's nose points down the screen; a rendered icon's points up.
       const float aspect = object.GetModelAspect() > 0.0f ? object.GetModelAspect() : 1.0f;
-      Vector2D size = own ? Vector2D(drawn.size, drawn.size) * kOwnIconScale
+      Vector2D size = own ? Vector2D(drawn.size, drawn.size) * kMapOwnIconScale
                           : Vector2D(drawn.size, drawn.size * aspect);
-      size = size * kIconScale;
+      size = size * kMapIconScale;
       const Vector& forward = object.GetForwardAxis();
-      const float angle =
-          Vector2D(forward.x, forward.z).CalculateAngle() + kIconTurn + (own ? kOwnIconTurn : 0.0f);
+      const float angle = Vector2D(forward.x, forward.z).CalculateAngle() + kMapIconTurn +
+                          (own ? kMapOwnIconTurn : 0.0f);
       icon->SetColor(drawn.color);
       icon->SetTransparency(kIconTransparency);
       DrawCentred(icon, drawn.point, size, angle);
       if (Craft* craft = AsCraftObject(&object); craft && craft->frameDamage > 0.0f) {
-        icon->SetColor(kRed);
-        icon->SetTransparency(kHitTransparency);
-        DrawCentred(icon, drawn.point, size * kHitScale, angle);
+        icon->SetColor(kMapRed);
+        icon->SetTransparency(kMapHitTransparency);
+        DrawCentred(icon, drawn.point, size * kMapHitScale, angle);
       }
     }
     if (OnScreen(drawn.point) && cornerImage_ && !object.IsInObjectField()) {
-      const Color corner = &object == focus ? kWhite
+      const Color corner = &object == focus ? kMapWhite
                            : scannerIcon_   ? scannerIcon_->GetColor()
-                                            : kGrey;
+                                            : kMapGrey;
       DrawMapLabel(MapLabel{drawn.point, drawn.point, kCornerMargin + drawn.size, &object, nullptr,
                             cornerImage_, corner, false});
     }
@@ -461,9 +490,7 @@ void ZoomableMap::DrawObjects() {
     const bool over = IsMouseOverMarker(drawn.point.x, drawn.point.y, drawn.size);
     // While a marker is hovered, and for child objects, only the labels under the mouse.
     if ((hoverCountdown_ >= 1 || object.GetParent()) && !over) continue;
-    const float width =
-        kLabelCharWidth * static_cast<float>(std::strlen(object.GetFullName())) + kLabelPadding;
-    const Vector2D at = labels_.Add(drawn.point.x, drawn.point.y, width, labelHeight);
+    const Vector2D at = labels_.Add(drawn.point.x, drawn.point.y, LabelWidth(object), labelHeight);
     DrawMapLabel(MapLabel{drawn.point, at, kCornerMargin + drawn.size, &object, labelFont_, nullptr,
                           drawn.color, over});
   }

@@ -98,6 +98,26 @@ class ZoomableMap : public MapView {
   // hovered, and for child objects).
   void DrawObjects();
 
+  // Looks the maps share.
+  static constexpr std::int32_t kBlendAdd = 3;           // the materials' "add" blending
+  static constexpr float kCornerMargin = 32.75f;         // corners around a marker or icon
+  static constexpr float kIconTransparency = 0.2f;       // markers and icons
+  static constexpr float kShownRadius = 0.01f;           // pixels: smaller children are hidden
+  static constexpr std::int32_t kMaxRingSegments = 128;  // orbit and home-area rings
+
+  // The tactical zoom: the focus craft's visual range over most of the screen's width (the
+  // widest view without a focus craft, or for one that sees nothing).
+  float TacticalZoom() const;
+  // A marker's side from its computed size: at most `largest`, at least the small size (W x 5
+  // / 640), or half that for an object without models.
+  static float MarkerSize(float computed, float largest, const WorldObject& object);
+  // Line segments of a ring measured by the distance at the current zoom.
+  std::int32_t RingSegments(float distance) const;
+  // The width of the label box of an object's full name.
+  static float LabelWidth(const WorldObject& object);
+  // Makes the object the player's target.
+  static void TargetObject(const WorldObject& object);
+
   // Frees the markers' rings and the records.
   void ClearMarkers();
   // Three fresh grid layers (the old ones freed).
