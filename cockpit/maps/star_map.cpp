@@ -56,12 +56,6 @@ StarMap::~StarMap() {
   background_ = nullptr;
 }
 
-void StarMap::SetAlignment(Engine* engine, std::int32_t horizontalMode, std::int32_t verticalMode) {
-  UIWidget::SetAlignment(engine, horizontalMode, verticalMode);
-  if (!gEngine) gEngine = engine;
-  Rebuild();
-}
-
 void StarMap::SetCenterObject(Dimension* dimension) {
   dimension_ = dimension;
   // One background model for every opening.

@@ -17,13 +17,11 @@ class StarMap : public ZoomableMap {
   // Releases the background model while the Engine's renderer still exists.
   ~StarMap() override;
 
-  void SetAlignment(Engine* engine, std::int32_t horizontalMode,
-                    std::int32_t verticalMode) override;
   // Shows the hyperspace dimension over the background model (made once, on first need).
   void SetCenterObject(Dimension* dimension);
   // A marker per portal, the grid, the view on the current star system and the zoom that fits
   // every system. A current dimension that is no star system of the galaxy ends the game.
-  void Rebuild();
+  void Rebuild() override;
   // -3 the player craft's visual range, -1 every portal, any other code ten galaxy units over
   // half the screen's height.
   float FitZoom(std::int32_t code, const Position& centre) override;

@@ -52,13 +52,6 @@ StarSystem* MapStarSystemOf(const char* dimensionName) {
 
 SystemMap::SystemMap(Engine* engine) : ZoomableMap(engine, 1.0f) {}
 
-void SystemMap::SetAlignment(Engine* engine, std::int32_t horizontalMode,
-                             std::int32_t verticalMode) {
-  UIWidget::SetAlignment(engine, horizontalMode, verticalMode);
-  if (!gEngine) gEngine = engine;
-  Rebuild();
-}
-
 void SystemMap::SetCenterObject(Dimension* dimension) {
   dimension_ = dimension;
   if (!dimension) return;

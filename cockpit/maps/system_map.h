@@ -13,14 +13,11 @@ class SystemMap : public ZoomableMap {
  public:
   explicit SystemMap(Engine* engine);
 
-  // Lays the widget out, then rebuilds.
-  void SetAlignment(Engine* engine, std::int32_t horizontalMode,
-                    std::int32_t verticalMode) override;
   // Shows the dimension over its own sky, centred on its star.
   void SetCenterObject(Dimension* dimension);
   // Markers, zoom, grid and centre for the shown dimension. A dimension that is no star system
   // of the galaxy ends the game (fatal data).
-  void Rebuild();
+  void Rebuild() override;
   // The zoom for a fitting code: -3 the focus craft's visual range, -2 the body nearest the
   // centre with its moons, any other code every shown object.
   float FitZoom(std::int32_t code, const Position& centre) override;

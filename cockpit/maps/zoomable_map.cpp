@@ -102,6 +102,13 @@ void ZoomableMap::TargetObject(const WorldObject& object) {
   if (gEngine) gEngine->PerformAction(kMapRequestTarget, object.GetId(), 0);
 }
 
+void ZoomableMap::SetAlignment(Engine* engine, std::int32_t horizontalMode,
+                               std::int32_t verticalMode) {
+  UIWidget::SetAlignment(engine, horizontalMode, verticalMode);
+  if (!gEngine) gEngine = engine;
+  Rebuild();
+}
+
 void ZoomableMap::ClearMarkers() {
   if (gEngine && gEngine->renderer && GetScene()) {
     for (const MapMarker& marker : markers_) {

@@ -46,6 +46,11 @@ class ZoomableMap : public MapView {
   ZoomableMap(Engine* engine, float projectionScale);
   ~ZoomableMap() override;
 
+  // Lays the widget out, then rebuilds.
+  void SetAlignment(Engine* engine, std::int32_t horizontalMode,
+                    std::int32_t verticalMode) override;
+  // The markers, grid and view for the shown dimension.
+  virtual void Rebuild() = 0;
   // Starts a view change to the mode over the duration, ending centred on the position (and
   // then following the object, when one is given). A negative zoom is a fitting code.
   void SetView(std::int32_t mode, float zoom, Position centre, float duration, WorldObject* follow);
