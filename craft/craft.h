@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/position.h"
+#include "craft/name_label.h"
 #include "engine/ports/crafts.h"
 #include "engine/ports/object_handle.h"
 #include "objects/world_object.h"
@@ -85,8 +86,8 @@ class Craft : public WorldObject, public CraftPort {
   void ShareTargetWithChildren(bool onlyArmed);
   Craft* GetTopMountCarrier();
   bool IsShieldWeak() const;
-  float GetShieldHp() const;
-  float GetShieldMaxHp() const;
+  float GetShieldHp() const override;
+  float GetShieldMaxHp() const override;
   // A rate that grows with the speed capability and agility, for the AI.
   float GetManeuverRate() const;
 
@@ -96,6 +97,8 @@ class Craft : public WorldObject, public CraftPort {
   void SetBattleStations(bool on, std::int32_t mask) override;
   bool IsAtBattleStations() const override { return battleStations; }
   std::int32_t GetAlarmSound() const override { return alarmSound; }
+  zObject* GetTargetingComputerObject() const override;
+  float GetLockProgress(zObject* target) override;
   // Switches every mounted craft on the way from this craft up to the root of its tree.
   void SetBattleStationsUpward(bool on, std::int32_t mask);
   // Puts the craft on alert when its affiliation has a witness of it (the source: the craft
@@ -320,6 +323,7 @@ class Craft : public WorldObject, public CraftPort {
   // The "flare" entries (a point of the model, then that flare's settings) and the "refl" flag
   // (every flare throws lens reflections): lights at the points, made when the craft loads.
   std::vector<String> flareEntries;
+  CraftNameLabel nameLabel;
   bool flareReflections = false;
 
  private:

@@ -78,6 +78,12 @@ float Craft::GetShieldMaxHp() const {
   return shieldGenerator ? shieldGenerator->GetCapacity() : 0.0f;
 }
 
+zObject* Craft::GetTargetingComputerObject() const { return targetingComputer; }
+
+float Craft::GetLockProgress(zObject* target) {
+  return targetingComputer ? targetingComputer->GetLockProgress(AsWorld(target), this) : 0.0f;
+}
+
 float Craft::GetManeuverRate() const {
   // A speed-dependent arrival allowance; a craft without braking thrust (or mass, turn rate or
   // agility) divides by 1 instead of by 0.

@@ -32,6 +32,7 @@ float Fraction() { return static_cast<float>(plat::Rand()) / 32767.0f; }
 void Craft::LoadConfig() {
   if (configLoaded_) return;
   AddFlareLights();
+  nameLabel.Read(GetConfig());
   WorldObject::LoadConfig();
   if (!parent) arrivalPending = true;
 }
@@ -200,4 +201,5 @@ void Craft::CallSyncModels(float frameSeconds) {
   WorldObject::CallSyncModels(frameSeconds);
   if (!GetWorld()) return;
   for (CraftComponent* unit : engines) unit->CallSyncModels(frameSeconds);
+  if (Engine* engine = ObjectEngine()) nameLabel.Draw(*engine, *this);
 }

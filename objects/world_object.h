@@ -47,7 +47,7 @@ class WorldObject : public WorldObjectPort {
   void Destroy() override;
 
   // ---- Handles, table and world ------------------------------------------------------------
-  void GetHandleInto(ObjectHandle& out);
+  void GetHandleInto(ObjectHandle& out) override;
   std::int32_t* GetIdInto(std::int32_t* out) override;
   // Leaves the old world and joins the new one (null: leaves); a detached object stays out.
   void JoinDimension(DimensionPort* dimension) override;
@@ -142,7 +142,7 @@ class WorldObject : public WorldObjectPort {
   void RestoreNoCollision();
   void SetNoCollision(bool off, bool remember);
   bool HasNoCollision() const { return noCollision_; }
-  const Vector& GetViewPosition() const { return viewPosition_; }
+  const Vector& GetViewPosition() const override { return viewPosition_; }
   float GetViewDistance() const { return viewDistance_; }
   virtual void SyncModels();
   virtual void CallSyncModels(float frameSeconds);
@@ -216,7 +216,7 @@ class WorldObject : public WorldObjectPort {
   void ClearDetached() { detached_ = false; }
   bool IsIndependent() const;
   bool IsInObjectField() const;
-  virtual bool IsPlanet() const { return false; }
+  bool IsPlanet() const override { return false; }
   bool GetAlignToParent() const { return alignToParent_; }
   void SetAlignToParent(bool on) { alignToParent_ = on; }
   void SetAlignToCamera(bool on) { alignToCamera_ = on; }

@@ -38,10 +38,8 @@ struct FontSpec {
 };
 
 constexpr FontSpec kFonts[] = {
-    {"arial18", false, 18, 256},
-    {"arial", false, 14, 256},
-    {"smallfont", false, 13, 256},
-    {"menufont2", true, 26, 512},
+    {"arial18", false, 18, 256},  {"arial", false, 14, 256},  {"smallfont", false, 13, 256},
+    {"menufont2", true, 26, 512}, {"verdana", true, 12, 256},
 };
 
 constexpr int kMargin = 1;     // empty border of the image

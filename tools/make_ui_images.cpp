@@ -18,11 +18,14 @@
 #include <string>
 
 #include "tools/image_file.h"
+#include "tools/image_shapes.h"
 #include "tools/tool_main.h"
 
 namespace {
 
+using assets::Disc;
 using assets::Image8;
+constexpr auto Put = assets::PutGrey;
 namespace fs = std::filesystem;
 
 constexpr int kCap = 32;    // button caps: squares of the button's height
@@ -33,17 +36,6 @@ constexpr int kFill = 64;
 constexpr int kCursor = 32;
 constexpr const char* kTitle = "ORVALON: VESSEN";
 constexpr int kTitleSize = 56;
-
-void Put(Image8& image, int x, int y, double grey, double alpha) {
-  uint8_t* p = image.At(x, y);
-  p[0] = p[1] = p[2] = assets::ToByte(grey);
-  p[3] = assets::ToByte(std::clamp(alpha, 0.0, 1.0));
-}
-
-// Coverage of a pixel by a disc, smoothed over one pixel at the rim.
-double Disc(double px, double py, double cx, double cy, double radius) {
-  return std::clamp(radius - std::hypot(px - cx, py - cy) + 0.5, 0.0, 1.0);
-}
 
 // The left cap: a half disc opening to the right; the right cap is its mirror.
 Image8 ButtonCap(bool left) {

@@ -7,6 +7,7 @@
 //   ui_denied.wav   a low double buzz (a request refused)
 //   ui_target.wav   a short bright ping (a target acquired, a lock complete)
 //   ui_autopilot.wav  a falling three-note chime (the autopilot engaged or switched off)
+//   ui_lock.wav     a short dry blip (a lock in progress, once every other second)
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,10 @@ std::vector<float> Autopilot() {
   });
 }
 
+std::vector<float> Lock() {
+  return Render(0.08, 0.4, [](double t) { return Bell(t, 0.0, 1318.5, 0.015); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,5 +99,6 @@ int main(int argc, char** argv) {
     assets::WriteWav(sound / "ui_denied.wav", kSampleRate, 1, Denied());
     assets::WriteWav(sound / "ui_target.wav", kSampleRate, 1, Target());
     assets::WriteWav(sound / "ui_autopilot.wav", kSampleRate, 1, Autopilot());
+    assets::WriteWav(sound / "ui_lock.wav", kSampleRate, 1, Lock());
   });
 }

@@ -42,6 +42,11 @@ void Engine::DrawMaterialRect(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                           flag, 0, 1);
 }
 
+void Engine::DrawPicture(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                         const Color&, float, RenderMaterial* material, std::uint8_t flag) {
+  DrawMaterialRect(x1, y1, x2, y2, 0.0f, 0.0f, 0.0f, 0.0f, material, flag);
+}
+
 void Engine::DrawTexturedRect(float x, float y, float z, float width, float height,
                               float transparency, float red, float green, float blue,
                               RenderMaterial* source, std::uint8_t flag) {

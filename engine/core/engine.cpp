@@ -160,7 +160,7 @@ void Engine::SelectCursor(std::int32_t index) {
 
 void Engine::ResetFrameQueues() {
   drawQueueCounter = 0;
-  labelState[1] = 0;
+  labelCount = 0;
   for (DrawQueueEntry& entry : drawQueue) entry.inUse = false;
   if (flatOverlayActive) {
     flatMaterial->SetColor(Color(0.0f, 0.0f, 0.0f));

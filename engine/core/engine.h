@@ -19,6 +19,7 @@
 #include "core/position.h"
 #include "core/string.h"
 #include "engine/core/engine_records.h"
+#include "engine/core/label_rect.h"
 #include "engine/ports/object_handle.h"
 #include "object/zobject.h"
 #include "platform/math/math.h"
@@ -60,6 +61,7 @@ class ObjectivePort;
 class ConversationPort;
 class ConversationBranchPort;
 class ObjectInfoPort;
+class WorldObjectPort;
 
 class Engine : public zObject {
  public:
@@ -126,6 +128,11 @@ class Engine : public zObject {
   void DrawMaterialRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         float unused1, float unused2, float unused3, float unused4,
                         RenderMaterial* material, std::uint8_t flag);
+  // Draws the material over the rectangle as it is (its colour is not set); nothing without a
+  // material or for an empty rectangle.
+  void DrawPicture(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   const Color& color, float transparency, RenderMaterial* material,
+                   std::uint8_t flag);
   // Queues one sprite for this frame (dropped when the queue is full).
   void DrawTexturedRect(float x, float y, float z, float width, float height, float transparency,
                         float red, float green, float blue, RenderMaterial* source,
@@ -138,6 +145,25 @@ class Engine : public zObject {
   void ProjectToScreenEdge(const Vector& position, const CameraTransform* transform, Vector& screen,
                            float& angle, float& depth);
   void DrawVideoGrain(float amount);
+
+  // ---- Object labels and target brackets (engine/core/object_labels.cpp) ------------------
+  // Four corner pictures around a camera-relative position (size: the object's radius), tinted
+  // with the colour. progress 0..1 flies them in from the screen corners (-1: none); edge mode
+  // 1 shows an arrow on an ellipse round the centre for a point out of the central view, and
+  // only the arrow for a point behind the camera. Leaves the corners' extent in the bracket box.
+  void DrawTargetBracket(const Vector& position, float size, RenderMaterial* corner,
+                         const Color& color, float progress, std::int32_t edgeMode);
+  // One object's in-flight marking: its bracket, the player's lock brackets (red complete,
+  // yellow closing in) with their sounds, its label rectangle (with a corner picture) and,
+  // with a font, its name, distance and shield and hull bars.
+  void DrawHud(WorldObjectPort* object, FontPort* font, RenderMaterial* corner, const Color& color);
+  // The maps' marking at screen positions: corners at the anchor and the name at the label
+  // position; details adds the distance and the bars. The size argument is not used.
+  void DrawObjectLabels(float anchorX, float anchorY, float labelX, float labelY, float unused,
+                        WorldObjectPort* object, FontPort* font, RenderMaterial* corner,
+                        const Color& color, bool details);
+  // Appends a label rectangle to this frame's list, growing the list first when it is full.
+  void AddLabelRect(const LabelRect& rect);
   // Moves the player's craft into another world.
   void SwitchToDimension(DimensionPort* dimension);
 
@@ -323,10 +349,14 @@ class Engine : public zObject {
   RenderMaterial* flashMaterial = nullptr;  // second "scrblend": full-screen flash
 
   Vector2D cursorSize{32.0f, 32.0f};
-  Vector2D bracketCornerA, bracketCornerB;
+  Vector2D bracketCornerA, bracketCornerB;  // extent of the last bracket (normalised)
   std::vector<std::unique_ptr<MouseCursor>> cursors;
   MouseCursor* currentCursor = nullptr;
-  std::int32_t labelState[3] = {0, 0, 0};  // the middle word: labels drawn this frame
+  // The label rectangles of this frame: the first labelCount entries of labelRects, whose size
+  // is the list's capacity (0, then 10, then doubled; kept from frame to frame).
+  std::vector<LabelRect> labelRects;
+  std::int32_t labelCount = 0;
+  bool lockBeepLatch = false;  // the lock beep has sounded in this even second
 
   RenderTexture* environmentCube = nullptr;  // 32 x 32 cube target; null tolerated
   const CameraTransform* currentCamera = nullptr;
@@ -390,6 +420,10 @@ class Engine : public zObject {
   String deathCause;
 
  private:
+  // A label's name line and, with details, its distance line and shield and hull bars, from
+  // the label position (pixels).
+  void DrawLabelLines(float x, float y, WorldObjectPort& object, FontPort& font, const Color& color,
+                      bool details);
   // The static over the HUD's speaker picture, stronger the more the speaker is damaged.
   void DrawSpeakerStatic();
   // The first top-level window or direct child of one (or child of parent) that matches.

@@ -32,4 +32,12 @@ class CraftPort {
   virtual bool IsAtBattleStations() const = 0;
   // The sound of "alarm-sfx" played on entering battle stations (0: none).
   virtual std::int32_t GetAlarmSound() const { return 0; }
+  // The shield's hit points and their maximum (0 without a shield).
+  virtual float GetShieldHp() const { return 0.0f; }
+  virtual float GetShieldMaxHp() const { return 0.0f; }
+  // The craft's targeting computer (null without one) and its lock on the target as the craft
+  // itself asks for it: 0 none, a fraction while locking (negative for the craft's own lock),
+  // 999 / -999 the first report of a complete lock, 1 / -1 a complete lock.
+  virtual zObject* GetTargetingComputerObject() const { return nullptr; }
+  virtual float GetLockProgress(zObject* /*target*/) { return 0.0f; }
 };

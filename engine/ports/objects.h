@@ -6,6 +6,7 @@
 
 #include "core/position.h"
 #include "core/string.h"
+#include "engine/ports/object_handle.h"
 #include "object/zobject.h"
 #include "platform/math/math.h"
 
@@ -40,12 +41,19 @@ class WorldObjectPort : public zObject {
   virtual const Vector& GetUpAxis() { return kUp; }
   virtual Vector GetWorldVelocity() { return Vector(); }
   virtual double GetDistanceTo(WorldObjectPort* /*other*/) { return 0.0; }
+  // The object's offset from the camera as of the last drawn frame (zero for objects that
+  // are not drawn).
+  virtual const Vector& GetViewPosition() const { return kOrigin; }
+  // The object's handle in its world (-1, -1 outside one).
+  virtual void GetHandleInto(ObjectHandle& out) { out = ObjectHandle{}; }
+  virtual bool IsPlanet() const { return false; }
   // The craft behind this object (type code 1001), or null.
   virtual CraftPort* AsCraft() { return nullptr; }
   // The battle-level faction behind this object (type code 9800), or null.
   virtual AffiliationPort* AsAffiliation() { return nullptr; }
 
  private:
+  static constexpr Vector kOrigin{0.0f, 0.0f, 0.0f};
   static constexpr Vector kForward{0.0f, 0.0f, 1.0f};
   static constexpr Vector kRight{1.0f, 0.0f, 0.0f};
   static constexpr Vector kUp{0.0f, 1.0f, 0.0f};

@@ -36,6 +36,11 @@ class FontPort {
                      float transparency, int align, int highlight) = 0;
   // The scene the font draws into from now on (the Engine's active scene).
   virtual void SetScene(RenderScene* scene) = 0;
+  // As Print, into the given scene; overlay false draws with the scene's plain operation (a
+  // label of its own rather than the interface's text). cursor as Print's highlight.
+  virtual void DrawText(RenderScene* /*scene*/, bool /*overlay*/, int /*x*/, int /*y*/,
+                        float /*scale*/, const Color& /*color*/, const char* /*text*/,
+                        float /*transparency*/, int /*align*/, int /*cursor*/) {}
 };
 
 // The widget base: every window, button, text, list, selection and image widget. Its type code

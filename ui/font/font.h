@@ -44,7 +44,7 @@ class Font : public FontPort {
   // cursor: the index of the character drawn white over the cursor picture, -1 for the cursor
   // in front of the text, anything else (-999) for none.
   void DrawText(RenderScene* scene, bool overlay, int x, int y, float scale, const Color& color,
-                const char* text, float transparency, int align, int cursor);
+                const char* text, float transparency, int align, int cursor) override;
 
   float GetKern() const { return kern_; }
   void SetKern(float kern) { kern_ = kern; }

@@ -89,10 +89,10 @@ TEST_F(EngineObjectTest, ResetFrameQueuesEmptiesQueueAndOverlays) {
   engine->AddScreenFlash(1.0f, 0.0f, 0.0f, 0.5f);
   engine->flatOverlayActive = true;
   engine->flatMaterial->SetTransparency(0.2f);
-  engine->labelState[1] = 7;
+  engine->AddLabelRect(LabelRect{});
   engine->Destroy();  // the Engine's per-frame reset
   EXPECT_EQ(engine->drawQueueCounter, 0);
-  EXPECT_EQ(engine->labelState[1], 0);
+  EXPECT_EQ(engine->labelCount, 0);
   for (const DrawQueueEntry& entry : engine->drawQueue) EXPECT_FALSE(entry.inUse);
   EXPECT_FALSE(engine->screenFlashActive);
   EXPECT_FALSE(engine->flatOverlayActive);
