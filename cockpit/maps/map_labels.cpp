@@ -1,19 +1,24 @@
 #include "cockpit/maps/map_labels.h"
 
 #include "engine/core/engine.h"
+#include "objects/world_object.h"
 
 namespace {
 
-MapLabelDrawer gDrawer = nullptr;
+MapLabelDrawer gMapLabelDrawer = nullptr;
 
 }  // namespace
 
-void SetMapLabelDrawer(MapLabelDrawer drawer) { gDrawer = drawer; }
+void SetMapLabelDrawer(MapLabelDrawer drawer) { gMapLabelDrawer = drawer; }
 
 void DrawMapLabel(const MapLabel& label) {
-  if (gDrawer) {
-    gDrawer(label);
+  if (gMapLabelDrawer) {
+    gMapLabelDrawer(label);
     return;
   }
-  // SEAM: the Engine's map-label drawing arrives with the HUD labels.
+  if (gEngine) {
+    gEngine->DrawObjectLabels(label.anchor.x, label.anchor.y, label.label.x, label.label.y,
+                              label.size, label.object, label.font, label.corner, label.color,
+                              label.details);
+  }
 }
