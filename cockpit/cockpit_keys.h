@@ -10,7 +10,7 @@ inline constexpr int kB = 48, kN = 49, kM = 50;
 inline constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
                      kF9 = 67;
 inline constexpr int kNumpadMinus = 74, kNumpadPlus = 78, kNumpadSlash = 181;
-inline constexpr int kLeftCtrl = 29, kRightCtrl = 157, kLeftAlt = 56;
+inline constexpr int kLeftCtrl = 29, kRightCtrl = 157, kLeftAlt = 56, kRightShift = 54;
 inline constexpr int kLeftMouse = 262, kRightMouse = 263;
 
 }  // namespace cockpit_key

@@ -27,8 +27,7 @@ class ObjectivesList;
 class SystemMap;
 class StarMap;
 class SelectionView;
-class Font;
-class RenderTexture;
+class FontPort;
 class RenderMaterial;
 
 // Player and world.
@@ -82,11 +81,12 @@ extern StarMap* TheStarMap;
 extern UIWidget* DeathMenuWindow;
 extern bool HudVisible;
 extern bool CockpitReady;
-extern Font* HudFont;
-extern Font* SmallFont;
-extern RenderTexture* CrosshairTexture1;
-extern RenderTexture* CrosshairTexture2;
-extern RenderTexture* TargetCornerTexture;
+extern FontPort* HudFont;
+extern FontPort* SmallFont;
+// Pictures are renderer materials.
+extern RenderMaterial* CrosshairTexture1;
+extern RenderMaterial* CrosshairTexture2;
+extern RenderMaterial* TargetCornerTexture;
 extern RenderMaterial* CrosshairLineMaterial;
 
 // Requests served at the end of the frame.

@@ -60,7 +60,7 @@ float RunGameFrame(std::uint32_t milliseconds) {
   UpdatePlayerState();  // phase 11
   ReadBattleKeys();     // phase 12 (needs the player craft)
   RunLateViewChecks();  // phase 13
-  DrawFrame();          // phase 14
+  DrawFrame();          // phase 14: the world
   RefreshAtFrameEnd();  // phase 15
   return gFrameClock.framesPerSecond;
 }

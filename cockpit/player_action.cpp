@@ -57,7 +57,7 @@ constexpr ActionRow kRows[] = {
     {-9, SetTarget, 0},
     {-10, DropPlayer, 0},
     {-11, FadeIn, 0},
-    {-12, MakeCockpitReady, 0},
+    {-12, SetUpCockpit, 0},
 };
 // clang-format on
 

@@ -33,6 +33,6 @@ void NormalTime(std::int32_t, std::int32_t, std::int32_t);
 void SetTarget(std::int32_t, std::int32_t objectId, std::int32_t);
 void DropPlayer(std::int32_t, std::int32_t, std::int32_t);
 void FadeIn(std::int32_t, std::int32_t, std::int32_t);
-void MakeCockpitReady(std::int32_t, std::int32_t, std::int32_t);
+void SetUpCockpit(std::int32_t, std::int32_t, std::int32_t);
 
 }  // namespace player_action

@@ -2,6 +2,7 @@
 // its target, refresh requests, the time scale, the fade-in and the cockpit's readiness.
 #include "cockpit/camera_views.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/crosshair_setup.h"
 #include "cockpit/hud/hud_builder.h"
 #include "cockpit/player_action_rows.h"
 #include "cockpit/target_change.h"
@@ -74,6 +75,6 @@ void DropPlayer(std::int32_t, std::int32_t, std::int32_t) {
 
 void FadeIn(std::int32_t, std::int32_t, std::int32_t) { FadeInRequest = true; }
 
-void MakeCockpitReady(std::int32_t, std::int32_t, std::int32_t) { CockpitReady = true; }
+void SetUpCockpit(std::int32_t, std::int32_t, std::int32_t) { SetupCrosshairAndFonts(); }
 
 }  // namespace player_action

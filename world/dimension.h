@@ -281,6 +281,8 @@ class Dimension : public DimensionPort {
 
   // ---- Per-frame drawing (dimension_update.cpp) --------------------------------------------
   void ParticlePass(float frameSeconds);
+  // The live particles of the last pass, and those of them in front of the camera.
+  std::int32_t GetLiveParticleCount() const { return drawCount_; }
   std::int32_t GetVisibleParticleCount() const { return visibleParticles_; }
   std::int32_t GetUpdateCursor() const { return updateCursor_; }
   const Vector& GetCameraDisplacement() const { return cameraDisplacement_; }

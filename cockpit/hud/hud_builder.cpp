@@ -2,14 +2,31 @@
 
 #include "ai/affiliation.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/status_window.h"
+#include "cockpit/hud/target_marker.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/core/startup.h"
+#include "platform/render/halcyx3d.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/list_window.h"
+#include "ui/widgets/text_window.h"
 #include "world/dimension.h"
 
 namespace {
 
 // Above this radius a craft is large: view mode 4 and the fixed look of view 1.
 constexpr float kLargeCraftRadius = 100.0f;
+// Alignment modes.
+constexpr std::int32_t kLeft = 0, kCentre = 1, kRight = 2;
+constexpr std::int32_t kTop = 0, kBottom = 2;
+// The message codes the status panels follow: the focused craft, and its target.
+constexpr std::int32_t kFocusChanged = 100305;
+constexpr std::int32_t kTargetChanged = 100303;
+// The function-panel buttons stand at this point plus their own offset.
+constexpr float kFunctionButtonsX = 57.0f, kFunctionButtonsY = 125.0f;
 
 // The built HUD follows the current player craft.
 void RebindHud() {
@@ -19,6 +36,98 @@ void RebindHud() {
   if (CurrentDimension) CurrentDimension->SetCameraTarget(PlayerCraft, 1, 1);
   PlayerCraft->GetHandleInto(PlayerHandle);
   PlayerCraft->recentDamage = 0.0f;
+  if (HudTargetMarker) {
+    HudTargetMarker->world = CurrentDimension;
+    PlayerCraft->GetHandleInto(HudTargetMarker->owner);
+  }
+  if (FuelGauge) FuelGauge->SetMaximum(PlayerCraft->hydrogenMax);
+}
+
+// The window in which radio messages show: speaker name, text and picture.
+void BuildRadioFrame(Engine& engine) {
+  auto* frame = new ListWindow("msgwnd", "", 1, 1, 700, 75, SmallFont);
+  frame->SetWindowStyle(&engine, "messagewindow");
+  frame->tileFill = true;
+  frame->SetDisabled(true);
+  engine.SetMessageFrame(frame);
+  FontPort* nameFont = engine.GetFont("arial18");
+  engine.SetSpeakerTextWindow(new TextWindow(frame, "spkr-txt-area", nameFont, 1.0f, 100, 15, 700));
+  engine.SetMessageTextWindow(new TextWindow(frame, "msg-txt-area", nameFont, 1.0f, 100, 35, 700));
+  auto* picture = new ImageWidget(8, 7, 72, 67, nullptr, SmallFont);
+  picture->tooltipText = "asd";
+  picture->SetParent(frame);
+  RenderMaterial* icon = engine.FindMaterial("icon-default", 0);
+  picture->SetImage(icon ? icon->GetTexture() : nullptr);
+  picture->SetDisabled(false);
+  engine.SetSpeakerPicture(picture);
+  engine.AddWindow(frame);
+}
+
+// The crosshair and scanner in the top right corner.
+void BuildTargetMarker(Engine& engine) {
+  HudTargetMarker = new TargetMarker();
+  HudTargetMarker->Setup(&engine, CurrentDimension, "default-scanner", "default-scanner-mask",
+                         "default-scanner-icon", "xhair1");
+  engine.AddWindow(HudTargetMarker);
+  HudTargetMarker->SetAlignment(&engine, kRight, kTop);
+}
+
+// The fuel bar and the speed dial that holds the function buttons, bottom centre.
+void BuildGauges(Engine& engine) {
+  FuelGauge = new GaugePanel(-80.0f, 1.0f, 128.0f, 128.0f, 110, 10, 64);
+  engine.AddWindow(FuelGauge);
+  FuelGauge->SetAlignment(&engine, kCentre, kBottom);
+  FuelGauge->SetMaximum(PlayerCraft ? PlayerCraft->hydrogenMax : 0.0f);
+  FuelGauge->SetValue(0.0f);
+  FunctionPanel = new GaugePanel("m/s", 1.0f, 1.0f, 128.0f, 31);
+  FunctionPanel->SetFont(SmallFont);
+  engine.AddWindow(FunctionPanel);
+  FunctionPanel->SetAlignment(&engine, kCentre, kBottom);
+  FunctionPanel->SetMaximum(MaxThrottle);
+}
+
+// A status window in a bottom corner with its panel, which shows the object of the message
+// code it follows.
+StatusWindow* BuildStatusWindow(Engine& engine, const char* title, const char* style,
+                                std::int32_t horizontal, std::int32_t followedCode) {
+  auto* frame = new ListWindow(title, "", 0, 0, 250, 150, HudFont);
+  frame->SetWindowStyle(&engine, style);
+  frame->tileFill = true;
+  frame->movable = false;
+  engine.AddWindow(frame);
+  // The left window fits itself first; attaching the panel fits the right one.
+  if (horizontal == kLeft) frame->Resize(-1, -1);
+  frame->SetAlignment(&engine, horizontal, kBottom);
+  auto* panel = new StatusWindow(&engine, SmallFont, 5, 5, 260, 140);
+  panel->SetContext(&engine, CurrentDimension, "", "");
+  panel->SetMessageCode(followedCode);
+  panel->SetParent(frame);
+  return panel;
+}
+
+// The function panel's button that opens the system map.
+void BuildFunctionButtons(Engine& engine) {
+  auto* tactical = new Button("cg", "", static_cast<std::int32_t>(kFunctionButtonsX + 40.0f),
+                              static_cast<std::int32_t>(kFunctionButtonsY + 69.0f), SmallFont);
+  tactical->fixed = true;
+  tactical->SetStyle(&engine, "button-fp-tactical");
+  tactical->SetParent(FunctionPanel);
+}
+
+// Every in-flight window on the game screen, which ends selected as it was before.
+void BuildWindows(Engine& engine) {
+  const std::int32_t previousScreen = engine.GetCurrentScreen();
+  engine.SelectScreen(gStartup.gameScreen);
+  BuildRadioFrame(engine);
+  BuildTargetMarker(engine);
+  BuildGauges(engine);
+  PlayerStatusPanel =
+      BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFocusChanged);
+  TargetStatusPanel =
+      BuildStatusWindow(engine, "statw", "statuswindow-right", kRight, kTargetChanged);
+  if (FunctionPanel) BuildFunctionButtons(engine);
+  if (CurrentDimension) CurrentDimension->RebuildObjectLists();
+  engine.SelectScreen(previousScreen);
 }
 
 }  // namespace
@@ -29,5 +138,9 @@ void BuildHud(Craft* craft) {
   PlayerSystemRecord = affiliation ? affiliation->FindSystemRecord(CurrentDimension) : nullptr;
   PlayerIsLarge = craft->GetRadius() > kLargeCraftRadius;
   HyperdriveListDirty = true;
-  if (FunctionPanel) RebindHud();
+  if (FunctionPanel) {
+    RebindHud();
+    if (PlayerCraft) return;
+  }
+  BuildWindows(*gEngine);
 }

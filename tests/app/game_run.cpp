@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -79,4 +80,19 @@ std::optional<plat::render::Image> OffscreenScreenshot(const std::string& argume
                     std::to_string(frame + 2));
   if (run.exitCode != 0 || !std::filesystem::exists(shot)) return std::nullopt;
   return plat::render::DecodeImage(ReadAndRemove(shot));
+}
+
+Counts CountPixels(const plat::render::Image& image, int x1, int y1, int x2, int y2) {
+  Counts counts;
+  for (int y = std::max(y1, 0); y < y2 && y < image.height; ++y) {
+    for (int x = std::max(x1, 0); x < x2 && x < image.width; ++x) {
+      const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      const int high = std::max(r, std::max(g, b));
+      if (high > 150) ++counts.bright;
+      if (high > 8) ++counts.lit;
+      ++counts.total;
+    }
+  }
+  return counts;
 }

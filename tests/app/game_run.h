@@ -42,3 +42,12 @@ GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files = {
 // arguments, and decodes the screenshot of the frame; none when the run failed or took none.
 std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,
                                                        GameRun& run);
+
+// Bright, text-like pixels (a channel above 150) and lit pixels (above 8) of a rectangle of the
+// image.
+struct Counts {
+  int bright = 0;
+  int lit = 0;
+  int total = 0;
+};
+Counts CountPixels(const plat::render::Image& image, int x1, int y1, int x2, int y2);

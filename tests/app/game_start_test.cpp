@@ -82,27 +82,6 @@ TEST(GameStart, TypedCommandsRunStateKeysSwitchAndEscapeQuits) {
   EXPECT_EQ(run.output.find("Script read failed"), std::string::npos) << run.output;
 }
 
-// Bright, text-like pixels and lit pixels of a rectangle of the image.
-struct Counts {
-  int bright = 0;
-  int lit = 0;
-  int total = 0;
-};
-Counts CountPixels(const plat::render::Image& image, int x1, int y1, int x2, int y2) {
-  Counts counts;
-  for (int y = y1; y < y2 && y < image.height; ++y) {
-    for (int x = x1; x < x2 && x < image.width; ++x) {
-      const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
-      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      const int high = std::max(r, std::max(g, b));
-      if (high > 150) ++counts.bright;
-      if (high > 8) ++counts.lit;
-      ++counts.total;
-    }
-  }
-  return counts;
-}
-
 TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
   // The game starts in the main menu: F10 opens the console.
   const auto keys = TempFile(".txt");

@@ -3,93 +3,17 @@
 // for hostile targets only and the nearest of them, calls battle stations and holds fire.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-
 #include "ai/affiliation.h"
-#include "app/game_factories.h"
 #include "cockpit/cockpit_state.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
-#include "engine/core/frame_timing.h"
 #include "engine/core/game_state.h"
-#include "engine/core/main_loop.h"
-#include "engine/core/startup.h"
-#include "engine/input/keyb3.h"
-#include "engine/ports/factories.h"
-#include "platform/fs/fs.h"
-#include "platform/input/device_state.h"
-#include "platform/input/scripted_input.h"
-#include "platform/random/random.h"
-#include "platform/win/clock.h"
-#include "platform/win/messages.h"
-#include "platform/win/options.h"
+#include "tests/cockpit/game_flight_fixture.h"
 #include "world/dimension.h"
-#include "world/world_factories.h"
 
 namespace {
 
 constexpr int kKeyA = 30, kKeyM = 50, kKeyU = 22, kSpace = 57;
-
-class CockpitFlight : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedDirectory_ = plat::fs::CurrentDirectory();
-    plat::Options options;
-    options.headless = true;
-    options.dataDir = OV_GAME_DIR;
-    options.execLines = {"exec(flight.cfg)"};
-    ASSERT_TRUE(plat::ApplyOptions(options));
-    plat::SetClock(&clock);
-    plat::Srand(1);
-    ResetGameState();
-    ResetFrameClock();
-    ResetCockpitState();
-    Keyb3Reset();
-    plat::input::Devices().Reset();
-    Factories() = EngineFactories();
-    RegisterGameFactories();
-    InitGame();
-    loop = std::make_unique<MainLoop>();
-  }
-
-  void TearDown() override {
-    loop.reset();
-    ShutdownGame();
-    DeleteWorlds();
-    Factories() = EngineFactories();
-    ResetCockpitState();
-    Keyb3Reset();
-    plat::input::Devices().Reset();
-    plat::win::ClearMessages();
-    plat::SetClock(nullptr);
-    plat::CurrentOptions() = plat::Options();
-    plat::fs::SetCurrentDirectory(savedDirectory_);
-  }
-
-  // Passes of the main loop, 10 ms apart.
-  void Run(int passes) {
-    for (int i = 0; i < passes; ++i) {
-      clock.Advance(10);
-      ASSERT_TRUE(loop->RunPass());
-    }
-  }
-
-  // A key pressed for a few passes, then released for a few.
-  void Tap(int code) {
-    input.KeyDown(code);
-    Run(5);
-    input.KeyUp(code);
-    Run(5);
-  }
-
-  plat::ManualClock clock;
-  plat::input::ScriptedInput input;
-  std::unique_ptr<MainLoop> loop;
-
- private:
-  std::string savedDirectory_;
-};
 
 TEST_F(CockpitFlight, ThrottleUpTargetTheNearestHostileAndFire) {
   Run(10);

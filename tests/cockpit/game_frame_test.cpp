@@ -125,7 +125,8 @@ TEST_F(GameFrameTest, APendingWorldIsEnteredFirstWithThePlayerSetAgain) {
   const std::string id = std::to_string(player->GetId());
   // The focus goes to none and back to the player; request -2 then finds it focused.
   EXPECT_EQ(log, (std::vector<std::string>{"focus 0", "focus " + id}));
-  EXPECT_FLOAT_EQ(VideoGrain, 0.5f);
+  // The request's grain (0.5) is drawn in the same frame and ends there, being below 1.
+  EXPECT_FLOAT_EQ(VideoGrain, 0.0f);
   EXPECT_EQ(PlayerHandle.id, player->GetId());
 }
 

@@ -1,0 +1,107 @@
+// The HUD panel that describes one world object: description and full name, shield rings and
+// hull (a ShieldDisplay beside it), the strip of its weapons' shot types (ObjectListEntry
+// icons), range, diameter and speed, the charge bars of the selected weapon group, the group's
+// description and "Weapons hot" / "Weapons cold". The HUD has two: the left one follows the
+// Engine's focus craft (message 100305), the right one the player's target (100303) and has the
+// "COMM" button. The object is kept by handle and resolved in the panel's world when drawn.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/string.h"
+#include "engine/ports/object_handle.h"
+#include "ui/widgets/ui_widget.h"
+
+class Button;
+class DimensionPort;
+class FontPort;
+class ObjectListEntry;
+class RenderMaterial;
+class ShieldDisplay;
+class WorldObject;
+
+class StatusWindow : public UIWidget {
+ public:
+  static constexpr std::int32_t kTypeCode = 2007;
+  // The message codes that carry a new object id: the focus craft and the player's target.
+  static constexpr std::int32_t kFocusChanged = 100305;
+  static constexpr std::int32_t kTargetChanged = 100303;
+  // The icon strip's first place (the cursor before the first icon) and its cell size.
+  static constexpr std::int32_t kStripX = 90;
+  static constexpr std::int32_t kStripY = 70;
+  static constexpr std::int32_t kIconSize = 17;
+  // The longest weapon charge bar in pixels.
+  static constexpr float kBarLength = 80.0f;
+
+  // The panel at (x, y) in its parent, width x height, with the font of its texts (the Engine
+  // argument is not used).
+  StatusWindow(Engine* engine, FontPort* font, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height);
+  ~StatusWindow() override;
+
+  // Only with the Engine (type code 9901): a world (type code 1005) replaces the panel's world,
+  // another object clears it and null keeps it; the picture is looked up and kept; the panel is
+  // shown and a refresh is made pending.
+  void SetContext(zObject* engine, zObject* dimension, const char* imageName,
+                  const char* secondImageName);
+  // The message code that carries a new object id to this panel.
+  virtual void SetMessageCode(std::int32_t code) { messageCode = code; }
+  // Shows an active object, or nothing for null (or an inactive one).
+  void SetObject(WorldObject* object);
+
+  // The message code: a new object by id; 100306 from the Engine: the Engine's current world.
+  void SendMessage(zObject* sender, std::int32_t code, std::int32_t hops, std::int32_t p1,
+                   std::int32_t p2, std::int32_t p3, std::int32_t p4) override;
+  void OnChange() override { refreshPending = true; }
+  void UpdateScreenPosition(Engine* engine) override;
+  void DrawSelf(Engine* engine) override;
+  // The widget's drawing, then the strip's icons where the toolkit's walk over the children
+  // leaves them out (it passes over plain widgets of type code 2).
+  void Draw(Engine* engine) override;
+  // Size requests are ignored.
+  void Resize(std::int32_t, std::int32_t) override {}
+
+  // The icon strip: built for a craft, rebuilt for the shown object, emptied.
+  void BuildObjectList(WorldObject* object, Engine* engine);
+  void RefreshObjectList(Engine* engine);
+  void ClearObjectList();
+
+  std::int32_t GetMessageCode() const { return messageCode; }
+  const ObjectHandle& GetShownHandle() const { return shownHandle; }
+  // The object last shown while active (null otherwise); the game step compares it with the
+  // player's target.
+  WorldObject* GetShownObject() const { return shownObject; }
+  DimensionPort* GetDimension() const { return dimension; }
+  const String& GetHeading() const { return heading; }
+  RenderMaterial* GetPicture() const { return picture; }
+  ShieldDisplay* GetShieldDisplay() const { return shieldDisplay; }
+  Button* GetCommButton() const { return commButton; }
+  const std::vector<ObjectListEntry*>& GetEntries() const { return entries; }
+  bool IsListBuilt() const { return listBuilt; }
+  bool IsRefreshPending() const { return refreshPending; }
+
+ private:
+  // The shield display and (for the target panel) the COMM button, beside the panel in its
+  // parent, on the first drawing.
+  void MakeCompanions(Engine* engine);
+  // Range, diameter and velocity of an object other than the player craft.
+  void DrawMeasures(WorldObject* object, std::int32_t sx, std::int32_t sy, float transparency);
+  void Print(std::int32_t x, std::int32_t y, const Color& color, const char* text,
+             float transparency);
+
+  FontPort* font = nullptr;
+  DimensionPort* dimension = nullptr;
+  ObjectHandle shownHandle;
+  String heading{"unavailable"};
+  RenderMaterial* picture = nullptr;
+  ShieldDisplay* shieldDisplay = nullptr;
+  Button* commButton = nullptr;
+  bool companionsMade = false;
+  bool listBuilt = false;
+  bool refreshPending = false;
+  std::int32_t messageCode = kTargetChanged;
+  std::vector<ObjectListEntry*> entries;
+  std::int32_t cursorX = kStripX, cursorY = kStripY;
+  WorldObject* shownObject = nullptr;
+};

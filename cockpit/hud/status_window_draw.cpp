@@ -1,0 +1,133 @@
+// The status window's drawing: the heading, range, diameter and velocity, the weapon bars, the
+// selected group and the weapon state, and on the first drawing the shield display and (for
+// the target panel) the "COMM" button beside it in its parent.
+#include <algorithm>
+
+#include "ai/worldsim/sim_unit.h"
+#include "cockpit/hud/hud_text.h"
+#include "cockpit/hud/object_list_entry.h"
+#include "cockpit/hud/shield_display.h"
+#include "cockpit/hud/status_window.h"
+#include "craft/craft.h"
+#include "craft/weapon.h"
+#include "engine/core/engine.h"
+#include "engine/ports/world.h"
+#include "objects/object_info.h"
+#include "ui/widgets/button.h"
+
+namespace {
+
+constexpr int kNoCursor = -999;
+const Color kWhite{1.0f, 1.0f, 1.0f};
+const Color kYellow{1.0f, 1.0f, 0.0f};
+const Color kRed{1.0f, 0.0f, 0.0f};
+const Color kGroupAtBattle{0.0f, 0.6f, 1.0f};
+const Color kGroupAtRest{0.5f, 0.5f, 0.5f};
+const Color kWeaponsHot{1.0f, 0.5f, 0.5f};
+const Color kWeaponsCold{0.5f, 0.5f, 1.0f};
+
+// The shield display's ring centre and size, and the COMM button's place, in the parent.
+constexpr std::int32_t kShieldCentre = 50;
+constexpr float kShieldRingSize = 128.0f;
+constexpr std::int32_t kCommX = 10;
+constexpr std::int32_t kCommY = 120;
+constexpr const char* kCommFont = "verdana";
+constexpr const char* kCommStyle = "button-rounded";
+
+// A weapon's charge as a share of its capacity, within 0..1 (none without a capacity).
+float ChargeShare(const Weapon& weapon) {
+  if (!(weapon.batteryCapacity > 0.0f)) return 0.0f;
+  const float share = weapon.batteryLevel / weapon.batteryCapacity;
+  if (!(share > 0.0f)) return 0.0f;
+  return std::min(share, 1.0f);
+}
+
+// The information record of the craft's selected weapon group, or null.
+ObjectInfo* SelectedGroupInfo(const Craft& craft) {
+  const std::int32_t group = craft.selectedWeaponGroup;
+  if (group < 0 || group >= static_cast<std::int32_t>(craft.weaponGroups.size())) return nullptr;
+  return craft.weaponGroups[static_cast<std::size_t>(group)];
+}
+
+void SetCommInteractive(Button* button, bool on) {
+  if (button && button->interactive != on) button->SetInteractive(on);
+}
+
+}  // namespace
+
+void StatusWindow::Print(std::int32_t textX, std::int32_t textY, const Color& color,
+                         const char* text, float transparency) {
+  if (font) font->Print(textX, textY, 1.0f, color, text, transparency, 0, kNoCursor);
+}
+
+void StatusWindow::MakeCompanions(Engine* engine) {
+  // The companions belong to the parent window; without one they wait for it.
+  if (companionsMade || !parent) return;
+  companionsMade = true;
+  shieldDisplay = new ShieldDisplay(kShieldCentre, kShieldCentre, kShieldRingSize);
+  shieldDisplay->LoadImages(engine, ShieldDisplay::kInnerImage, ShieldDisplay::kOuterImage);
+  shieldDisplay->SetParent(parent);
+  shieldDisplay->SetFont(font);
+  shieldDisplay->SetVisible(true);
+  if (messageCode != kTargetChanged) return;
+  commButton = new Button("comm", "COMM", kCommX, kCommY, engine->GetFont(kCommFont));
+  commButton->SetStyle(engine, kCommStyle);
+  commButton->visible = true;
+  commButton->disabled = false;
+  commButton->fixed = true;
+  commButton->SetParent(parent);
+}
+
+void StatusWindow::Draw(Engine* engine) {
+  UIWidget::Draw(engine);
+  if (fade >= 1.0f) return;
+  for (ObjectListEntry* entry : entries) {
+    if (!AsUIWidget(entry)) entry->Draw(engine);
+  }
+}
+
+void StatusWindow::DrawSelf(Engine* engine) {
+  if (!engine || !dimension || shownHandle.id < 1) return;
+  WorldObject* object = AsWorld(dimension->GetObjectByHandle(shownHandle));
+  if (shieldDisplay) shieldDisplay->SetObject(object);
+  if (!object) return;
+  if (!visible || (disabled && fade == 1.0f)) return;
+  if (!listBuilt) RefreshObjectList(engine);
+  MakeCompanions(engine);
+  const std::int32_t sx = GetScreenX();
+  const std::int32_t sy = GetScreenY();
+  Print(sx + 90, sy + 7, kWhite, heading.GetText(), fade);
+  if (object != engine->playerCraft) DrawMeasures(object, sx, sy, fade);
+  Craft* craft = AsCraftObject(object);
+  if (!craft) {
+    SetCommInteractive(commButton, false);
+    return;
+  }
+  std::int32_t n = 0;
+  for (Weapon* weapon : craft->weapons) {
+    if (!weapon || weapon->group != craft->selectedWeaponGroup) continue;
+    const std::int32_t length = static_cast<std::int32_t>(ChargeShare(*weapon) * kBarLength);
+    engine->DrawQuad2D(sx + 90, sy + 50 + 2 * n, sx + 90 + length, sy + 52 + 2 * n,
+                       n % 2 == 0 ? kYellow : kRed, fade);
+    ++n;
+  }
+  const bool atBattle = craft->IsAtBattleStations();
+  if (ObjectInfo* group = SelectedGroupInfo(*craft)) {
+    Print(sx + 90, sy + 41, atBattle ? kGroupAtBattle : kGroupAtRest,
+          group->GetDescription().GetText(), 0.0f);
+  }
+  Print(sx + 10, sy + 100, atBattle ? kWeaponsHot : kWeaponsCold,
+        atBattle ? "Weapons hot" : "Weapons cold", fade);
+  SetCommInteractive(commButton, craft->simUnit && craft->simUnit->conversation);
+}
+
+void StatusWindow::DrawMeasures(WorldObject* object, std::int32_t sx, std::int32_t sy,
+                                float transparency) {
+  const float radius = object->GetRadius();
+  const float range = dimension->ToCameraSpace(object->GetPosition()).GetLength() - radius;
+  Print(sx + 5, sy + 90, kWhite, ("Range: " + DistanceText(range)).c_str(), transparency);
+  Print(sx + 130, sy + 90, kWhite, ("Diameter: " + KiloText(2.0f * radius, "m")).c_str(),
+        transparency);
+  Print(sx + 130, sy + 100, kWhite, ("Velocity: " + KiloText(object->GetSpeed(), "m/s")).c_str(),
+        transparency);
+}

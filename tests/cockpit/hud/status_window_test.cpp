@@ -1,0 +1,312 @@
+// The status windows: the shot-type strip, the weapon bars, the texts of another object and of
+// the player's own craft, the messages that bring an object by id, the companions made on the
+// first drawing, and objects that leave their world or stand in none.
+#include <gtest/gtest.h>
+
+#include "cockpit/hud/hud_text.h"
+#include "cockpit/hud/object_list_entry.h"
+#include "cockpit/hud/shield_display.h"
+#include "cockpit/hud/status_window.h"
+#include "tests/cockpit/hud/hud_panel_fixture.h"
+#include "ui/styles/style_table.h"
+#include "ui/styles/ui_style.h"
+#include "ui/widgets/button.h"
+
+namespace {
+
+using Kind = plat::render::Item2D::Kind;
+
+class StatusWindowTest : public HudPanelTest {
+ protected:
+  // A panel as the HUD builder makes it, at (5, 5) in the parent window (at the screen's corner).
+  StatusWindow* Panel(std::int32_t code = StatusWindow::kTargetChanged) {
+    auto* panel = new StatusWindow(engine, font, 5, 5, 260, 140);
+    panel->SetContext(engine, world, "", "");
+    panel->SetMessageCode(code);
+    panel->SetParent(parent);
+    return panel;
+  }
+  // The weapon bars of a frame: its flat rectangles but the icons' green highlights.
+  std::vector<plat::render::Item2D> Bars(const std::vector<plat::render::Item2D>& items) {
+    std::vector<plat::render::Item2D> bars;
+    for (const auto& item : ItemsOf(items, Kind::Sprite, engine->flatMaterial)) {
+      if (item.color.r == 1.0f) bars.push_back(item);
+    }
+    return bars;
+  }
+  void DefineUnknownShotStyle() {
+    auto* style = new ButtonStyle();
+    style->name = "button-unknown";
+    AddStyle(EngineStyleTable(*engine), style);
+  }
+};
+
+TEST_F(StatusWindowTest, UnitTextsChangeStrictlyAboveTheirThresholds) {
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {DistanceText(10000.0), "10000.00 m"},    {DistanceText(10000.5), "10.00 km"},
+      {DistanceText(1e6), "1000.00 km"},        {DistanceText(1e6 + 1.0), "1.00K km"},
+      {DistanceText(1e9), "1000.00K km"},       {DistanceText(2.5e9), "2.50M km"},
+      {DistanceText(-3.0), "-3.00 m"},          {KiloText(10000.0, "m"), "10000.00 m"},
+      {KiloText(10020.0, "m"), "10.02 km"},     {KiloText(10000.0, "m/s"), "10000.00 m/s"},
+      {KiloText(25000.0, "m/s"), "25.00 km/s"}, {PercentText(49.6), "50%"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST_F(StatusWindowTest, TheStripHasOneIconPerShotTypeFromX107) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  Arm(craft, "hudlaser", 0);
+  Arm(craft, "hudplasma", 1);
+  Arm(craft, "hudlaser", 0);
+  Arm(craft, "hudplain", 1);
+  StatusWindow* panel = Panel();
+  panel->SetObject(craft);
+  EXPECT_FALSE(panel->IsListBuilt());
+  DrawFrame(parent);
+  EXPECT_TRUE(panel->IsListBuilt());
+  // The plain shot type has no small icon and there is no "button-unknown" style: no icon.
+  ASSERT_EQ(panel->GetEntries().size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const ObjectListEntry* entry = panel->GetEntries()[i];
+    EXPECT_EQ(entry->GetX(), 107 + 17 * static_cast<std::int32_t>(i));
+    EXPECT_EQ(entry->GetY(), 70);
+    EXPECT_EQ(entry->GetWidth(), 17);
+    EXPECT_EQ(entry->GetHeight(), 17);
+    EXPECT_EQ(entry->GetParent(), panel);
+  }
+  EXPECT_STREQ(panel->GetEntries()[0]->GetCountText().GetText(), "2");
+  // The icons are drawn with the panel: at its screen place plus their own.
+  const auto items = DrawFrame(parent);
+  const auto icons = ItemsOf(items, Kind::Sprite, engine->FindMaterial("hudlaser-icon"));
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_FLOAT_EQ(icons[0].x, 5.0f + 107.0f + 0.5f);
+  EXPECT_FLOAT_EQ(icons[0].y, 5.0f + 70.0f + 0.5f);
+  // With the unknown shot style the plain shot type gets its icon too.
+  DefineUnknownShotStyle();
+  panel->SetObject(craft);
+  DrawFrame(parent);
+  ASSERT_EQ(panel->GetEntries().size(), 3u);
+  EXPECT_EQ(panel->GetEntries()[2]->GetX(), 141);
+  EXPECT_EQ(panel->GetEntries()[2]->GetIcon(), nullptr);
+}
+
+TEST_F(StatusWindowTest, SelectedGroupBarsAlternateYellowAndRedAndAnEmptyCapacityHasNone) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  Arm(craft, "hudlaser", 0, 100.0f, 100.0f);
+  Arm(craft, "hudplasma", 1, 100.0f, 100.0f);  // another group: no bar
+  Arm(craft, "hudlaser", 0, 50.0f, 100.0f);
+  Arm(craft, "hudlaser", 0, 25.0f, 100.0f);
+  Arm(craft, "hudlaser", 0, 10.0f, 0.0f);     // no capacity: no bar
+  Arm(craft, "hudlaser", 0, 300.0f, 100.0f);  // overcharged: a full bar
+  craft->selectedWeaponGroup = 0;
+  StatusWindow* panel = Panel();
+  panel->SetObject(craft);
+  const auto bars = Bars(DrawFrame(parent));
+  struct Expected {
+    float y, length;
+    bool yellow;
+  };
+  const Expected expected[] = {
+      {55.5f, 80.0f, true}, {57.5f, 40.0f, false}, {59.5f, 20.0f, true}, {63.5f, 80.0f, true}};
+  ASSERT_EQ(bars.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(bars[i].x, 95.5f) << i;
+    EXPECT_FLOAT_EQ(bars[i].y, expected[i].y) << i;
+    EXPECT_FLOAT_EQ(bars[i].w, expected[i].length) << i;
+    EXPECT_FLOAT_EQ(bars[i].h, 2.0f) << i;
+    EXPECT_FLOAT_EQ(bars[i].color.r, 1.0f) << i;
+    EXPECT_FLOAT_EQ(bars[i].color.g, expected[i].yellow ? 1.0f : 0.0f) << i;
+  }
+}
+
+TEST_F(StatusWindowTest, AnotherObjectShowsItsHeadingRangeDiameterAndVelocity) {
+  ASSERT_NEAR(world->ToCameraSpace(Position::FromDoubles(0, 0, 0)).GetLength(), 0.0f, 1e-3f);
+  Ball* ball = AddBall(0, 0, 1010, 10.0f, "buoy");
+  ball->SetFullName("Buoy One");
+  StatusWindow* panel = Panel();
+  panel->SetObject(ball);
+  DrawFrame(parent);
+  const std::string heading =
+      std::string(ball->GetInfo()->GetDescription().GetText()) + "\nBuoy One";
+  EXPECT_EQ(panel->GetHeading().GetText(), heading);
+  const PrintedFont::Printed* shown = font->Find(heading);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->x, 95);
+  EXPECT_EQ(shown->y, 12);
+  const PrintedFont::Printed* range = font->Find("Range: 1000.00 m");
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->x, 10);
+  EXPECT_EQ(range->y, 95);
+  const PrintedFont::Printed* diameter = font->Find("Diameter: 20.00 m");
+  ASSERT_NE(diameter, nullptr);
+  EXPECT_EQ(diameter->x, 135);
+  EXPECT_EQ(diameter->y, 95);
+  const PrintedFont::Printed* velocity =
+      font->Find("Velocity: " + KiloText(ball->GetSpeed(), "m/s"));
+  ASSERT_NE(velocity, nullptr);
+  EXPECT_EQ(velocity->y, 105);
+  // Not a craft: no weapon state.
+  EXPECT_EQ(font->Find("Weapons cold"), nullptr);
+}
+
+TEST_F(StatusWindowTest, ThePlayersOwnCraftShowsItsWeaponStateButNoMeasures) {
+  Craft* craft = Player(nullptr, 0, 0, 0, "crafts.hudship");
+  Arm(craft, "hudlaser", 1);
+  StatusWindow* panel = Panel(StatusWindow::kFocusChanged);
+  struct Case {
+    bool battle;
+    std::int32_t group;
+    const char* state;
+    Color stateColor;
+    const char* groupText;
+    Color groupColor;
+  };
+  const Case cases[] = {
+      {false, 1, "Weapons cold", {0.5f, 0.5f, 1.0f}, "Twin lasers", {0.5f, 0.5f, 0.5f}},
+      {true, 0, "Weapons hot", {1.0f, 0.5f, 0.5f}, "Single laser", {0.0f, 0.6f, 1.0f}},
+      {true, -1, "Weapons hot", {1.0f, 0.5f, 0.5f}, nullptr, {}},  // all weapons: no group
+      {false, 9, "Weapons cold", {0.5f, 0.5f, 1.0f}, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    craft->battleStations = c.battle;
+    craft->selectedWeaponGroup = c.group;
+    panel->SetObject(craft);
+    const auto bars = Bars(DrawFrame(parent));
+    EXPECT_EQ(bars.size(), c.group == 1 ? 1u : 0u) << c.group;
+    for (const auto& p : font->printed) {
+      EXPECT_NE(p.text.rfind("Range: ", 0), 0u) << p.text;
+    }
+    const PrintedFont::Printed* state = font->Find(c.state);
+    ASSERT_NE(state, nullptr) << c.group;
+    EXPECT_EQ(state->x, 15);
+    EXPECT_EQ(state->y, 105);
+    EXPECT_FLOAT_EQ(state->color.r, c.stateColor.r);
+    EXPECT_FLOAT_EQ(state->color.b, c.stateColor.b);
+    if (!c.groupText) {
+      EXPECT_EQ(font->Find("Twin lasers"), nullptr) << c.group;
+      EXPECT_EQ(font->Find("Single laser"), nullptr) << c.group;
+      continue;
+    }
+    const PrintedFont::Printed* group = font->Find(c.groupText);
+    ASSERT_NE(group, nullptr) << c.group;
+    EXPECT_EQ(group->x, 95);
+    EXPECT_EQ(group->y, 46);
+    EXPECT_FLOAT_EQ(group->color.g, c.groupColor.g);
+    EXPECT_FLOAT_EQ(group->transparency, 0.0f);
+  }
+}
+
+TEST_F(StatusWindowTest, TheMessageCodeBringsAnObjectByIdAndZeroClearsIt) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  StatusWindow* panel = Panel();
+  panel->UpdateScreenPosition(engine);  // the pending refresh of SetContext
+  ASSERT_FALSE(panel->IsRefreshPending());
+  panel->SendMessage(engine, 100303, 1, craft->GetId(), 0, 0, 0);
+  EXPECT_EQ(panel->GetShownHandle().id, craft->GetId());
+  EXPECT_EQ(panel->GetShownObject(), craft);
+  EXPECT_TRUE(panel->IsRefreshPending());  // passed on to the widget base
+  panel->UpdateScreenPosition(engine);
+  panel->SendMessage(engine, 100303, 1, 0, 0, 0, 0);
+  EXPECT_EQ(panel->GetShownHandle().id, 0);
+  EXPECT_FALSE(panel->IsRefreshPending());  // not passed on
+  const String heading = panel->GetHeading();
+  panel->SendMessage(engine, 100303, 1, 987654, 0, 0, 0);
+  EXPECT_EQ(panel->GetShownHandle().id, 0);
+  EXPECT_STREQ(panel->GetHeading().GetText(), heading.GetText());
+  // The left panel answers the focus code only.
+  StatusWindow* left = Panel(StatusWindow::kFocusChanged);
+  left->SendMessage(engine, 100303, 1, craft->GetId(), 0, 0, 0);
+  EXPECT_EQ(left->GetShownObject(), nullptr);
+  left->SendMessage(engine, 100305, 5, craft->GetId(), 0, 0, 0);
+  EXPECT_EQ(left->GetShownObject(), craft);
+}
+
+TEST_F(StatusWindowTest, RealignmentFromTheEngineTakesItsCurrentWorld) {
+  auto* panel = new StatusWindow(engine, font, 5, 5, 260, 140);
+  panel->SetParent(parent);
+  panel->SetContext(engine, nullptr, "", "");
+  EXPECT_EQ(panel->GetDimension(), nullptr);
+  panel->SendMessage(nullptr, 100306, 1, 0, 0, 0, 0);
+  EXPECT_EQ(panel->GetDimension(), nullptr);
+  panel->SendMessage(engine, 100306, 1, 0, 0, 0, 0);
+  EXPECT_EQ(panel->GetDimension(), world);
+  // A context of something that is no world clears it; one without the Engine does nothing.
+  panel->SetContext(engine, engine, "", "");
+  EXPECT_EQ(panel->GetDimension(), nullptr);
+  panel->SetContext(world, world, "", "");
+  EXPECT_EQ(panel->GetDimension(), nullptr);
+}
+
+TEST_F(StatusWindowTest, OnlyTheTargetPanelGetsTheCommButtonBesideTheShieldDisplay) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  StatusWindow* right = Panel(StatusWindow::kTargetChanged);
+  StatusWindow* left = Panel(StatusWindow::kFocusChanged);
+  right->SetObject(craft);
+  left->SetObject(craft);
+  DrawFrame(parent);
+  for (StatusWindow* panel : {right, left}) {
+    ShieldDisplay* display = panel->GetShieldDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetParent(), parent);
+    EXPECT_EQ(display->GetX(), 50);
+    EXPECT_EQ(display->GetY(), 50);
+    EXPECT_FLOAT_EQ(display->GetRingSize(), 128.0f);
+    EXPECT_TRUE(display->IsVisible());
+  }
+  EXPECT_EQ(left->GetCommButton(), nullptr);
+  Button* comm = right->GetCommButton();
+  ASSERT_NE(comm, nullptr);
+  EXPECT_STREQ(comm->GetName(), "comm");
+  EXPECT_STREQ(comm->GetText(), "COMM");
+  EXPECT_EQ(comm->GetX(), 10);
+  EXPECT_EQ(comm->GetY(), 120);
+  EXPECT_EQ(comm->GetParent(), parent);
+  EXPECT_TRUE(comm->IsVisible());
+  // A craft that stands for no world-simulation unit has no one to talk to.
+  EXPECT_FALSE(comm->IsInteractive());
+  // A second drawing makes nothing more.
+  const std::size_t children = parent->children.size();
+  DrawFrame(parent);
+  EXPECT_EQ(parent->children.size(), children);
+}
+
+TEST_F(StatusWindowTest, AnObjectInNoWorldKeepsTheHeadingAndStripButClearsTheHandle) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  Arm(craft, "hudlaser", 0);
+  StatusWindow* panel = Panel();
+  panel->SetObject(craft);
+  DrawFrame(parent);
+  const std::string heading = panel->GetHeading().GetText();
+  Ball outside("outside");
+  outside.active = 1;
+  panel->SetObject(&outside);
+  EXPECT_EQ(panel->GetShownHandle().id, 0);
+  EXPECT_EQ(panel->GetShownHandle().index, 0);
+  EXPECT_EQ(panel->GetHeading().GetText(), heading);
+  EXPECT_EQ(panel->GetEntries().size(), 1u);
+  EXPECT_EQ(panel->GetShownObject(), craft);
+}
+
+TEST_F(StatusWindowTest, AnObjectThatLeavesTheWorldStopsThePanelAndDisablesItsShields) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  StatusWindow* panel = Panel();
+  panel->SetObject(craft);
+  DrawFrame(parent);
+  ASSERT_NE(panel->GetShieldDisplay(), nullptr);
+  DrawFrame(parent);
+  EXPECT_FALSE(panel->GetShieldDisplay()->IsDisabled());
+  world->Clear();
+  const auto items = DrawFrame(parent);
+  EXPECT_TRUE(panel->GetShieldDisplay()->IsDisabled());
+  EXPECT_TRUE(items.empty());
+  EXPECT_TRUE(font->printed.empty());
+  // A null object clears the strip and the shown object.
+  panel->SetObject(nullptr);
+  EXPECT_EQ(panel->GetShownObject(), nullptr);
+  EXPECT_TRUE(panel->GetEntries().empty());
+}
+
+}  // namespace
