@@ -20,13 +20,6 @@ constexpr float kArrivalRadii = 1.3f;
 constexpr float kArrivalClearanceRadii = 10.0f;
 constexpr std::int32_t kCloseWindow = 800001;
 
-// A sound on the channel of its owner, so a repeated request re-uses it.
-void PlayOwnedSound(std::int32_t sample, const zObject& owner) {
-  if (gEngine && gEngine->activeSoundDriver) {
-    gEngine->activeSoundDriver->PlaySample(sample, owner.GetId(), 0.5f, UiSoundVolume, 1.0f);
-  }
-}
-
 // The object to fly to: the destination, or when it is not navigable the last of its active
 // navigable children within twice its distance.
 WorldObject* NavigableCandidate(WorldObject& destination, Craft& player) {
@@ -56,6 +49,12 @@ Position ArrivalPoint(WorldObject& candidate, Craft& player, Dimension& world) {
 }
 
 }  // namespace
+
+void PlayOwnedSound(std::int32_t sample, const zObject& owner) {
+  if (gEngine && gEngine->activeSoundDriver) {
+    gEngine->activeSoundDriver->PlaySample(sample, owner.GetId(), 0.5f, UiSoundVolume, 1.0f);
+  }
+}
 
 void EngageAutopilot(zObject* destination) {
   Craft* player = AsCraftObject(PlayerCraft);

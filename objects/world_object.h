@@ -132,6 +132,8 @@ class WorldObject : public WorldObjectPort {
   virtual void ComputeRadius();
   float GetRadius() override;
   float GetRadiusField() const { return radius_; }
+  // Length over width of the largest model (0 without one).
+  float GetModelAspect() const { return sizeRatio1_; }
   bool IsInRange(const Vector& origin, const Vector& direction, double range, float factor);
   void RefreshVisibility();
   void SetVisible(bool show, bool remember);

@@ -6,7 +6,8 @@
 // nebula-fomalhaut.h3d with nebula-fomalhaut-SUFFIX.bmp (512 x 512), SUFFIX px nx py ny pz nz;
 // each face also has a glow layer of its brightest stars, NAME-SUFFIX-glow.bmp (256 x 256).
 // The star systems' skies sky-vessen, sky-aurin, sky-belvas, sky-provingground and
-// sky-hyperspace are written the same way with 384 x 384 faces and 128 x 128 glow layers.
+// sky-hyperspace are written the same way with 384 x 384 faces and 128 x 128 glow layers, and
+// so is the star map's backdrop starmap_background.
 // Also dynacube.jpg, the neutral sky picture of shiny materials.
 
 #include <algorithm>
@@ -191,6 +192,21 @@ const StarFieldLook kSystemSkies[] = {
      0xD17E0105},
 };
 
+// The star map's backdrop: a deep blue field, a faint band and sparse stars, calm enough for the
+// markers and lines drawn over it.
+const StarFieldLook kStarMapBackground{"starmap_background",
+                                       Vec3{0.0, 0.3, 1.0},
+                                       Rgb{0.020, 0.030, 0.060},
+                                       Rgb{0.030, 0.035, 0.060},
+                                       Rgb{0.010, 0.014, 0.040},
+                                       Rgb{0.004, 0.006, 0.020},
+                                       384,
+                                       128,
+                                       1500,
+                                       4000,
+                                       0x5EED0201,
+                                       0xD17E0201};
+
 // The star field: a dark sky, a faint band of the galaxy with dust lanes and a brighter core,
 // and many stars, crowded along the band.
 void MakeStarField(const std::filesystem::path& gfx, const StarFieldLook& look) {
@@ -320,6 +336,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(gfx);
     MakeStarField(gfx, kStarbox);
     for (const StarFieldLook& look : kSystemSkies) MakeStarField(gfx, look);
+    MakeStarField(gfx, kStarMapBackground);
     MakeNebula(gfx);
     MakeDynacube(gfx);
   });

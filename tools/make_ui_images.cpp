@@ -1,7 +1,7 @@
 // Draws the interface's pictures (PNG with alpha) into GAME_DIR/gfx/ui: the button caps, a
 // nine-region frame, the corner, edge and fill tiles of the plain window frame, the mouse
-// cursor, the translucent panel backdrop, the title (the game's name drawn with FreeType) and
-// the console's default picture.
+// cursor, the translucent panel backdrop, the title (the game's name drawn with FreeType), the
+// console's default picture and the maps' craft icon.
 //
 // Usage: make_ui_images GAME_DIR SANS_BOLD.ttf
 //
@@ -136,6 +136,30 @@ Image8 Cursor() {
   return image;
 }
 
+// The maps' default craft icon: a white dart seen from above, its nose pointing down the
+// picture (the maps turn it by the craft's heading), with a soft edge.
+Image8 CraftIcon() {
+  Image8 image(kFill, kFill, 4);
+  // The dart's outline: the nose at the bottom centre, the wings' tips at the top corners and
+  // a notch in the tail.
+  const double nose[2] = {32.0, 60.0}, left[2] = {6.0, 6.0}, right[2] = {58.0, 6.0},
+               notch[2] = {32.0, 20.0};
+  auto side = [](const double* a, const double* b, double x, double y) {
+    return ((b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0])) /
+           std::hypot(b[0] - a[0], b[1] - a[1]);
+  };
+  for (int y = 0; y < kFill; ++y) {
+    for (int x = 0; x < kFill; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      // Inside when on the inner side of every edge (distances in pixels).
+      const double inside = std::min({side(nose, left, px, py), side(left, notch, px, py),
+                                      side(notch, right, px, py), side(right, nose, px, py)});
+      Put(image, x, y, 1.0, std::clamp(inside + 0.5, 0.0, 1.0));
+    }
+  }
+  return image;
+}
+
 // The console's default picture: a dim emblem ring.
 Image8 ConsolePicture() {
   Image8 image(kFill, kFill, 4);
@@ -209,5 +233,6 @@ int main(int argc, char** argv) {
     assets::WriteImage(ui / "backdrop.png", FillTile(0.35));
     assets::WriteImage(ui / "title.png", Title(args[2]));
     assets::WriteImage(ui / "console-default.png", ConsolePicture());
+    assets::WriteImage(ui / "craft-icon.png", CraftIcon());
   });
 }

@@ -5,6 +5,9 @@
 #include "cockpit/hud/gauge_panel.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
+#include "cockpit/maps/map_handlers.h"
+#include "cockpit/maps/star_map.h"
+#include "cockpit/maps/system_map.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/startup.h"
@@ -105,12 +108,41 @@ StatusWindow* BuildStatusWindow(Engine& engine, const char* title, const char* s
   return panel;
 }
 
+// A map screen's button: its caption, place and click.
+void AddMapButton(Engine& engine, const char* caption, std::int32_t x, std::int32_t y,
+                  void (*click)(Button*)) {
+  auto* button = new Button("cg", caption, x, y, SmallFont);
+  button->SetStyle(&engine, "button-rounded");
+  button->SetOnClick(click);
+  engine.AddWindow(button);
+}
+
+// The two maps, made while the game screen is current (each stands there hidden), and the
+// buttons on each map's own screen.
+void BuildMapScreens(Engine& engine) {
+  TheSystemMap = new SystemMap(&engine);
+  TheStarMap = new StarMap(&engine);
+  engine.SelectScreen(TheSystemMap->GetScreenIndex());
+  AddMapButton(engine, "Exit", 10, 10, CloseMapScreen);
+  AddMapButton(engine, "View player", 10, 30, SystemMapViewPlayer);
+  AddMapButton(engine, "View star system", 110, 30, SystemMapViewSystem);
+  AddMapButton(engine, "Engage autopilot", 300, 30, SystemMapEngageAutopilot);
+  engine.SelectScreen(TheStarMap->GetScreenIndex());
+  AddMapButton(engine, "Exit", 10, 10, CloseMapScreen);
+  AddMapButton(engine, "View player", 10, 30, StarMapViewPlayer);
+  AddMapButton(engine, "View cluster", 110, 30, StarMapViewCluster);
+  AddMapButton(engine, "Engage autopilot", 300, 30, StarMapEngageAutopilot);
+  AddMapButton(engine, "Tactical", 450, 30, OpenSystemMap);
+  engine.SelectScreen(gStartup.gameScreen);
+}
+
 // The function panel's button that opens the system map.
 void BuildFunctionButtons(Engine& engine) {
   auto* tactical = new Button("cg", "", static_cast<std::int32_t>(kFunctionButtonsX + 40.0f),
                               static_cast<std::int32_t>(kFunctionButtonsY + 69.0f), SmallFont);
   tactical->fixed = true;
   tactical->SetStyle(&engine, "button-fp-tactical");
+  tactical->SetOnClick(OpenSystemMap);
   tactical->SetParent(FunctionPanel);
 }
 
@@ -125,6 +157,7 @@ void BuildWindows(Engine& engine) {
       BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFollowFocus);
   TargetStatusPanel =
       BuildStatusWindow(engine, "statw", "statuswindow-right", kRight, kFollowTarget);
+  BuildMapScreens(engine);
   if (FunctionPanel) BuildFunctionButtons(engine);
   if (CurrentDimension) CurrentDimension->RebuildObjectLists();
   engine.SelectScreen(previousScreen);
