@@ -9,7 +9,10 @@
 #include "craft/craft_factories.h"
 #include "engine/ports/factories.h"
 #include "mission/ai_script_functions.h"
+#include "mission/camera_script_functions.h"
 #include "mission/console_script_functions.h"
+#include "mission/starsystem_script_functions.h"
+#include "mission/worldsim_script_functions.h"
 #include "objects/object_factories.h"
 #include "ui/link/presentation_factories.h"
 #include "world/dimension.h"
@@ -22,6 +25,9 @@ void RegisterGameFactories() {
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
   RegisterAIScriptFunctions();
+  RegisterCameraScriptFunctions();
+  RegisterStarSystemScriptFunctions();
+  RegisterWorldSimScriptFunctions();
   RegisterWorldFactories(Factories());
   Factories().createGalaxy = CreateGalaxy;
   RegisterObjectFactories(Factories());

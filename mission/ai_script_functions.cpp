@@ -11,6 +11,7 @@
 #include "ai/ai_action_idle.h"
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"
+#include "mission/script_call_args.h"
 #include "script/call_dispatch.h"
 #include "script/evaluate.h"
 #include "script/script_thread.h"
@@ -27,19 +28,10 @@ constexpr std::int32_t kNewDock = 29;
 constexpr std::int32_t kNewBoard = 30;
 constexpr std::int32_t kNewFollow = 31;
 
-std::int32_t IntArg(const ScriptCallFrame& frame, int index) {
-  return ScriptNumberToInt(frame.args[index].number);
-}
-
-float FloatArg(const ScriptCallFrame& frame, int index) {
-  return static_cast<float>(frame.args[index].number);
-}
-
 // The new order joins the thread's opened objects; its id is the defined result.
 void OpenOrder(ScriptCallFrame& frame, AIAction* action) {
   frame.thread.OpenObject(action);
-  frame.result.number = action->GetId();
-  frame.result.truth = 1;
+  SetDefinedNumber(frame, action->GetId());
 }
 
 // The world object of a handle; null for none or another kind of object.
