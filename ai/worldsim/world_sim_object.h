@@ -19,10 +19,6 @@ class ConversationPort;
 class ObjectInfo;
 class AffiliationManager;
 
-inline constexpr std::int32_t kTypeWorldSimObject = 7001;
-inline constexpr std::int32_t kTypeSimUnit = 7002;
-inline constexpr std::int32_t kTypeSimGroup = 7003;
-
 class WorldSimObject : public WorldSimObjectPort {
  public:
   // The notification of a switch of the current world: p1 the world entered, p2 the one left.
@@ -34,7 +30,7 @@ class WorldSimObject : public WorldSimObjectPort {
   WorldSimObject& operator=(const WorldSimObject&) = delete;
 
   // The object's own conversation (containers and units fall back on their owner's).
-  virtual ConversationPort* GetConversation() { return conversation; }
+  ConversationPort* GetConversation() override { return conversation; }
   void PassDown(std::int32_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) override {
   }
   // Ends the object: it stops ageing and the manager deletes it at its next update.

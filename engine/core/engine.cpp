@@ -96,6 +96,10 @@ Engine::~Engine() {
   runningScripts.clear();
   delete galaxy;
   delete worldSimulation;
+  // After the world simulation: its units let go of the conversations they hold.
+  conversationQueue.clear();
+  for (ConversationPort* conversation : conversations) delete conversation;
+  conversations.clear();
   delete console;
   delete musicManager;
   if (activeSoundDriver != soundSystem) delete activeSoundDriver;

@@ -155,8 +155,18 @@ class Engine : public zObject {
   void DestroyObjectives();
   void AddConversation(ConversationPort* conversation);
   ConversationPort* FindConversation(const char* name);
-  // Takes the first waiting conversation (its branch becomes current), or null.
+  // Takes the first waiting conversation (its branch becomes the one it starts with), or null.
   ConversationPort* PopListEntry();
+  // ---- Starting conversations (engine/core/conversation_start.cpp) -------------------------
+  // Starts the conversation at the branch of that title (empty or unknown: its first open
+  // top-level branch): true when the conversation window shows it now; false when it was
+  // queued, is shown already from that branch, or there is no conversation or window.
+  bool StartConversation(ConversationPort* conversation, const char* title);
+  // The conversation of a world-simulation object (a unit or group, else its owner's); false
+  // for another object, none or without a conversation window.
+  bool StartConversationByObject(zObject* object, const char* title);
+  // The listed conversation of that name.
+  bool StartConversationByName(const char* name, const char* title);
   AffiliationPort* FindAffiliation(const char* name);
   void AddRunningScript(ScriptThread* thread);
   void AddTimer(const char* eventName, float seconds);
@@ -381,7 +391,7 @@ class Engine : public zObject {
   std::vector<String> movieQueue;
   UIWidgetPort* inventoryView = nullptr;
   MessageWindowPort* conversationWindow = nullptr;
-  std::vector<ConversationPort*> conversations;
+  std::vector<ConversationPort*> conversations;  // owned
   std::vector<ConversationQueueEntry> conversationQueue;
   std::vector<TimerRecord> timers;
   bool objectivesChanged = false;

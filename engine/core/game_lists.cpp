@@ -69,7 +69,7 @@ ConversationPort* Engine::PopListEntry() {
   if (conversationQueue.empty()) return nullptr;
   const ConversationQueueEntry entry = conversationQueue.front();
   conversationQueue.erase(conversationQueue.begin());
-  if (entry.conversation) entry.conversation->SetCurrentBranch(entry.branch);
+  if (entry.conversation) entry.conversation->SetForcedBranch(entry.branch);
   return entry.conversation;
 }
 

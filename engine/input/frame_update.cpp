@@ -99,8 +99,8 @@ void StartQueuedConversation(Engine& engine) {
   }
   ConversationPort* conversation = engine.PopListEntry();
   if (!conversation) return;
-  const ConversationBranchPort* branch = conversation->GetCurrentBranch();
-  conversation->Start(branch ? branch->GetName() : "");
+  // It opens at the branch it was queued with, whatever that branch's title.
+  conversation->Start(conversation->GetForcedBranch());
 }
 
 void ApplyChangedSettings(Engine& engine) {

@@ -6,6 +6,13 @@
 #include "object/zobject.h"
 
 class ScriptThread;
+class ConversationPort;
+
+// The type codes of the world-simulation objects: the manager, affiliations and fleets; units;
+// groups.
+inline constexpr std::int32_t kTypeWorldSimObject = 7001;
+inline constexpr std::int32_t kTypeSimUnit = 7002;
+inline constexpr std::int32_t kTypeSimGroup = 7003;
 
 // A node of the world simulation; the Engine keeps the root (the affiliation manager).
 class WorldSimObjectPort : public zObject {
@@ -16,7 +23,18 @@ class WorldSimObjectPort : public zObject {
   // dimension pointer) and left world p2.
   virtual void PassDown(std::int32_t code, std::intptr_t p1, std::intptr_t p2, std::intptr_t p3,
                         std::intptr_t p4) = 0;
+  // The object's conversation (units and containers fall back on their owner's); null: none.
+  virtual ConversationPort* GetConversation() { return nullptr; }
 };
+
+// The object as a world-simulation object, by its type code; null for any other object.
+inline WorldSimObjectPort* AsWorldSimObject(zObject* object) {
+  if (!object) return nullptr;
+  const std::int32_t code = object->GetTypeCode();
+  return code >= kTypeWorldSimObject && code <= kTypeSimGroup
+             ? static_cast<WorldSimObjectPort*>(object)
+             : nullptr;
+}
 
 // A battle-level faction (type code 9800), registered in the Engine's named table under
 // "affiliation-" and its name. The faction is a world object (WorldObjectPort::AsAffiliation

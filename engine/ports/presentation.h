@@ -162,4 +162,7 @@ class MessageWindowPort : public UIWidgetPort {
   virtual UIWidgetPort* GetSpeakerPicture() const = 0;
   // The conversation open in the window; null while it is closed.
   virtual ConversationPort* GetOpenConversation() const = 0;
+  // Opens the window on the conversation, which starts playing from its forced branch or its
+  // first open top-level branch.
+  virtual void ShowConversation(ConversationPort* conversation) = 0;
 };

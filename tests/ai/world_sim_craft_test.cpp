@@ -11,9 +11,10 @@ namespace {
 // A conversation that remembers the owner it was last given.
 class OwnedConversation : public ConversationPort {
  public:
-  ConversationBranchPort* GetCurrentBranch() const override { return nullptr; }
-  void SetCurrentBranch(ConversationBranchPort*) override {}
-  bool Start(const char*) override { return false; }
+  ConversationBranchPort* GetForcedBranch() const override { return nullptr; }
+  void SetForcedBranch(ConversationBranchPort*) override {}
+  ConversationBranchPort* FindBranchByTitle(const char*) override { return nullptr; }
+  bool Start(ConversationBranchPort*) override { return false; }
   void SetOwner(zObject* newOwner) override { owner = newOwner; }
   zObject* owner = nullptr;
 };

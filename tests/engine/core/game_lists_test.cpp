@@ -40,9 +40,10 @@ class TestObjective : public ObjectivePort {
 class TestConversation : public ConversationPort {
  public:
   explicit TestConversation(const char* conversationName) { name = conversationName; }
-  ConversationBranchPort* GetCurrentBranch() const override { return branch; }
-  void SetCurrentBranch(ConversationBranchPort* b) override { branch = b; }
-  bool Start(const char*) override { return true; }
+  ConversationBranchPort* GetForcedBranch() const override { return branch; }
+  void SetForcedBranch(ConversationBranchPort* b) override { branch = b; }
+  ConversationBranchPort* FindBranchByTitle(const char*) override { return nullptr; }
+  bool Start(ConversationBranchPort*) override { return true; }
   ConversationBranchPort* branch = nullptr;
 };
 
@@ -91,22 +92,24 @@ TEST_F(GameListsTest, ObjectivesAreFoundByNameThenInTheirTrees) {
 }
 
 TEST_F(GameListsTest, ConversationsAndTheirQueue) {
-  TestConversation hello("hello"), unnamed("");
-  engine->AddConversation(&hello);
-  engine->AddConversation(&hello);
-  engine->AddConversation(&unnamed);
+  // The Engine's list owns its conversations.
+  auto* hello = new TestConversation("hello");
+  auto* unnamed = new TestConversation("");
+  engine->AddConversation(hello);
+  engine->AddConversation(hello);
+  engine->AddConversation(unnamed);
   EXPECT_EQ(engine->conversations.size(), 2u);
-  EXPECT_EQ(engine->FindConversation("hello"), &hello);
-  EXPECT_EQ(engine->FindConversation(""), &unnamed);
+  EXPECT_EQ(engine->FindConversation("hello"), hello);
+  EXPECT_EQ(engine->FindConversation(""), unnamed);
   EXPECT_EQ(engine->FindConversation("hell"), nullptr);
 
   ConversationBranchPort branchA, branchB;
-  engine->conversationQueue.push_back({&hello, &branchA});
-  engine->conversationQueue.push_back({&unnamed, &branchB});
-  EXPECT_EQ(engine->PopListEntry(), &hello);
-  EXPECT_EQ(hello.branch, &branchA);
-  EXPECT_EQ(engine->PopListEntry(), &unnamed);
-  EXPECT_EQ(unnamed.branch, &branchB);
+  engine->conversationQueue.push_back({hello, &branchA});
+  engine->conversationQueue.push_back({unnamed, &branchB});
+  EXPECT_EQ(engine->PopListEntry(), hello);
+  EXPECT_EQ(hello->branch, &branchA);
+  EXPECT_EQ(engine->PopListEntry(), unnamed);
+  EXPECT_EQ(unnamed->branch, &branchB);
   EXPECT_EQ(engine->PopListEntry(), nullptr);
 }
 

@@ -153,7 +153,7 @@ TEST_F(MessageLineTest, AWaitingConversationStartsOnceTheWindowIsFree) {
 
   conversationWindow.open = nullptr;
   Frame(0.0f);
-  EXPECT_EQ(second.starts, std::vector<std::string>{""}) << "no branch: the empty title";
+  EXPECT_EQ(second.starts, std::vector<std::string>{""}) << "queued without a branch";
   EXPECT_TRUE(engine->conversationQueue.empty());
 }
 

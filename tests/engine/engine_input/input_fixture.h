@@ -82,6 +82,7 @@ class RecordingConversationWindow : public RecordingWidgetOf<MessageWindowPort> 
  public:
   UIWidgetPort* GetSpeakerPicture() const override { return nullptr; }
   ConversationPort* GetOpenConversation() const override { return open; }
+  void ShowConversation(ConversationPort* conversation) override { open = conversation; }
   ConversationPort* open = nullptr;
 };
 
@@ -90,15 +91,17 @@ class NamedBranch : public ConversationBranchPort {
   explicit NamedBranch(const char* branchName) { SetName(branchName); }
 };
 
-// A conversation that opens in the window when started and records the titles it was given.
+// A conversation that opens in the window when started and records the names of the branches
+// it was started at ("" for none).
 class RecordingConversation : public ConversationPort {
  public:
   explicit RecordingConversation(RecordingConversationWindow* window) : window_(window) {}
-  ConversationBranchPort* GetCurrentBranch() const override { return branch; }
-  void SetCurrentBranch(ConversationBranchPort* b) override { branch = b; }
-  bool Start(const char* title) override {
-    starts.emplace_back(title);
-    window_->open = this;
+  ConversationBranchPort* GetForcedBranch() const override { return branch; }
+  void SetForcedBranch(ConversationBranchPort* b) override { branch = b; }
+  ConversationBranchPort* FindBranchByTitle(const char*) override { return nullptr; }
+  bool Start(ConversationBranchPort* at) override {
+    starts.emplace_back(at ? at->GetName() : "");
+    window_->ShowConversation(this);
     return true;
   }
   ConversationBranchPort* branch = nullptr;
