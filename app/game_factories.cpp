@@ -11,6 +11,7 @@
 #include "mission/ai_script_functions.h"
 #include "mission/camera_script_functions.h"
 #include "mission/console_script_functions.h"
+#include "mission/conversation_script_functions.h"
 #include "mission/starsystem_script_functions.h"
 #include "mission/worldsim_script_functions.h"
 #include "objects/object_factories.h"
@@ -26,6 +27,7 @@ void RegisterGameFactories() {
   RegisterConsoleScriptFunctions();
   RegisterAIScriptFunctions();
   RegisterCameraScriptFunctions();
+  RegisterConversationScriptFunctions();
   RegisterStarSystemScriptFunctions();
   RegisterWorldSimScriptFunctions();
   RegisterWorldFactories(Factories());
