@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
 
 Conversation::Conversation(ConfigBlock* block) {
   if (!block) return;
@@ -10,7 +13,14 @@ Conversation::Conversation(ConfigBlock* block) {
   if (const String* value = block->FindByName("description")) description = *value;
 }
 
-Conversation::~Conversation() = default;
+Conversation::~Conversation() {
+  // A conversation that goes before the Engine (a unit's own one) leaves the waiting queue.
+  if (Engine* engine = gEngine) {
+    std::erase_if(engine->conversationQueue, [this](const ConversationQueueEntry& entry) {
+      return entry.conversation == this;
+    });
+  }
+}
 
 ConversationBranch* Conversation::AddBranch(ConfigBlock* block) {
   auto branch = std::make_unique<ConversationBranch>(block);

@@ -11,13 +11,10 @@ class ConversationBranch;
 
 class ConversationLine : public zObject {
  public:
-  static constexpr const char* kPlayerSpeaker = "-1";
-  static constexpr const char* kOwnerSpeaker = "-2";
-
   // The defaults, then the block's "line" and "id_speaker" (a null block keeps the defaults).
   explicit ConversationLine(ConfigBlock* block);
 
   ConversationBranch* branch = nullptr;  // set by ConversationBranch::AddLine
   String text{""};
-  String speaker{kOwnerSpeaker};
+  String speaker{"-2"};  // the conversation's owner
 };

@@ -207,11 +207,15 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
                                                : FindStarSystem(target.GetText());
   AffiliationManager* simulation = CurrentWorldSimulation();
   if (simulation && ship) simulation->AssignCraft(ship, system, Text(block, "unit").GetText());
+  SimUnit* unit = ship ? ship->simUnit : nullptr;
+  if (unit) {
+    const String* talk = block.FindByName("conversation");
+    unit->TakeConversation(talk ? talk->GetText() : nullptr);
+  }
   if (target.GetLength() == 0 || target == world.GetName()) {
     craft->JoinDimension(&world);
     return;
   }
-  SimUnit* unit = ship ? ship->simUnit : nullptr;
   if (!unit) {
     ShowError((String("Craft ") + craft->GetName() +
                ": this is not a world craft, yet a starsystem was specified")

@@ -34,7 +34,7 @@ SimUnit::SimUnit(Fleet* owner, Craft* craft) : fleet(owner) {
 
 SimUnit::~SimUnit() {
   UnlinkCraft();
-  if (conversation) conversation->SetOwner(nullptr);
+  ReleaseConversation();
   if (group) group->RemoveUnit(this);
 }
 

@@ -57,6 +57,13 @@ class SimUnit : public WorldSimObject {
   float TravelTime(const char* systemName) const;
   StarSystem* GetStarSystem() const;
 
+  // ---- Conversation (sim_unit_conversation.cpp) --------------------------------------------
+  // The conversation a worldship block gives the unit. With a name: the Engine's conversation
+  // of that name, which the unit then owns as speaker (none when no conversation has the
+  // name). Without one, when the unit has none yet: a new empty conversation of its own, which
+  // goes with the unit.
+  void TakeConversation(const char* name);
+
   // ---- Route planning (sim_unit_route.cpp) -------------------------------------------------
   void PlanRoute();
 
@@ -89,5 +96,9 @@ class SimUnit : public WorldSimObject {
   // Starts a leg of the own star system towards the position, timed by the hyperdrive.
   void FlyTo(Craft& craft, const Position& destination);
 
+  // Lets the conversation go: its own one is deleted, a listed one loses its owner.
+  void ReleaseConversation();
+
   Craft* craft_ = nullptr;  // the craft standing for the unit, while linked
+  bool ownsConversation_ = false;
 };

@@ -1,5 +1,5 @@
-// A stand-in for a HUD widget that keeps what the Engine gives it, for tests of code that talks
-// to widgets through their port.
+// A stand-in widget for the Engine's HUD windows that keeps what it is given: text, colour,
+// picture, disabled state and re-layouts.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,104 @@
+// Conversations on an Engine with a small message window that plays them the way the HUD's
+// does: showing one selects its first branch, Play asks for lines until none comes, Close
+// resets it and shows the next waiting one. Conversations are read from text whose blocks are
+// separated by "BLOCK" lines, as a conversation file groups them.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ports/presentation.h"
+#include "mission/conversation.h"
+#include "tests/engine/console/console_fixture.h"
+#include "tests/engine/support/recording_widget.h"
+
+class TestMessageWindow : public RecordingWidgetOf<MessageWindowPort> {
+ public:
+  UIWidgetPort* GetSpeakerPicture() const override { return nullptr; }
+  ConversationPort* GetOpenConversation() const override { return shown; }
+  void ShowConversation(ConversationPort* conversation) override {
+    shown = static_cast<Conversation*>(conversation);
+    if (shown) shown->SelectFirstOpenBranch();
+  }
+  // Resets the conversation and shows the first waiting one.
+  void Close(Engine& engine) {
+    if (shown) shown->Reset();
+    shown = nullptr;
+    if (ConversationPort* next = engine.PopListEntry()) ShowConversation(next);
+  }
+
+  Conversation* shown = nullptr;
+};
+
+// "speaker: text" of a line; "-" for none.
+inline std::string Said(const ConversationLine* line) {
+  return line ? line->speaker.GetText() + std::string(": ") + line->text.GetText() : "-";
+}
+
+// The titles of the reply list, joined by "|".
+inline std::string Replies(const Conversation& conversation) {
+  std::string joined;
+  for (const ConversationBranch* reply : conversation.GetReplies()) {
+    if (!joined.empty()) joined += "|";
+    joined += reply->title.GetText();
+  }
+  return joined;
+}
+
+// Every line Advance hands out until it gives none (at most 50), then "[" replies "]".
+inline std::vector<std::string> PlayToPause(Conversation& conversation) {
+  std::vector<std::string> shown;
+  for (int i = 0; i < 50; ++i) {
+    const ConversationLine* line = conversation.Advance();
+    if (!line) break;
+    shown.push_back(Said(line));
+  }
+  shown.push_back("[" + Replies(conversation) + "]");
+  return shown;
+}
+
+class ConversationFixture : public ConsoleFixture {
+ protected:
+  void SetUp() override {
+    ConsoleFixture::SetUp();
+    engine->conversationWindow = &window;
+  }
+  void TearDown() override {
+    engine->conversationWindow = nullptr;
+    ConsoleFixture::TearDown();
+  }
+
+  // The conversations of the text (begun, in the Engine's list); the last one is returned.
+  Conversation* Read(const std::string& text) {
+    std::vector<std::string> blocks(1);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "BLOCK") {
+        blocks.emplace_back();
+      } else {
+        blocks.back() += line + "\n";
+      }
+    }
+    Conversation* conversation = nullptr;
+    ConversationBranch* branch = nullptr;
+    for (const std::string& blockText : blocks) {
+      ConfigBlock block(true);
+      ParseBlock(&block, "\n", String(blockText.c_str()));
+      const String type = GetBlockType(&block);
+      if (type == "conversation") {
+        if (conversation) conversation->Begin();
+        conversation = new Conversation(&block);
+        engine->AddConversation(conversation);
+      } else if (type == "branch" && conversation) {
+        branch = conversation->AddBranch(&block);
+      } else if (type == "line" && branch) {
+        branch->AddLine(&block);
+      }
+    }
+    if (conversation) conversation->Begin();
+    return conversation;
+  }
+
+  TestMessageWindow window;
+};
