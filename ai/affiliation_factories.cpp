@@ -14,6 +14,7 @@
 #include "object/type_codes.h"
 #include "script/script_hooks.h"
 #include "world/dimension.h"
+#include "world/script_dimension.h"
 
 namespace {
 
@@ -36,12 +37,9 @@ Affiliation* MakeOrReload(Engine& engine, const String& name) {
   return KeptAffiliations().back().get();
 }
 
-// The world of an active world object (the object itself when it is a world).
-Dimension* OwnerDimension(zObject* owner) {
-  if (!owner) return nullptr;
-  if (owner->GetTypeCode() == kTypeDimension) return static_cast<Dimension*>(owner);
-  WorldObject* object = AsWorld(owner);
-  return object ? object->GetWorld() : nullptr;
+Dimension* CurrentDimension() {
+  Engine* engine = gEngine;
+  return engine ? AsDimension(engine->currentDimension) : nullptr;
 }
 
 void RegisterScriptHooks() {
@@ -56,14 +54,23 @@ void RegisterScriptHooks() {
     WorldObject* target = craft ? craft->GetTarget() : nullptr;
     return target ? target->GetId() : 0;
   };
-  hooks.ownerWorld = [](zObject* owner) -> zObject* { return OwnerDimension(owner); };
-  hooks.ownerGlobalStore = [](zObject* owner) -> zObject* { return OwnerDimension(owner); };
-  hooks.findObjectById = [](zObject* owner, std::int32_t id) -> zObject* {
-    Dimension* world = OwnerDimension(owner);
-    if (!world) {
+  // An objective acts in the Engine's current world and keeps its variables in the world
+  // simulation; a world object acts in its own world, which holds its variables while it is
+  // active. Other owners (the Engine running a conversation's or a menu's script) act in no
+  // world and keep the store their thread was given.
+  hooks.ownerWorld = [](zObject* owner) -> zObject* {
+    if (owner->GetTypeCode() == kTypeObjective) return CurrentDimension();
+    return OwnerDimension(owner);
+  };
+  hooks.ownerGlobalStore = [](zObject* owner, zObject* current) -> zObject* {
+    if (owner->GetTypeCode() == kTypeObjective) {
       Engine* engine = gEngine;
-      world = engine ? AsDimension(engine->currentDimension) : nullptr;
+      return engine && engine->worldSimulation ? engine->worldSimulation : current;
     }
+    return owner->active ? OwnerDimension(owner) : current;
+  };
+  hooks.findObjectById = [](zObject* owner, std::int32_t id) -> zObject* {
+    Dimension* world = ScriptLookupDimension(owner);
     return world && id > 0 ? world->FindObjectById(id, true) : nullptr;
   };
 }

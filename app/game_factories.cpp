@@ -8,11 +8,16 @@
 #include "cockpit/player_action.h"
 #include "craft/craft_factories.h"
 #include "engine/ports/factories.h"
+#include "mission/affiliation_script_functions.h"
 #include "mission/ai_script_functions.h"
 #include "mission/camera_script_functions.h"
 #include "mission/console_script_functions.h"
 #include "mission/conversation_script_functions.h"
+#include "mission/craft_script_functions.h"
+#include "mission/object_script_functions.h"
+#include "mission/sound_control_script_functions.h"
 #include "mission/starsystem_script_functions.h"
+#include "mission/variable_script_functions.h"
 #include "mission/worldsim_script_functions.h"
 #include "objects/object_factories.h"
 #include "ui/link/presentation_factories.h"
@@ -26,6 +31,11 @@ void RegisterGameFactories() {
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
   RegisterAIScriptFunctions();
+  RegisterObjectScriptFunctions();
+  RegisterAffiliationScriptFunctions();
+  RegisterCraftScriptFunctions();
+  RegisterVariableScriptFunctions();
+  RegisterSoundControlScriptFunctions();
   RegisterCameraScriptFunctions();
   RegisterConversationScriptFunctions();
   RegisterStarSystemScriptFunctions();

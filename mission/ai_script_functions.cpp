@@ -11,7 +11,7 @@
 #include "ai/ai_action_idle.h"
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"
-#include "mission/script_call_args.h"
+#include "mission/script_call_values.h"
 #include "script/call_dispatch.h"
 #include "script/evaluate.h"
 #include "script/script_thread.h"
@@ -28,10 +28,14 @@ constexpr std::int32_t kNewDock = 29;
 constexpr std::int32_t kNewBoard = 30;
 constexpr std::int32_t kNewFollow = 31;
 
+using script_call::FloatArg;
+using script_call::IntArg;
+
 // The new order joins the thread's opened objects; its id is the defined result.
 void OpenOrder(ScriptCallFrame& frame, AIAction* action) {
   frame.thread.OpenObject(action);
-  SetDefinedNumber(frame, action->GetId());
+  frame.result.number = action->GetId();
+  frame.result.truth = 1;
 }
 
 // The world object of a handle; null for none or another kind of object.

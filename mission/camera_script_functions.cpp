@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/engine.h"
-#include "mission/script_call_args.h"
+#include "mission/script_call_values.h"
 #include "object/type_codes.h"
 #include "objects/world_object.h"
 #include "script/script_thread.h"
@@ -11,6 +11,10 @@
 #include "world/dimension.h"
 
 namespace {
+
+using script_call::FloatArg;
+using script_call::IntArg;
+using script_call::SetDefined;
 
 constexpr std::int32_t kCameraMoveTo = 50;
 constexpr std::int32_t kCameraTrack = 51;
@@ -39,7 +43,7 @@ void ChainOrQueue(ScriptCallFrame& frame, Dimension& world, Animator* animator) 
     while (before->next) before = before->next;
     before->next = animator;
   }
-  SetDefinedNumber(frame, animator->GetId());
+  SetDefined(frame.result, animator->GetId());
 }
 
 // The object of a2 (none: a fixed place) and the offset of its camera point a4 (none: 0).
@@ -83,6 +87,9 @@ void CameraTrack(ScriptCallFrame& frame) {
 }  // namespace
 
 void RegisterCameraScriptFunctions() {
-  SetScriptFunctionHandler(kCameraMoveTo, CameraMoveTo);
-  SetScriptFunctionHandler(kCameraTrack, CameraTrack);
+  static constexpr script_call::FunctionEntry kFunctions[] = {
+      {kCameraMoveTo, CameraMoveTo},
+      {kCameraTrack, CameraTrack},
+  };
+  script_call::RegisterFunctions(kFunctions);
 }

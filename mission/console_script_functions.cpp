@@ -1,9 +1,9 @@
 #include "mission/console_script_functions.h"
 
 #include "core/string.h"
-#include "core/text_number.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
+#include "mission/script_call_values.h"
 #include "object/zobject.h"
 #include "script/call_dispatch.h"
 #include "script/script_thread.h"
@@ -34,31 +34,15 @@ void SetConsoleVar(ScriptCallFrame& frame) {
 }
 
 void SetGlobal(ScriptCallFrame& frame) {
-  zObject* store = frame.thread.GetGlobalStore();
-  if (!store) return;
-  const char* name = frame.args[0].text.GetText();
-  const ScriptValue& value = frame.args[1];
-  if (value.type == ScriptValue::kNumber) {
-    store->SetNumberOrAdd(name, value.number);
-  } else {
-    store->SetTextOrAdd(name, value.text.GetText());
+  if (zObject* store = frame.thread.GetGlobalStore()) {
+    script_call::WriteSymbol(*store, frame.args[0].text.GetText(), frame.args[1]);
   }
 }
 
 void GetGlobal(ScriptCallFrame& frame) {
-  zObject* store = frame.thread.GetGlobalStore();
-  if (!store) return;
-  const std::int32_t index = store->FindIndex(frame.args[0].text.GetText());
-  if (index < 0) return;
-  ScriptValue& result = frame.result;
-  if (store->GetTypeAt(index) == ScriptValue::kNumber) {
-    result.type = ScriptValue::kNumber;
-    result.number = store->GetNumberAt(index);
-    return;
+  if (zObject* store = frame.thread.GetGlobalStore()) {
+    script_call::ReadSymbol(frame.result, *store, frame.args[0].text.GetText());
   }
-  result.type = ScriptValue::kText;
-  result.text = store->GetTextAt(index).GetText();
-  result.number = TextToFloat(result.text.GetText());
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "mission/conversation_branch.h"
-#include "mission/script_call_args.h"
+#include "mission/script_call_values.h"
 #include "world/dimension.h"
 
 namespace {
+
+using script_call::IntArg;
+using script_call::TextArg;
 
 constexpr std::int32_t kBeginConversation = 77;
 constexpr std::int32_t kSetConversation = 78;
@@ -85,8 +88,11 @@ void CloseBranch(ScriptCallFrame& frame) {
 }  // namespace
 
 void RegisterConversationScriptFunctions() {
-  SetScriptFunctionHandler(kBeginConversation, BeginConversation);
-  SetScriptFunctionHandler(kSetConversation, SetConversation);
-  SetScriptFunctionHandler(kOpenBranch, OpenBranch);
-  SetScriptFunctionHandler(kCloseBranch, CloseBranch);
+  static constexpr script_call::FunctionEntry kFunctions[] = {
+      {kBeginConversation, BeginConversation},
+      {kSetConversation, SetConversation},
+      {kOpenBranch, OpenBranch},
+      {kCloseBranch, CloseBranch},
+  };
+  script_call::RegisterFunctions(kFunctions);
 }

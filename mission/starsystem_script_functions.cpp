@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/engine.h"
-#include "mission/script_call_args.h"
+#include "mission/script_call_values.h"
 #include "object/type_codes.h"
 #include "objects/world_object.h"
 #include "script/script_thread.h"
@@ -12,6 +12,10 @@
 #include "world/star_system.h"
 
 namespace {
+
+using script_call::IntArg;
+using script_call::SetDefined;
+using script_call::TextArg;
 
 constexpr std::int32_t kGetClosestNavpoint = 75;
 constexpr std::int32_t kGetStarSystemFullName = 76;
@@ -33,7 +37,7 @@ void GetClosestNavpoint(ScriptCallFrame& frame) {
     from = object->GetPosition();
   }
   if (WorldObject* nearest = world->FindNearestObject(from, IntArg(frame, 1) > 0)) {
-    SetDefinedNumber(frame, nearest->GetId());
+    SetDefined(frame.result, nearest->GetId());
   }
 }
 
@@ -43,7 +47,7 @@ void GetStarSystemFullName(ScriptCallFrame& frame) {
   frame.result.text = "";
   if (StarSystem* system = FindStarSystem(TextArg(frame, 0))) {
     frame.result.text = system->GetFullName();
-    SetDefinedNumber(frame, 1.0);
+    SetDefined(frame.result, 1.0);
   }
 }
 
@@ -64,7 +68,10 @@ void LoadObjects(ScriptCallFrame& frame) {
 }  // namespace
 
 void RegisterStarSystemScriptFunctions() {
-  SetScriptFunctionHandler(kGetClosestNavpoint, GetClosestNavpoint);
-  SetScriptFunctionHandler(kGetStarSystemFullName, GetStarSystemFullName);
-  SetScriptFunctionHandler(kLoadObjects, LoadObjects);
+  static constexpr script_call::FunctionEntry kFunctions[] = {
+      {kGetClosestNavpoint, GetClosestNavpoint},
+      {kGetStarSystemFullName, GetStarSystemFullName},
+      {kLoadObjects, LoadObjects},
+  };
+  script_call::RegisterFunctions(kFunctions);
 }

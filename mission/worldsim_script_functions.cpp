@@ -8,11 +8,13 @@
 #include "ai/worldsim/sim_unit.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
-#include "mission/script_call_args.h"
+#include "mission/script_call_values.h"
 #include "world/dimension.h"
 #include "world/star_system.h"
 
 namespace {
+
+using script_call::TextArg;
 
 constexpr std::int32_t kUnitSetDestination = 82;
 constexpr std::int32_t kShipSetDestination = 83;
@@ -130,9 +132,12 @@ void DenyAutopilot(ScriptCallFrame& frame) {
 }  // namespace
 
 void RegisterWorldSimScriptFunctions() {
-  SetScriptFunctionHandler(kUnitSetDestination, UnitSetDestination);
-  SetScriptFunctionHandler(kShipSetDestination, ShipSetDestination);
-  SetScriptFunctionHandler(kShipJoinUnit, ShipJoinUnit);
-  SetScriptFunctionHandler(kAllowAutopilot, AllowAutopilot);
-  SetScriptFunctionHandler(kDenyAutopilot, DenyAutopilot);
+  static constexpr script_call::FunctionEntry kFunctions[] = {
+      {kUnitSetDestination, UnitSetDestination},
+      {kShipSetDestination, ShipSetDestination},
+      {kShipJoinUnit, ShipJoinUnit},
+      {kAllowAutopilot, AllowAutopilot},
+      {kDenyAutopilot, DenyAutopilot},
+  };
+  script_call::RegisterFunctions(kFunctions);
 }

@@ -54,9 +54,15 @@ void zObject::SetScriptValue(const ScriptValue& value) {
 
 void zObject::DeleteConfig() { config.reset(); }
 
-void zObject::AdoptName(String::OwnedText text) { name = text.get(); }
+void zObject::AdoptName(String::OwnedText text) {
+  name = text.get();
+  NoteNameChange();
+}
 
-void zObject::SetName(const char* text) { name = text; }
+void zObject::SetName(const char* text) {
+  name = text;
+  NoteNameChange();
+}
 
 void zObject::SetFullName(const char* text) { fullName = text; }
 

@@ -18,6 +18,10 @@
 class CommandEvent;
 class Message;
 
+// Counts the renames of objects that stand in a world's table (tableIndex set): the worlds'
+// name indexes are rebuilt when it has moved on.
+inline std::uint64_t gTableNameChanges = 0;
+
 class zObject : public SymbolTable {
  public:
   // An empty object (Init).
@@ -103,6 +107,11 @@ class zObject : public SymbolTable {
   // Detaches the children, leaves the parent, releases the configuration block and prints the
   // destruction line (an object destroyed and then deleted prints it twice).
   virtual void Destroy();
+
+  // Notes a change of name of an object in a world's table.
+  void NoteNameChange() const {
+    if (tableIndex >= 0) ++gTableNameChanges;
+  }
 
   // The first non-null child with that name, or null.
   zObject* FindChild(const char* childName) const;

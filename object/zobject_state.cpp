@@ -44,6 +44,7 @@ void zObject::Load(const String& key, const String* value, zObject**, std::int32
   const String& text = value ? *value : String::Empty();
   if (key == "name") {
     name = text.GetText();
+    NoteNameChange();
   } else if (key == "fullname") {
     fullName = text.GetText();
   } else if (key == "parent") {

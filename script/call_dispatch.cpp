@@ -41,6 +41,13 @@ ScriptFunctionHandler GetScriptFunctionHandler(std::int32_t id) {
   return ValidId(id) ? Handlers()[static_cast<std::size_t>(id - 1)] : nullptr;
 }
 
+void SetCallContext(ScriptCallFrame& frame) {
+  frame.owner = frame.thread.GetOwner();
+  if (!frame.owner) return;
+  if (frame.owner->typeCode == kTypeCraft) frame.ownerCraft = frame.owner;
+  if (const auto ownerWorld = GetScriptHooks().ownerWorld) frame.world = ownerWorld(frame.owner);
+}
+
 void CallScriptFunction(ScriptValue& out, const ScriptCall& call, ScriptThread& thread) {
   if (IsPlainUserCall(call)) {
     if (RunUserFunction(thread, call.extra)) {
@@ -57,11 +64,7 @@ void CallScriptFunction(ScriptValue& out, const ScriptCall& call, ScriptThread& 
           ScriptEvaluateExpression(*call.arguments[static_cast<std::size_t>(i)], thread);
     }
   }
-  frame.owner = thread.GetOwner();
-  if (frame.owner) {
-    if (frame.owner->typeCode == kTypeCraft) frame.ownerCraft = frame.owner;
-    if (const auto ownerWorld = GetScriptHooks().ownerWorld) frame.world = ownerWorld(frame.owner);
-  }
+  SetCallContext(frame);
   if (const ScriptFunctionHandler handler = GetScriptFunctionHandler(call.functionId)) {
     handler(frame);
   }

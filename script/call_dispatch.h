@@ -53,6 +53,10 @@ inline bool IsPlainUserCall(const ScriptCall& call) {
          script_dispatch::gBuiltInUserCalls;
 }
 
+// The frame's context from its thread: the owner, the owner when it is a craft, and the world
+// the owner acts in.
+void SetCallContext(ScriptCallFrame& frame);
+
 // Evaluates the first four arguments from the fourth down to the first, runs the behaviour of
 // the call's function id and copies the frame's result into out.
 void CallScriptFunction(ScriptValue& out, const ScriptCall& call, ScriptThread& thread);

@@ -16,9 +16,10 @@ struct ScriptHooks {
   // A craft's wing-commander and current-target ids (WING_COMMANDER_OBJECT, TARGET_OBJECT).
   std::int32_t (*craftWingCommanderId)(zObject* craft) = nullptr;
   std::int32_t (*craftTargetId)(zObject* craft) = nullptr;
-  // The global-variable store that an active owner holds (a world object's dimension); the
-  // thread takes it before each run.
-  zObject* (*ownerGlobalStore)(zObject* owner) = nullptr;
+  // The global-variable store the owner's thread takes before each run, given the one it has:
+  // an active world object's dimension, the world simulation for an objective; other owners
+  // keep theirs (the hook answers current).
+  zObject* (*ownerGlobalStore)(zObject* owner, zObject* current) = nullptr;
   // The world a script's calls act in: a world object's dimension, the Engine's current
   // dimension for an objective; null for other owners.
   zObject* (*ownerWorld)(zObject* owner) = nullptr;

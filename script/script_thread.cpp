@@ -7,6 +7,7 @@
 
 #include "core/error_box.h"
 #include "object/type_codes.h"
+#include "script/deferred_release.h"
 #include "script/quick_statement.h"
 #include "script/script_hooks.h"
 
@@ -104,8 +105,9 @@ bool ScriptThread::ReportFunctionBudget() {
     if (waitTimer_ > 0.0f) return false;
   }
   waitTimer_ = 0.0f;
-  if (owner_ && owner_->active) {
-    if (const auto store = GetScriptHooks().ownerGlobalStore) globalStore_ = store(owner_);
+  if (owner_) {
+    if (const auto store = GetScriptHooks().ownerGlobalStore)
+      globalStore_ = store(owner_, globalStore_);
   }
 
   std::int32_t counter = 0;
@@ -170,7 +172,9 @@ bool ScriptThread::ReportFunctionBudget() {
 bool ScriptThread::Run(float seconds) {
   const bool outer = running_;
   running_ = true;
+  script_runs::Enter();
   const bool finished = RunStatements(seconds);
+  script_runs::Leave();
   running_ = outer;
   return finished;
 }

@@ -21,6 +21,7 @@
 #include "platform/render/halcyx3d.h"
 #include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
+#include "script/deferred_release.h"
 #include "script/script_thread.h"
 #include "world/animator.h"
 #include "world/placement_epoch.h"
@@ -77,6 +78,7 @@ void Dimension::Init(const char* name, const char* configText, std::int32_t part
   ParseConfigLine(config.get(), String(configText ? configText : ""));
   table_.assign(kTableStart, nullptr);
   count_ = holes_ = 0;
+  NoteTableChange();
   const std::size_t n = static_cast<std::size_t>(std::max(particleCount, 0));
   recordStore_.resize(n);
   records_.resize(n);
@@ -155,6 +157,7 @@ void Dimension::AddObject(WorldObject* object) {
   const std::int32_t noted = object->tableIndex;
   if (noted < 0 || noted >= count_ || table_[noted] != object) object->tableIndex = count_;
   table_[count_++] = object;
+  NoteTableChange();
   NotePlacementChange();
   if (object->isPlanet) RebuildPlanetList();
   if (Craft* craft = AsCraftObject(object); craft && craft->currentAffiliation) {
@@ -177,6 +180,7 @@ void Dimension::RemoveObject(WorldObject* object) {
   for (std::int32_t i = 0; i < count_; ++i) {
     if (table_[i] == object) table_[i] = nullptr;
   }
+  NoteTableChange();
   holes_ = static_cast<std::int32_t>(std::count(table_.begin(), table_.begin() + count_, nullptr));
   if (holes_ > kCompactHoles) {
     // A walk over the table keeps its indices: the compaction waits for its end.
@@ -201,6 +205,7 @@ void Dimension::Compact() {
   live.resize(live.size() + kTableGrowth, nullptr);
   table_ = std::move(live);
   holes_ = 0;
+  NoteTableChange();
   NotePlacementChange();
 }
 
@@ -315,12 +320,23 @@ zObject* Dimension::FindObjectById(std::int32_t id, bool alsoAnimators) {
   return nullptr;
 }
 
-zObject* Dimension::FindObjectByName(const char* name) {
-  const String wanted(name ? name : "");
-  for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] && table_[i]->name == wanted) return table_[i];
+const std::unordered_map<std::string, std::int32_t>& Dimension::NameIndex() {
+  if (nameIndexTable_ != tableChanges_ || nameIndexNames_ != gTableNameChanges) {
+    nameIndex_.clear();
+    for (std::int32_t i = 0; i < count_; ++i) {
+      if (table_[i]) nameIndex_.try_emplace(std::string(table_[i]->name.GetText()), i);
+    }
+    nameIndexTable_ = tableChanges_;
+    nameIndexNames_ = gTableNameChanges;
   }
-  return nullptr;
+  return nameIndex_;
+}
+
+// The first object of the table with the name, through the name index.
+zObject* Dimension::FindObjectByName(const char* name) {
+  const auto& index = NameIndex();
+  const auto found = index.find(name ? name : "");
+  return found == index.end() ? nullptr : table_[static_cast<std::size_t>(found->second)];
 }
 
 WorldObject* Dimension::FindObjectByNodeKey(std::intptr_t key) {
@@ -487,19 +503,21 @@ void Dimension::Clear() {
   const std::vector<WorldObject*> doomed = HeldObjects();
   std::fill(table_.begin(), table_.end(), nullptr);
   count_ = holes_ = 0;
+  NoteTableChange();
   NotePlacementChange();
   suspended_.clear();
   suspendQueue_.clear();
   deleteQueue_.clear();
   attachList_.clear();
   for (WorldObject* object : doomed) object->SetDimension(nullptr);
-  // A parent deletes nothing of its children, so each object is deleted once.
-  for (WorldObject* object : doomed) delete object;
+  // A parent deletes nothing of its children, so each object is deleted once. A script that
+  // cleared the world (a console line it ran) keeps its owner and itself until its run is over.
+  for (WorldObject* object : doomed) DeleteAfterScriptRuns(object);
   lensFlare_ = nullptr;
   planets_.clear();
   bodies_.clear();
   navigation_.clear();
-  for (ScriptThread* thread : threads_) delete thread;
+  for (ScriptThread* thread : threads_) DeleteAfterScriptRuns(thread);
   threads_.clear();
   ClearAnimators();
 }

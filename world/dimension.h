@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/position.h"
@@ -317,6 +319,10 @@ class Dimension : public DimensionPort {
   std::vector<WorldObject*> HeldObjects() const;
   void CreateScenes();
   void Compact();
+  // The table changed: the name index is rebuilt before its next use.
+  void NoteTableChange() { ++tableChanges_; }
+  // The name index, current with the table and the names.
+  const std::unordered_map<std::string, std::int32_t>& NameIndex();
   void BuildCameraList();
   void NotifyCameraTargetChange(WorldObject* target);
   void RunScriptThreads(float step);
@@ -373,6 +379,11 @@ class Dimension : public DimensionPort {
   std::int32_t count_ = 0;
   std::int32_t holes_ = 0;
   std::int32_t walkDepth_ = 0;  // table walks under way: removals compact afterwards
+  // Each name's first table index, rebuilt when the table or a tabled object's name changed.
+  std::unordered_map<std::string, std::int32_t> nameIndex_;
+  std::uint64_t tableChanges_ = 1;
+  std::uint64_t nameIndexTable_ = 0;
+  std::uint64_t nameIndexNames_ = 0;
   bool compactPending_ = false;
   std::vector<WorldObject*> suspended_;
   std::int32_t suspendedCursor_ = 0;

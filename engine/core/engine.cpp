@@ -17,6 +17,7 @@
 #include "engine/sound/music_manager.h"
 #include "engine/sound/sound_driver.h"
 #include "platform/render/halcyx3d.h"
+#include "script/deferred_release.h"
 #include "script/script_holder.h"
 #include "script/script_hooks.h"
 #include "script/script_thread.h"
@@ -90,6 +91,7 @@ Engine::~Engine() {
   screens.clear();
 
   DestroyObjectives();
+  ReleaseObjectsAfterScriptRuns();
   for (ScriptThread* thread : runningScripts) {
     if (thread && thread->GetOwner() == this) delete thread;
   }

@@ -8,6 +8,7 @@
 #include "engine/ports/factions.h"
 #include "engine/ports/world.h"
 #include "platform/render/halcyx3d.h"
+#include "script/deferred_release.h"
 
 FrameClock gFrameClock;
 ScreenFade gScreenFade;
@@ -36,6 +37,9 @@ float SmoothFrameSeconds(float milliseconds, float previous, float largestChange
 
 void UpdateFrameTiming(float milliseconds) {
   Engine& engine = *gEngine;
+  // What scripts destroyed last frame (a world cleared by a console line they ran) goes now,
+  // before any of them runs again.
+  ReleaseObjectsAfterScriptRuns();
   FrameClock& clock = gFrameClock;
   const float dt =
       SmoothFrameSeconds(milliseconds, clock.previousFrameSeconds, clock.largestChange);

@@ -227,14 +227,21 @@ TEST_F(AffiliationCraftTest, ScriptHooksReachCraftsAndTheWorldsOfObjects) {
   EXPECT_EQ(hooks.craftTargetId(wingman), mark->GetId());
   EXPECT_EQ(hooks.craftTargetId(lead), 0);
   zObject loose("loose", "");
-  for (auto hook : {hooks.ownerWorld, hooks.ownerGlobalStore}) {
-    EXPECT_EQ(hook(wingman), world);
-    EXPECT_EQ(hook(world), world);
-    EXPECT_EQ(hook(&loose), nullptr);
-  }
-  // An owner outside a world looks in the current one.
+  EXPECT_EQ(hooks.ownerWorld(wingman), world);
+  EXPECT_EQ(hooks.ownerWorld(world), world);
+  EXPECT_EQ(hooks.ownerWorld(&loose), nullptr);
+  // An active world object lends its world as the store; other owners keep theirs.
+  wingman->active = 1;
+  EXPECT_EQ(hooks.ownerGlobalStore(wingman, nullptr), world);
+  wingman->active = 0;
+  EXPECT_EQ(hooks.ownerGlobalStore(wingman, &loose), &loose);
+  EXPECT_EQ(hooks.ownerGlobalStore(&loose, world), world);
+  // An owner that is no world object looks in the current world; a world object outside a
+  // world finds nothing.
   EXPECT_EQ(hooks.findObjectById(wingman, mark->GetId()), mark);
   EXPECT_EQ(hooks.findObjectById(&loose, mark->GetId()), mark);
+  Craft outside("outside", "");
+  EXPECT_EQ(hooks.findObjectById(&outside, mark->GetId()), nullptr);
   EXPECT_EQ(hooks.findObjectById(wingman, 0), nullptr);
   EXPECT_EQ(hooks.findObjectById(wingman, 999999), nullptr);
 }

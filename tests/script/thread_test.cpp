@@ -348,7 +348,9 @@ TEST(ScriptThreadTest, AnActiveOwnerLendsItsStore) {
   zObject store("store", "");
   static zObject* storeOfOwner = nullptr;
   storeOfOwner = &store;
-  GetScriptHooks().ownerGlobalStore = [](zObject*) { return storeOfOwner; };
+  GetScriptHooks().ownerGlobalStore = [](zObject* owner, zObject* current) {
+    return owner->active ? storeOfOwner : current;
+  };
   ScriptRun run("$a = 1");
   EXPECT_EQ(run.thread.GetGlobalStore(), nullptr);
   run.owner.active = 1;

@@ -1,0 +1,42 @@
+#include "script/deferred_release.h"
+
+#include <vector>
+
+#include "object/zobject.h"
+
+namespace {
+
+int gRunDepth = 0;
+
+std::vector<zObject*>& Waiting() {
+  static auto* waiting = new std::vector<zObject*>();
+  return *waiting;
+}
+
+}  // namespace
+
+void script_runs::Enter() { ++gRunDepth; }
+void script_runs::Leave() { --gRunDepth; }
+
+bool ScriptRunUnderWay() { return gRunDepth > 0; }
+
+int ObjectsWaitingForScriptRuns() { return static_cast<int>(Waiting().size()); }
+
+void DeleteAfterScriptRuns(zObject* object) {
+  if (!object) return;
+  if (gRunDepth == 0) {
+    delete object;
+    return;
+  }
+  Waiting().push_back(object);
+}
+
+void ReleaseObjectsAfterScriptRuns() {
+  if (gRunDepth > 0) return;
+  // A deletion may hand over more objects (with no run under way they go at once).
+  while (!Waiting().empty()) {
+    std::vector<zObject*> batch;
+    batch.swap(Waiting());
+    for (zObject* object : batch) delete object;
+  }
+}
