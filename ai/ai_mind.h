@@ -86,6 +86,8 @@ class AIMind : public AIMindPort {
   void Unaware(WorldObject* object);
   void CheckLeader();
   std::int32_t GetAwarenessCount() const { return static_cast<std::int32_t>(awareness_.size()); }
+  // The handles of the objects the craft is aware of.
+  const std::vector<ObjectHandle>& GetAwareness() const { return awareness_; }
   // The scan's slice grows with the factor; 0 or less turns the scan off.
   void SetAwarenessFactor(float factor) { awarenessFactor_ = factor; }
 

@@ -14,7 +14,9 @@
 #include "mission/console_script_functions.h"
 #include "mission/conversation_script_functions.h"
 #include "mission/craft_script_functions.h"
+#include "mission/mission.h"
 #include "mission/object_script_functions.h"
+#include "mission/objective_script_functions.h"
 #include "mission/sound_control_script_functions.h"
 #include "mission/starsystem_script_functions.h"
 #include "mission/variable_script_functions.h"
@@ -40,6 +42,8 @@ void RegisterGameFactories() {
   RegisterConversationScriptFunctions();
   RegisterStarSystemScriptFunctions();
   RegisterWorldSimScriptFunctions();
+  RegisterObjectiveScriptFunctions();
+  RegisterMissionFactories(Factories());
   RegisterWorldFactories(Factories());
   Factories().createGalaxy = CreateGalaxy;
   RegisterObjectFactories(Factories());

@@ -152,6 +152,8 @@ class Engine : public zObject {
   // ---- Game lists (engine/core) ------------------------------------------------------------
   void AddObjective(ObjectivePort* objective);
   ObjectivePort* FindObjective(const char* name);
+  // Deletes the objectives; each takes its sub-objectives and its script threads with it, and
+  // the threads leave the running scripts first.
   void DestroyObjectives();
   void AddConversation(ConversationPort* conversation);
   ConversationPort* FindConversation(const char* name);
@@ -168,7 +170,11 @@ class Engine : public zObject {
   // The listed conversation of that name.
   bool StartConversationByName(const char* name, const char* title);
   AffiliationPort* FindAffiliation(const char* name);
+  // Appends a thread to the running scripts, unless it is already there (it is stepped once
+  // per tick).
   void AddRunningScript(ScriptThread* thread);
+  // Takes the thread off the running scripts (it is not deleted).
+  void RemoveRunningScript(ScriptThread* thread);
   void AddTimer(const char* eventName, float seconds);
   void UpdateTimersAndScripts(float gameDt);
   void UpdateScreenMessages();

@@ -80,7 +80,13 @@ AffiliationPort* Engine::FindAffiliation(const char* name) {
   return nullptr;
 }
 
-void Engine::AddRunningScript(ScriptThread* thread) { runningScripts.push_back(thread); }
+void Engine::AddRunningScript(ScriptThread* thread) {
+  if (std::find(runningScripts.begin(), runningScripts.end(), thread) == runningScripts.end()) {
+    runningScripts.push_back(thread);
+  }
+}
+
+void Engine::RemoveRunningScript(ScriptThread* thread) { std::erase(runningScripts, thread); }
 
 void Engine::AddTimer(const char* eventName, float seconds) {
   timers.push_back(TimerRecord{String(eventName), seconds});
@@ -104,7 +110,8 @@ void Engine::UpdateTimersAndScripts(float gameDt) {
     break;
   }
 
-  // Threads appended by a running thread run in the same step; finished ones leave afterwards.
+  // Threads appended by a running thread run in the same step; finished ones leave afterwards,
+  // unless something started them again after they finished.
   std::vector<ScriptThread*> finished;
   for (std::size_t i = 0; i < runningScripts.size(); ++i) {
     ScriptThread* thread = runningScripts[i];
@@ -114,6 +121,7 @@ void Engine::UpdateTimersAndScripts(float gameDt) {
     }
   }
   for (ScriptThread* thread : finished) {
+    if (!thread->IsFinished()) continue;
     std::erase(runningScripts, thread);
     if (thread->GetOwner() == this) delete thread;
   }

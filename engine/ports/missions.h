@@ -5,7 +5,8 @@
 
 class ObjectivePort : public zObject {
  public:
-  // Prints "Validate: " and the name and validates the objective again.
+  // Once per objective, after loading: prints "Validate: " and the description, validates the
+  // sub-objectives and opens a top-level objective marked open.
   virtual void Validate() = 0;
   // Recursive search of the sub-objective tree; null when absent.
   virtual ObjectivePort* FindByName(const char* name) = 0;

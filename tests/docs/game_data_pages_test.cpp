@@ -121,6 +121,16 @@ TEST(DocsReferenceGameData, AffiliationExampleIsReadWithTheSystem) {
             "loadstarsystem(starsystems.vessen)\n", {"Reset: Miners' Guild"});
 }
 
+TEST(DocsReferenceGameData, CampaignAndMissionExamplesLoadAndOpenTheObjectives) {
+  ExpectRun({{"scripts/missions/survey.ini", Example("missions.md")},
+             {"scripts/campaigns/survey.ini", Example("campaigns.md")}},
+            Example("campaigns.md", "```cfg"),
+            {"Loading mission missions.survey", "Description: Survey the Kessel system",
+             "Processing file starsystems.vessen", "Validate: Survey Kessel",
+             "Event open: Survey Kessel", "Event open: Look around"},
+            20);
+}
+
 TEST(DocsReferenceGameData, ModelExampleLoads) {
   ExpectRun({{"gfx/wedge.h3d", Example("models.md", "```h3d")},
              {"scripts/objects/wedge.ini",

@@ -1,0 +1,92 @@
+#include "mission/campaign_loading.h"
+
+#include <vector>
+
+#include "ai/worldsim/affiliation_manager.h"
+#include "core/config_file.h"
+#include "core/error_box.h"
+#include "engine/console/console.h"
+#include "engine/core/engine.h"
+#include "mission/mission_loading.h"
+#include "platform/win/exit.h"
+#include "world/dimension.h"
+#include "world/galaxy.h"
+#include "world/star_system.h"
+
+namespace {
+
+const Color kDescriptionColor{0.05f, 1.0f, 0.1f};
+
+// What the campaign file gives.
+struct CampaignFile {
+  String startSystem;
+  String description;
+  String mission;
+  std::vector<String> extraBlocks;  // placed into the start star system, in file order
+};
+
+// Every block is looked at twice: without a "label" it is an extra block; without a "type" (or
+// of type "head") it is read as the head, the last value of a key winning.
+CampaignFile ReadCampaignFile(const char* name, AffiliationManager& variables) {
+  CampaignFile campaign;
+  BlockList blocks(true);
+  LoadConfigBlocks(&blocks, (String("campaigns\\") + name + ".ini").GetText(), 0);
+  for (const auto* node = blocks.FirstNode(); node; node = node->next) {
+    ConfigBlock block(true);
+    ParseConfigBlock(&block, *node->value);
+    if (!block.FindByName("label")) campaign.extraBlocks.push_back(*node->value);
+    const String* type = block.FindByName("type");
+    if (type && !(*type == "head")) continue;
+    if (const String* start = block.FindByName("begin-starsystem")) campaign.startSystem = *start;
+    String resolved;
+    campaign.startSystem = variables.ResolveText(resolved, campaign.startSystem.GetText());
+    if (const String* text = block.FindByName("description")) campaign.description = *text;
+    if (const String* mission = block.FindByName("mission")) campaign.mission = *mission;
+  }
+  return campaign;
+}
+
+// The Engine's world simulation, rebuilt in place (threads bound to its symbols stay valid), or
+// a new one.
+AffiliationManager& FreshWorldSimulation(Engine& engine) {
+  if (engine.worldSimulation) {
+    auto* manager = static_cast<AffiliationManager*>(engine.worldSimulation);
+    manager->Rebuild();
+    return *manager;
+  }
+  auto* manager = new AffiliationManager();
+  engine.worldSimulation = manager;
+  return *manager;
+}
+
+void EnterStartSystem(Engine& engine, const String& name, const std::vector<String>& extraBlocks,
+                      AffiliationManager& simulation) {
+  auto* galaxy = static_cast<Galaxy*>(engine.galaxy);
+  StarSystem* system = galaxy ? galaxy->FindStarSystem(name.GetText()) : nullptr;
+  if (!system) {
+    ShowError((String("Could not find star system specified: ") + name).GetText());
+    plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
+  }
+  Dimension* world = AsDimension(engine.currentDimension);
+  if (world)
+    world->LoadObjectFile((String("starsystems.") + system->fileName).GetText(), &extraBlocks);
+  simulation.StartSimulation(0);
+  simulation.PassDown(WorldSimObject::kWorldChanged, reinterpret_cast<std::intptr_t>(world), 0, 0,
+                      0);
+}
+
+}  // namespace
+
+void LoadCampaign(Engine& engine, const char* campaignName, const char* /*saveFile*/) {
+  if (engine.console) engine.console->loading = true;
+  AffiliationManager& simulation = FreshWorldSimulation(engine);
+  const CampaignFile campaign = ReadCampaignFile(campaignName ? campaignName : "", simulation);
+  if (campaign.mission.GetLength() > 0) LoadMission(engine, campaign.mission.GetText());
+  if (campaign.startSystem.GetLength() > 0) {
+    EnterStartSystem(engine, campaign.startSystem, campaign.extraBlocks, simulation);
+  }
+  if (campaign.description.GetLength() > 0) {
+    engine.PrintMenuText(campaign.description.GetText(), kDescriptionColor);
+  }
+  if (engine.console) engine.console->loading = false;
+}
