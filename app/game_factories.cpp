@@ -10,13 +10,17 @@
 #include "engine/ports/factories.h"
 #include "mission/affiliation_script_functions.h"
 #include "mission/ai_script_functions.h"
+#include "mission/camera_script_functions.h"
 #include "mission/console_script_functions.h"
+#include "mission/conversation_script_functions.h"
 #include "mission/craft_script_functions.h"
 #include "mission/mission.h"
 #include "mission/object_script_functions.h"
 #include "mission/objective_script_functions.h"
 #include "mission/sound_control_script_functions.h"
+#include "mission/starsystem_script_functions.h"
 #include "mission/variable_script_functions.h"
+#include "mission/worldsim_script_functions.h"
 #include "objects/object_factories.h"
 #include "ui/link/presentation_factories.h"
 #include "world/dimension.h"
@@ -29,13 +33,17 @@ void RegisterGameFactories() {
   Factories().performPlayerAction = PerformPlayerAction;
   RegisterConsoleScriptFunctions();
   RegisterAIScriptFunctions();
-  RegisterObjectiveScriptFunctions();
-  RegisterMissionFactories(Factories());
   RegisterObjectScriptFunctions();
   RegisterAffiliationScriptFunctions();
   RegisterCraftScriptFunctions();
   RegisterVariableScriptFunctions();
   RegisterSoundControlScriptFunctions();
+  RegisterCameraScriptFunctions();
+  RegisterConversationScriptFunctions();
+  RegisterStarSystemScriptFunctions();
+  RegisterWorldSimScriptFunctions();
+  RegisterObjectiveScriptFunctions();
+  RegisterMissionFactories(Factories());
   RegisterWorldFactories(Factories());
   Factories().createGalaxy = CreateGalaxy;
   RegisterObjectFactories(Factories());

@@ -49,7 +49,7 @@ GameRun RunGame(const std::string& environment, const std::string& arguments) {
   return run;
 }
 
-GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files, int frames) {
+GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::string& arguments) {
   const auto folder = TempFile(".game");
   std::filesystem::remove_all(folder);
   std::filesystem::copy(OV_GAME_DIR, folder, std::filesystem::copy_options::recursive);
@@ -60,14 +60,18 @@ GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files, in
   std::ofstream(folder / "scripts" / "autoexec.cfg", std::ios::app) << lines;
   const auto log = TempFile(".log");
   const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" + std::string(OV_GAME_EXE) +
-                              "\" --data \"" + folder.string() + "\" --headless --frames " +
-                              std::to_string(frames) + " > \"" + log.string() + "\" 2>&1";
+                              "\" --data \"" + folder.string() + "\" " + arguments + " > \"" +
+                              log.string() + "\" 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.output = ReadAndRemove(log);
   std::filesystem::remove_all(folder);
   return run;
+}
+
+GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files, int frames) {
+  return RunOnCopy(files, lines, "--headless --frames " + std::to_string(frames));
 }
 
 std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,

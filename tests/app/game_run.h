@@ -34,6 +34,10 @@ inline constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal
                                                 "not found",   "h3d:",    "texture:", "Unable to",
                                                 "read failed", "exit now"};
 
+// Runs the game with the arguments on a copy of the bundled game folder with the files added,
+// whose start-up commands end with the lines; the run's exit code and whole output.
+GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::string& arguments);
+
 // Runs the game headless for `frames` frames on a copy of the bundled game folder with the files
 // added, whose start-up commands end with the lines; the run's exit code and whole output.
 GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files = {}, int frames = 5);
