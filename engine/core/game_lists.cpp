@@ -11,6 +11,7 @@
 #include "engine/ports/presentation.h"
 #include "platform/math/float_to_int.h"
 #include "platform/render/halcyx3d.h"
+#include "script/deferred_release.h"
 #include "script/script_thread.h"
 
 namespace {
@@ -51,7 +52,8 @@ ObjectivePort* Engine::FindObjective(const char* name) {
 void Engine::DestroyObjectives() {
   const std::vector<ObjectivePort*> doomed = std::move(objectives);
   objectives.clear();
-  for (ObjectivePort* objective : doomed) delete objective;
+  // An objective's own script may end the game ("endgame"): it goes after that run.
+  for (ObjectivePort* objective : doomed) DeleteAfterScriptRuns(objective);
 }
 
 void Engine::AddConversation(ConversationPort* conversation) {

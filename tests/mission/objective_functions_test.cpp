@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script/call_dispatch.h"
+#include "script/deferred_release.h"
 #include "script/nodes.h"
 #include "script/script_thread.h"
 #include "tests/mission/mission_fixture.h"
@@ -252,6 +253,23 @@ TEST_F(ObjectiveFunctionsTest, AnObjectivesScriptCompletesItselfWithItsMessage) 
   for (int i = 0; i < 10; ++i) Tick(0.02f);
   EXPECT_TRUE(Get("launch")->IsCompleted());
   EXPECT_EQ(Messages(), "Cleared for patrol");
+}
+
+// "endgame" run by an objective's own script drops the objectives; the running one finishes its
+// run (its next call still acts on it) and goes once no script runs.
+TEST_F(ObjectiveFunctionsTest, EndgameFromAnObjectivesOwnScriptDropsItAfterTheRun) {
+  engine->actionCallback = [this](std::int32_t action, std::int32_t, std::int32_t) {
+    if (action == -10) engine->DestroyObjectives();
+  };
+  Start(
+      "type=objective\nname=last\ndescription=Last\nopen=1\n"
+      "on_open=call exec(\"endgame\"); call objective_complete(\"Game over\");\n");
+  EXPECT_TRUE(engine->objectives.empty());
+  EXPECT_EQ(Messages(), "Game over");
+  EXPECT_FALSE(ScriptRunUnderWay());
+  ReleaseObjectsAfterScriptRuns();
+  EXPECT_EQ(ObjectsWaitingForScriptRuns(), 0);
+  Tick();
 }
 
 }  // namespace
