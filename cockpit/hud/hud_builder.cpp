@@ -153,8 +153,7 @@ void BuildWindows(Engine& engine) {
   BuildRadioFrame(engine);
   BuildTargetMarker(engine);
   BuildGauges(engine);
-  PlayerStatusPanel =
-      BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFollowFocus);
+  PlayerStatusPanel = BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFollowFocus);
   TargetStatusPanel =
       BuildStatusWindow(engine, "statw", "statuswindow-right", kRight, kFollowTarget);
   BuildMapScreens(engine);

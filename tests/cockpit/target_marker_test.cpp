@@ -61,7 +61,7 @@ class TargetMarkerTest : public CockpitTest {
     marker = std::make_unique<RecordingMarker>();
     marker->width = marker->height = 256;
     player = AddCraft(nullptr, 0, 0, 0);
-    Setup(world);
+    SetUpMarker(world);
     marker->x = 500;
     marker->y = 300;
     marker->SendMessage(engine, 100305, 5, player->GetId(), 0, 0, 0);
@@ -71,7 +71,7 @@ class TargetMarkerTest : public CockpitTest {
     CockpitTest::TearDown();
   }
 
-  void Setup(zObject* newWorld) {
+  void SetUpMarker(zObject* newWorld) {
     marker->Setup(engine, newWorld, "default-scanner", "default-scanner-mask",
                   "default-scanner-icon", "xhair1");
   }
@@ -114,9 +114,9 @@ TEST_F(TargetMarkerTest, ConstructionValuesAndSetup) {
   EXPECT_EQ(marker->scannerPicture, engine->FindMaterial("default-scanner"));
   EXPECT_EQ(marker->framePicture, engine->FindMaterial("xhair1"));
   // A null world keeps the old one; an object that is no world clears it.
-  Setup(nullptr);
+  SetUpMarker(nullptr);
   EXPECT_EQ(marker->world, world);
-  Setup(player);
+  SetUpMarker(player);
   EXPECT_EQ(marker->world, nullptr);
 }
 
