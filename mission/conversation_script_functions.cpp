@@ -54,7 +54,13 @@ void SetConversation(ScriptCallFrame& frame) {
   WorldSimObject* object = who.type == ScriptValue::kNumber
                                ? manager->FindSimObjectById(IntArg(frame, 0))
                                : manager->FindSimObjectByName(who.text.GetText());
-  if (object) object->conversation = gEngine->FindConversation(TextArg(frame, 1));
+  if (!object) return;
+  if (object->GetTypeCode() == kTypeSimUnit) {
+    // A unit lets go of the empty conversation it owned.
+    static_cast<SimUnit*>(object)->TakeConversation(TextArg(frame, 1));
+  } else {
+    object->conversation = gEngine->FindConversation(TextArg(frame, 1));
+  }
 }
 
 // The branch of the title (a2) in the mission's conversation a1; a message box names what is

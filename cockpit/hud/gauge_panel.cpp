@@ -58,7 +58,10 @@ GaugePanel::GaugePanel(float barX, float barY, float barWidth, float barHeight, 
   y = plat::ToIntClamped(barY - barHeight / 2.0f);
 }
 
-GaugePanel::~GaugePanel() = default;
+GaugePanel::~GaugePanel() {
+  // The panel owns the buttons put on it (the speed dial holds the function buttons).
+  for (zObject* child : std::vector<zObject*>(children)) delete AsUIWidget(child);
+}
 
 void GaugePanel::SetValue(float newValue) {
   if (newValue == value) return;

@@ -156,7 +156,8 @@ void BuildWindows(Engine& engine) {
   PlayerStatusPanel = BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFollowFocus);
   TargetStatusPanel =
       BuildStatusWindow(engine, "statw", "statuswindow-right", kRight, kFollowTarget);
-  BuildMapScreens(engine);
+  // The maps switch screens: without a selected game screen the windows above would be lost.
+  if (engine.GetCurrentScreen() >= 0) BuildMapScreens(engine);
   if (FunctionPanel) BuildFunctionButtons(engine);
   if (CurrentDimension) CurrentDimension->RebuildObjectLists();
   engine.SelectScreen(previousScreen);

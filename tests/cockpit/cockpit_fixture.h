@@ -15,6 +15,7 @@
 #include "platform/input/scripted_input.h"
 #include "tests/ai/affiliation_fixture.h"
 #include "tests/cockpit/ui_sound_recorder.h"
+#include "tests/engine/support/forget_window.h"
 #include "ui/widgets/ui_widget.h"
 
 // A window that keeps the first parameter of each target message and the codes of the
@@ -49,7 +50,7 @@ class CockpitTest : public AffiliationTest {
   }
 
   void TearDown() override {
-    engine->windows.clear();
+    ForgetWindow(*engine, &listener_);
     engine->activeSoundDriver = nullptr;
     engine->currentDimension = nullptr;
     ResetCockpitState();

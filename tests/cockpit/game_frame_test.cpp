@@ -10,6 +10,7 @@
 #include "platform/render/inspect.h"
 #include "tests/cockpit/cockpit_demo_fixture.h"
 #include "tests/engine/engine_input/input_fixture.h"
+#include "tests/engine/support/forget_window.h"
 #include "world/animator.h"
 
 namespace {
@@ -62,8 +63,7 @@ class GameFrameTest : public CockpitDemoTest {
   }
 
   void TearDown() override {
-    engine->windows.clear();
-    engine->screens[static_cast<std::size_t>(screen_)]->windows.clear();
+    ForgetWindow(*engine, &window);
     window.SetParent(nullptr);
     gStartup.worldScene = savedScene_;
     if (other) {
