@@ -37,14 +37,6 @@ Objective::Objective(ConfigBlock* block, const char* /*missionName*/) {
   open_ = FlagOf(block, "open");
   completed_ = FlagOf(block, "completed");
   if (HasKey(block, "next")) next_ = GetConfigValue("next", block);
-  if (HasKey(block, "parent") && gEngine) {
-    // Only objectives read before this one can be found; an unknown parent leaves this one at
-    // the top.
-    if (Objective* parent = AsObjective(gEngine->FindObjective(GetConfigValue("parent", block)))) {
-      parent_ = parent;
-      parent->AddSubObjective(this);
-    }
-  }
   for (const auto* entry = block ? block->FirstNode() : nullptr; entry; entry = entry->next) {
     const char* key = entry->key.GetText();
     if (std::strncmp(key, kEventKeyPrefix, kEventKeyPrefixLength) != 0) continue;
@@ -54,6 +46,15 @@ Objective::Objective(ConfigBlock* block, const char* /*missionName*/) {
     programs_.push_back(std::move(program));
   }
   if (HasKey(block, "script")) LoadGeneralScript(GetConfigValue("script", block));
+  // Joined last, once nothing above can stop the construction (a fatal script error), so a
+  // parent never keeps an objective that was not made. Only objectives read before this one
+  // can be found; an unknown parent leaves this one at the top.
+  if (HasKey(block, "parent") && gEngine) {
+    if (Objective* parent = AsObjective(gEngine->FindObjective(GetConfigValue("parent", block)))) {
+      parent_ = parent;
+      parent->AddSubObjective(this);
+    }
+  }
 }
 
 Objective::~Objective() {

@@ -21,4 +21,12 @@ namespace script_runs {
 // Entered and left by ScriptThread::Run around each run.
 void Enter();
 void Leave();
+// Counts one run for its lifetime, also when a fatal exit leaves the run by an exception.
+class Scope {
+ public:
+  Scope() { Enter(); }
+  ~Scope() { Leave(); }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+};
 }  // namespace script_runs

@@ -172,9 +172,11 @@ bool ScriptThread::ReportFunctionBudget() {
 bool ScriptThread::Run(float seconds) {
   const bool outer = running_;
   running_ = true;
-  script_runs::Enter();
-  const bool finished = RunStatements(seconds);
-  script_runs::Leave();
+  bool finished = false;
+  {
+    const script_runs::Scope run;
+    finished = RunStatements(seconds);
+  }
   running_ = outer;
   return finished;
 }
