@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/label_rect.h"
+
 namespace {
 
 std::string FormatNumber(const char* format, double value) {
@@ -17,9 +19,7 @@ std::string FormatNumber(const char* format, double value) {
 std::string FloatToString(double value) { return FormatNumber("%2.2f", value); }
 
 std::string DistanceText(double metres) {
-  if (metres > 1e9) return FloatToString(metres / 1e9) + "M km";
-  if (metres > 1e6) return FloatToString(metres / 1e6) + "K km";
-  return KiloText(metres, "m");
+  return FormatLabelDistance(static_cast<float>(metres)).GetText();
 }
 
 std::string KiloText(double value, const char* unit) {

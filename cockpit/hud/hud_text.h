@@ -12,8 +12,7 @@ inline const Color kTextWhite{1.0f, 1.0f, 1.0f};
 
 // "%2.2f" of the value.
 std::string FloatToString(double value);
-// Above 1e9 metres: value / 1e9 and "M km"; above 1e6: value / 1e6 and "K km"; above 10000:
-// value / 1000 and " km"; else " m".
+// The distance as the object labels write it (FormatLabelDistance): "M km", "K km", " km", " m".
 std::string DistanceText(double metres);
 // Above 10000: value / 1000 and " k" + unit; else " " + unit ("m" gives " km" or " m").
 std::string KiloText(double value, const char* unit);
