@@ -42,6 +42,10 @@ UIWidget::~UIWidget() {
   // Leaves any parent, the Engine included, so that no child array keeps a dangling entry.
   if (parent) parent->RemoveChild(this);
   parent = nullptr;
+  // A widget deleted under the mouse (a list rebuilt by its own click) is hovered no longer.
+  if (Engine* engine = GetGlobalEngine(); engine && engine->hoveredWidget == this) {
+    engine->hoveredWidget = nullptr;
+  }
 }
 
 UIWidget* UIWidget::ParentWidget() const { return parentIsWidget ? AsUIWidget(parent) : nullptr; }
