@@ -66,9 +66,15 @@ SelectionView::SelectionView(std::int32_t viewY, std::int32_t viewX, std::int32_
 
 SelectionView::~SelectionView() {
   if (column_) column_->ForgetView(this);
-  for (ItemIcon* icon : std::vector<ItemIcon*>(items_)) {
-    icon->ownerView = nullptr;
-    icon->SetParent(nullptr);
+  // Every icon that refers to the view lets go of it: those placed, and those merely put in.
+  std::vector<ItemIcon*> icons = items_;
+  for (zObject* child : children) {
+    if (child && child->GetTypeCode() == ItemIcon::kTypeCode)
+      icons.push_back(static_cast<ItemIcon*>(child));
+  }
+  for (ItemIcon* icon : icons) {
+    if (icon->ownerView == this) icon->ownerView = nullptr;
+    if (icon->GetParent() == this) icon->SetParent(nullptr);
   }
   for (GridCell* cell : cells_) delete cell;
 }
