@@ -62,7 +62,10 @@ void BuildContents(Engine& engine, ListWindow* window) {
   CargoWindow = window;
   new ScrollBar(window);
   CargoButtonsOrigin = Vector2D(m.origin.x, static_cast<float>(kRows) * m.cell.y + m.origin.y);
+  // The column and the close button stand where they are put, like the grid: the window keeps
+  // its width (the grid alone widens it) and they do not scroll away from the grid.
   auto* column = new ActionButtonColumn(CargoGrid);
+  column->fixed = true;
   column->x = static_cast<std::int32_t>(CargoButtonsOrigin.x);
   column->y = static_cast<std::int32_t>(CargoButtonsOrigin.y);
   column->width =
@@ -71,6 +74,7 @@ void BuildContents(Engine& engine, ListWindow* window) {
                                              (static_cast<float>(column->y) + m.remainder.y));
   column->SetParent(window);
   auto* close = new Button("close", "X", kCloseX, kCloseY, SmallFont);
+  close->fixed = true;
   close->SetStyle(&engine, "button-rounded");
   close->SetMessage(new Message(UIWidget::kDisable, kCloseHops));
   close->SetParent(window);
