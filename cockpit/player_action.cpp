@@ -54,6 +54,7 @@ constexpr ActionRow kRows[] = {
     {-3, MarkDestinationsChanged, 0},
     {-4, ResetCameraView, 0},
     {-5, NormalTime, 0},
+    {-8, RefreshObjectives, 0},
     {-9, SetTarget, 0},
     {-10, DropPlayer, 0},
     {-11, FadeIn, 0},
