@@ -54,6 +54,7 @@ constexpr ActionRow kRows[] = {
     {-3, MarkDestinationsChanged, 0},
     {-4, ResetCameraView, 0},
     {-5, NormalTime, 0},
+    {-6, CargoSelectionChanged, 0},
     {-8, RefreshObjectives, 0},
     {-9, SetTarget, 0},
     {-10, DropPlayer, 0},

@@ -28,6 +28,7 @@ void JumpToLinkedWorld(std::int32_t, std::int32_t, std::int32_t);
 void SetGameState(std::int32_t, std::int32_t state, std::int32_t screen);
 void SetPlayerCraft(std::int32_t, std::int32_t objectId, std::int32_t);
 void MarkDestinationsChanged(std::int32_t, std::int32_t, std::int32_t);
+void CargoSelectionChanged(std::int32_t, std::int32_t, std::int32_t);
 void ResetCameraView(std::int32_t, std::int32_t, std::int32_t);
 void NormalTime(std::int32_t, std::int32_t, std::int32_t);
 void RefreshObjectives(std::int32_t, std::int32_t, std::int32_t);

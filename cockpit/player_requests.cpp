@@ -2,6 +2,7 @@
 // its target, refresh requests, the time scale, the fade-in and the cockpit's readiness.
 #include "cockpit/camera_views.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/crosshair_setup.h"
 #include "cockpit/hud/hud_builder.h"
 #include "cockpit/hud/objectives_list.h"
@@ -50,6 +51,8 @@ void MarkDestinationsChanged(std::int32_t, std::int32_t, std::int32_t) {
   CargoWindowDirty = true;
   HyperdriveListDirty = true;
 }
+
+void CargoSelectionChanged(std::int32_t, std::int32_t, std::int32_t) { UpdateCargoButtons(); }
 
 void ResetCameraView(std::int32_t, std::int32_t, std::int32_t) {
   SetCameraView(1);

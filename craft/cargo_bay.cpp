@@ -12,7 +12,9 @@
 #include "objects/object_settings.h"
 #include "objects/position_units.h"
 #include "platform/render/halcyx3d.h"
+#include "ui/widgets/action_button_column.h"
 #include "ui/widgets/item_icon.h"
+#include "ui/widgets/selection_view.h"
 #include "world/dimension.h"
 
 namespace {
@@ -35,6 +37,19 @@ void TakeCarrierSide(Craft* craft, Craft* owner) {
   if (craft->currentAffiliation != owner->currentAffiliation) {
     craft->SetAffiliation(owner->currentAffiliation);
   }
+}
+
+// The craft that commands a launched one: the first craft among the items a cargo-window action
+// is delivered to (the Engine's item-action view is set only while one is). None outside such
+// an action.
+Craft* LaunchMaster(Engine* engine) {
+  SelectionView* view = engine ? AsSelectionView(engine->inventoryView) : nullptr;
+  ActionButtonColumn* column = view ? view->GetActionColumn() : nullptr;
+  if (!column) return nullptr;
+  for (zObject* item : column->GetDeliveredItems()) {
+    if (Craft* craft = AsCraftObject(item)) return craft;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -227,17 +242,26 @@ void CargoBay::RaiseReleaseEvents(WorldObject* object, std::int32_t reason) {
   Engine* engine = ObjectEngine();
   Craft* craft = AsCraftObject(object);
   if (craft && reason == kLaunch) {
-    // The first craft of the cockpit's cargo window commands the launched one; without that
-    // window there is none, and the launched craft becomes the player's.
+    // A craft launched from the cockpit's cargo window together with others follows the first
+    // of them; the first (or one launched alone) becomes the player's.
+    Craft* master = LaunchMaster(engine);
     TakeCarrierSide(craft, owner_);
-    craft->playerControllable = true;
-    owner_->playerDockable = true;
+    if (!master || master == craft) {
+      craft->playerControllable = true;
+      owner_->playerDockable = true;
+      if (engine) {
+        engine->SetFocus(craft);
+        engine->PerformAction(kNewPlayerCraft, craft->GetId(), 0);
+        SetNumber(engine, "player_left_in", craft->GetId());
+        SetNumber(engine, "player_left_what", owner_->GetId());
+        engine->SendObjectiveEvent("player_left");
+      }
+    } else {
+      craft->SetTextOrAdd("is_slave", "");
+      craft->SetTextOrAdd("master_id", "");
+      craft->InitWingCommander(master);
+    }
     if (engine) {
-      engine->SetFocus(craft);
-      engine->PerformAction(kNewPlayerCraft, craft->GetId(), 0);
-      SetNumber(engine, "player_left_in", craft->GetId());
-      SetNumber(engine, "player_left_what", owner_->GetId());
-      engine->SendObjectiveEvent("player_left");
       SetNumber(engine, "left_in", craft->GetId());
       SetNumber(engine, "left_what", owner_->GetId());
       engine->SendObjectiveEvent("left");

@@ -2,7 +2,8 @@
 // target bracket corner, the scanner's disc, mask and contact icon, the video grain, the dial
 // and bar gauges (lit and background), the shield rings, the steering cursor, the frames of the
 // radio message window and the status windows, the tactical function-panel button and the
-// shot types' small icons; the pop-up windows' frame, the hyperdrive and objectives
+// shot types' small icons; the Cargo window's frame with its grid cell and the cargo
+// function-panel button; the other pop-up windows' frame, the hyperdrive and objectives
 // function-panel buttons and the jump points' icon. scripts/material_settings.ini and
 // interface.ini name them.
 //
@@ -255,6 +256,46 @@ Image8 ShotIcon(int kind) {
   return image;
 }
 
+// The Cargo window's frame (96 x 112): a bevelled rim around one 64 x 64 cell of the item grid
+// (from 16,32 to 80,96), which the frame repeats over its inside. The top band holds the caption.
+Image8 InventoryWindow() {
+  constexpr int kWidth = 96, kHeight = 112;
+  constexpr double kCellLeft = 16.0, kCellTop = 32.0, kCell = 64.0;
+  Image8 image(kWidth, kHeight, 4);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      const double ex = std::min(px, kWidth - px), ey = std::min(py, kHeight - py);
+      const double edge = std::min({ex, ey, (ex + ey - 10.0) / std::sqrt(2.0)});
+      const double rim = std::clamp(2.5 - edge, 0.0, 1.0);
+      // The cell: a thin rounded outline inset by 2 pixels, faint inside.
+      const double cx = px - kCellLeft, cy = py - kCellTop;
+      const bool inCell = cx >= 0.0 && cy >= 0.0 && cx < kCell && cy < kCell;
+      const double cellEdge = inCell ? std::min({cx, cy, kCell - cx, kCell - cy}) : 0.0;
+      const double outline = inCell ? std::clamp(1.0 - std::fabs(cellEdge - 2.5), 0.0, 1.0) : 0.0;
+      const double grey = 0.3 + 0.7 * std::max(rim, outline);
+      const double alpha = edge < -0.5 ? 0.0 : std::max({0.5, rim * 0.9, outline * 0.8});
+      PutGrey(image, x, y, grey, alpha);
+    }
+  }
+  return image;
+}
+
+// The cargo function-panel button: a round button with a crate seen from the front.
+Image8 CargoButton() {
+  constexpr double c = 14.0;
+  return Shape(28, [](double px, double py, double& grey, double& alpha) {
+    const double body = Disc(px, py, c, c, 13.0);
+    const double rim = Ring(px, py, c, c, 11.5, 13.0);
+    const double dx = std::fabs(px - c), dy = std::fabs(py - c);
+    const double box = std::max(dx, dy) < 6.0 ? 1.0 : 0.0;
+    const double boxEdge = std::fabs(std::max(dx, dy) - 5.5) < 0.9 ? 1.0 : 0.0;
+    const double strap = box > 0.0 && std::fabs(px - c - (py - c)) < 1.0 ? 1.0 : 0.0;
+    grey = rim > 0.5 || boxEdge > 0.5 || strap > 0.5 ? 1.0 : box > 0.0 ? 0.7 : 0.45;
+    alpha = body * std::max({0.45, rim, boxEdge, strap, box * 0.6});
+  });
+}
+
 // The hyperdrive function-panel button: a round button with a double chevron pointing ahead.
 Image8 HyperdriveButton() {
   constexpr double c = 14.0;
@@ -326,6 +367,8 @@ int main(int argc, char** argv) {
     assets::WriteImage(hud / "shot-bolt-icon.png", ShotIcon(0));
     assets::WriteImage(hud / "shot-missile-icon.png", ShotIcon(1));
     assets::WriteImage(hud / "shot-beam-icon.png", ShotIcon(2));
+    assets::WriteImage(hud / "inventorywindow.png", InventoryWindow());
+    assets::WriteImage(hud / "button-fp-cargo.png", CargoButton());
     assets::WriteImage(hud / "smallwindow.png", WindowFrame(8.0, 0.8));
     assets::WriteImage(hud / "button-fp-hyperspace.png", HyperdriveButton());
     assets::WriteImage(hud / "button-fp-objectives.png", ObjectivesButton());

@@ -60,7 +60,8 @@ void ImageWidget::DrawSelf(Engine* engine) {
     tooltipCountdown = kTooltipFrames;
   }
   if (!picture) return;
-  UpdateScreenPosition(engine);
+  // Only the position: an item icon's per-frame grid behaviour runs once, in Update.
+  UIWidget::UpdateScreenPosition(engine);
   engine->DrawQuad2D(screenX, screenY, screenX + width, screenY + height, currentColor, fade,
                      picture, 0);
 }

@@ -42,6 +42,10 @@ UIWidget::~UIWidget() {
   // Leaves any parent, the Engine included, so that no child array keeps a dangling entry.
   if (parent) parent->RemoveChild(this);
   parent = nullptr;
+  // A widget deleted under the mouse (a list rebuilt by its own click) is hovered no longer.
+  if (Engine* engine = GetGlobalEngine(); engine && engine->hoveredWidget == this) {
+    engine->hoveredWidget = nullptr;
+  }
 }
 
 UIWidget* UIWidget::ParentWidget() const { return parentIsWidget ? AsUIWidget(parent) : nullptr; }
@@ -281,8 +285,13 @@ void UIWidget::Drag(Engine* engine) {
   const std::int32_t limitHeight = p ? p->height : engine->screenHeight;
   if (x + width > limitWidth) x = limitWidth - width;
   if (y + height > limitHeight) y = limitHeight - height;
-  dragAnchorX = std::clamp(dragAnchorX, 0, std::max(limitWidth, 0));
-  dragAnchorY = std::clamp(dragAnchorY, 0, std::max(limitHeight, 0));
+  // The anchor is a screen position: inside a parent it is kept within the parent's place on
+  // the screen, not within its size (an icon on a grid away from the screen's corner would
+  // jump at every step).
+  const std::int32_t originX = p ? p->GetScreenX() : 0;
+  const std::int32_t originY = p ? p->GetScreenY() : 0;
+  dragAnchorX = std::clamp(dragAnchorX, originX, originX + std::max(limitWidth, 0));
+  dragAnchorY = std::clamp(dragAnchorY, originY, originY + std::max(limitHeight, 0));
   hovered = true;
 }
 

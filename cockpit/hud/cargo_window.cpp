@@ -1,0 +1,139 @@
+#include "cockpit/hud/cargo_window.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cockpit/cockpit_state.h"
+#include "craft/cargo_bay.h"
+#include "craft/craft.h"
+#include "engine/console/console_output.h"
+#include "engine/core/engine.h"
+#include "object/message.h"
+#include "platform/math/float_to_int.h"
+#include "ui/styles/textured_quad.h"
+#include "ui/widgets/action_button_column.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/item_icon.h"
+#include "ui/widgets/list_window.h"
+#include "ui/widgets/selection_view.h"
+
+namespace {
+
+constexpr const char* kStyle = "inventorywindow";
+constexpr std::int32_t kColumns = 6;
+constexpr std::int32_t kRows = 3;
+// Cells without a background tile to size them.
+constexpr float kFallbackCell = 64.0f;
+constexpr std::int32_t kCloseX = 560, kCloseY = 20;
+constexpr std::int32_t kCloseHops = 2;
+
+// The grid's measures from the window's background tile: cell size, the tile's origin in the
+// window and the extent that remains right of and below the tiles.
+struct GridMeasures {
+  Vector2D cell{kFallbackCell, kFallbackCell};
+  Vector2D origin{0.0f, 0.0f};
+  Vector2D remainder{0.0f, 0.0f};
+};
+
+GridMeasures MeasureTile(const ListWindow& window) {
+  GridMeasures measures;
+  const TexturedQuad* tile = window.frameQuad.get();
+  if (!tile || tile->GetTileSize().x < 1.0f || tile->GetTileSize().y < 1.0f) {
+    PrintConsoleWarning((std::string("window style \"") + kStyle +
+                         "\" has no background tile; the cargo grid uses 64 x 64 cells")
+                            .c_str());
+    return measures;
+  }
+  measures.cell = tile->GetTileSize();
+  measures.origin = tile->GetTopLeftMargin();
+  measures.remainder = tile->GetBottomRightMargin();
+  return measures;
+}
+
+// The grid, its scroll bar, the action column and the close button.
+void BuildContents(Engine& engine, ListWindow* window) {
+  const GridMeasures m = MeasureTile(*window);
+  const auto cellWidth = static_cast<std::int32_t>(m.cell.x);
+  const auto cellHeight = static_cast<std::int32_t>(m.cell.y);
+  CargoGrid = new SelectionView(0, 0, cellWidth, cellHeight, kColumns, kRows);
+  if (window->width < kColumns * cellWidth) window->width = kColumns * cellWidth;
+  CargoGrid->SetParent(window);
+  CargoWindow = window;
+  new ScrollBar(window);
+  CargoButtonsOrigin = Vector2D(m.origin.x, static_cast<float>(kRows) * m.cell.y + m.origin.y);
+  auto* column = new ActionButtonColumn(CargoGrid);
+  column->x = static_cast<std::int32_t>(CargoButtonsOrigin.x);
+  column->y = static_cast<std::int32_t>(CargoButtonsOrigin.y);
+  column->width =
+      static_cast<std::int32_t>(static_cast<float>(window->width) - (m.origin.x + m.remainder.x));
+  column->height = static_cast<std::int32_t>(static_cast<float>(window->height) -
+                                             (static_cast<float>(column->y) + m.remainder.y));
+  column->SetParent(window);
+  auto* close = new Button("close", "X", kCloseX, kCloseY, SmallFont);
+  close->SetStyle(&engine, "button-rounded");
+  close->SetMessage(new Message(UIWidget::kDisable, kCloseHops));
+  close->SetParent(window);
+}
+
+// A direct child of the window whose name passes the test goes.
+template <class Matches>
+void RemoveNamedChildren(UIWidget* window, Matches matches) {
+  for (std::size_t i = 0; i < window->children.size(); ++i) {
+    UIWidget* child = AsUIWidget(window->children[i]);
+    if (!child || !matches(child->GetTitleText())) continue;
+    child->SetParent(nullptr);
+    delete child;
+  }
+}
+
+}  // namespace
+
+ListWindow* BuildCargoWindow(Engine& engine) {
+  auto* window = new ListWindow("w2", "", 10, 10, 600, 430, SmallFont);
+  window->SetWindowStyle(&engine, kStyle);
+  window->movable = false;
+  window->tileFill = false;
+  window->SetTitle("Cargo", SmallFont);
+  BuildContents(engine, window);
+  window->SetDisabled(true);
+  return window;
+}
+
+void UpdateCargoButtons() {
+  if (!PlayerCraft || !CargoGrid || !CargoWindow) return;
+  RemoveNamedChildren(CargoWindow,
+                      [](const char* name) { return name && std::strncmp(name, "il_", 3) == 0; });
+}
+
+void RefreshCargoWindow() {
+  if (!CargoWindowDirty || !PlayerCraft) return;
+  CargoWindowDirty = false;
+  UpdateCargoButtons();
+  if (CargoGrid) {
+    // Icons of objects that left the player's bays (or of another craft's bays) go off the grid.
+    bool removed = true;
+    while (removed) {
+      removed = false;
+      for (ItemIcon* icon : CargoGrid->GetItems()) {
+        if (icon->item && PlayerCraft->CargoBaysContain(icon->item->GetId())) continue;
+        CargoGrid->RemoveItem(icon);
+        removed = true;
+        break;
+      }
+    }
+  }
+  if (CargoWindow) {
+    RemoveNamedChildren(CargoWindow,
+                        [](const char* name) { return name && std::strcmp(name, "cgb") == 0; });
+  }
+  for (CargoBay* bay : PlayerCraft->cargoBays) {
+    for (std::int32_t i = 0; bay && i < bay->GetDockedCount(); ++i) {
+      ItemIcon* icon = bay->GetEntry(i)->icon;
+      if (!icon || icon->IsParentWidget() || !CargoGrid) continue;
+      icon->SetParent(CargoGrid);
+      // A full grid leaves the icon off it, to be placed when cells come free.
+      if (!CargoGrid->PlaceItem(icon, true)) CargoGrid->RemoveItem(icon);
+    }
+  }
+}

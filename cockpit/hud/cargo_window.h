@@ -1,0 +1,21 @@
+// The HUD's "Cargo" window: a grid of item icons, one for every object docked in a cargo bay of
+// the player's craft, with a scroll bar, the column of actions the selected items accept and a
+// close button. The cargo bays make the icons; the window only keeps the grid in step with them.
+#pragma once
+
+class Engine;
+class ListWindow;
+
+// Builds the Cargo window with its contents (closed: disabled) and sets CargoWindow, CargoGrid
+// and CargoButtonsOrigin; the caller adds the window to the screen. The grid's cells take the
+// size of the "inventorywindow" style's background tile (64 x 64 with a warning when the style
+// has none).
+ListWindow* BuildCargoWindow(Engine& engine);
+
+// While CargoWindowDirty is set and there is a player craft: drops the icons of objects no
+// longer docked with the player's craft, and places the icons of newly docked ones at the first
+// free cells. Clears the flag.
+void RefreshCargoWindow();
+
+// Takes the Cargo window's item-name children ("il_..." names) away.
+void UpdateCargoButtons();
