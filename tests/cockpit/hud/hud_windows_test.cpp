@@ -191,6 +191,18 @@ TEST_F(HudWindowsClicks, TheFunctionButtonsOpenThePopupsAndTheCloseButtonsCloseT
   }
 }
 
+TEST_F(HudWindowsClicks, TheHyperdriveWindowKeepsItsSizeOverRebuilds) {
+  Run(3);
+  const int width = HyperdriveWindow->width, height = HyperdriveWindow->height;
+  ASSERT_GT(width, 0);
+  for (int i = 0; i < 5; ++i) {
+    HyperdriveListDirty = true;
+    Run(2);
+  }
+  EXPECT_EQ(HyperdriveWindow->width, width);
+  EXPECT_EQ(HyperdriveWindow->height, height);
+}
+
 TEST_F(HudWindowsClicks, TheEndOfTheFrameServesTheRefreshRequests) {
   Run(3);
   ASSERT_NE(HudObjectivesList, nullptr);
