@@ -5,8 +5,11 @@
 #include "cockpit/camera_views.h"
 #include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/crosshair_setup.h"
 #include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/hyperdrive_list.h"
+#include "cockpit/hud/objectives_list.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
@@ -150,6 +153,12 @@ void RefreshAtFrameEnd() {
   if (EnvCubeTimer > kEnvironmentCubeSeconds) {
     engine.RenderEnvironmentCube(SecondScene());
     EnvCubeTimer = 0.0f;
+  }
+  if (CargoWindowDirty) RefreshCargoWindow();
+  // The objectives list has no request of its own: it follows the destinations.
+  if (HyperdriveListDirty) {
+    RebuildHyperdriveList();
+    if (HudObjectivesList) HudObjectivesList->Refresh();
   }
   if (PendingCameraView > 0) {
     SetCameraView(PendingCameraView);

@@ -21,6 +21,6 @@ void DriftDust(const Vector& cameraMovement);
 String StatisticsText(Engine& engine);
 
 // The screen fade, the centre texts, the finished frame shown, the per-frame queues emptied,
-// the environment cube renewed every five seconds, and the camera view and cursor requests of
-// the frame served.
+// the environment cube renewed every five seconds, and the requests of the frame served: the
+// cargo window, the destinations list with the objectives list, the camera view and cursor.
 void RefreshAtFrameEnd();

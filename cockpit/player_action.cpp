@@ -55,6 +55,7 @@ constexpr ActionRow kRows[] = {
     {-4, ResetCameraView, 0},
     {-5, NormalTime, 0},
     {-6, CargoSelectionChanged, 0},
+    {-8, RefreshObjectives, 0},
     {-9, SetTarget, 0},
     {-10, DropPlayer, 0},
     {-11, FadeIn, 0},

@@ -31,6 +31,7 @@ void MarkDestinationsChanged(std::int32_t, std::int32_t, std::int32_t);
 void CargoSelectionChanged(std::int32_t, std::int32_t, std::int32_t);
 void ResetCameraView(std::int32_t, std::int32_t, std::int32_t);
 void NormalTime(std::int32_t, std::int32_t, std::int32_t);
+void RefreshObjectives(std::int32_t, std::int32_t, std::int32_t);
 void SetTarget(std::int32_t, std::int32_t objectId, std::int32_t);
 void DropPlayer(std::int32_t, std::int32_t, std::int32_t);
 void FadeIn(std::int32_t, std::int32_t, std::int32_t);

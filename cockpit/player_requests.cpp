@@ -5,6 +5,7 @@
 #include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/crosshair_setup.h"
 #include "cockpit/hud/hud_builder.h"
+#include "cockpit/hud/objectives_list.h"
 #include "cockpit/player_action_rows.h"
 #include "cockpit/target_change.h"
 #include "craft/craft.h"
@@ -63,6 +64,10 @@ void ResetCameraView(std::int32_t, std::int32_t, std::int32_t) {
 }
 
 void NormalTime(std::int32_t, std::int32_t, std::int32_t) { gFrameClock.timeScale = 1.0f; }
+
+void RefreshObjectives(std::int32_t, std::int32_t, std::int32_t) {
+  if (HudObjectivesList) HudObjectivesList->Refresh();
+}
 
 // The object id is looked up in the current world (pending additions not searched); an id
 // below 1 or one that names nothing does nothing, so the target cannot be cleared this way.

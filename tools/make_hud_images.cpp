@@ -3,7 +3,9 @@
 // and bar gauges (lit and background), the shield rings, the steering cursor, the frames of the
 // radio message window and the status windows, the tactical function-panel button and the
 // shot types' small icons; the Cargo window's frame with its grid cell and the cargo
-// function-panel button. scripts/material_settings.ini and interface.ini name them.
+// function-panel button; the other pop-up windows' frame, the hyperdrive and objectives
+// function-panel buttons and the jump points' icon. scripts/material_settings.ini and
+// interface.ini name them.
 //
 // Usage: make_hud_images GAME_DIR
 //
@@ -294,6 +296,51 @@ Image8 CargoButton() {
   });
 }
 
+// The hyperdrive function-panel button: a round button with a double chevron pointing ahead.
+Image8 HyperdriveButton() {
+  constexpr double c = 14.0;
+  return Shape(28, [](double px, double py, double& grey, double& alpha) {
+    const double body = Disc(px, py, c, c, 13.0);
+    const double rim = Ring(px, py, c, c, 11.5, 13.0);
+    double chevrons = 0.0;
+    for (const double tip : {c + 1.0, c + 6.0}) {
+      chevrons = std::max({chevrons, Segment(px, py, tip - 5.0, c - 5.0, tip, c, 1.2),
+                           Segment(px, py, tip - 5.0, c + 5.0, tip, c, 1.2)});
+    }
+    grey = chevrons > 0.5 || rim > 0.5 ? 1.0 : 0.45;
+    alpha = body * std::max({0.45, rim, chevrons});
+  });
+}
+
+// The objectives function-panel button: a round button with three ticked lines of a list.
+Image8 ObjectivesButton() {
+  constexpr double c = 14.0;
+  return Shape(28, [](double px, double py, double& grey, double& alpha) {
+    const double body = Disc(px, py, c, c, 13.0);
+    const double rim = Ring(px, py, c, c, 11.5, 13.0);
+    double marks = 0.0;
+    for (const double row : {c - 5.0, c, c + 5.0}) {
+      marks = std::max({marks, Disc(px, py, c - 5.5, row, 1.3),
+                        Segment(px, py, c - 2.5, row, c + 6.0, row, 0.9)});
+    }
+    grey = marks > 0.5 || rim > 0.5 ? 1.0 : 0.45;
+    alpha = body * std::max({0.45, rim, marks});
+  });
+}
+
+// The jump points' small icon (16 x 16, coloured): a blue ring around a bright centre.
+Image8 HyperspaceIcon() {
+  Image8 image(16, 16, 4);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      const double a = std::max(Ring(px, py, 8.0, 8.0, 4.5, 6.5), Disc(px, py, 8.0, 8.0, 2.0));
+      PutColour(image, x, y, 0.55, 0.75, 1.0, a);
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -322,5 +369,9 @@ int main(int argc, char** argv) {
     assets::WriteImage(hud / "shot-beam-icon.png", ShotIcon(2));
     assets::WriteImage(hud / "inventorywindow.png", InventoryWindow());
     assets::WriteImage(hud / "button-fp-cargo.png", CargoButton());
+    assets::WriteImage(hud / "smallwindow.png", WindowFrame(8.0, 0.8));
+    assets::WriteImage(hud / "button-fp-hyperspace.png", HyperdriveButton());
+    assets::WriteImage(hud / "button-fp-objectives.png", ObjectivesButton());
+    assets::WriteImage(hud / "button-hyperspace.png", HyperspaceIcon());
   });
 }

@@ -2,7 +2,9 @@
 
 #include "ai/affiliation.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/objectives_list.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
 #include "cockpit/maps/map_handlers.h"
@@ -11,6 +13,7 @@
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/startup.h"
+#include "object/message.h"
 #include "platform/render/halcyx3d.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/image_widget.h"
@@ -30,6 +33,22 @@ constexpr std::int32_t kFollowFocus = 100305;
 constexpr std::int32_t kFollowTarget = 100303;
 // The function-panel buttons stand at this point plus their own offset.
 constexpr float kFunctionButtonsX = 57.0f, kFunctionButtonsY = 125.0f;
+// A pop-up window opens (and comes to the front) on this message and closes on the other.
+constexpr std::int32_t kOpenWindow = 800015;
+constexpr std::int32_t kCloseWindow = 800001;
+// The function buttons' message climbs from the panel to the Engine within these hops.
+constexpr std::int32_t kOpenWindowHops = 20;
+constexpr std::int32_t kCloseWindowHops = 2;
+constexpr std::int32_t kPopupX = 10, kPopupY = 10;
+const Color kCloseTextColor(0.25f, 0.5f, 1.0f);
+constexpr std::int32_t kHyperdriveCloseSize = 30;
+
+// The pop-up windows the function panel opens.
+struct PopupWindows {
+  ListWindow* hyperdrive = nullptr;
+  ListWindow* cargo = nullptr;
+  ListWindow* objectives = nullptr;
+};
 
 // The built HUD follows the current player craft.
 void RebindHud() {
@@ -136,14 +155,74 @@ void BuildMapScreens(Engine& engine) {
   engine.SelectScreen(gStartup.gameScreen);
 }
 
-// The function panel's button that opens the system map.
-void BuildFunctionButtons(Engine& engine) {
-  auto* tactical = new Button("cg", "", static_cast<std::int32_t>(kFunctionButtonsX + 40.0f),
-                              static_cast<std::int32_t>(kFunctionButtonsY + 69.0f), SmallFont);
-  tactical->fixed = true;
-  tactical->SetStyle(&engine, "button-fp-tactical");
-  tactical->SetOnClick(OpenSystemMap);
-  tactical->SetParent(FunctionPanel);
+// A pop-up window at the top left, movable, closed until a function button opens it.
+ListWindow* NewPopupWindow(Engine& engine, const char* title, const char* caption,
+                           std::int32_t width, std::int32_t height) {
+  auto* window = new ListWindow(title, "", kPopupX, kPopupY, width, height, SmallFont);
+  window->SetWindowStyle(&engine, "smallwindow");
+  window->movable = true;
+  window->SetTitle(caption, SmallFont);
+  window->SetDisabled(true);
+  return window;
+}
+
+// A close button sends its window the closing message at every click.
+void AttachCloseButton(Button& button, ListWindow& window) {
+  button.SetMessage(new Message(kCloseWindow, kCloseWindowHops));
+  button.SetParent(&window);
+}
+
+// The destinations window; the frame step fills it. It goes on the screen last but one.
+ListWindow* BuildHyperdriveWindow(Engine& engine) {
+  ListWindow* window = NewPopupWindow(engine, "w1", "Hyperdrive", 350, 500);
+  auto* close = new Button("close", "x", window->width - 10, 0, SmallFont);
+  close->SetTextColor(kCloseTextColor);
+  close->SetStyle(&engine, "menu");
+  AttachCloseButton(*close, *window);
+  close->SetAlignment(&engine, kRight, kTop);
+  close->width = close->height = kHyperdriveCloseSize;
+  HyperdriveWindow = window;
+  return window;
+}
+
+// The objectives window with its list, on the screen at once.
+ListWindow* BuildObjectivesWindow(Engine& engine) {
+  ListWindow* window = NewPopupWindow(engine, "ow", "Objectives", 350, 400);
+  engine.AddWindow(window);
+  HudObjectivesList = new ObjectivesList(window);
+  auto* close = new Button("close", "x", 160, 20, SmallFont);
+  close->SetStyle(&engine, "button-rounded");
+  AttachCloseButton(*close, *window);
+  return window;
+}
+
+// A function-panel button, fixed in place, with its picture.
+Button* AddFunctionButton(Engine& engine, const char* name, const char* style, float dx, float dy) {
+  auto* button = new Button(name, "", static_cast<std::int32_t>(kFunctionButtonsX + dx),
+                            static_cast<std::int32_t>(kFunctionButtonsY + dy), SmallFont);
+  button->fixed = true;
+  button->SetStyle(&engine, style);
+  button->SetParent(FunctionPanel);
+  return button;
+}
+
+// A function-panel button that opens a pop-up window: the window's own opening message climbs
+// to the Engine, which hands it to the window with that id.
+void AddOpeningButton(Engine& engine, const char* name, const char* style, float dx, float dy,
+                      ListWindow* window) {
+  Button* button = AddFunctionButton(engine, name, style, dx, dy);
+  if (window) {
+    button->SetMessage(
+        window->NewMessage(kOpenWindow, nullptr, kOpenWindowHops, "", "", "", "").release());
+  }
+}
+
+// The function panel's buttons: the three pop-up windows and the system map.
+void BuildFunctionButtons(Engine& engine, const PopupWindows& popups) {
+  AddOpeningButton(engine, "ap", "button-fp-hyperspace", 40.0f, 41.0f, popups.hyperdrive);
+  AddOpeningButton(engine, "cg", "button-fp-cargo", 69.0f, 71.0f, popups.cargo);
+  AddOpeningButton(engine, "cg", "button-fp-objectives", 68.0f, 42.0f, popups.objectives);
+  AddFunctionButton(engine, "cg", "button-fp-tactical", 40.0f, 69.0f)->SetOnClick(OpenSystemMap);
 }
 
 // Every in-flight window on the game screen, which ends selected as it was before.
@@ -156,11 +235,19 @@ void BuildWindows(Engine& engine) {
   PlayerStatusPanel = BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFollowFocus);
   TargetStatusPanel =
       BuildStatusWindow(engine, "statw", "statuswindow-right", kRight, kFollowTarget);
+  PopupWindows popups;
+  popups.hyperdrive = BuildHyperdriveWindow(engine);
+  popups.cargo = BuildCargoWindow(engine);
+  popups.objectives = BuildObjectivesWindow(engine);
   // The maps switch screens: without a selected game screen the windows above would be lost.
   if (engine.GetCurrentScreen() >= 0) BuildMapScreens(engine);
-  if (FunctionPanel) BuildFunctionButtons(engine);
+  if (FunctionPanel) BuildFunctionButtons(engine, popups);
+  // Drawn last, over the rest.
+  engine.AddWindow(popups.hyperdrive);
+  engine.AddWindow(popups.cargo);
   if (CurrentDimension) CurrentDimension->RebuildObjectLists();
   engine.SelectScreen(previousScreen);
+  RefreshCargoWindow();
 }
 
 }  // namespace

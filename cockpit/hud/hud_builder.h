@@ -6,7 +6,8 @@ class Craft;
 // Takes the craft's affiliation record for the current world and its size class and asks for the
 // hyperdrive list. The first call builds the HUD's windows on the game screen (radio message
 // frame, crosshair and scanner, fuel gauge, function panel with its buttons, the two status
-// windows) and leaves the current screen as it was; once they exist a call re-binds them to the
-// player craft (focus, world camera, handle, camera shake, scanner, fuel maximum). Callers pass
-// the player craft. A null craft does nothing.
+// windows, the closed "Objectives", "Hyperdrive" and "Cargo" pop-ups, the last two on top, and
+// the map screens), fills the Cargo window and leaves the current screen as it was; once they
+// exist a call re-binds them to the player craft (focus, world camera, handle, camera shake,
+// scanner, fuel maximum). Callers pass the player craft. A null craft does nothing.
 void BuildHud(Craft* craft);

@@ -88,9 +88,9 @@ TEST_P(FlightHudLayout, TheHudStandsInItsPlacesOnTheGameScreen) {
   EXPECT_LE(Widget(windows[5])->x, w - 256);
   EXPECT_EQ(Widget(windows[5])->y, h - 153);
 
-  // The function panel holds the tactical button, fixed in place.
-  ASSERT_GE(FunctionPanel->GetChildCount(), 1);
-  auto* tactical = static_cast<Button*>(AsUIWidget(FunctionPanel->GetChildren()[0]));
+  // The function panel holds the tactical button, last of its four, fixed in place.
+  ASSERT_EQ(FunctionPanel->GetChildCount(), 4);
+  auto* tactical = static_cast<Button*>(AsUIWidget(FunctionPanel->GetChildren()[3]));
   ASSERT_NE(tactical, nullptr);
   EXPECT_EQ(tactical->x, 97);
   EXPECT_EQ(tactical->y, 194);

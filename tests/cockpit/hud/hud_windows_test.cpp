@@ -1,0 +1,250 @@
+// The HUD's pop-up windows in the whole game started with "flight.cfg", at two screen sizes:
+// the game screen's windows in order, the pop-ups closed at the top left, the function-panel
+// buttons that open them through the Engine's routing (mouse clicks on the main loop), the close
+// buttons, and which refreshes the end of the frame serves for which requests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cockpit/cockpit_state.h"
+#include "cockpit/frame_drawing.h"
+#include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/objectives_list.h"
+#include "cockpit/hud/target_marker.h"
+#include "core/config_block.h"
+#include "engine/core/engine.h"
+#include "engine/input/key_codes.h"
+#include "mission/objective.h"
+#include "tests/cockpit/game_flight_fixture.h"
+#include "ui/styles/ui_style.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/list_window.h"
+#include "ui/widgets/text_window.h"
+
+namespace {
+
+struct ScreenSize {
+  int width, height;
+};
+
+class HudWindowsFlight : public CockpitFlight {
+ protected:
+  std::vector<std::string> ExecLines() const override {
+    return {
+        "vid_mode(" + std::to_string(Size().width) + "," + std::to_string(Size().height) + ",0)",
+        "exec(flight.cfg)"};
+  }
+  virtual ScreenSize Size() const { return {1024, 768}; }
+
+  static const std::vector<UIWidgetPort*>& GameWindows() {
+    return gEngine->screens[static_cast<std::size_t>(gStartup.gameScreen)]->windows;
+  }
+  static ListWindow* Window(const char* title) {
+    for (UIWidgetPort* window : GameWindows()) {
+      if (std::string(window->GetTitleText()) == title) return static_cast<ListWindow*>(window);
+    }
+    return nullptr;
+  }
+  // The function panel's buttons in order: hyperdrive, cargo, objectives, tactical map.
+  static Button* FunctionButton(std::size_t index) {
+    if (FunctionPanel->children.size() <= index) return nullptr;
+    return static_cast<Button*>(AsUIWidget(FunctionPanel->children[index]));
+  }
+  static std::string StyleOf(const Button& button) {
+    return button.style ? button.style->name.GetText() : "";
+  }
+  static Button* CloseButton(ListWindow& window) {
+    for (zObject* child : window.children) {
+      UIWidget* widget = AsUIWidget(child);
+      if (widget && widget->GetTypeCode() == Button::kTypeCode &&
+          std::string(widget->GetTitleText()) == "close") {
+        return static_cast<Button*>(widget);
+      }
+    }
+    return nullptr;
+  }
+
+  // A left click in the middle of the widget, with the mouse moved there first.
+  void ClickOn(UIWidget& widget) {
+    const int x = widget.GetScreenX() + widget.width / 2;
+    const int y = widget.GetScreenY() + widget.height / 2;
+    input.MouseMove(x - static_cast<int>(gEngine->mousePosition.x),
+                    y - static_cast<int>(gEngine->mousePosition.y));
+    Run(2);
+    input.Button(0, true);
+    Run(2);
+    input.Button(0, false);
+    Run(2);
+  }
+};
+
+class HudWindowsLayout : public HudWindowsFlight, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  ScreenSize Size() const override { return GetParam(); }
+};
+
+TEST_P(HudWindowsLayout, TheGameScreenHoldsThePopupsLastAndClosed) {
+  ASSERT_EQ(gEngine->screenWidth, GetParam().width);
+  ASSERT_NE(FunctionPanel, nullptr);
+  std::vector<std::string> titles;
+  for (UIWidgetPort* window : GameWindows()) titles.emplace_back(window->GetTitleText());
+  ASSERT_GE(titles.size(), 9u);
+  EXPECT_EQ(titles[0], "msgwnd");
+  EXPECT_EQ(GameWindows()[1], HudTargetMarker);
+  EXPECT_EQ(GameWindows()[2], FuelGauge);
+  EXPECT_EQ(GameWindows()[3], FunctionPanel);
+  EXPECT_EQ(titles[4], "sstatw");
+  EXPECT_EQ(titles[5], "statw");
+  EXPECT_EQ(titles[6], "ow");
+  // The conversation window stands between the objectives and the last two.
+  EXPECT_EQ(titles[titles.size() - 2], "w1");
+  EXPECT_EQ(titles.back(), "w2");
+
+  ASSERT_NE(HyperdriveWindow, nullptr);
+  ASSERT_NE(CargoWindow, nullptr);
+  ListWindow* objectives = Window("ow");
+  ASSERT_NE(objectives, nullptr);
+  EXPECT_EQ(GameWindows()[titles.size() - 2], HyperdriveWindow);
+  EXPECT_EQ(GameWindows().back(), CargoWindow);
+  ASSERT_NE(HudObjectivesList, nullptr);
+  EXPECT_EQ(HudObjectivesList->ParentWidget(), objectives);
+  struct Popup {
+    UIWidget* window;
+    const char* caption;
+  } popups[] = {
+      {HyperdriveWindow, "Hyperdrive"}, {CargoWindow, "Cargo"}, {objectives, "Objectives"}};
+  for (const Popup& popup : popups) {
+    SCOPED_TRACE(popup.caption);
+    EXPECT_EQ(popup.window->x, 10);
+    EXPECT_EQ(popup.window->y, 10);
+    EXPECT_TRUE(popup.window->IsDisabled());
+    EXPECT_STREQ(static_cast<ListWindow*>(popup.window)->GetCaption(), popup.caption);
+    EXPECT_NE(CloseButton(*static_cast<ListWindow*>(popup.window)), nullptr);
+  }
+  EXPECT_TRUE(HyperdriveWindow->IsMovable());
+  EXPECT_TRUE(objectives->IsMovable());
+
+  // The function buttons, fixed in the panel.
+  struct Place {
+    const char* name;
+    const char* style;
+    int x, y;
+  } places[] = {{"ap", "button-fp-hyperspace", 97, 166},
+                {"cg", "button-fp-cargo", 126, 196},
+                {"cg", "button-fp-objectives", 125, 167},
+                {"cg", "button-fp-tactical", 97, 194}};
+  ASSERT_EQ(FunctionPanel->children.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Place& place = places[i];
+    SCOPED_TRACE(place.style);
+    Button* button = FunctionButton(i);
+    ASSERT_NE(button, nullptr);
+    EXPECT_STREQ(button->GetName(), place.name);
+    EXPECT_EQ(StyleOf(*button), place.style);
+    EXPECT_EQ(button->x, place.x);
+    EXPECT_EQ(button->y, place.y);
+    EXPECT_TRUE(button->fixed);
+  }
+  // Each opening message is the window's own, addressed to it, with room to climb.
+  Button* opener = FunctionButton(0);
+  ASSERT_NE(opener->message, nullptr);
+  EXPECT_EQ(opener->message->GetCode(), 800015);
+  EXPECT_EQ(opener->message->GetTargetId(), HyperdriveWindow->GetId());
+  EXPECT_EQ(opener->message->GetHops(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(HudWindows, HudWindowsLayout,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+using HudWindowsClicks = HudWindowsFlight;
+
+TEST_F(HudWindowsClicks, TheFunctionButtonsOpenThePopupsAndTheCloseButtonsCloseThem) {
+  Run(5);
+  ListWindow* objectives = Window("ow");
+  ASSERT_NE(objectives, nullptr);
+  struct Row {
+    std::size_t button;
+    UIWidget* window;
+  } rows[] = {{0, HyperdriveWindow}, {2, objectives}, {1, CargoWindow}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button);
+    Button* opener = FunctionButton(row.button);
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(row.window->IsDisabled());
+    ClickOn(*opener);
+    EXPECT_FALSE(row.window->IsDisabled());
+    // Opened last, it is drawn over the others.
+    EXPECT_EQ(GameWindows().back(), row.window);
+    Run(50);  // faded in
+    Button* close = CloseButton(*static_cast<ListWindow*>(row.window));
+    ASSERT_NE(close, nullptr);
+    ClickOn(*close);
+    EXPECT_TRUE(row.window->IsDisabled());
+    // A second closing message finds it closed and leaves it so.
+    close->Click();
+    EXPECT_TRUE(row.window->IsDisabled());
+  }
+}
+
+TEST_F(HudWindowsClicks, TheHyperdriveWindowKeepsItsSizeOverRebuilds) {
+  Run(3);
+  const int width = HyperdriveWindow->width, height = HyperdriveWindow->height;
+  ASSERT_GT(width, 0);
+  for (int i = 0; i < 5; ++i) {
+    HyperdriveListDirty = true;
+    Run(2);
+  }
+  EXPECT_EQ(HyperdriveWindow->width, width);
+  EXPECT_EQ(HyperdriveWindow->height, height);
+}
+
+TEST_F(HudWindowsClicks, TheEndOfTheFrameServesTheRefreshRequests) {
+  Run(3);
+  ASSERT_NE(HudObjectivesList, nullptr);
+  ObjectivesList* list = HudObjectivesList;
+  // One open objective, so that every refresh of the list makes a new line.
+  ConfigBlock block(true);
+  ParseConfigBlock(&block, String("type=objective\r\nname=o\r\ndescription=Patrol\r\nopen=1\r\n"));
+  gEngine->objectives.push_back(new Objective(&block, ""));
+  list->Refresh();
+  const std::size_t destinations = HyperdriveButtons.size();
+  ASSERT_GT(destinations, 0u);
+  struct Case {
+    bool cargo, destinations, objectivesList;
+    bool rebuilt, listRefreshed;
+  };
+  const Case cases[] = {
+      {false, false, true, false, false}, {true, false, true, false, false},
+      {false, true, true, true, true},    {true, true, true, true, true},
+      {false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cargo) + std::to_string(c.destinations) +
+                 std::to_string(c.objectivesList));
+    // Marks that only a rebuild or a refresh takes away.
+    ASSERT_EQ(HyperdriveButtons.size(), destinations);
+    static_cast<Button*>(HyperdriveButtons[0])->SetValueText("stale");
+    ASSERT_EQ(list->GetLines().size(), 1u);
+    list->GetLines()[0]->text = "stale";
+    CargoWindowDirty = c.cargo;
+    HyperdriveListDirty = c.destinations;
+    HudObjectivesList = c.objectivesList ? list : nullptr;
+    RefreshAtFrameEnd();
+    HudObjectivesList = list;
+    // Each request is served once and cleared.
+    EXPECT_FALSE(CargoWindowDirty);
+    EXPECT_FALSE(HyperdriveListDirty);
+    ASSERT_EQ(HyperdriveButtons.size(), destinations);
+    EXPECT_EQ(std::string(static_cast<Button*>(HyperdriveButtons[0])->GetValueText()) != "stale",
+              c.rebuilt);
+    ASSERT_EQ(list->GetLines().size(), 1u);
+    EXPECT_EQ(std::string(list->GetLines()[0]->text.GetText()) != "stale", c.listRefreshed);
+  }
+}
+
+}  // namespace
