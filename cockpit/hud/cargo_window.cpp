@@ -14,6 +14,7 @@
 #include "ui/styles/textured_quad.h"
 #include "ui/widgets/action_button_column.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/delete_widget.h"
 #include "ui/widgets/item_icon.h"
 #include "ui/widgets/list_window.h"
 #include "ui/widgets/selection_view.h"
@@ -85,9 +86,7 @@ template <class Matches>
 void RemoveNamedChildren(UIWidget* window, Matches matches) {
   for (std::size_t i = 0; i < window->children.size(); ++i) {
     UIWidget* child = AsUIWidget(window->children[i]);
-    if (!child || !matches(child->GetTitleText())) continue;
-    child->SetParent(nullptr);
-    delete child;
+    if (child && matches(child->GetTitleText())) DeleteWidget(child);
   }
 }
 

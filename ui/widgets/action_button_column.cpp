@@ -10,6 +10,7 @@
 #include "platform/math/float_to_int.h"
 #include "ui/link/global_engine.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/delete_widget.h"
 #include "ui/widgets/item_icon.h"
 #include "ui/widgets/selection_view.h"
 #include "ui/widgets/text_window.h"
@@ -22,13 +23,6 @@ constexpr std::int32_t kButtonGap = 5;
 constexpr std::int32_t kClickHops = 2;
 constexpr std::int32_t kNameGap = 20;
 constexpr std::int32_t kNameWidth = 100;
-
-// A widget leaves its parent and goes.
-void DetachAndDelete(UIWidget* widget) {
-  if (!widget) return;
-  widget->SetParent(nullptr);
-  delete widget;
-}
 
 }  // namespace
 
@@ -51,10 +45,10 @@ void ActionButtonColumn::ForgetView(SelectionView* view) {
 }
 
 void ActionButtonColumn::ClearButtons() {
-  for (Button* button : buttons_) DetachAndDelete(button);
+  for (Button* button : buttons_) DeleteWidget(button);
   buttons_.clear();
   messages_.clear();
-  DetachAndDelete(nameWindow_);
+  DeleteWidget(nameWindow_);
   nameWindow_ = nullptr;
 }
 

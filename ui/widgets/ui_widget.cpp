@@ -1,5 +1,6 @@
 #include "ui/widgets/ui_widget.h"
 #include "platform/math/float_to_int.h"
+#include "ui/widgets/delete_widget.h"
 
 #include <algorithm>
 
@@ -42,10 +43,15 @@ UIWidget::~UIWidget() {
   // Leaves any parent, the Engine included, so that no child array keeps a dangling entry.
   if (parent) parent->RemoveChild(this);
   parent = nullptr;
-  // A widget deleted under the mouse (a list rebuilt by its own click) is hovered no longer.
-  if (Engine* engine = GetGlobalEngine(); engine && engine->hoveredWidget == this) {
+}
+
+void DeleteWidget(UIWidget* widget) {
+  if (!widget) return;
+  widget->SetParent(nullptr);
+  if (Engine* engine = GetGlobalEngine(); engine && engine->hoveredWidget == widget) {
     engine->hoveredWidget = nullptr;
   }
+  delete widget;
 }
 
 UIWidget* UIWidget::ParentWidget() const { return parentIsWidget ? AsUIWidget(parent) : nullptr; }
