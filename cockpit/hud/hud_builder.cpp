@@ -3,6 +3,7 @@
 #include "ai/affiliation.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/message_window.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
 #include "cockpit/maps/map_handlers.h"
@@ -156,6 +157,7 @@ void BuildWindows(Engine& engine) {
   PlayerStatusPanel = BuildStatusWindow(engine, "sstatw", "statuswindow-left", kLeft, kFollowFocus);
   TargetStatusPanel =
       BuildStatusWindow(engine, "statw", "statuswindow-right", kRight, kFollowTarget);
+  BuildConversationWindow(engine);
   // The maps switch screens: without a selected game screen the windows above would be lost.
   if (engine.GetCurrentScreen() >= 0) BuildMapScreens(engine);
   if (FunctionPanel) BuildFunctionButtons(engine);
