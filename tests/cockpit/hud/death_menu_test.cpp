@@ -49,8 +49,7 @@ class DeathMenuFlight : public CockpitFlight {
     }
     return lines;
   }
-  // The player craft is gone from its world.
-  static void KillPlayer() { PlayerHandle = ObjectHandle{999999, 0}; }
+  static constexpr int kLeftAlt = 56, kSelfDestructKey = 37;
 };
 
 TEST_F(DeathMenuFlight, TheMenuWaitsCentredOnTheKilledScreenWithItsThreeChoices) {
@@ -175,8 +174,12 @@ TEST_F(DeathMenuCampaign, DeathShowsTheMenuAfterFiveSecondsAndRestartFliesTheMis
   Run(5);
   ASSERT_NE(PlayerCraft, nullptr);
   ASSERT_NE(DeathMenuWindow, nullptr);
-  KillPlayer();
+  // Left Alt+K: the craft blows itself up and is deleted with the world's next removals.
+  input.KeyDown(kLeftAlt);
+  Tap(kSelfDestructKey);
+  input.KeyUp(kLeftAlt);
   Run(1);
+  EXPECT_EQ(gEngine->playerCraft, nullptr);
   EXPECT_EQ(gEngine->GetCurrentScreen(), gStartup.killedScreen);
   const float death = DeathTime;
   while (gEngine->gameTime - death < 4.9f) Run(1);
