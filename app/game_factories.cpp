@@ -23,6 +23,7 @@
 #include "mission/worldsim_script_functions.h"
 #include "objects/object_factories.h"
 #include "ui/link/presentation_factories.h"
+#include "ui/widgets/ui_widget.h"
 #include "world/dimension.h"
 #include "world/galaxy.h"
 #include "world/world_factories.h"
@@ -52,4 +53,5 @@ void RegisterGameFactories() {
   RegisterAIMindFactories(Factories());
   RegisterWorldSimFactories(Factories());
   Factories().runGameFrame = RunGameFrame;
+  Factories().deathMenu = [] { return static_cast<UIWidgetPort*>(DeathMenuWindow); };
 }

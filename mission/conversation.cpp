@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ports/presentation.h"
 
 Conversation::Conversation(ConfigBlock* block) {
   if (!block) return;
@@ -14,11 +15,13 @@ Conversation::Conversation(ConfigBlock* block) {
 }
 
 Conversation::~Conversation() {
-  // A conversation that goes before the Engine (a unit's own one) leaves the waiting queue.
+  // A conversation that goes before the Engine (a unit's own one) leaves the waiting queue and
+  // the window that shows it.
   if (Engine* engine = gEngine) {
     std::erase_if(engine->conversationQueue, [this](const ConversationQueueEntry& entry) {
       return entry.conversation == this;
     });
+    if (engine->conversationWindow) engine->conversationWindow->ForgetConversation(this);
   }
 }
 

@@ -42,8 +42,12 @@ WorldObject::WorldObject(const char* name, const char* configText, bool privateM
 WorldObject::~WorldObject() {
   // An object deleted while it still stands in a world leaves it first.
   if (dimension_ && dimension_->IsInTable(this)) dimension_->RemoveObject(this);
-  // Its registrations ("config-" prototypes and the like) end with it.
-  if (Engine* engine = ObjectEngine()) engine->RemoveNamedEntry(this);
+  // Its registrations ("config-" prototypes and the like) end with it, and so does the
+  // Engine's focus on it (the player's craft blown up or scrapped).
+  if (Engine* engine = ObjectEngine()) {
+    engine->RemoveNamedEntry(this);
+    if (engine->playerCraft == this) engine->playerCraft = nullptr;
+  }
   Destroy();
   for (Animator* controller : controllers_) delete controller;
   for (ScriptThread* thread : scripts_) delete thread;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/death_menu.h"
 #include "craft/craft.h"
 #include "engine/console/console.h"
 #include "engine/console/console_output.h"
@@ -111,8 +112,9 @@ void SetupCrosshairAndFonts() {
   LoadMaterials(engine, "material_settings.ini", nullptr);
   engine.LoadVideoGrain();
   ScatterDust();
+  if (CurrentDimension) CurrentDimension->RebuildObjectLists();
+  BuildDeathMenu();
   if (!CurrentDimension) return;
-  CurrentDimension->RebuildObjectLists();
   // The player craft and its handle together: the frame step tests the handle.
   PlayerCraft = AsCraftObject(CurrentDimension->FindObjectByName("plyr2"));
   if (PlayerCraft) PlayerCraft->GetHandleInto(PlayerHandle);

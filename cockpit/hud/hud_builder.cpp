@@ -4,6 +4,7 @@
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/message_window.h"
 #include "cockpit/hud/objectives_list.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
@@ -239,6 +240,7 @@ void BuildWindows(Engine& engine) {
   popups.hyperdrive = BuildHyperdriveWindow(engine);
   popups.cargo = BuildCargoWindow(engine);
   popups.objectives = BuildObjectivesWindow(engine);
+  BuildConversationWindow(engine);
   // The maps switch screens: without a selected game screen the windows above would be lost.
   if (engine.GetCurrentScreen() >= 0) BuildMapScreens(engine);
   if (FunctionPanel) BuildFunctionButtons(engine, popups);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ai/worldsim/sim_unit.h"
+#include "cockpit/hud/conversation_buttons.h"
 #include "cockpit/hud/hud_text.h"
 #include "cockpit/hud/object_list_entry.h"
 #include "cockpit/hud/shield_display.h"
@@ -73,6 +74,7 @@ void StatusWindow::MakeCompanions(Engine* engine) {
   commButton->visible = true;
   commButton->disabled = false;
   commButton->fixed = true;
+  commButton->SetOnClick(CommButtonCallback);
   commButton->SetParent(parent);
 }
 

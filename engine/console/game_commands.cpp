@@ -21,6 +21,17 @@
 namespace {
 
 // The steps shared by endgame and loadcampaign(RESTART).
+// The craft of that name in the current world becomes the player's craft.
+void MakePlayer(Engine& engine, const char* name, bool dockable) {
+  if (!engine.currentDimension) return;
+  zObject* object = engine.currentDimension->FindObjectByName(name);
+  CraftPort* craft = AsCraft(object);
+  if (!craft) return;
+  engine.PerformAction(-2, object->GetId(), 0);
+  craft->SetPlayerControlled(true);
+  if (dockable) craft->SetPlayerDockable(true);
+}
+
 void EndRunningGame(Engine& engine) {
   engine.worldLoaded = false;
   if (engine.currentDimension) engine.currentDimension->ProcessConsoleCommand();
@@ -47,7 +58,8 @@ void LoadStarSystem(Engine& engine, const ConsoleArguments& args, const char*) {
 void LoadCampaign(Engine& engine, const ConsoleArguments& args, const char*) {
   String campaign(args.Get(1));
   String saveFile(args.Get(2));
-  if (campaign == "RESTART") {
+  const bool restart = campaign == "RESTART";
+  if (restart) {
     EndRunningGame(engine);
     campaign = engine.GetText("lastcampaign").GetText();
     saveFile = engine.GetText("lastsavefile").GetText();
@@ -56,6 +68,11 @@ void LoadCampaign(Engine& engine, const ConsoleArguments& args, const char*) {
   engine.LoadCampaign(campaign.GetText(), saveFile.GetText());
   engine.SetTextOrAdd("lastcampaign", campaign.GetText());
   engine.SetTextOrAdd("lastsavefile", saveFile.GetText());
+  // A restart hands the player the craft the last setplayer gave, as the campaign's start did.
+  if (restart) {
+    MakePlayer(engine, engine.GetText("lastplayer").GetText(),
+               engine.GetNumber("lastplayerdockable") > 0.0);
+  }
 }
 
 void LoadMission(Engine& engine, const ConsoleArguments& args, const char*) {
@@ -63,14 +80,10 @@ void LoadMission(Engine& engine, const ConsoleArguments& args, const char*) {
 }
 
 void SetPlayer(Engine& engine, const ConsoleArguments& args, const char*) {
-  if (!engine.currentDimension) return;
   const bool dockable = TextToInt(args.Get(2)) > 0;
-  zObject* object = engine.currentDimension->FindObjectByName(args.Get(1));
-  CraftPort* craft = AsCraft(object);
-  if (!craft) return;
-  engine.PerformAction(-2, object->GetId(), 0);
-  craft->SetPlayerControlled(true);
-  if (dockable) craft->SetPlayerDockable(true);
+  engine.SetTextOrAdd("lastplayer", args.Get(1));
+  engine.SetNumberOrAdd("lastplayerdockable", dockable ? 1.0 : 0.0);
+  MakePlayer(engine, args.Get(1), dockable);
 }
 
 void EndGame(Engine& engine, const ConsoleArguments&, const char*) { EndRunningGame(engine); }

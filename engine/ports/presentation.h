@@ -160,9 +160,11 @@ class MenuPort : public zObject {
   virtual const char* GetMusic() const = 0;
 };
 
-// The HUD's conversation window.
-class MessageWindowPort : public UIWidgetPort {
+// The HUD's conversation window (the widget itself is one of the screen's windows; the Engine
+// reaches it through this side only).
+class MessageWindowPort {
  public:
+  virtual ~MessageWindowPort() = default;
   // Its own speaker picture, a top-level window of the screen; null when it has none.
   virtual UIWidgetPort* GetSpeakerPicture() const = 0;
   // The conversation open in the window; null while it is closed.
@@ -170,4 +172,6 @@ class MessageWindowPort : public UIWidgetPort {
   // Opens the window on the conversation, which starts playing from its forced branch or its
   // first open top-level branch.
   virtual void ShowConversation(ConversationPort* conversation) = 0;
+  // The conversation is being deleted: a window that shows it closes without touching it.
+  virtual void ForgetConversation(ConversationPort* /*conversation*/) {}
 };

@@ -4,16 +4,15 @@
 // separated by "BLOCK" lines, as a conversation file groups them.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/ports/presentation.h"
 #include "mission/conversation.h"
 #include "tests/engine/console/console_fixture.h"
-#include "tests/engine/support/recording_widget.h"
+#include "tests/mission/conversation_text.h"
 
-class TestMessageWindow : public RecordingWidgetOf<MessageWindowPort> {
+class TestMessageWindow : public MessageWindowPort {
  public:
   UIWidgetPort* GetSpeakerPicture() const override { return nullptr; }
   ConversationPort* GetOpenConversation() const override { return shown; }
@@ -70,35 +69,7 @@ class ConversationFixture : public ConsoleFixture {
   }
 
   // The conversations of the text (begun, in the Engine's list); the last one is returned.
-  Conversation* Read(const std::string& text) {
-    std::vector<std::string> blocks(1);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      if (line == "BLOCK") {
-        blocks.emplace_back();
-      } else {
-        blocks.back() += line + "\n";
-      }
-    }
-    Conversation* conversation = nullptr;
-    ConversationBranch* branch = nullptr;
-    for (const std::string& blockText : blocks) {
-      ConfigBlock block(true);
-      ParseBlock(&block, "\n", String(blockText.c_str()));
-      const String type = GetBlockType(&block);
-      if (type == "conversation") {
-        if (conversation) conversation->Begin();
-        conversation = new Conversation(&block);
-        engine->AddConversation(conversation);
-      } else if (type == "branch" && conversation) {
-        branch = conversation->AddBranch(&block);
-      } else if (type == "line" && branch) {
-        branch->AddLine(&block);
-      }
-    }
-    if (conversation) conversation->Begin();
-    return conversation;
-  }
+  Conversation* Read(const std::string& text) { return ReadConversations(*engine, text); }
 
   TestMessageWindow window;
 };

@@ -7,7 +7,6 @@
 #include "core/config_block.h"
 #include "mission/conversation.h"
 #include "mission/conversation_script_functions.h"
-#include "tests/engine/support/recording_widget.h"
 #include "tests/mission/world_script_call_fixture.h"
 
 namespace {
@@ -18,7 +17,7 @@ constexpr std::int32_t kOpenBranch = 79;
 constexpr std::int32_t kCloseBranch = 80;
 
 // The HUD's conversation window: it shows the conversation it is given.
-class ShowingWindow : public RecordingWidgetOf<MessageWindowPort> {
+class ShowingWindow : public MessageWindowPort {
  public:
   UIWidgetPort* GetSpeakerPicture() const override { return nullptr; }
   ConversationPort* GetOpenConversation() const override { return shown; }

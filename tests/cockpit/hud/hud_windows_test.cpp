@@ -89,7 +89,9 @@ TEST_P(HudWindowsLayout, TheGameScreenHoldsThePopupsLastAndClosed) {
   ASSERT_NE(FunctionPanel, nullptr);
   std::vector<std::string> titles;
   for (UIWidgetPort* window : GameWindows()) titles.emplace_back(window->GetTitleText());
-  ASSERT_GE(titles.size(), 9u);
+  // The radio frame, crosshair, fuel gauge, function panel, the two status windows, the
+  // objectives, the conversation window's frame, picture and window, hyperdrive and cargo.
+  ASSERT_EQ(titles.size(), 12u);
   EXPECT_EQ(titles[0], "msgwnd");
   EXPECT_EQ(GameWindows()[1], HudTargetMarker);
   EXPECT_EQ(GameWindows()[2], FuelGauge);
@@ -97,8 +99,9 @@ TEST_P(HudWindowsLayout, TheGameScreenHoldsThePopupsLastAndClosed) {
   EXPECT_EQ(titles[4], "sstatw");
   EXPECT_EQ(titles[5], "statw");
   EXPECT_EQ(titles[6], "ow");
-  // The conversation window stands between the objectives and the last two.
-  EXPECT_EQ(titles[titles.size() - 2], "w1");
+  EXPECT_EQ(titles[7], "textwnd");
+  EXPECT_EQ(GameWindows()[9], gEngine->conversationWindow);
+  EXPECT_EQ(titles[10], "w1");
   EXPECT_EQ(titles.back(), "w2");
 
   ASSERT_NE(HyperdriveWindow, nullptr);

@@ -33,7 +33,7 @@
 using RecordingWidget = RecordingWidgetOf<UIWidgetPort>;
 
 // The HUD's conversation window: open while it shows a conversation.
-class RecordingConversationWindow : public RecordingWidgetOf<MessageWindowPort> {
+class RecordingConversationWindow : public MessageWindowPort {
  public:
   UIWidgetPort* GetSpeakerPicture() const override { return nullptr; }
   ConversationPort* GetOpenConversation() const override { return open; }

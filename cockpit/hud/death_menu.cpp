@@ -1,0 +1,65 @@
+#include "cockpit/hud/death_menu.h"
+
+#include "cockpit/cockpit_state.h"
+#include "core/named_list.h"
+#include "core/string.h"
+#include "engine/core/engine.h"
+#include "engine/core/startup.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/list_window.h"
+
+namespace death_menu_layout {
+
+constexpr std::int32_t kCentre = 1;
+constexpr std::int32_t kKeep = -1;
+
+struct DeathMenuChoice {
+  const char* caption;
+  std::int32_t y;
+  const char* commands;
+};
+
+constexpr DeathMenuChoice kChoices[] = {
+    {"Restart", 220, "endgame\nloadcampaign(RESTART)\nunloadmenu"},
+    {"Quit to main menu", 245, "endgame\nloadmenu(menu_mainmenu.ini)"},
+    {"Quit to OS", 270, "exit"},
+};
+
+}  // namespace death_menu_layout
+
+void BuildDeathMenu() {
+  if (!gEngine) return;
+  Engine& engine = *gEngine;
+  const std::int32_t previousScreen = engine.GetCurrentScreen();
+  engine.SelectScreen(gStartup.killedScreen);
+  auto* window = new ListWindow("w1", "", 10, 10, 320, 400, SmallFont);
+  DeathMenuWindow = window;
+  window->movable = false;
+  window->disabled = true;
+  window->visible = true;
+  window->SetAlignment(&engine, death_menu_layout::kCentre, death_menu_layout::kCentre);
+  FontPort* font = engine.GetFont("menufont2");
+  if (!font) font = SmallFont;
+  for (const death_menu_layout::DeathMenuChoice& choice : death_menu_layout::kChoices) {
+    auto* button = new Button("close", choice.caption, 20, choice.y, font);
+    button->SetValueText(choice.commands);
+    button->SetStyle(&engine, "menu");
+    button->SetOnClick(RunButtonCommands);
+    button->SetParent(window);
+    button->fixed = true;
+    button->SetAlignment(&engine, death_menu_layout::kCentre, death_menu_layout::kKeep);
+  }
+  engine.AddWindow(window);
+  engine.SelectScreen(previousScreen);
+}
+
+void RunButtonCommands(Button* button) {
+  if (!button || !gEngine) return;
+  const String commands(button->GetValueText());
+  NamedList<String> lines(true);
+  String::Split(&lines, "\n", &commands, String::kNoSplitLimit);
+  for (lines.Rewind(); !lines.IsAtEnd(); lines.Advance()) {
+    const String* line = lines.GetCurrent();
+    gEngine->ExecuteConsoleCommand(line ? line->GetText() : "");
+  }
+}
