@@ -19,6 +19,36 @@
 class ScriptThread;
 class zObject;
 
+// The world an owner acts in (ScriptHooks::ownerWorld); null for none.
+zObject* ScriptOwnerWorld(zObject* owner);
+
+// The world of a call: worked out from the owner when a behaviour first reads it (most never
+// do), or set outright. Reads as the world pointer.
+class ScriptCallWorld {
+ public:
+  ScriptCallWorld& operator=(zObject* world) {
+    world_ = world;
+    owner_ = nullptr;
+    return *this;
+  }
+  // The world is the owner's, worked out on first read.
+  void Of(zObject* owner) {
+    world_ = nullptr;
+    owner_ = owner;
+  }
+  operator zObject*() const {
+    if (owner_) {
+      world_ = ScriptOwnerWorld(owner_);
+      owner_ = nullptr;
+    }
+    return world_;
+  }
+
+ private:
+  mutable zObject* world_ = nullptr;
+  mutable zObject* owner_ = nullptr;  // set while the world is still to be worked out
+};
+
 // One call: its arguments a1..a4 (each evaluated, or type 1, number 0, empty text when the
 // call has fewer), the result (type 1, truth 0, number 0, empty text until the behaviour sets
 // it) and the context.
@@ -32,7 +62,7 @@ struct ScriptCallFrame {
   ScriptValue result;
   zObject* owner = nullptr;       // the thread's owner (may be none)
   zObject* ownerCraft = nullptr;  // the owner when it is a craft (type code 1001)
-  zObject* world = nullptr;       // the world the owner acts in (see ScriptHooks::ownerWorld)
+  ScriptCallWorld world;          // the world the owner acts in (see ScriptHooks::ownerWorld)
 };
 
 using ScriptFunctionHandler = void (*)(ScriptCallFrame& frame);

@@ -6,8 +6,6 @@
 
 namespace {
 
-int gRunDepth = 0;
-
 std::vector<zObject*>& Waiting() {
   static auto* waiting = new std::vector<zObject*>();
   return *waiting;
@@ -15,16 +13,13 @@ std::vector<zObject*>& Waiting() {
 
 }  // namespace
 
-void script_runs::Enter() { ++gRunDepth; }
-void script_runs::Leave() { --gRunDepth; }
-
-bool ScriptRunUnderWay() { return gRunDepth > 0; }
+bool ScriptRunUnderWay() { return script_runs::gDepth > 0; }
 
 int ObjectsWaitingForScriptRuns() { return static_cast<int>(Waiting().size()); }
 
 void DeleteAfterScriptRuns(zObject* object) {
   if (!object) return;
-  if (gRunDepth == 0) {
+  if (script_runs::gDepth == 0) {
     delete object;
     return;
   }
@@ -32,7 +27,7 @@ void DeleteAfterScriptRuns(zObject* object) {
 }
 
 void ReleaseObjectsAfterScriptRuns() {
-  if (gRunDepth > 0) return;
+  if (script_runs::gDepth > 0) return;
   // A deletion may hand over more objects (with no run under way they go at once).
   while (!Waiting().empty()) {
     std::vector<zObject*> batch;

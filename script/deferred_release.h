@@ -18,9 +18,11 @@ bool ScriptRunUnderWay();
 int ObjectsWaitingForScriptRuns();
 
 namespace script_runs {
+// Runs under way (inline: every run enters and leaves).
+inline int gDepth = 0;
 // Entered and left by ScriptThread::Run around each run.
-void Enter();
-void Leave();
+inline void Enter() { ++gDepth; }
+inline void Leave() { --gDepth; }
 // Counts one run for its lifetime, also when a fatal exit leaves the run by an exception.
 class Scope {
  public:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/string.h"
@@ -150,8 +151,8 @@ struct ScriptQuickForm {
   std::int32_t operatorCode = 0;
   std::int32_t target = -1;  // kAssign: the target's slot
   ScriptQuickLeaf left, right;
-  const ScriptConstant* text = nullptr;  // kTextCompare
-  const ScriptCall* call = nullptr;      // kAssignCall: a call of the script's own function
+  std::string_view text;             // kTextCompare: the literal's text (owned by its constant)
+  const ScriptCall* call = nullptr;  // kAssignCall: a call of the script's own function
   std::vector<ScriptQuickOperation> operations;
   // The highest variable slot the form reads or writes (-1 for none): its routines run only
   // while every slot up to it is bound.

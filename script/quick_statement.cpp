@@ -155,7 +155,7 @@ struct TextCompareExpression {
                                           Number& out) {
     const SymbolTable::Symbol& record = thread.RecordOf(form.left.slot);
     if (record.type != ScriptValue::kText) return false;
-    const bool equal = short_text::Same(SymbolTable::TextOf(record), form.text->text.View());
+    const bool equal = short_text::Same(SymbolTable::TextOf(record), form.text);
     out = script_number::Flag(kEqual ? equal : !equal);
     return true;
   }
@@ -418,7 +418,7 @@ bool TextCompareShape(const ScriptExpression& condition, ScriptQuickForm& form) 
   form.shape = ScriptQuickForm::kTextCompare;
   form.operatorCode = condition.operatorCode;
   form.left = {slot, 0, 0.0};
-  form.text = constant;
+  form.text = constant->text.View();
   return true;
 }
 

@@ -32,5 +32,8 @@ struct ScriptHooks {
   void (*giveActionToMind)(zObject* mind, zObject* action, AiHandOver how) = nullptr;
 };
 
-// The one hook table of the program.
-ScriptHooks& GetScriptHooks();
+// The one hook table of the program (inline: the run loop and the dispatch read it every time).
+inline ScriptHooks& GetScriptHooks() {
+  static constinit ScriptHooks hooks;
+  return hooks;
+}

@@ -54,6 +54,40 @@ TEST_F(ScriptDispatchContext, ScriptDispatchTestAnObjectiveActsInTheEnginesCurre
   EXPECT_EQ(WorldOfCall(ball), world);
 }
 
+// A behaviour that reads the call's world gets the one its owner acts in when it reads it.
+zObject* gSeenWorld = nullptr;
+void SeeWorld(ScriptCallFrame& frame) { gSeenWorld = frame.world; }
+
+TEST_F(ScriptDispatchContext, ScriptDispatchTestABehaviourReadsItsOwnersWorld) {
+  const ScriptFunctionHandler saved = GetScriptFunctionHandler(1);
+  SetScriptFunctionHandler(1, SeeWorld);
+  const auto program = std::make_unique<ScriptProgram>();
+  ParseScript(program.get(), "world", "call floor(1)");
+  const ScriptCall& call = *program->expression->primitive->call;
+  Dimension other("dimension-other", "", 10);
+  zObject plain("plain", "");
+  Ball* ball = AddBall(0, 0, 0);
+  const struct {
+    zObject* owner;
+    Dimension* current;  // the Engine's current world
+    zObject* expected;
+  } cases[] = {{ball, &other, world},
+               {&objective, &other, &other},
+               {&objective, world, world},
+               {&plain, world, nullptr},
+               {nullptr, world, nullptr}};
+  for (const auto& c : cases) {
+    engine->currentDimension = c.current;
+    ScriptThread thread(nullptr, c.owner, program.get());
+    ScriptValue out;
+    gSeenWorld = &plain;
+    CallScriptFunction(out, call, thread);
+    EXPECT_EQ(gSeenWorld, c.expected);
+  }
+  engine->currentDimension = world;
+  SetScriptFunctionHandler(1, saved);
+}
+
 TEST_F(ScriptDispatchContext, ScriptDispatchTestAnObjectivesStoreIsTheWorldSimulation) {
   CampaignVariables simulation;
   zObject given("given", "");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -463,6 +464,47 @@ TEST(ScriptDispatchTest, ArgumentsRunFromTheFourthToTheFirstAndNoFurther) {
   EXPECT_EQ(gCalls, (std::vector<double>{4, 3, 2, 1}));
   EXPECT_EQ(gArgumentCounts, std::vector<int>{5});
   EXPECT_EQ(run.Number("r"), 4.0);
+}
+
+std::vector<ScriptValue> gArguments;
+std::vector<bool> gArgumentTextsSet;  // copies always set their text
+void KeepArguments(ScriptCallFrame& frame) {
+  gArguments.assign(std::begin(frame.args), std::end(frame.args));
+  gArgumentTextsSet.clear();
+  for (const ScriptValue& argument : frame.args) gArgumentTextsSet.push_back(argument.text.IsSet());
+}
+
+// Each argument reaches the behaviour as the value its expression evaluates to (numbers on the
+// number path, texts, numbers read from texts, truth flags); missing ones are the default value.
+TEST(ScriptDispatchTest, ArgumentsReachTheBehaviourAsTheirValues) {
+  const char* calls[] = {
+      "call floor(1.5, $n, $n * 2 - 1, $n > 2)",
+      "call floor(\"ab\", $t, $t + 1, $t == \"12\")",
+      "call floor($t * 2, $e, \"\", - $t)",
+      "call floor($n, $t)",
+  };
+  SetScriptFunctionHandler(1, KeepArguments);
+  for (const char* text : calls) {
+    ScriptRun run(std::string("$n = 3; $t = \"12\"; $e = \"\"; ") + text);
+    gArguments.clear();
+    run.RunToEnd();
+    ASSERT_EQ(gArguments.size(), 4u) << text;
+    const ScriptProgram* last = run.program.get();
+    while (last->next) last = last->next.get();
+    const ScriptCall& call = *last->expression->primitive->call;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const ScriptValue expected = i < call.arguments.size()
+                                       ? ScriptEvaluateExpression(*call.arguments[i], run.thread)
+                                       : ScriptValue();
+      const ScriptValue& seen = gArguments[i];
+      EXPECT_EQ(seen.type, expected.type) << text << " #" << i;
+      EXPECT_EQ(seen.truth, expected.truth) << text << " #" << i;
+      EXPECT_EQ(seen.number, expected.number) << text << " #" << i;
+      EXPECT_STREQ(seen.text.GetText(), expected.text.GetText()) << text << " #" << i;
+      EXPECT_EQ(gArgumentTextsSet[i], expected.text.IsSet()) << text << " #" << i;
+    }
+  }
+  SetScriptFunctionHandler(1, nullptr);
 }
 
 TEST(ScriptDispatchTest, IdsWithoutBehaviourAnswerAnUndefinedZero) {
