@@ -38,7 +38,7 @@ constexpr std::int32_t kHeadingX = 90;
 constexpr std::int32_t kHeadingY = 7;
 constexpr std::int32_t kHeadingLineGap = 2;
 constexpr std::int32_t kRightGap = 4;
-constexpr const char* kEllipsis = "...";
+constexpr const char* kHeadingEllipsis = "...";
 
 // A weapon's charge as a share of its capacity, within 0..1 (none without a capacity).
 float ChargeShare(const Weapon& weapon) {
@@ -59,7 +59,7 @@ ObjectInfo* SelectedGroupInfo(const Craft& craft) {
 // ellipsis fits.
 std::string FitToWidth(const FontPort& font, const std::string& text, float room) {
   if (font.GetTextWidth(text.c_str(), 1.0f) <= room) return text;
-  const auto cut = [&text](std::size_t kept) { return text.substr(0, kept) + kEllipsis; };
+  const auto cut = [&text](std::size_t kept) { return text.substr(0, kept) + kHeadingEllipsis; };
   const auto fits = [&](std::size_t kept) {
     return font.GetTextWidth(cut(kept).c_str(), 1.0f) <= room;
   };
