@@ -33,6 +33,13 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The scanner's disc radius in its 256-pixel pictures.
+constexpr double kScannerRadius = 66.0;
+
+// The fuel bar's square (the gauge widget's size) and the column in it, in pixels.
+constexpr int kFuelSquare = 128;
+constexpr double kFuelColumnLeft = 44.0, kFuelColumnRight = 62.0, kFuelColumnBottom = 114.0;
+
 // Coverage of a pixel by the segment from (ax, ay) to (bx, by) of the given half width.
 double Segment(double px, double py, double ax, double ay, double bx, double by, double half) {
   const double dx = bx - ax, dy = by - ay;
@@ -91,13 +98,15 @@ Image8 TargetCorner() {
   });
 }
 
-// The scanner disc: dark glass with range rings, a cross and a bright rim.
+// The scanner disc: dark glass with range rings, a cross and a bright rim. The HUD centres the
+// 256-pixel square 80 pixels from the screen's edges and puts contacts up to 60 pixels from the
+// centre (those behind on the rim), so the disc ends a little beyond them and stays on screen.
 Image8 ScannerDisc() {
-  constexpr double c = 128.0, r = 120.0;
+  constexpr double c = 128.0, r = kScannerRadius;
   return Shape(256, [](double px, double py, double& grey, double& alpha) {
     const double inside = Disc(px, py, c, c, r);
     const double rim = Ring(px, py, c, c, r - 3.0, r);
-    double lines = std::max(Ring(px, py, c, c, 59.0, 60.5), Ring(px, py, c, c, 89.0, 90.0));
+    double lines = std::max(Ring(px, py, c, c, 19.5, 20.5), Ring(px, py, c, c, 39.5, 40.5));
     lines = std::max({lines, Segment(px, py, c - r, c, c + r, c, 0.5),
                       Segment(px, py, c, c - r, c, c + r, 0.5)});
     grey = 0.35 + 0.65 * std::max(rim, lines);
@@ -107,12 +116,13 @@ Image8 ScannerDisc() {
 
 // The scanner mask: a soft shade towards the rim and a sheen in the upper left.
 Image8 ScannerMask() {
-  constexpr double c = 128.0, r = 120.0;
+  constexpr double c = 128.0, r = kScannerRadius;
   return Shape(256, [](double px, double py, double& grey, double& alpha) {
     const double d = std::hypot(px - c, py - c) / r;
     const double inside = Disc(px, py, c, c, r);
     const double shade = std::clamp((d - 0.7) / 0.3, 0.0, 1.0) * 0.5;
-    const double sheen = std::clamp(1.0 - std::hypot(px - c * 0.7, py - c * 0.6) / 60.0, 0.0, 1.0);
+    const double sheen =
+        std::clamp(1.0 - std::hypot(px - (c - 0.3 * r), py - (c - 0.4 * r)) / (0.5 * r), 0.0, 1.0);
     grey = sheen > shade ? 1.0 : 0.0;
     alpha = inside * std::max(shade, 0.18 * sheen);
   });
@@ -158,18 +168,29 @@ Image8 Dial(bool lit) {
   });
 }
 
-// The bar gauge: a column of rungs, bright when lit, dim behind.
+// The fuel bar: a narrow column in the left part of the gauge's square (the HUD draws the
+// picture over the whole 128 x 128 square, whose right part lies under the speed dial), dim with
+// a frame and scale ticks behind, solid when lit. The lit band travels the column's rows 10 to
+// 110 and reaches 20 rows above them, past the square's top edge, where the edge row repeats.
 Image8 Bar(bool lit) {
-  Image8 image(64, 128, 4);
-  for (int y = 0; y < 128; ++y) {
-    const bool rung = (y % 8) < 6;
-    for (int x = 0; x < 64; ++x) {
-      const double edge = std::min(x, 63 - x);
-      const double alpha = edge < 2 ? 0.0 : (rung ? (lit ? 0.9 : 0.3) : (lit ? 0.25 : 0.1));
-      PutGrey(image, x, y, lit ? 1.0 - 0.25 * y / 128.0 : 0.35, alpha);
+  return Shape(kFuelSquare, [lit](double px, double py, double& grey, double& alpha) {
+    const double across = std::min(px - kFuelColumnLeft, kFuelColumnRight - px);
+    const double inside = std::clamp(std::min(across, kFuelColumnBottom - py) + 0.5, 0.0, 1.0);
+    if (lit) {
+      grey = 1.0 - 0.25 * py / kFuelColumnBottom;
+      alpha = 0.95 * inside;
+      return;
     }
-  }
-  return image;
+    const double frame =
+        inside * std::clamp(2.0 - std::min(across, kFuelColumnBottom - py), 0.0, 1.0);
+    double ticks = 0.0;
+    for (double row = 10.0; row <= 110.0; row += 25.0) {
+      ticks = std::max(
+          ticks, Segment(px, py, kFuelColumnRight + 2.0, row, kFuelColumnRight + 8.0, row, 0.6));
+    }
+    grey = 0.35 + 0.4 * std::max(frame, ticks);
+    alpha = std::max({0.22 * inside, 0.7 * frame, 0.7 * ticks});
+  });
 }
 
 // A shield ring: the inner or the outer band around the icon in the middle.

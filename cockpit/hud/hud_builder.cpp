@@ -89,6 +89,7 @@ void BuildRadioFrame(Engine& engine) {
 // The crosshair and scanner in the top right corner.
 void BuildTargetMarker(Engine& engine) {
   HudTargetMarker = new TargetMarker();
+  HudTargetMarker->width = HudTargetMarker->height = 256;  // the scanner's square
   HudTargetMarker->Setup(&engine, CurrentDimension, "default-scanner", "default-scanner-mask",
                          "default-scanner-icon", "xhair1");
   engine.AddWindow(HudTargetMarker);

@@ -56,9 +56,6 @@ class StatusWindow : public UIWidget {
   void OnChange() override { refreshPending = true; }
   void UpdateScreenPosition(Engine* engine) override;
   void DrawSelf(Engine* engine) override;
-  // The widget's drawing, then the strip's icons where the toolkit's walk over the children
-  // leaves them out (it passes over plain widgets of type code 2).
-  void Draw(Engine* engine) override;
   // Size requests are ignored.
   void Resize(std::int32_t, std::int32_t) override {}
 
@@ -85,6 +82,9 @@ class StatusWindow : public UIWidget {
   // The shield display and (for the target panel) the COMM button, beside the panel in its
   // parent, on the first drawing.
   void MakeCompanions(Engine* engine);
+  // The heading's lines (description, then full name) one under the other, each cut to what
+  // the panel shows of its width: within the panel, its parent window's frame and the screen.
+  void DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy);
   // Range, diameter and velocity of an object other than the player craft.
   void DrawMeasures(WorldObject* object, std::int32_t sx, std::int32_t sy, float transparency);
   void Print(std::int32_t x, std::int32_t y, const Color& color, const char* text,

@@ -2,11 +2,11 @@
 // selected group and the weapon state, and on the first drawing the shield display and (for
 // the target panel) the "COMM" button beside it in its parent.
 #include <algorithm>
+#include <string>
 
 #include "ai/worldsim/sim_unit.h"
 #include "cockpit/hud/conversation_buttons.h"
 #include "cockpit/hud/hud_text.h"
-#include "cockpit/hud/object_list_entry.h"
 #include "cockpit/hud/shield_display.h"
 #include "cockpit/hud/status_window.h"
 #include "craft/craft.h"
@@ -33,6 +33,14 @@ constexpr std::int32_t kCommY = 120;
 constexpr const char* kCommFont = "verdana";
 constexpr const char* kCommStyle = "button-rounded";
 
+// The heading's place in the panel, the rows between its lines and the room kept free at the
+// right edge.
+constexpr std::int32_t kHeadingX = 90;
+constexpr std::int32_t kHeadingY = 7;
+constexpr std::int32_t kHeadingLineGap = 2;
+constexpr std::int32_t kRightGap = 4;
+constexpr const char* kHeadingEllipsis = "...";
+
 // A weapon's charge as a share of its capacity, within 0..1 (none without a capacity).
 float ChargeShare(const Weapon& weapon) {
   if (!(weapon.batteryCapacity > 0.0f)) return 0.0f;
@@ -46,6 +54,24 @@ ObjectInfo* SelectedGroupInfo(const Craft& craft) {
   const std::int32_t group = craft.selectedWeaponGroup;
   if (group < 0 || group >= static_cast<std::int32_t>(craft.weaponGroups.size())) return nullptr;
   return craft.weaponGroups[static_cast<std::size_t>(group)];
+}
+
+// The text as it fits into the width: whole, or cut with an ellipsis; nothing when not even the
+// ellipsis fits.
+std::string FitToWidth(const FontPort& font, const std::string& text, float room) {
+  if (font.GetTextWidth(text.c_str(), 1.0f) <= room) return text;
+  const auto cut = [&text](std::size_t kept) { return text.substr(0, kept) + kHeadingEllipsis; };
+  const auto fits = [&](std::size_t kept) {
+    return font.GetTextWidth(cut(kept).c_str(), 1.0f) <= room;
+  };
+  if (!fits(0)) return std::string();
+  // The longest kept part that fits: widths only grow with the characters kept.
+  std::size_t low = 0, high = text.size();
+  while (high - low > 1) {
+    const std::size_t middle = (low + high) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return cut(low);
 }
 
 void SetCommInteractive(Button* button, bool on) {
@@ -78,14 +104,6 @@ void StatusWindow::MakeCompanions(Engine* engine) {
   commButton->SetParent(parent);
 }
 
-void StatusWindow::Draw(Engine* engine) {
-  UIWidget::Draw(engine);
-  if (fade >= 1.0f) return;
-  for (ObjectListEntry* entry : entries) {
-    if (!AsUIWidget(entry)) entry->Draw(engine);
-  }
-}
-
 void StatusWindow::DrawSelf(Engine* engine) {
   if (!engine || !dimension || shownHandle.id < 1) return;
   WorldObject* object = AsWorld(dimension->GetObjectByHandle(shownHandle));
@@ -96,7 +114,7 @@ void StatusWindow::DrawSelf(Engine* engine) {
   MakeCompanions(engine);
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
-  Print(sx + 90, sy + 7, kTextWhite, heading.GetText(), fade);
+  DrawHeading(engine, sx, sy);
   if (object != engine->playerCraft) DrawMeasures(object, sx, sy, fade);
   Craft* craft = AsCraftObject(object);
   if (!craft) {
@@ -119,6 +137,26 @@ void StatusWindow::DrawSelf(Engine* engine) {
   Print(sx + 10, sy + 100, atBattle ? kWeaponsHot : kWeaponsCold,
         atBattle ? "Weapons hot" : "Weapons cold", fade);
   SetCommInteractive(commButton, craft->simUnit && craft->simUnit->conversation);
+}
+
+void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy) {
+  if (!font) return;
+  // The font's own line feed steps less than a line of these fonts: each line is printed alone.
+  std::int32_t right = std::min(sx + width, engine->screenWidth);
+  if (UIWidget* frame = ParentWidget()) {
+    right = std::min(
+        right, frame->GetScreenX() + frame->width - static_cast<std::int32_t>(frame->marginRight));
+  }
+  const float room = static_cast<float>(right - kRightGap - (sx + kHeadingX));
+  const std::string text = heading.GetText();
+  std::int32_t lineY = sy + kHeadingY;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = FitToWidth(*font, text.substr(start, end - start), room);
+    if (!line.empty()) Print(sx + kHeadingX, lineY, kTextWhite, line.c_str(), fade);
+    lineY += font->GetHeight() + kHeadingLineGap;
+    start = end + 1;
+  }
 }
 
 void StatusWindow::DrawMeasures(WorldObject* object, std::int32_t sx, std::int32_t sy,

@@ -37,6 +37,8 @@ int CountWhere(const plat::render::Image& image, int x1, int y1, int x2, int y2,
 bool Red(Rgb c) { return c.r > 70 && c.r > 2 * c.g && c.r > 2 * c.b; }
 bool Blue(Rgb c) { return c.b > 150 && c.b > c.r + 50; }
 bool Bright(Rgb c) { return c.r > 150 || c.g > 150 || c.b > 150; }
+// Light grey, brighter than the faint stars: the scanner's rim under its shade.
+bool Grey(Rgb c) { return c.r > 100 && c.g > 100 && c.b > 100; }
 
 TEST(HudScreenshot, TheHudShowsOverTheWorld) {
   const auto script = TempFile(".input");
@@ -58,6 +60,8 @@ TEST(HudScreenshot, TheHudShowsOverTheWorld) {
       {"crosshair", 492, 365, 532, 405, Blue, 20},
       // The scanner's contacts of the hostile crafts ahead, around its centre (938, 83).
       {"scanner", 878, 23, 998, 143, Red, 2},
+      // The left arc of the scanner disc's bright rim, 63 to 66 pixels from its centre.
+      {"scanner disc", 864, 63, 877, 103, Grey, 40},
       // The hostile crafts' red brackets, below the centre text.
       {"brackets", 520, 400, 620, 500, Red, 40},
       {"left status window", 3, 615, 253, 765, Bright, 300},

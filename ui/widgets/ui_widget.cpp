@@ -23,10 +23,26 @@ constexpr std::int32_t kHiddenMouse = -99999999;
 constexpr std::int32_t kDisabledMouse = -999999;
 constexpr std::int32_t kEngineTypeCode = 9901;
 
+// The children whose type code marks a widget kind (2001-2101): those that resizing and
+// automatic placement consider.
 template <class Visit>
 void ForEachChildWidget(zObject& parent, Visit visit) {
   for (zObject* child : std::vector<zObject*>(parent.children)) {
     if (UIWidget* widget = AsUIWidget(child)) visit(*widget);
+  }
+}
+
+// Any widget child, the plain ones of the base type code 2 included (grid cells, a status
+// window's icons): updating, drawing, input and hit tests reach every child.
+UIWidget* AsAnyWidget(zObject* object) {
+  if (object && object->GetTypeCode() == kTypeWidget) return static_cast<UIWidget*>(object);
+  return AsUIWidget(object);
+}
+
+template <class Visit>
+void ForEachChild(zObject& parent, Visit visit) {
+  for (zObject* child : std::vector<zObject*>(parent.children)) {
+    if (UIWidget* widget = AsAnyWidget(child)) visit(*widget);
   }
 }
 
@@ -201,7 +217,7 @@ void UIWidget::ApplyAlignment(Engine* engine) {
 
 float UIWidget::GetContentHeight() {
   float content = 0.0f;
-  ForEachChildWidget(*this, [&content](UIWidget& child) {
+  ForEachChild(*this, [&content](UIWidget& child) {
     content = std::max(content, static_cast<float>(child.y + child.height));
   });
   return content;
@@ -238,20 +254,20 @@ void UIWidget::Update(Engine* engine) {
     opacity = 1.0f - fade;
   }
   if (alignmentPending) ApplyAlignment(engine);
-  ForEachChildWidget(*this, [engine](UIWidget& child) { child.Update(engine); });
+  ForEachChild(*this, [engine](UIWidget& child) { child.Update(engine); });
   UpdateScreenPosition(engine);
 }
 
 void UIWidget::Draw(Engine* engine) {
   DrawSelf(engine);
   if (fade < 1.0f) {
-    ForEachChildWidget(*this, [engine](UIWidget& child) { child.Draw(engine); });
+    ForEachChild(*this, [engine](UIWidget& child) { child.Draw(engine); });
   }
 }
 
 void UIWidget::ProcessInput(Engine* engine) {
   if (!visible || disabled || !interactive || !engine) return;
-  ForEachChildWidget(*this, [engine](UIWidget& child) { child.ProcessInput(engine); });
+  ForEachChild(*this, [engine](UIWidget& child) { child.ProcessInput(engine); });
   if (!takesMouse) return;
   if (movable) Drag(engine);
   mouseX = plat::ToIntClamped(engine->mousePosition.x);
@@ -335,7 +351,7 @@ bool UIWidget::HitTest(std::int32_t px, std::int32_t py) {
   if (!visible || disabled) return false;
   if (ContainsPoint(px, py)) return true;
   for (zObject* child : children) {
-    if (UIWidget* widget = AsUIWidget(child); widget && widget->HitTest(px, py)) return true;
+    if (UIWidget* widget = AsAnyWidget(child); widget && widget->HitTest(px, py)) return true;
   }
   return false;
 }

@@ -208,6 +208,41 @@ TEST_F(FlightHudDrawingTest, TheSmallestLabelUnderThePointerWinsButNeverTheTarge
   engine->labelCount = 0;
 }
 
+TEST_F(FlightHudDrawingTest, TheTargetsPartsGetBracketsOnlyWithinThreeOfItsRadii) {
+  PlayerSystemRecord = nullptr;  // only the target and its parts are marked
+  Craft* station = AddCraft("crafts.hudstation", 0, 0, 400);
+  Craft* docked = AddCraft("crafts.talker", 20, 0, 400);
+  docked->SetParent(station);
+  Ball* beacon = AddBall(-20, 0, 400);
+  beacon->SetNavigable(true);
+  beacon->SetParent(station);
+  Ball* hull = AddBall(0, 20, 400);  // neither navigable nor a craft: never a part
+  hull->SetParent(station);
+  station->GetHandleInto(player->targetHandle);
+  world->UpdateVisuals(0.02f);
+  const float radius = station->GetRadius();
+  ASSERT_GT(radius, 0.0f);
+  // The player's place on the z axis for a given surface distance to the station.
+  const auto placeAt = [&](float distance) {
+    player->SetPosition(Position());
+    const double now = station->GetDistanceTo(player);
+    player->SetPosition(Position::FromDoubles(0, 0, now - distance));
+    world->UpdateVisuals(0.02f);
+  };
+  struct Case {
+    float radii;
+    bool parts;
+  } cases[] = {{0.5f, true}, {2.9f, true}, {3.1f, false}, {10.0f, false}};
+  for (const Case& c : cases) {
+    placeAt(c.radii * radius);
+    DrawInFlightHud();
+    std::vector<std::int32_t> expected{station->GetId()};
+    if (c.parts) expected.insert(expected.end(), {docked->GetId(), beacon->GetId()});
+    EXPECT_EQ(LabelledIds(), expected) << c.radii << " radii away";
+    engine->ResetFrameQueues();
+  }
+}
+
 // A window that counts how often it is drawn.
 class CountingWindow : public UIWidget {
  public:
@@ -217,21 +252,38 @@ class CountingWindow : public UIWidget {
 
 TEST_F(FlightHudDrawingTest, AHiddenHudDrawsBarsAndOnTheGameScreenOnlyTheRadioFrame) {
   const std::int32_t gameScreen = engine->CreateScreen("game");
+  const std::int32_t killedScreen = engine->CreateScreen("killed");
   const std::int32_t savedGameScreen = gStartup.gameScreen;
   gStartup.gameScreen = gameScreen;
-  engine->SelectScreen(gameScreen);
+  MouseCursor cursor;
+  cursor.image = engine->renderer->CreateMaterial("hidden-hud-cursor");
+  engine->currentCursor = &cursor;
+  engine->mousePosition = Vector2D(400, 300);
   CountingWindow radio, other;
-  engine->windows = {&radio, &other};
-  engine->SetMessageFrame(&radio);
   HudVisible = false;
   HoveredLabelId = 42;
-  DrawInFlightHud();
-  world->GetWorldScene()->Present();
+  // The frame drawn with the HUD hidden on the screen; how many of its items show the cursor.
+  const auto hiddenFrame = [&](std::int32_t screen, int& cursors) {
+    engine->SelectScreen(screen);
+    engine->windows = {&radio, &other};
+    engine->SetMessageFrame(&radio);
+    DrawInFlightHud();
+    world->GetWorldScene()->Present();
+    const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
+    cursors = 0;
+    if (!frame) return frame;
+    for (const plat::render::Item2D& item : frame->items) {
+      if (item.image == cursor.image) ++cursors;
+    }
+    return frame;
+  };
+  int cursors = 0;
+  const plat::render::Frame* frame = hiddenFrame(gameScreen, cursors);
+  ASSERT_NE(frame, nullptr);
   EXPECT_EQ(radio.draws, 1);
   EXPECT_EQ(other.draws, 0);
+  EXPECT_EQ(cursors, 0) << "no cursor over the game screen while the HUD is hidden";
   EXPECT_EQ(HoveredLabelId, 42) << "left as it was while hidden";
-  const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
-  ASSERT_NE(frame, nullptr);
   // Two black bars of trunc(0.15 x 768) = 115 rows (and their overlap beyond the screen).
   std::vector<const plat::render::Item2D*> bars;
   for (const plat::render::Item2D& item : frame->items) {
@@ -243,9 +295,17 @@ TEST_F(FlightHudDrawingTest, AHiddenHudDrawsBarsAndOnTheGameScreenOnlyTheRadioFr
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_NEAR(bars[0]->y + bars[0]->h, 115.0f + 5.0f, 1.0f);
   EXPECT_NEAR(bars[1]->y, 768.0f - 115.0f, 1.0f);
+  // On another screen (the death menu's) every window and the cursor are drawn.
+  ASSERT_NE(hiddenFrame(killedScreen, cursors), nullptr);
+  EXPECT_EQ(radio.draws, 2);
+  EXPECT_EQ(other.draws, 1);
+  EXPECT_EQ(cursors, 1);
+  engine->currentCursor = nullptr;
   engine->SetMessageFrame(nullptr);
   engine->windows.clear();
-  engine->screens[static_cast<std::size_t>(gameScreen)]->windows.clear();
+  for (std::int32_t screen : {gameScreen, killedScreen}) {
+    engine->screens[static_cast<std::size_t>(screen)]->windows.clear();
+  }
   gStartup.gameScreen = savedGameScreen;
 }
 

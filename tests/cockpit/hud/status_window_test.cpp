@@ -132,10 +132,15 @@ TEST_F(StatusWindowTest, AnotherObjectShowsItsHeadingRangeDiameterAndVelocity) {
   const std::string heading =
       std::string(ball->GetInfo()->GetDescription().GetText()) + "\nBuoy One";
   EXPECT_EQ(panel->GetHeading().GetText(), heading);
-  const PrintedFont::Printed* shown = font->Find(heading);
+  // Each line on its own, the name one line (10 rows and a gap of 2) under the description.
+  const PrintedFont::Printed* shown = font->Find(ball->GetInfo()->GetDescription().GetText());
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->x, 95);
   EXPECT_EQ(shown->y, 12);
+  const PrintedFont::Printed* name = font->Find("Buoy One");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->x, 95);
+  EXPECT_EQ(name->y, 24);
   const PrintedFont::Printed* range = font->Find("Range: 1000.00 m");
   ASSERT_NE(range, nullptr);
   EXPECT_EQ(range->x, 10);
@@ -150,6 +155,49 @@ TEST_F(StatusWindowTest, AnotherObjectShowsItsHeadingRangeDiameterAndVelocity) {
   EXPECT_EQ(velocity->y, 105);
   // Not a craft: no weapon state.
   EXPECT_EQ(font->Find("Weapons cold"), nullptr);
+}
+
+TEST_F(StatusWindowTest, HeadingLinesAreCutToWhatThePanelShowsOfItsWidth) {
+  Ball* ball = AddBall(0, 0, 1010, 10.0f, "buoy");
+  ball->SetFullName("Buoy One");
+  // The test font is 6 pixels a character; the heading starts 90 pixels into the panel and
+  // keeps 4 free at the right.
+  struct Case {
+    const char* what;
+    std::int32_t x;  // the panel's place (no widget parent: on the screen)
+    const char* description;
+    std::string first, second;
+  } cases[] = {
+      {"short lines stay whole", 5, "A buoy.", "A buoy.", "Buoy One"},
+      // Room 265 - 4 - 95 = 166 pixels: 24 characters and the ellipsis.
+      {"cut at the panel's edge", 5, "A navigation buoy that marks the lane's end.",
+       "A navigation buoy that m...", "Buoy One"},
+      // At x 874 the screen ends first: 1024 - 4 - 964 = 56 pixels.
+      {"cut at the screen's edge", 874, "A navigation buoy.", "A navi...", "Buoy One"},
+      {"the name is cut too", 900, "Buoy.", "Buoy.", "Bu..."},
+  };
+  for (const Case& c : cases) {
+    ball->GetInfo()->SetDescription(c.description);
+    StatusWindow* panel = Panel();
+    panel->x = c.x;
+    panel->SetObject(ball);
+    DrawFrame(parent);
+    const std::int32_t sx = panel->GetScreenX();
+    std::vector<const PrintedFont::Printed*> heading;
+    for (const PrintedFont::Printed& p : font->printed) {
+      if (p.x == sx + 90 && p.y < 12 + 2 * 12) heading.push_back(&p);
+    }
+    ASSERT_EQ(heading.size(), 2u) << c.what;
+    EXPECT_EQ(heading[0]->text, c.first) << c.what;
+    EXPECT_EQ(heading[1]->text, c.second) << c.what;
+    EXPECT_EQ(heading[1]->y, heading[0]->y + 12) << c.what;
+    for (const PrintedFont::Printed* line : heading) {
+      EXPECT_LE(sx + 90 + font->GetTextWidth(line->text.c_str(), 1.0f),
+                std::min(sx + 260, engine->screenWidth))
+          << c.what;
+    }
+    delete panel;
+  }
 }
 
 TEST_F(StatusWindowTest, ThePlayersOwnCraftShowsItsWeaponStateButNoMeasures) {

@@ -1,0 +1,101 @@
+// The HUD of the bundled game as the null renderer records it after "flight.cfg" and a target
+// pick: the scanner's disc and mask over its whole square, and the status windows' texts inside
+// their frames, the heading's lines apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cockpit/cockpit_state.h"
+#include "cockpit/hud/status_window.h"
+#include "cockpit/hud/target_marker.h"
+#include "engine/core/engine.h"
+#include "platform/render/halcyx3d.h"
+#include "platform/render/inspect.h"
+#include "tests/cockpit/game_flight_fixture.h"
+#include "ui/font/font.h"
+#include "ui/widgets/ui_widget.h"
+
+namespace {
+
+using Item = plat::render::Item2D;
+
+constexpr int kTargetKey = 20;  // T
+
+class FlightHudPicture : public CockpitFlight {
+ protected:
+  // The 2D items that one widget tree draws in a frame of its own.
+  std::vector<Item> DrawnBy(UIWidget& widget) {
+    RenderScene* scene = gEngine->activeScene;
+    scene->BeginFrame();
+    widget.Draw(gEngine);
+    scene->EndFrame();
+    const plat::render::Frame* frame = plat::render::LastFrame(gEngine->renderer);
+    return frame ? frame->items : std::vector<Item>();
+  }
+};
+
+TEST_F(FlightHudPicture, TheScannerDrawsItsDiscAndMaskOverItsWholeSquare) {
+  Run(10);
+  ASSERT_NE(HudTargetMarker, nullptr);
+  const std::vector<Item> items = DrawnBy(*HudTargetMarker);
+  for (RenderMaterial* picture : {HudTargetMarker->scannerPicture, HudTargetMarker->maskPicture}) {
+    ASSERT_NE(picture, nullptr);
+    const auto drawn = std::find_if(items.begin(), items.end(), [picture](const Item& item) {
+      return item.material == picture;
+    });
+    ASSERT_NE(drawn, items.end());
+    EXPECT_NE(drawn->texture, nullptr);
+    EXPECT_FLOAT_EQ(drawn->w, 256.0f);
+    EXPECT_FLOAT_EQ(drawn->h, 256.0f);
+    // Centred on the scanner's point, 80 pixels in from the top right corner.
+    EXPECT_NEAR(drawn->x + drawn->w / 2, static_cast<float>(gEngine->screenWidth - 86), 1.0f);
+    EXPECT_NEAR(drawn->y + drawn->h / 2, 83.0f, 1.0f);
+  }
+}
+
+TEST_F(FlightHudPicture, StatusWindowTextsStayInsideTheirFramesAndTheHeadingsLinesApart) {
+  Run(10);
+  Tap(kTargetKey);
+  ASSERT_NE(TargetStatusPanel->GetShownObject(), nullptr);
+  auto* font = static_cast<Font*>(SmallFont);
+  ASSERT_NE(font, nullptr);
+  std::map<RenderMaterial*, char> glyphs;
+  for (int c = 33; c < 127; ++c) {
+    if (RenderMaterial* m = font->GetGlyphMaterial(static_cast<char>(c))) {
+      glyphs[m] = static_cast<char>(c);
+    }
+  }
+  for (StatusWindow* panel : {PlayerStatusPanel, TargetStatusPanel}) {
+    UIWidget* frame = AsUIWidget(panel->parent);
+    ASSERT_NE(frame, nullptr);
+    const float left = static_cast<float>(frame->GetScreenX());
+    const float right = left + static_cast<float>(frame->width);
+    // The heading stands above the selected group's text (41 rows down) and the bars.
+    const float headingBottom = static_cast<float>(panel->GetScreenY() + 30);
+    std::set<float> headingRows;
+    std::string outside;  // the letters that stand (partly) outside the frame
+    int letters = 0;
+    for (const Item& item : DrawnBy(*frame)) {
+      const auto glyph = glyphs.find(item.material);
+      if (glyph == glyphs.end()) continue;
+      ++letters;
+      const float advance = static_cast<float>(font->GetGlyphWidth(glyph->second));
+      if (item.x < left || item.x + advance > right) outside += glyph->second;
+      if (item.x >= static_cast<float>(panel->GetScreenX() + 90) && item.y < headingBottom) {
+        headingRows.insert(item.y);
+      }
+    }
+    EXPECT_GT(letters, 0) << frame->GetTitleText();
+    EXPECT_EQ(outside, "") << frame->GetTitleText();
+    // Description and name, each on its own row at least a line apart.
+    ASSERT_EQ(headingRows.size(), 2u) << frame->GetTitleText();
+    EXPECT_GE(*headingRows.rbegin() - *headingRows.begin(), static_cast<float>(font->GetHeight()))
+        << frame->GetTitleText();
+  }
+}
+
+}  // namespace
