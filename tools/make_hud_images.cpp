@@ -317,35 +317,42 @@ Image8 CargoButton() {
   });
 }
 
-// The hyperdrive function-panel button: a round button with a double chevron pointing ahead.
-Image8 HyperdriveButton() {
+// A round function-panel button (28 x 28): a dim disc with a bright rim, and a mark (a coverage
+// per pixel centre) drawn bright over it.
+Image8 RoundButton(const std::function<double(double px, double py)>& mark) {
   constexpr double c = 14.0;
-  return Shape(28, [](double px, double py, double& grey, double& alpha) {
+  return Shape(28, [&mark](double px, double py, double& grey, double& alpha) {
     const double body = Disc(px, py, c, c, 13.0);
     const double rim = Ring(px, py, c, c, 11.5, 13.0);
+    const double drawn = mark(px, py);
+    grey = drawn > 0.5 || rim > 0.5 ? 1.0 : 0.45;
+    alpha = body * std::max({0.45, rim, drawn});
+  });
+}
+
+// The hyperdrive function-panel button: a double chevron pointing ahead.
+Image8 HyperdriveButton() {
+  return RoundButton([](double px, double py) {
+    constexpr double c = 14.0;
     double chevrons = 0.0;
     for (const double tip : {c + 1.0, c + 6.0}) {
       chevrons = std::max({chevrons, Segment(px, py, tip - 5.0, c - 5.0, tip, c, 1.2),
                            Segment(px, py, tip - 5.0, c + 5.0, tip, c, 1.2)});
     }
-    grey = chevrons > 0.5 || rim > 0.5 ? 1.0 : 0.45;
-    alpha = body * std::max({0.45, rim, chevrons});
+    return chevrons;
   });
 }
 
-// The objectives function-panel button: a round button with three ticked lines of a list.
+// The objectives function-panel button: three ticked lines of a list.
 Image8 ObjectivesButton() {
-  constexpr double c = 14.0;
-  return Shape(28, [](double px, double py, double& grey, double& alpha) {
-    const double body = Disc(px, py, c, c, 13.0);
-    const double rim = Ring(px, py, c, c, 11.5, 13.0);
+  return RoundButton([](double px, double py) {
+    constexpr double c = 14.0;
     double marks = 0.0;
     for (const double row : {c - 5.0, c, c + 5.0}) {
       marks = std::max({marks, Disc(px, py, c - 5.5, row, 1.3),
                         Segment(px, py, c - 2.5, row, c + 6.0, row, 0.9)});
     }
-    grey = marks > 0.5 || rim > 0.5 ? 1.0 : 0.45;
-    alpha = body * std::max({0.45, rim, marks});
+    return marks;
   });
 }
 

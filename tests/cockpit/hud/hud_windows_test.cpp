@@ -10,6 +10,7 @@
 #include "cockpit/cockpit_state.h"
 #include "cockpit/frame_drawing.h"
 #include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/message_window.h"
 #include "cockpit/hud/objectives_list.h"
 #include "cockpit/hud/target_marker.h"
 #include "core/config_block.h"
@@ -90,8 +91,9 @@ TEST_P(HudWindowsLayout, TheGameScreenHoldsThePopupsLastAndClosed) {
   std::vector<std::string> titles;
   for (UIWidgetPort* window : GameWindows()) titles.emplace_back(window->GetTitleText());
   // The radio frame, crosshair, fuel gauge, function panel, the two status windows, the
-  // objectives, the conversation window's frame, picture and window, hyperdrive and cargo.
-  ASSERT_EQ(titles.size(), 12u);
+  // objectives, the conversation window's frame, picture and window, the two maps (hidden
+  // here, shown on their own screens), hyperdrive and cargo.
+  ASSERT_EQ(titles.size(), 14u);
   EXPECT_EQ(titles[0], "msgwnd");
   EXPECT_EQ(GameWindows()[1], HudTargetMarker);
   EXPECT_EQ(GameWindows()[2], FuelGauge);
@@ -100,8 +102,10 @@ TEST_P(HudWindowsLayout, TheGameScreenHoldsThePopupsLastAndClosed) {
   EXPECT_EQ(titles[5], "statw");
   EXPECT_EQ(titles[6], "ow");
   EXPECT_EQ(titles[7], "textwnd");
-  EXPECT_EQ(GameWindows()[9], gEngine->conversationWindow);
-  EXPECT_EQ(titles[10], "w1");
+  EXPECT_EQ(GameWindows()[9], static_cast<MessageWindow*>(gEngine->conversationWindow));
+  EXPECT_EQ(titles[10], "fsc");
+  EXPECT_EQ(titles[11], "fsc");
+  EXPECT_EQ(titles[12], "w1");
   EXPECT_EQ(titles.back(), "w2");
 
   ASSERT_NE(HyperdriveWindow, nullptr);
