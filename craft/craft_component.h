@@ -61,6 +61,7 @@ class CraftComponent : public WorldObject {
   // Without an owner the own position; with one, the owner's position plus the own position
   // as an offset turned with the owner.
   Position GetPosition() const override;
+  bool FollowsAnother() const override { return owner_ || WorldObject::FollowsAnother(); }
   void CallSyncModels(float) override {}
   void SyncModels() override {}
   void Collide(float, std::int32_t) override {}

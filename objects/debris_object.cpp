@@ -46,19 +46,21 @@ void DebrisObject::Blast() {
   viewDistance_ = viewPosition_.GetLength();
   const Position centre = GetPosition();
   const float rangeSquared = blastRange_ * blastRange_;
-  // The table is read again after each hit: a hit may add or remove objects.
-  for (std::int32_t i = 0; dimension_ && i < dimension_->GetTableCount(); ++i) {
-    WorldObject* object = dimension_->GetObjectAt(i);
+  // In table order; the table is read again after each hit: a hit may add or remove objects.
+  Dimension* world = dimension_;
+  world->VisitNear(centre, blastRange_, [&](std::int32_t i) {
+    if (!dimension_) return false;
+    WorldObject* object = world->GetObjectAt(i);
     if (!object || object == this || !object->active || object->IsSuspended() || object->isPlanet ||
         object->GetModelCount() == 0) {
-      continue;
+      return true;
     }
-    if (viewDistance_ - object->GetViewDistance() > blastRange_) continue;
+    if (viewDistance_ - object->GetViewDistance() > blastRange_) return true;
     const Position d = object->GetPosition() - centre;
     const Vector v(static_cast<float>(d.x.ToDouble()), static_cast<float>(d.y.ToDouble()),
                    static_cast<float>(d.z.ToDouble()));
     const float squared = v.GetSquareLength();
-    if (squared > rangeSquared) continue;
+    if (squared > rangeSquared) return true;
     const float distance = std::sqrt(squared);
     // At about zero distance the damage stays capped and there is no push.
     const float damage = distance > 1e-6f
@@ -66,5 +68,6 @@ void DebrisObject::Blast() {
                              : blastDamage_;
     const Vector push = distance > 1e-6f ? -(v / distance) : Vector();
     object->ApplyDamage(object->GetViewPosition(), damage, push, nullptr, kDamageBlast);
-  }
+    return true;
+  });
 }

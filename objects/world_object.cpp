@@ -32,6 +32,7 @@ WorldObject::WorldObject(const char* name, const char* configText, bool privateM
   position_ = Position::FromDoubles(TextToFloat(GetConfigValue("x", block)),
                                     TextToFloat(GetConfigValue("y", block)),
                                     TextToFloat(GetConfigValue("z", block)));
+  NoteMoved();
   direction_ = ddelta_ = Rotation(0.0f, 0.0f, 0.0f);
   angleDelta_ = Vector();
   yawRate_ = pitchRate_ = rollRate_ = 0.0f;

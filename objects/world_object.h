@@ -97,6 +97,12 @@ class WorldObject : public WorldObjectPort {
   Position PredictMotion(const Position& shooterPosition, const Vector& shooterVelocity,
                          Weapon* weapon, float leadFactor);
   void SetPosition(const Position& p) override;
+  // A world object in a table that takes a parent stands relative to it from then on: its
+  // world's spatial index hears of it.
+  void AddChild(zObject* child) override;
+  // Whether the world position follows another object's (a parent's): such an object moves
+  // without a change of its own position.
+  virtual bool FollowsAnother() const;
   Vector& GetVelocityRef() { return velocity_; }
   Vector GetWorldVelocity() override;
   void SetVelocity(const Vector& v) { velocity_ = v; }
@@ -265,6 +271,8 @@ class WorldObject : public WorldObjectPort {
  protected:
   // The fields every constructor sets before ResetFields.
   void InitParts();
+  // The own position changed: the world's spatial index hears of the move.
+  void NoteMoved();
   void RunControllers(float dt);
   void Explode(const Vector& hitPoint);
   void ShowHitEffects(const Vector& hitPoint, float damage, const Vector& push, WorldObject* source,

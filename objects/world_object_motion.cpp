@@ -153,6 +153,19 @@ Position WorldObject::GetPredictedPosition(float frames) {
 void WorldObject::SetPosition(const Position& p) {
   position_ = p;
   transformValid_ = false;
+  NoteMoved();
+}
+
+bool WorldObject::FollowsAnother() const { return AsWorld(parent) != nullptr; }
+
+void WorldObject::NoteMoved() {
+  if (dimension_) dimension_->NoteObjectMoved(*this);
+}
+
+void WorldObject::AddChild(zObject* child) {
+  zObject::AddChild(child);
+  WorldObject* object = AsWorld(child);
+  if (object && object->dimension_ && object->parent == this) object->dimension_->NoteParentTaken();
 }
 
 Vector WorldObject::GetWorldVelocity() {

@@ -48,6 +48,7 @@ void WorldObject::Load(const String& key, const String* value, zObject** objects
   auto real = [&] { return static_cast<float>(DecodeDouble(text)); };
   if (key == "position") {
     position_ = DecodePosition(text);
+    NoteMoved();
   } else if (key == "velocity") {
     velocity_ = DecodeVector(text);
   } else if (key == "hitpoints") {
@@ -137,6 +138,7 @@ void WorldObject::Clone(zObject* source) {
   noCollision_ = other->noCollision_;
   rememberedNoCollision_ = other->noCollision_;
   position_ = other->position_;
+  NoteMoved();
   velocity_ = other->velocity_;
   direction_ = other->direction_;
   ddelta_ = other->ddelta_;

@@ -74,7 +74,10 @@ void WorldObject::Update(float dt) {
   }
   axesDirty_ = true;
 
-  if (speed_ > 0.0f) position_ = Position::AddVector(position_, velocity_, dt);
+  if (speed_ > 0.0f) {
+    position_ = Position::AddVector(position_, velocity_, dt);
+    NoteMoved();
+  }
   transformValid_ = false;
   RunControllers(dt);
   transformValid_ = false;

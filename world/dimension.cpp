@@ -206,6 +206,7 @@ void Dimension::Compact() {
   live.resize(live.size() + kTableGrowth, nullptr);
   table_ = std::move(live);
   holes_ = 0;
+  nearGridBuilt_ = false;
   NoteTableChange();
   NotePlacementChange();
 }
@@ -504,6 +505,7 @@ void Dimension::Clear() {
   const std::vector<WorldObject*> doomed = HeldObjects();
   std::fill(table_.begin(), table_.end(), nullptr);
   count_ = holes_ = 0;
+  nearGridBuilt_ = false;
   NoteTableChange();
   NotePlacementChange();
   suspended_.clear();

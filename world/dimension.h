@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -95,6 +96,8 @@ class Dimension : public DimensionPort {
   static constexpr std::int32_t kTableStart = 100;
   static constexpr std::int32_t kTableGrowth = 50;
   static constexpr std::int32_t kCompactHoles = 50;
+  // Frames without a ball query after which its grid is dropped.
+  static constexpr std::int32_t kNearGridIdleFrames = 60;
 
   // A dimension with its own scene pair (adopted on its first update).
   Dimension(const char* name, const char* configText, std::int32_t particleCount);
@@ -271,6 +274,22 @@ class Dimension : public DimensionPort {
   // the whole table; both give the same answers.
   void SetPlaceListUse(bool on) { usePlaceList_ = on; }
 
+  // ---- Ball queries (dimension_near.cpp) ---------------------------------------------------
+  // Calls visit with every table index whose object may stand within range of centre, in
+  // table order, until it returns false: the candidates from a grid of the objects' positions
+  // and then every entry added since the grid was built, or (index off, small table, a ball
+  // too big for the grid) every index. The count is read again after each visit (a visit may
+  // add or remove objects); the table keeps its indices meanwhile. The caller runs its exact
+  // test on each: the objects within range are the same either way.
+  void VisitNear(const Position& centre, float range,
+                 const std::function<bool(std::int32_t)>& visit);
+  // A tabled object's own position changed: the grid's queries grow by its move since filing.
+  void NoteObjectMoved(const WorldObject& object);
+  // A tabled object took a parent (it stands relative to it now): the grid is built again.
+  void NoteParentTaken() { nearGridBuilt_ = false; }
+  // How often the ball queries' grid was built.
+  std::int32_t GetNearGridBuilds() const { return nearGridBuilds_; }
+
   // ---- Path planning and free placement (path_planning.cpp) --------------------------------
   // Plans (or keeps, while it is still good) a waypoint path for the mover around the objects
   // that block its line to the destination. A null path does nothing.
@@ -353,6 +372,7 @@ class Dimension : public DimensionPort {
   // when the whole table is to be walked instead.
   bool FindRayCandidates(const Vector& origin, const Vector& direction, float length);
   void BuildRayGrid();
+  void BuildNearGrid(const Position& centre, float range);
   // The indices of the table's places (world objects that are navigable, planets or jump
   // points), ascending: the only entries the nearest-place searches can choose.
   const std::vector<std::int32_t>& PlaceIndices();
@@ -427,6 +447,18 @@ class Dimension : public DimensionPort {
   std::vector<std::int32_t> places_;
   std::uint64_t placesEpoch_ = 0;
   bool placesBuilt_ = false;
+  // The ball queries' broad phase: the positions of the objects without a parent as filed
+  // (objects with one are candidates of every query), relative to nearOrigin_; nearSlack_ is
+  // the farthest a filed object has moved from its filed place since.
+  std::unique_ptr<SpatialGrid> nearGrid_;
+  Position nearOrigin_;
+  std::vector<Position> nearFiled_;
+  std::vector<std::uint8_t> nearIsFiled_;
+  std::int32_t nearFiledCount_ = 0;
+  float nearSlack_ = 0.0f;
+  bool nearGridBuilt_ = false;
+  std::int32_t nearIdleFrames_ = 0;
+  std::int32_t nearGridBuilds_ = 0;
 
   // Environment.
   Position sunPosition_;

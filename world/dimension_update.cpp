@@ -70,6 +70,8 @@ void Dimension::Update(float step) {
     cameraValue_ = camera->GetValue();
   }
   ResumeSuspended();
+  // Moves are noted only while the ball queries' grid is kept.
+  if (nearGridBuilt_ && ++nearIdleFrames_ > kNearGridIdleFrames) nearGridBuilt_ = false;
   UpdateTable(step);
   for (Shot* shot : shots_) {
     if (shot && shot->IsActive()) shot->Update(step);

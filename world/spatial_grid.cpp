@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,9 @@ std::uint32_t HashOf(std::int32_t x, std::int32_t y, std::int32_t z) {
 
 }  // namespace
 
+SpatialGrid::SpatialGrid() = default;
+SpatialGrid::~SpatialGrid() = default;
+
 void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
   cellSize_ = cellSize;
   inverseCell_ = 1.0f / cellSize;
@@ -53,6 +57,8 @@ void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
   everywhere_.clear();
   seen_.assign(static_cast<std::size_t>(std::max(entryCount, 0)), 0u);
   query_ = 0;
+  spheres_.clear();
+  coarseBuilt_ = false;
 }
 
 bool SpatialGrid::CellRange(const Vector& lo, const Vector& hi, std::int32_t (&first)[3],
@@ -69,17 +75,13 @@ bool SpatialGrid::CellRange(const Vector& lo, const Vector& hi, std::int32_t (&f
 
 void SpatialGrid::Insert(std::int32_t entry, const Vector& centre, float radius) {
   if (entry < 0 || entry >= static_cast<std::int32_t>(seen_.size())) return;
+  if (!isCoarse_) spheres_.push_back(Sphere{entry, centre, radius});
   const float reach =
       std::fabs(radius) + (LargestAxis(centre) + std::fabs(radius)) * kPadShare + kPadFloor;
   const Vector span(reach, reach, reach);
   std::int32_t first[3], last[3];
-  if (!std::isfinite(reach) || !CellRange(centre - span, centre + span, first, last)) {
-    everywhere_.push_back(entry);
-    return;
-  }
-  std::int64_t cells = 1;
-  for (int axis = 0; axis < 3; ++axis) cells *= std::int64_t{last[axis]} - first[axis] + 1;
-  if (cells > kMaxCellsPerSphere) {
+  if (!std::isfinite(reach) || !CellRange(centre - span, centre + span, first, last) ||
+      CellCount(first, last) > kMaxCellsPerSphere) {
     everywhere_.push_back(entry);
     return;
   }
@@ -88,6 +90,16 @@ void SpatialGrid::Insert(std::int32_t entry, const Vector& centre, float radius)
       for (std::int32_t z = first[2]; z <= last[2]; ++z) File(x, y, z, entry);
     }
   }
+}
+
+void SpatialGrid::InsertEverywhere(std::int32_t entry) {
+  Insert(entry, Vector(), std::numeric_limits<float>::infinity());
+}
+
+std::int64_t SpatialGrid::CellCount(const std::int32_t (&first)[3], const std::int32_t (&last)[3]) {
+  std::int64_t cells = 1;
+  for (int axis = 0; axis < 3; ++axis) cells *= std::int64_t{last[axis]} - first[axis] + 1;
+  return cells;
 }
 
 std::uint32_t SpatialGrid::SlotOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
@@ -142,6 +154,22 @@ void SpatialGrid::Take(std::int32_t entry, std::vector<std::int32_t>& out) {
   out.push_back(entry);
 }
 
+void SpatialGrid::BeginQuery() {
+  if (++query_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0u);
+    query_ = 1;
+  }
+}
+
+void SpatialGrid::CollectRange(const std::int32_t (&first)[3], const std::int32_t (&last)[3],
+                               std::vector<std::int32_t>& out) {
+  for (std::int32_t x = first[0]; x <= last[0]; ++x) {
+    for (std::int32_t y = first[1]; y <= last[1]; ++y) {
+      for (std::int32_t z = first[2]; z <= last[2]; ++z) Collect(x, y, z, out);
+    }
+  }
+}
+
 void SpatialGrid::Collect(std::int32_t x, std::int32_t y, std::int32_t z,
                           std::vector<std::int32_t>& out) {
   // Most cells a segment passes are empty: the bitmap answers for them without a probe.
@@ -157,6 +185,18 @@ bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, floa
   if (!IsFinite(from) || !IsFinite(direction) || !std::isfinite(length) || length < 0.0f) {
     return false;
   }
+  if (!isCoarse_ && length * inverseCell_ > kCoarseFromCells) {
+    if (!coarse_) {
+      coarse_ = std::make_unique<SpatialGrid>();
+      coarse_->isCoarse_ = true;
+    }
+    if (!coarseBuilt_) {
+      coarse_->Reset(cellSize_ * kCoarseFactor, static_cast<std::int32_t>(seen_.size()));
+      for (const Sphere& s : spheres_) coarse_->Insert(s.entry, s.centre, s.radius);
+      coarseBuilt_ = true;
+    }
+    return coarse_->QuerySegment(from, direction, length, budget, out);
+  }
   // Pieces no longer than a cell: each piece's box meets at most two cells per axis.
   const float pieces = std::max(1.0f, std::ceil(length * inverseCell_));
   if (pieces > static_cast<float>(budget)) return false;
@@ -165,10 +205,7 @@ bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, floa
   const float pad = (length + 2.0f * cellSize_) * kRayPadShare +
                     (LargestAxis(from) + length) * kPadShare + kPadFloor;
   const Vector margin(pad, pad, pad);
-  if (++query_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0u);
-    query_ = 1;
-  }
+  BeginQuery();
   std::int32_t lookups = 0;
   Vector start = from;
   for (std::int32_t k = 0; k < count; ++k) {
@@ -177,17 +214,29 @@ bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, floa
     const Vector hi(std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z));
     std::int32_t first[3], last[3];
     if (!CellRange(lo - margin, hi + margin, first, last)) return false;
-    std::int64_t cells = 1;
-    for (int axis = 0; axis < 3; ++axis) cells *= std::int64_t{last[axis]} - first[axis] + 1;
-    lookups += static_cast<std::int32_t>(std::min<std::int64_t>(cells, budget + 1));
+    lookups +=
+        static_cast<std::int32_t>(std::min<std::int64_t>(CellCount(first, last), budget + 1));
     if (lookups > budget) return false;
-    for (std::int32_t x = first[0]; x <= last[0]; ++x) {
-      for (std::int32_t y = first[1]; y <= last[1]; ++y) {
-        for (std::int32_t z = first[2]; z <= last[2]; ++z) Collect(x, y, z, out);
-      }
-    }
+    CollectRange(first, last, out);
     start = end;
   }
+  for (std::int32_t entry : everywhere_) Take(entry, out);
+  std::sort(out.begin(), out.end());
+  return true;
+}
+
+bool SpatialGrid::QueryBall(const Vector& centre, float radius, std::int32_t budget,
+                            std::vector<std::int32_t>& out) {
+  out.clear();
+  if (!IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) return false;
+  const float reach = radius + (LargestAxis(centre) + radius) * kPadShare + kPadFloor;
+  const Vector span(reach, reach, reach);
+  std::int32_t first[3], last[3];
+  if (!CellRange(centre - span, centre + span, first, last) || CellCount(first, last) > budget) {
+    return false;
+  }
+  BeginQuery();
+  CollectRange(first, last, out);
   for (std::int32_t entry : everywhere_) Take(entry, out);
   std::sort(out.begin(), out.end());
   return true;

@@ -1,11 +1,14 @@
 // A uniform grid over spheres, each tagged with an entry number (a world's table index): the
 // broad phase of the world's spatial queries. A sphere is filed under every cell its box
 // overlaps; a sphere too big for that, or not finite, is a candidate of every query. Queries
-// give a superset of the entries whose spheres meet the segment, ascending and once each, so
-// that the caller runs its exact test in entry order.
+// give a superset of the entries whose spheres meet the segment or the ball, ascending and once
+// each, so that the caller runs its exact test in entry order. A segment many cells long is
+// looked up in a coarser grid of the same spheres instead (made on its first need), so that a
+// long ray across a sparse world does not probe thousands of empty cells.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -14,6 +17,15 @@ class SpatialGrid {
  public:
   // Spheres filed under more cells than this are candidates of every query instead.
   static constexpr std::int32_t kMaxCellsPerSphere = 64;
+  // Segments longer than this many cells are looked up in the coarser grid, whose cells are
+  // kCoarseFactor times as wide.
+  static constexpr float kCoarseFromCells = 32.0f;
+  static constexpr float kCoarseFactor = 16.0f;
+
+  SpatialGrid();
+  ~SpatialGrid();
+  SpatialGrid(const SpatialGrid&) = delete;
+  SpatialGrid& operator=(const SpatialGrid&) = delete;
 
   // Starts over with that cell edge for entries numbered below entryCount.
   void Reset(float cellSize, std::int32_t entryCount);
@@ -24,6 +36,12 @@ class SpatialGrid {
   // (the caller then walks every entry instead).
   bool QuerySegment(const Vector& from, const Vector& direction, float length, std::int32_t budget,
                     std::vector<std::int32_t>& out);
+  // The entries whose spheres may meet the ball of that radius around centre. False when the
+  // ball is not finite or would look up more than `budget` cells.
+  bool QueryBall(const Vector& centre, float radius, std::int32_t budget,
+                 std::vector<std::int32_t>& out);
+  // A sphere too big or too far out for cells is a candidate of every query.
+  void InsertEverywhere(std::int32_t entry);
 
   float GetCellSize() const { return cellSize_; }
 
@@ -36,6 +54,11 @@ class SpatialGrid {
     std::int32_t entry;
     std::int32_t next;
   };
+  struct Sphere {
+    std::int32_t entry;
+    Vector centre;
+    float radius;
+  };
 
   // The cell range of a box; false when a coordinate is not finite or too far out.
   bool CellRange(const Vector& lo, const Vector& hi, std::int32_t (&first)[3],
@@ -47,7 +70,13 @@ class SpatialGrid {
   // no filed cell has that hash.
   void MarkOccupied(std::uint32_t hash);
   bool MayBeOccupied(std::uint32_t hash) const;
+  // A new query: no entry taken yet.
+  void BeginQuery();
   void Collect(std::int32_t x, std::int32_t y, std::int32_t z, std::vector<std::int32_t>& out);
+  void CollectRange(const std::int32_t (&first)[3], const std::int32_t (&last)[3],
+                    std::vector<std::int32_t>& out);
+  // The number of cells from first to last, every axis included.
+  static std::int64_t CellCount(const std::int32_t (&first)[3], const std::int32_t (&last)[3]);
   void Take(std::int32_t entry, std::vector<std::int32_t>& out);
 
   float cellSize_ = 1.0f;
@@ -60,4 +89,8 @@ class SpatialGrid {
   std::vector<std::int32_t> everywhere_;  // entries that are candidates of every query
   std::vector<std::uint32_t> seen_;       // per entry: the query that last took it
   std::uint32_t query_ = 0;
+  std::vector<Sphere> spheres_;  // as inserted, for the coarser grid
+  std::unique_ptr<SpatialGrid> coarse_;
+  bool coarseBuilt_ = false;
+  bool isCoarse_ = false;
 };

@@ -2,8 +2,12 @@
 // blue), each with a mind (awareness on) running an attack, an area patrol or a follow order:
 // the milliseconds of the world's frame (Update and LateUpdate) with every craft active and
 // with every craft suspended, on the null renderer; the frame is presented outside the
-// measured time.
+// measured time. The crafts stand in a cube 40,000 units wide, or (constant density) in one
+// holding 200 crafts per such cube, so that each craft sees as many others at any count.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
 
 #include "ai/ai_action_area_patrol.h"
 #include "ai/ai_action_attack.h"
@@ -15,7 +19,8 @@ namespace {
 
 class AIWorld : public ThreeSides {
  public:
-  AIWorld(int count, bool suspended) : ThreeSides(count) {
+  AIWorld(int count, bool suspended, bool constantDensity)
+      : ThreeSides(count, constantDensity ? 20000.0f * std::cbrt(count / 200.0f) : 20000.0f) {
     sides[1]->SetEnemy(sides[0].get());
     sides[2]->SetEnemy(sides[0].get());
     for (std::size_t i = 0; i < crafts.size(); ++i) {
@@ -57,20 +62,22 @@ class AIWorld : public ThreeSides {
 };
 
 void BM_AIWorldFrame(benchmark::State& state) {
-  AIWorld system(static_cast<int>(state.range(0)), state.range(1) != 0);
+  AIWorld system(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
   for (auto _ : state) {
     system.Frame();
     state.PauseTiming();
     system.Present();
     state.ResumeTiming();
   }
-  state.SetLabel(state.range(1) ? "all suspended" : "all active");
+  state.SetLabel(std::string(state.range(1) ? "all suspended" : "all active") +
+                 (state.range(2) ? ", constant density" : ""));
 }
 BENCHMARK(BM_AIWorldFrame)
-    ->Args({200, 0})
-    ->Args({200, 1})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
+    ->Args({200, 0, 0})
+    ->Args({200, 1, 0})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

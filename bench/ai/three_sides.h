@@ -1,5 +1,6 @@
 // A star system of N armed crafts of three affiliations (blue against red and mute) placed at
-// random, the first blue one the player's, for the affiliation and AI benchmarks.
+// random in a cube (40,000 units wide unless told), the first blue one the player's, for the
+// affiliation and AI benchmarks.
 #pragma once
 
 #include <memory>
@@ -14,7 +15,7 @@
 
 class ThreeSides : public BenchWorldHost {
  public:
-  explicit ThreeSides(int count) : BenchWorldHost(7, 500) {
+  explicit ThreeSides(int count, float halfWidth = 20000.0f) : BenchWorldHost(7, 500) {
     for (const char* name : {"blue", "red", "mute"}) {
       sides.push_back(std::make_unique<Affiliation>(
           name, (std::string("config=affiliations.") + name).c_str()));
@@ -23,7 +24,7 @@ class ThreeSides : public BenchWorldHost {
     sides[0]->SetEnemy(sides[1].get());
     sides[0]->SetEnemy(sides[2].get());
     std::mt19937 random(11);
-    std::uniform_real_distribution<float> place(-20000.0f, 20000.0f);
+    std::uniform_real_distribution<float> place(-halfWidth, halfWidth);
     for (int i = 0; i < count; ++i) {
       auto* craft = new Craft("fighter", "config=crafts.benchfighter", nullptr);
       craft->SetAffiliation(sides[static_cast<std::size_t>(i % 3)].get());

@@ -1,7 +1,7 @@
 // A world's frame with many moving rocks (one instanced model with collision spheres) and
 // 2,000 live particles on the null renderer: Update, UpdateVisuals, CollideObjects, LateUpdate,
 // ParticlePass and Render, in a cube of fixed size and at constant density. And the ray and
-// path tests through 10,000 objects.
+// path tests through 10,000 objects, and the blasts of explosions among them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bench_world_host.h"
+#include "objects/debris_object.h"
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
@@ -140,5 +141,26 @@ void BM_CollectObjectsOnPath(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CollectObjectsOnPath)->Unit(benchmark::kMicrosecond);
+
+// The frame of 10,000 rocks at constant density with 20 blast fragments among them, each of
+// which reaches the objects within 3,000 units every frame: found through the spatial index
+// (1) or by walking the table (0).
+void BM_BlastFrame(benchmark::State& state) {
+  World w(10000, 0, true);
+  w.world->SetSpatialIndexUse(state.range(0) != 0);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> place(-40000.0f, 40000.0f);
+  for (int i = 0; i < 20; ++i) {
+    // Damage too small to break a rock or raise sparks: the same rocks stay for every frame.
+    auto* fragment =
+        new DebrisObject(Position::FromDoubles(place(random), place(random), place(random)),
+                         Vector(), 0.001f, 0.0f, 3000.0f, 1.0e9f);
+    fragment->JoinDimension(w.world);
+  }
+  w.Frame();
+  for (auto _ : state) w.Frame();
+  state.SetLabel(state.range(0) ? "through the index" : "walking the table");
+}
+BENCHMARK(BM_BlastFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
