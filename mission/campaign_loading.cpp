@@ -26,8 +26,9 @@ struct CampaignFile {
 };
 
 // Every block is looked at twice: without a "label" it is an extra block; without a "type" (or
-// of type "head") it is read as the head, the last value of a key winning.
-CampaignFile ReadCampaignFile(const char* name, AffiliationManager& variables) {
+// of type "head") it is read as the head, the last value of a key winning. The start star
+// system is left as written (it may name campaign variables).
+CampaignFile ReadCampaignFile(const char* name) {
   CampaignFile campaign;
   BlockList blocks(true);
   LoadConfigBlocks(&blocks, (String("campaigns\\") + name + ".ini").GetText(), 0);
@@ -38,8 +39,6 @@ CampaignFile ReadCampaignFile(const char* name, AffiliationManager& variables) {
     const String* type = block.FindByName("type");
     if (type && !(*type == "head")) continue;
     if (const String* start = block.FindByName("begin-starsystem")) campaign.startSystem = *start;
-    String resolved;
-    campaign.startSystem = variables.ResolveText(resolved, campaign.startSystem.GetText());
     if (const String* text = block.FindByName("description")) campaign.description = *text;
     if (const String* mission = block.FindByName("mission")) campaign.mission = *mission;
   }
@@ -80,7 +79,9 @@ void EnterStartSystem(Engine& engine, const String& name, const std::vector<Stri
 void LoadCampaign(Engine& engine, const char* campaignName, const char* /*saveFile*/) {
   if (engine.console) engine.console->loading = true;
   AffiliationManager& simulation = FreshWorldSimulation(engine);
-  const CampaignFile campaign = ReadCampaignFile(campaignName ? campaignName : "", simulation);
+  CampaignFile campaign = ReadCampaignFile(campaignName ? campaignName : "");
+  String resolved;
+  campaign.startSystem = simulation.ResolveText(resolved, campaign.startSystem.GetText());
   if (campaign.mission.GetLength() > 0) LoadMission(engine, campaign.mission.GetText());
   if (campaign.startSystem.GetLength() > 0) {
     EnterStartSystem(engine, campaign.startSystem, campaign.extraBlocks, simulation);
@@ -88,5 +89,14 @@ void LoadCampaign(Engine& engine, const char* campaignName, const char* /*saveFi
   if (campaign.description.GetLength() > 0) {
     engine.PrintMenuText(campaign.description.GetText(), kDescriptionColor);
   }
-  if (engine.console) engine.console->loading = false;
+  if (engine.console) {
+    // The loading screen's last picture shows the load's last lines (a line printed soon after
+    // the one before is drawn only with the next).
+    engine.console->Draw();
+    engine.console->loading = false;
+  }
+}
+
+String CampaignDescription(const char* campaignName) {
+  return ReadCampaignFile(campaignName ? campaignName : "").description;
 }

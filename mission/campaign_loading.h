@@ -3,6 +3,8 @@
 // ("description"); its blocks without a "label" are placed into the start star system.
 #pragma once
 
+#include "core/string.h"
+
 class Engine;
 
 // Rebuilds the world simulation (a new one when the Engine has none), reads the campaign file,
@@ -10,3 +12,6 @@ class Engine;
 // simulation and shows the description. A start star system the galaxy does not know ends the
 // game with the fatal-data code after its box. The save file is not used.
 void LoadCampaign(Engine& engine, const char* campaignName, const char* saveFile);
+
+// The campaign file's "description" (empty without one), read as LoadCampaign reads it.
+String CampaignDescription(const char* campaignName);

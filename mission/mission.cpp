@@ -10,4 +10,5 @@ void RegisterMissionFactories(EngineFactories& factories) {
   factories.loadCampaign = LoadCampaign;
   factories.loadMission = [](Engine& engine, const char* mission) { LoadMission(engine, mission); };
   factories.sendObjectiveEvent = BroadcastObjectiveEvent;
+  factories.campaignDescription = CampaignDescription;
 }

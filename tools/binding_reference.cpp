@@ -38,3 +38,30 @@ std::string FormatKeyNameTable(const BindingReference& reference) {
 }
 
 }  // namespace docs
+
+namespace docs {
+
+std::vector<BoundAction> ReadBoundActions(const std::string& scratchFolder,
+                                          const std::string& keysFile,
+                                          const std::string& bindingsFile) {
+  const HeadlessGame game(scratchFolder, "");
+  const std::filesystem::path scripts = std::filesystem::path(scratchFolder) / "scripts";
+  std::filesystem::copy_file(keysFile, scripts / "keys.ini");
+  std::filesystem::copy_file(bindingsFile, scripts / "bindings.cfg");
+  Engine& engine = game.GetEngine();
+  engine.ExecuteConsoleCommand("loadcodes(keys.ini)");
+  engine.ExecuteConsoleCommand("exec(bindings.cfg)");
+  return ListBoundActions(engine);
+}
+
+std::string FormatControlsTable(const std::vector<BoundAction>& actions) {
+  std::string text = "| Action | Keys |\n| --- | --- |\n";
+  for (const BoundAction& bound : actions) {
+    std::string keys;
+    for (const std::string& key : bound.keys) keys += (keys.empty() ? "`" : ", `") + key + "`";
+    text += "| " + bound.action + " | " + keys + " |\n";
+  }
+  return text;
+}
+
+}  // namespace docs

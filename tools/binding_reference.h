@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/bound_actions.h"
+
 namespace docs {
 
 struct NamedCodeRow {
@@ -26,5 +28,14 @@ BindingReference ReadBindingReference(const std::string& scratchFolder,
 
 // The key names as a Markdown table: a heading and one row per name.
 std::string FormatKeyNameTable(const BindingReference& reference);
+
+// The bindings that the command file bindingsFile makes with the key names of keysFile, as the
+// game reads them (a headless start in scratchFolder, made afresh), by action.
+std::vector<BoundAction> ReadBoundActions(const std::string& scratchFolder,
+                                          const std::string& keysFile,
+                                          const std::string& bindingsFile);
+
+// The bound actions as a Markdown table of actions and their keys.
+std::string FormatControlsTable(const std::vector<BoundAction>& actions);
 
 }  // namespace docs

@@ -1,8 +1,9 @@
 // Writes the documentation's generated tables, from the game's own registration tables, into a
 // folder: console-tables.md (the console's commands and variables), script-functions.md (the
-// script functions that have a behaviour) and key-names.md (the key names of a binding file):
-// make_reference_tables SCRATCH_FOLDER KEYS_INI OUTPUT_FOLDER (the scratch folder is made
-// afresh for the game's headless starts).
+// script functions that have a behaviour), key-names.md (the key names of a binding file) and
+// controls.md (the actions a bindings file binds, with their keys: README's key table):
+// make_reference_tables SCRATCH_FOLDER KEYS_INI BINDINGS_CFG OUTPUT_FOLDER (the scratch folder
+// is made afresh for the game's headless starts).
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -26,10 +27,11 @@ void WritePage(const std::filesystem::path& file, const std::string& title,
 
 int main(int argc, char** argv) {
   return assets::RunGenerator(
-      argc, argv, 3, "SCRATCH_FOLDER KEYS_INI OUTPUT_FOLDER", [](char** args) {
+      argc, argv, 4, "SCRATCH_FOLDER KEYS_INI BINDINGS_CFG OUTPUT_FOLDER", [](char** args) {
         const std::filesystem::path scratch = std::filesystem::absolute(args[1]);
         const std::filesystem::path keys = std::filesystem::absolute(args[2]);
-        const std::filesystem::path output = std::filesystem::absolute(args[3]);
+        const std::filesystem::path bindings = std::filesystem::absolute(args[3]);
+        const std::filesystem::path output = std::filesystem::absolute(args[4]);
         std::filesystem::create_directories(output);
         WritePage(output / "console-tables.md", "Console commands and variables",
                   docs::FormatConsoleTables(docs::ReadConsoleReference(scratch.string())));
@@ -38,5 +40,8 @@ int main(int argc, char** argv) {
         WritePage(
             output / "key-names.md", "Key names",
             docs::FormatKeyNameTable(docs::ReadBindingReference(scratch.string(), keys.string())));
+        WritePage(output / "controls.md", "Controls",
+                  docs::FormatControlsTable(
+                      docs::ReadBoundActions(scratch.string(), keys.string(), bindings.string())));
       });
 }

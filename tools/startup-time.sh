@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Times start-ups: runs each command RUNS times (default 7) and prints the least and the median
 # wall time in seconds of each. Several commands, separated by "--", take turns run by run, so
-# that they are measured side by side under the same load.
-#   tools/startup-time.sh build/app/orvalon --data build/game --headless --frames 1
+# that they are measured side by side under the same load. The intro waits a second before it
+# plays, so start-ups are timed without it (--no-intro).
+#   tools/startup-time.sh build/app/orvalon --data build/game --no-intro --headless --frames 1
 #   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null tools/startup-time.sh \
 #     build/bench/platform/first_present_floor -- \
-#     build/app/orvalon --data build/game --nosound --exit-after-frames 1 -- \
-#     build/app/orvalon --data build/game --headless --frames 1
+#     build/app/orvalon --data build/game --no-intro --nosound --exit-after-frames 1 -- \
+#     build/app/orvalon --data build/game --no-intro --headless --frames 1
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: startup-time.sh COMMAND [ARGS...] [-- COMMAND [ARGS...]]..." >&2; exit 1; }
 runs=${RUNS:-7}

@@ -7,7 +7,7 @@
 #
 #   tools/window-test.sh [--build DIR] [--screen WxH] [--shots DIR] CASE
 #
-# Cases (each starts the game once):
+# Cases (each starts the game once, sees the intro and skips it with Enter):
 #   menu    full screen at start, then windows of 1024x768 and 800x600 set by vid_mode from the
 #           console, and a window resized by the player: the picture fits the window and is
 #           centred, each menu button hovers and clicks at its drawn centre (Options opens,
@@ -116,6 +116,16 @@ EOF
   wait_for 60 "the game's window" find_window
   wait_for 240 "the main menu" grep -q '^Ready' "$work/game.out"
   xdotool windowfocus --sync "$win"
+  skip_intro
+}
+
+# The intro plays before the main menu (it starts a second after the start-up lines and runs six
+# seconds): its picture is kept, and Enter skips it.
+skip_intro() {
+  sleep 2.5
+  dump intro
+  xdotool key Return
+  note "the intro played; Enter pressed"
 }
 
 find_window() {

@@ -3,6 +3,7 @@
 // window with its buttons, selections and pictures, and makes it the current menu.
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/config_block.h"
 #include "core/config_file.h"
@@ -13,6 +14,7 @@
 #include "engine/console/console_commands.h"
 #include "engine/console/console_output.h"
 #include "engine/core/engine.h"
+#include "engine/input/bound_actions.h"
 #include "engine/ports/factories.h"
 #include "engine/ports/presentation.h"
 #include "object/message.h"
@@ -189,6 +191,8 @@ class MenuFileLoader {
       widget = BuildSelect(block, item, window);
     } else if (std::strcmp(item.subtype, "image") == 0) {
       widget = BuildImage(block);
+    } else if (std::strcmp(item.subtype, "text") == 0) {
+      widget = BuildText(block, item, window);
     }
     if (!widget) return;
     if (item.vertical > 0 || item.horizontal > 0) {
@@ -310,6 +314,25 @@ class MenuFileLoader {
     widget->SetVisible(true);
     widget->SetDisabled(false);
     return widget;
+  }
+
+  // A block of word-wrapped text: the "text" value, a campaign's description ("campaign") or
+  // the key bindings ("bindings"), one action a line.
+  UIWidgetPort* BuildText(ConfigBlock& block, const Item& item, UIWidgetPort* window) {
+    if (!item.font || !Factories().createTextWindow) return nullptr;
+    std::string text = ValueOr(block, "text", "");
+    if (const char* campaign = FindValue(block, "campaign")) {
+      const String description =
+          Factories().campaignDescription ? Factories().campaignDescription(campaign) : String("");
+      if (description.GetLength() > 0) text = description.GetText();
+    }
+    if (FindValue(block, "bindings")) {
+      for (const std::string& line : DescribeBoundActions(engine_)) {
+        text += (text.empty() ? "" : " <br> ") + line;
+      }
+    }
+    return Factories().createTextWindow(window, text.c_str(), item.font, 1.0f, item.x, item.y,
+                                        ScreenSize(FindValue(block, "width"), 400));
   }
 
   // "xres" and "yres" are the screen's width and height; other texts are numbers.

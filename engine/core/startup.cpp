@@ -92,6 +92,16 @@ void InitGame() {
   if (factories.performPlayerAction) engine->actionCallback = factories.performPlayerAction;
   engine->console->RegisterIntVariable("sys_debug", &gStartup.debugSwitch);
   engine->console->SetColor(Color(1.0f, 0.0f, 0.0f));
-  // Lines given with --exec run as the start-up file's last lines.
-  engine->ExecuteConsoleFile("autoexec.cfg", plat::CurrentOptions().execLines);
+  // Lines given with --exec run as the start-up file's last lines; with --no-intro the movies
+  // the file queued are dropped before them.
+  const plat::Options& options = plat::CurrentOptions();
+  if (!options.noIntro) {
+    engine->ExecuteConsoleFile("autoexec.cfg", options.execLines);
+    return;
+  }
+  engine->ExecuteConsoleFile("autoexec.cfg", {});
+  engine->movieQueue.clear();
+  for (const std::string& line : options.execLines) {
+    if (!line.empty()) engine->ExecuteConsoleCommand(line.c_str());
+  }
 }

@@ -69,6 +69,8 @@ struct EngineFactories {
   std::function<void(Engine&, const char* campaign, const char* saveFile)> loadCampaign;
   std::function<void(Engine&, const char* mission)> loadMission;
   std::function<void(Engine&, const char* eventName)> sendObjectiveEvent;
+  // The "description" of a campaign file, for the menus; empty when it has none.
+  std::function<String(const char* campaign)> campaignDescription;
 
   // Cockpit: its start (with the default world, before the start-up commands run), the
   // player-action dispatcher, the game frame (returns frames per second) and the death menu

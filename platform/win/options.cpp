@@ -93,6 +93,11 @@ const OptionSpec kOptions[] = {
      }},
     {"--fixed-step", "MS", "advance the clock by fixed steps (reproducible runs)",
      SetNumber<&Options::fixedStepMs>},
+    {"--no-intro", nullptr, "drop the movies autoexec.cfg queues (the intro)",
+     [](Options& o, const std::string&) {
+       o.noIntro = true;
+       return true;
+     }},
     {"--exec", "LINE",
      "run a console line after autoexec.cfg, as its last line (repeatable, in order)",
      [](Options& o, const std::string& v) {

@@ -20,7 +20,8 @@ struct Options {
   std::string inputScript;        // --input-script FILE
   bool seedGiven = false;         // --seed N
   unsigned int seed = 1;
-  int fixedStepMs = 0;  // --fixed-step MS (0: real time)
+  int fixedStepMs = 0;   // --fixed-step MS (0: real time)
+  bool noIntro = false;  // --no-intro: the movies the start-up file queues are dropped
   // --exec LINE, repeatable: console lines run in order after the start-up command file.
   std::vector<std::string> execLines;
 };

@@ -24,8 +24,11 @@ std::string ReadAndRemove(const std::filesystem::path& file) {
 
 std::filesystem::path TempFile(const char* extension) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  // A parameterised test's name holds a "/".
+  std::string name = test->name();
+  std::replace(name.begin(), name.end(), '/', '_');
   return std::filesystem::temp_directory_path() /
-         (std::string("ov_game_") + test->name() + "_" + std::to_string(getpid()) + extension);
+         ("ov_game_" + name + "_" + std::to_string(getpid()) + extension);
 }
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
@@ -36,12 +39,13 @@ std::size_t CountOf(const std::string& text, const std::string& part) {
   return count;
 }
 
-GameRun RunGame(const std::string& environment, const std::string& arguments) {
+GameRun RunGame(const std::string& environment, const std::string& arguments, bool intro) {
   const auto log = TempFile(".log");
   // No dialog boxes, and OpenAL's silent device on machines without a sound card.
   const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null " + environment + " \"" +
-                              OV_GAME_EXE + "\" --data \"" + OV_GAME_DIR + "\" " + arguments +
-                              " > \"" + log.string() + "\" 2>&1";
+                              OV_GAME_EXE + "\" --data \"" + OV_GAME_DIR + "\" " +
+                              (intro ? "" : "--no-intro ") + arguments + " > \"" + log.string() +
+                              "\" 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -60,8 +64,8 @@ GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::s
   std::ofstream(folder / "scripts" / "autoexec.cfg", std::ios::app) << lines;
   const auto log = TempFile(".log");
   const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" + std::string(OV_GAME_EXE) +
-                              "\" --data \"" + folder.string() + "\" " + arguments + " > \"" +
-                              log.string() + "\" 2>&1";
+                              "\" --data \"" + folder.string() + "\" --no-intro " + arguments +
+                              " > \"" + log.string() + "\" 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -22,8 +22,9 @@ std::filesystem::path TempFile(const char* extension);
 // How often part occurs in text.
 std::size_t CountOf(const std::string& text, const std::string& part);
 
-// Runs the game with the arguments (and environment assignments in front).
-GameRun RunGame(const std::string& environment, const std::string& arguments);
+// Runs the game with the arguments (and environment assignments in front); the intro that the
+// start-up commands queue is dropped (--no-intro) unless asked for.
+GameRun RunGame(const std::string& environment, const std::string& arguments, bool intro = false);
 
 // Files added to the copy of the game folder: the path under the folder and the contents.
 using GameFiles = std::vector<std::pair<std::string, std::string>>;
@@ -35,7 +36,8 @@ inline constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal
                                                 "read failed", "exit now"};
 
 // Runs the game with the arguments on a copy of the bundled game folder with the files added,
-// whose start-up commands end with the lines; the run's exit code and whole output.
+// whose start-up commands end with the lines, without the intro; the run's exit code and whole
+// output.
 GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::string& arguments);
 
 // Runs the game headless for `frames` frames on a copy of the bundled game folder with the files

@@ -1,5 +1,5 @@
-// The bundled game started headless with "flight.cfg" (or other start-up lines), the main loop
-// run pass by pass on a fixed 10 ms clock, with scripted keys.
+// The bundled game started headless with "flight.cfg" (or other start-up lines), without the
+// intro unless asked, the main loop run pass by pass on a fixed 10 ms clock, with scripted keys.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@ class CockpitFlight : public ::testing::Test {
     options.headless = true;
     options.dataDir = OV_GAME_DIR;
     options.execLines = ExecLines();
+    options.noIntro = !PlaysIntro();
     ASSERT_TRUE(plat::ApplyOptions(options));
     plat::SetClock(&clock);
     plat::Srand(1);
@@ -63,6 +64,8 @@ class CockpitFlight : public ::testing::Test {
 
   // The console lines run after "autoexec.cfg".
   virtual std::vector<std::string> ExecLines() const { return {"exec(flight.cfg)"}; }
+  // Whether the intro that "autoexec.cfg" queues plays (--no-intro otherwise).
+  virtual bool PlaysIntro() const { return false; }
 
   // Passes of the main loop, 10 ms apart.
   void Run(int passes) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,33 @@
 namespace {
 
 const char* const kKeysFile = OV_GAME_SCRIPTS "/keys.ini";
+const char* const kBindingsFile = OV_GAME_SCRIPTS "/bindings.cfg";
+
+// README's key table stands between these lines, as the table tool prints it.
+TEST(DocsReferenceBindings, ReadmeControlsTableIsWhatTheToolPrints) {
+  const ScratchFolder scratch("docs_controls");
+  const std::vector<BoundAction> actions =
+      docs::ReadBoundActions(scratch.Path().string(), kKeysFile, kBindingsFile);
+  ASSERT_FALSE(actions.empty());
+  // Every binding line of the file is in the table once.
+  std::ifstream bindings(kBindingsFile);
+  std::size_t bindLines = 0;
+  for (std::string line; std::getline(bindings, line);) bindLines += line.starts_with("bind(");
+  std::size_t keys = 0;
+  for (const BoundAction& action : actions) keys += action.keys.size();
+  EXPECT_EQ(keys, bindLines);
+
+  std::ifstream file(OV_SOURCE_DIR "/README.md");
+  const std::string readme{std::istreambuf_iterator<char>(file), {}};
+  const std::string begin = "<!-- controls table -->\n";
+  const std::size_t from = readme.find(begin);
+  const std::size_t to = readme.find("<!-- end of controls table -->");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(readme.substr(from + begin.size(), to - from - begin.size()),
+            "\n" + docs::FormatControlsTable(actions) + "\n")
+      << "README's key table differs from build/docs/controls.md (make_reference_tables)";
+}
 
 TEST(DocsReferenceBindings, KeyNameTableIsTheBindingFilesNames) {
   const ScratchFolder scratch("docs_bindings");

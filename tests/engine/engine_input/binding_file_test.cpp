@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/bound_actions.h"
 #include "engine/input/key_bindings.h"
 #include "tests/engine/engine_input/input_fixture.h"
 
@@ -132,6 +133,22 @@ TEST_F(EngineInputTest, BindingAKeyAgainReplacesItsBinding) {
   EXPECT_EQ(a->mode, 1);
   EXPECT_EQ(a->value1, 7);
   EXPECT_EQ(a->value2, 8);
+}
+
+// The controls list: each action once, in the order of its first binding, with its keys in
+// binding order; a key bound again lists under its new action; a code no name gives is shown by
+// number.
+TEST_F(EngineInputTest, BoundActionsListEachActionOnceWithItsKeys) {
+  engine->LoadKeyBindings("bindings_crlf.ini");
+  engine->SetBinding(57, 10, 1, 0, 0);   // SPACE: fire
+  engine->SetBinding(30, 11, 0, 0, 0);   // A: target_next
+  engine->SetBinding(262, 10, 0, 0, 0);  // MOUSE1: fire
+  engine->SetBinding(1, 99, 0, 0, 0);    // ESCAPE: a code without a name
+  engine->SetBinding(30, 10, 0, 0, 0);   // A again: fire
+  EXPECT_EQ(DescribeBoundActions(*engine),
+            (std::vector<std::string>{"fire: SPACE, A, MOUSE1", "action 99: ESCAPE"}));
+  engine->SetBinding(48, 11, 0, 0, 0);  // Keycode 48: no name in the file
+  EXPECT_EQ(ListBoundActions(*engine).back().keys, std::vector<std::string>{"Keycode 48"});
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// Every mission of the bundled campaign loaded headless as the campaign loads it (the campaign
+// started from "campaign.cfg", a later mission loaded over it as the one before it hands on):
+// no error, warning or "not found" line, and its objectives open as the mission file writes
+// them. The missions are the campaign's chain: the head's first mission, then each one that a
+// mission loads with loadmission.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/game_run.h"
+
+namespace {
+
+std::string ReadScript(const std::string& path) {
+  std::ifstream file(std::string(OV_GAME_DIR) + "/scripts/" + path);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// "missions.demo1" -> "missions/demo1.ini".
+std::string MissionFile(const std::string& dotted) {
+  std::string path = dotted;
+  std::replace(path.begin(), path.end(), '.', '/');
+  return path + ".ini";
+}
+
+std::vector<std::string> CampaignMissions() {
+  std::vector<std::string> missions;
+  std::smatch match;
+  const std::string campaign = ReadScript("campaigns/demo.ini");
+  if (!std::regex_search(campaign, match, std::regex("\nmission=([\\w.]+)"))) return missions;
+  for (std::string next = match[1]; !next.empty();) {
+    if (std::find(missions.begin(), missions.end(), next) != missions.end()) break;
+    missions.push_back(next);
+    const std::string text = ReadScript(MissionFile(next));
+    next = std::regex_search(text, match, std::regex("loadmission\\(([\\w.]+)\\)")) ? match[1].str()
+                                                                                    : "";
+  }
+  return missions;
+}
+
+struct Objective {
+  std::string name;
+  std::string description;
+  bool open = false;
+};
+
+// The objective blocks of a mission file, in file order.
+std::vector<Objective> ObjectivesOf(const std::string& text) {
+  std::vector<Objective> objectives;
+  std::istringstream lines(text + "\nBLOCK\n");
+  bool objective = false;
+  bool inScript = false;
+  Objective current;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("SCRIPT")) inScript = true;
+    if (line == "END SCRIPT") inScript = false;
+    if (inScript) continue;
+    if (line == "BLOCK") {
+      if (objective) objectives.push_back(current);
+      objective = false;
+      current = Objective{};
+    } else if (line == "type=objective") {
+      objective = true;
+    } else if (line.starts_with("name=")) {
+      current.name = line.substr(5);
+    } else if (line.starts_with("description=")) {
+      current.description = line.substr(12);
+    } else if (line.starts_with("open=")) {
+      current.open = line.substr(5) != "0";
+    }
+  }
+  return objectives;
+}
+
+// Lines that report a problem; the one line that says nothing can be heard is not one.
+std::vector<std::string> ProblemLines(const std::string& output) {
+  std::vector<std::string> problems;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("sound") != std::string::npos || line.find("Sound") != std::string::npos) {
+      continue;
+    }
+    bool problem = line.find("rror") != std::string::npos ||
+                   line.find("Warning") != std::string::npos ||
+                   line.find("not found") != std::string::npos;
+    for (const char* text : kLoadProblems)
+      problem = problem || line.find(text) != std::string::npos;
+    if (problem) problems.push_back(line);
+  }
+  return problems;
+}
+
+class MissionLoad : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MissionLoad, LoadsCleanAndOpensItsObjectivesAsWritten) {
+  const std::string& mission = GetParam();
+  const std::vector<std::string> missions = CampaignMissions();
+  std::string arguments = "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" ";
+  if (mission != missions.front()) arguments += "--exec \"loadmission(" + mission + ")\" ";
+  const GameRun run = RunGame("", arguments + "--frames 25");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << run.output;
+
+  const std::string loading = "Loading mission " + mission + "\n";
+  const std::size_t from = run.output.rfind(loading);
+  ASSERT_NE(from, std::string::npos) << run.output;
+  const std::string own = run.output.substr(from);
+  const std::string file = ReadScript(MissionFile(mission));
+  const std::vector<Objective> objectives = ObjectivesOf(file);
+  ASSERT_FALSE(objectives.empty()) << mission << " has no objectives";
+  // Those written open are open; the others stay closed unless a script of the mission opens
+  // them (which may happen as it loads).
+  for (const Objective& objective : objectives) {
+    const bool opened =
+        own.find("Event open: " + objective.description + "\n") != std::string::npos;
+    const bool scriptOpens =
+        file.find("objective_open(\"" + objective.name + "\"") != std::string::npos;
+    if (objective.open || !scriptOpens) {
+      EXPECT_EQ(opened, objective.open) << objective.description;
+    }
+  }
+}
+
+std::string MissionName(const ::testing::TestParamInfo<std::string>& info) {
+  return info.param.substr(info.param.rfind('.') + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MissionLoad, MissionLoad, ::testing::ValuesIn(CampaignMissions()),
+                         MissionName);
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The bundled menus played through their buttons: the game started headless on the bundled game
+// folder, the main loop run pass by pass, buttons and options clicked as a player clicks them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cockpit/cockpit_state.h"
+#include "craft/craft.h"
+#include "engine/console/console.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_state.h"
+#include "tests/cockpit/game_flight_fixture.h"
+#include "ui/menus/menu.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/select_window.h"
+#include "ui/widgets/text_window.h"
+
+namespace {
+
+constexpr int kEnter = 28, kF11 = 87;
+
+// The game at its main menu.
+class BundledMenus : public CockpitFlight {
+ protected:
+  std::vector<std::string> ExecLines() const override { return {}; }
+
+  Engine& GetEngine() const { return *gEngine; }
+
+  UIWidget* PanelWindow(const std::string& panel) const {
+    return static_cast<UIWidget*>(
+        GetEngine().FindWindowByName(("menuwin-" + panel).c_str(), nullptr));
+  }
+
+  // The panel's widgets of one kind, told apart by their type codes.
+  template <typename Widget>
+  std::vector<Widget*> Widgets(const std::string& panel) const {
+    std::vector<Widget*> found;
+    if (UIWidget* window = PanelWindow(panel)) {
+      for (zObject* child : window->children) {
+        if (child && child->typeCode == Widget::kTypeCode)
+          found.push_back(static_cast<Widget*>(child));
+      }
+    }
+    return found;
+  }
+
+  Button* FindButton(const std::string& panel, const std::string& caption) const {
+    for (Button* button : Widgets<Button>(panel)) {
+      if (caption == button->GetText()) return button;
+    }
+    return nullptr;
+  }
+
+  // The button of that caption clicked, then a few passes.
+  void Click(const std::string& panel, const std::string& caption) {
+    Button* button = FindButton(panel, caption);
+    ASSERT_NE(button, nullptr) << caption << " on " << panel;
+    button->Click();
+    Run(5);
+  }
+
+  // The select window of that name opened and its option of that title clicked.
+  void Choose(const std::string& panel, const std::string& name, const std::string& title) {
+    for (SelectWindow* select : Widgets<SelectWindow>(panel)) {
+      if (name != select->GetName()) continue;
+      select->OpenList();
+      for (Button* option : select->GetOptions()) {
+        if (title == option->GetName()) {
+          option->Click();
+          Run(5);
+          return;
+        }
+      }
+    }
+    FAIL() << "no option " << title << " of " << name << " on " << panel;
+  }
+
+  // The menu shown: its name, and the panel whose screen is current.
+  std::string ShownMenu() const {
+    auto* menu = static_cast<Menu*>(GetEngine().currentMenu);
+    if (!menu || GameState != kStateMenu) return "";
+    for (const Menu::Panel& panel : menu->GetPanels()) {
+      if (panel.screen >= 0 && panel.screen == GetEngine().GetCurrentScreen()) {
+        return std::string(menu->GetName()) + "/" + panel.name.GetText();
+      }
+    }
+    return std::string(menu->GetName()) + "/?";
+  }
+
+  std::vector<std::string> ConsoleLines() const {
+    std::vector<std::string> lines;
+    const Console& console = *GetEngine().console;
+    for (std::int32_t i = 0; i < console.GetLineCount(); ++i) {
+      lines.emplace_back(console.GetLine(i).text.GetText());
+    }
+    return lines;
+  }
+
+  bool Printed(const std::string& line) const {
+    const std::vector<std::string> lines = ConsoleLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+};
+
+std::string ReadGameFile(const std::string& path) {
+  std::ifstream file(std::string(OV_GAME_DIR) + "/" + path);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST_F(BundledMenus, NewGameRunsTheCampaignIntoFlight) {
+  Run(5);
+  ASSERT_EQ(ShownMenu(), "mainmenu/mainmenu");
+  Click("mainmenu", "New game");
+  Run(20);
+  EXPECT_EQ(GameState, kStateGame);
+  EXPECT_TRUE(Printed("Loading mission missions.demo1"));
+  ASSERT_NE(PlayerCraft, nullptr);
+  EXPECT_STREQ(PlayerCraft->GetName(), "plyr1");
+}
+
+TEST_F(BundledMenus, CampaignShowsTheDescriptionStartAndBack) {
+  Run(5);
+  Click("mainmenu", "Campaign");
+  EXPECT_EQ(ShownMenu(), "mainmenu/campaign");
+  // The description written in the campaign file's head.
+  std::smatch match;
+  const std::string campaign = ReadGameFile("scripts/campaigns/demo.ini");
+  ASSERT_TRUE(std::regex_search(campaign, match, std::regex("\ndescription=([^\r\n]*)")));
+  bool shown = false;
+  for (TextWindow* text : Widgets<TextWindow>("campaign")) {
+    shown = shown || match[1].str() == text->text.GetText();
+  }
+  EXPECT_TRUE(shown) << "the description " << match[1] << " is not on the Campaign panel";
+  Click("campaign", "Back");
+  EXPECT_EQ(ShownMenu(), "mainmenu/mainmenu");
+  Click("mainmenu", "Campaign");
+  Click("campaign", "Start");
+  Run(20);
+  EXPECT_EQ(GameState, kStateGame);
+  EXPECT_TRUE(Printed("Loading mission missions.demo1"));
+}
+
+TEST_F(BundledMenus, OptionsAreAppliedWhenPicked) {
+  Run(5);
+  Click("mainmenu", "Options");
+  ASSERT_EQ(ShownMenu(), "options/options");
+  Choose("options", "vid_xres", "800");
+  EXPECT_STREQ(GetEngine().console->GetVariableText("vid_xres").GetText(), "800");
+  EXPECT_STREQ(GetEngine().console->GetVariableText("vid_yres").GetText(), "600");
+  EXPECT_TRUE(Printed("Video restart successful"));
+  Choose("options", "vid_fullscreen", "0");
+  EXPECT_STREQ(GetEngine().console->GetVariableText("vid_fullscreen").GetText(), "0");
+  EXPECT_EQ(GetEngine().screenWidth, 800);
+  Choose("options", "sound_music_volume", "0.25");
+  const String volume = GetEngine().console->GetVariableText("sound_music_volume");
+  EXPECT_FLOAT_EQ(String::ParseFloat(&volume), 0.25);
+  Choose("options", "vid_line_aa", "1");
+  EXPECT_STREQ(GetEngine().console->GetVariableText("vid_line_aa").GetText(), "1");
+  Choose("options", "vid_glowamount", "2");
+  const String glow = GetEngine().console->GetVariableText("vid_glowamount");
+  EXPECT_FLOAT_EQ(String::ParseFloat(&glow), 2.0);
+  // Back comes to the menu that opened the options.
+  Click("options", "Back");
+  EXPECT_EQ(ShownMenu(), "mainmenu/mainmenu");
+}
+
+TEST_F(BundledMenus, ControlsListEveryBindingWithItsKeyName) {
+  Run(5);
+  Click("mainmenu", "Options");
+  Click("options", "Controls");
+  ASSERT_EQ(ShownMenu(), "options/controls");
+  std::string shown = " <br> ";
+  for (TextWindow* text : Widgets<TextWindow>("controls"))
+    shown += text->text.GetText() + std::string(" <br> ");
+  // Each binding line of the file: its key under its action ("action: KEY, KEY").
+  std::istringstream file(ReadGameFile("scripts/bindings.cfg"));
+  int bindings = 0;
+  const std::regex bind("bind\\(([^,]+),([^,)]+)");
+  for (std::string line; std::getline(file, line);) {
+    std::smatch match;
+    if (!std::regex_search(line, match, bind) || match.position(0) != 0) continue;
+    ++bindings;
+    const std::regex row(" <br> " + match[2].str() + ": ([^<]*, )?" + match[1].str() +
+                         "(, [^<]*)? <br> ");
+    EXPECT_TRUE(std::regex_search(shown, row)) << line << " is not listed";
+  }
+  EXPECT_GT(bindings, 20);
+  Click("controls", "Back");
+  EXPECT_EQ(ShownMenu(), "options/options");
+}
+
+TEST_F(BundledMenus, F11OpensTheInGameMenuWhoseOptionsComeBackToIt) {
+  Run(5);
+  Click("mainmenu", "New game");
+  Run(20);
+  ASSERT_EQ(GameState, kStateGame);
+  Tap(kF11);
+  ASSERT_EQ(ShownMenu(), "ingamemenu/ingamemenu");
+  Click("ingamemenu", "Options");
+  EXPECT_EQ(ShownMenu(), "options/options");
+  Click("options", "Back");
+  EXPECT_EQ(ShownMenu(), "ingamemenu/ingamemenu");
+  Click("ingamemenu", "Resume");
+  EXPECT_EQ(GameState, kStateGame);
+  Tap(kF11);
+  Click("ingamemenu", "Quit to main menu");
+  EXPECT_EQ(ShownMenu(), "mainmenu/mainmenu");
+  EXPECT_FALSE(GetEngine().worldLoaded);
+}
+
+// Started as a player starts it: the intro plays before the main menu, and Enter skips it.
+class BundledMenusWithIntro : public BundledMenus {
+ protected:
+  bool PlaysIntro() const override { return true; }
+};
+
+TEST_F(BundledMenusWithIntro, TheIntroPlaysFirstAndEnterSkipsIt) {
+  Run(150);
+  EXPECT_EQ(GameState, kStateMovie);
+  EXPECT_EQ(ShownMenu(), "");
+  Tap(kEnter);
+  Run(150);
+  EXPECT_EQ(ShownMenu(), "mainmenu/mainmenu");
+}
+
+}  // namespace
