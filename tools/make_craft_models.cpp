@@ -13,8 +13,12 @@
 //   nozzles "nozzle1", "nozzle2" beside the main engine, the cameras "camera_2".."camera_4",
 //   the cargo input "input1" and the tractor emitter glow "tractor" under its nose;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
-//   and "gun3" under the fighter, "gun1" on the point-defence mount;
+//   and "gun3" under the fighter, "gun1" on the point-defence mount and the drone's nose;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
+// - heavyfighter, bomber, freighter, station and marauder (a raider variant): hulls of several
+//   lofted parts each (pods, wings, fins, containers, a disc) with their cameras "camera_N", gun,
+//   torpedo and point-defence mounts, flare points, the cargo input "input1" and the engine
+//   mounts "engine1", "engine2" carrying flame glows; textures with a band of marking colour;
 // Besides the crafts:
 // - tractorarm.h3d/.bmp: the carrier's tractor arm, with the glow "tractor" at its emitter tip;
 // - lightbeam.h3d: the tractor beam, a slim additive tube along +z with the beam light
@@ -155,8 +159,10 @@ void AddSpheres(std::vector<Helper>& helpers, double length, double radius, int 
   }
 }
 
+// Hull plating: panels of `panel` pixels in the colour with darker seams; a stripe colour with
+// a component of 0 or more paints a band of panels across the hull (markings seen from afar).
 void WriteTexture(const std::filesystem::path& file, double r, double g, double b,
-                  std::uint64_t seed) {
+                  std::uint64_t seed, Vec stripe = {-1, -1, -1}, int panel = 16) {
   assets::Random random(seed);
   constexpr int kSize = 128;
   assets::Image8 image(kSize, kSize, 3);
@@ -164,39 +170,40 @@ void WriteTexture(const std::filesystem::path& file, double r, double g, double 
   for (double& s : shade) s = random.Uniform(0.8, 1.05);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      const int panel = (y / 16) * 8 + (x / 16);
-      const bool seam = x % 16 == 0 || y % 16 == 0;
-      const double k = (seam ? 0.45 : shade[static_cast<std::size_t>(panel % 64)]) *
+      const int cell = (y / panel) * (kSize / panel) + (x / panel);
+      const bool seam = x % panel == 0 || y % panel == 0;
+      const bool band = stripe.x >= 0 && (y / panel) % 4 == 1;
+      const double k = (seam ? 0.45 : shade[static_cast<std::size_t>(cell % 64)]) *
                        (0.96 + 0.04 * random.Uniform());
       std::uint8_t* p = image.At(x, y);
-      p[0] = assets::ToByte(r * k);
-      p[1] = assets::ToByte(g * k);
-      p[2] = assets::ToByte(b * k);
+      p[0] = assets::ToByte((band ? stripe.x : r) * k);
+      p[1] = assets::ToByte((band ? stripe.y : g) * k);
+      p[2] = assets::ToByte((band ? stripe.z : b) * k);
     }
   }
   assets::WriteImage(file, image);
 }
 
-// The fighter's engine mounts: glow effects at its tail, hidden themselves ("value 0 1"), each
-// carrying a flame glow whose size scales the engine's light.
-void AppendEngineMounts(const std::filesystem::path& file, double tailZ) {
+// An engine mount: a glow effect hidden itself ("value 0 1") carrying a flame glow whose size
+// scales the engine's light.
+struct EngineMount {
+  std::string name;
+  Vec position;
+  double size;
+  const char* color;
+};
+
+void AppendEngineMounts(const std::filesystem::path& file, const std::vector<EngineMount>& mounts) {
   std::ofstream out(file, std::ios::binary | std::ios::app);
   if (!out) throw std::runtime_error("cannot write " + file.string());
   out << "material engine-flame\n  color 1 1 1\n  blend 3\n  layer base flameglow.bmp\nend\n";
-  struct Mount {
-    const char* name;
-    double y, z, size;
-    const char* color;
-  };
-  const Mount mounts[] = {{"engine1", 0.0, tailZ - 0.4, 5.0, "1 0.7 0.4"},
-                          {"engine2", 0.8, -tailZ - 1.0, 2.0, "0.6 0.8 1"}};
-  char line[256];
-  for (const Mount& m : mounts) {
+  char line[320];
+  for (const EngineMount& m : mounts) {
     std::snprintf(line, sizeof line,
-                  "effect glow %s\n  position 0 %.2f %.2f\n  value 0 1\n  attach glow flame\n"
+                  "effect glow %s\n  position %.2f %.2f %.2f\n  value 0 1\n  attach glow flame\n"
                   "    size %.1f\n"
                   "    material engine-flame\n    color %s\n  end\nend\n",
-                  m.name, m.y, m.z, m.size, m.color);
+                  m.name.c_str(), m.position.x, m.position.y, m.position.z, m.size, m.color);
     out << line;
   }
 }
@@ -237,7 +244,10 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
       helpers.push_back({"point", "nozzle" + std::to_string(side), {x, 0, -c.length / 2}, {}});
     }
   }
-  if (c.name == "pointdefense") helpers.push_back({"axis", "gun1", {0, 0, muzzle}, {0, 0, 1}});
+  // The point-defence gun, and the drone's nose gun (armed by the escort drone's configuration).
+  if (c.name == "pointdefense" || c.name == "drone") {
+    helpers.push_back({"axis", "gun1", {0, 0, muzzle}, {0, 0, 1}});
+  }
   if (c.name == "carrier") {
     // A gun turret on the back, turning about its vertical axis.
     const Vec base{0, c.halfHeight * 0.9, c.length * 0.15};
@@ -276,8 +286,178 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
                 std::to_string(-c.halfHeight) + " " + std::to_string(muzzle - 3) +
                 "\n  size 1.5\n  material fighter-tractor-glow\n  color 0.5 0.9 1\nend\n";
   WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers, emitter);
-  if (c.name == "fighter") AppendEngineMounts(gfx / (c.name + ".h3d"), -c.length / 2);
+  // The fighter's main engine at its tail and its retro engine at the nose.
+  const double tailZ = -c.length / 2;
+  if (c.name == "fighter") {
+    AppendEngineMounts(gfx / (c.name + ".h3d"),
+                       {{"engine1", {0, 0.0, tailZ - 0.4}, 5.0, "1 0.7 0.4"},
+                        {"engine2", {0, 0.8, -tailZ - 1.0}, 2.0, "0.6 0.8 1"}});
+  }
   WriteTexture(gfx / (c.name + ".bmp"), c.r, c.g, c.b, seed);
+}
+
+// A lofted part of a designed hull: bluntness 0 is the tapering hull profile, above 0 a
+// symmetric sin^bluntness profile (small values: a flat-ended cylinder or disc).
+struct HullPart {
+  std::string mesh;
+  double length, halfWidth, halfHeight;
+  Vec offset;
+  double bluntness = 0;
+};
+
+// A craft built from several lofted parts, with its own helpers and engine mounts.
+struct Design {
+  std::string name;
+  std::vector<HullPart> parts;
+  std::vector<Helper> helpers;
+  std::vector<EngineMount> engines;
+  double collisionLength, collisionRadius;
+  int spheres;
+  double r, g, b;
+  Vec stripe;
+  int panel;
+};
+
+void WriteDesign(const std::filesystem::path& gfx, const Design& d, std::uint64_t seed) {
+  std::vector<std::pair<std::string, Mesh>> meshes;
+  for (const HullPart& part : d.parts) {
+    const double blunt = part.bluntness;
+    const auto profile = [blunt](double t) {
+      return blunt <= 0 ? Hull(t) : std::pow(std::sin(kPi * t), blunt);
+    };
+    meshes.emplace_back(part.mesh,
+                        Loft(part.length, part.halfWidth, part.halfHeight, part.offset, profile));
+  }
+  std::vector<Helper> helpers = d.helpers;
+  AddSpheres(helpers, d.collisionLength, d.collisionRadius, d.spheres);
+  const std::filesystem::path model = gfx / (d.name + ".h3d");
+  WriteModel(model, d.name, meshes, helpers);
+  AppendEngineMounts(model, d.engines);
+  WriteTexture(gfx / (d.name + ".bmp"), d.r, d.g, d.b, seed, d.stripe, d.panel);
+}
+
+Helper Axis(const std::string& name, Vec position, Vec direction = {0, 0, 1}) {
+  return {"axis", name, position, direction};
+}
+Helper Point(const std::string& name, Vec position) { return {"point", name, position, {}}; }
+
+// The heavy fighter: a broad hull between two engine pods on a flat wing, four guns and a
+// missile rack; olive with yellow bands.
+Design HeavyFighter() {
+  return {
+      "heavyfighter",
+      {{"hull", 22, 5, 2.4, {}},
+       {"pod-left", 14, 1.8, 1.8, {-6.5, -0.5, -3}, 0.3},
+       {"pod-right", 14, 1.8, 1.8, {6.5, -0.5, -3}, 0.3},
+       {"wing", 8, 9, 0.35, {0, -0.3, -3}, 0.5}},
+      {Axis("camera_1", {0, 1.6, 5}), Axis("camera_2", {0, 5, -9}),
+       Axis("camera_3", {0, 2.5, -11}, {0, 0, -1}), Axis("gun1", {3, 0, 11.5}),
+       Axis("gun2", {-3, 0, 11.5}), Axis("gun3", {6.5, -0.5, 4.5}), Axis("gun4", {-6.5, -0.5, 4.5}),
+       Axis("missile1", {0, -2.9, 8}), Point("input1", {0, -2.8, -2}),
+       Point("nozzle1", {6.5, -0.5, -10.2}), Point("nozzle2", {-6.5, -0.5, -10.2})},
+      {{"engine1", {6.5, -0.5, -10.4}, 4, "1 0.6 0.3"},
+       {"engine2", {-6.5, -0.5, -10.4}, 4, "1 0.6 0.3"}},
+      22,
+      7,
+      2,
+      0.45,
+      0.55,
+      0.45,
+      {0.85, 0.75, 0.2},
+      16};
+}
+
+// The bomber: a wide flat wedge with a tall tail fin and a raised canopy, two torpedo tubes
+// under the wings; slate blue with white bands on large panels.
+Design Bomber() {
+  return {"bomber",
+          {{"hull", 30, 9, 3, {}},
+           {"fin", 12, 0.4, 5, {0, 4, -8}, 0.5},
+           {"canopy", 8, 2, 2, {0, 2.5, 6}, 0.5}},
+          {Axis("camera_1", {0, 4, 8}), Axis("camera_2", {0, 9, -16}),
+           Axis("camera_3", {0, 3, -16}, {0, 0, -1}), Axis("gun1", {0, -1, 15.5}),
+           Axis("torp1", {4, -3, 8}), Axis("torp2", {-4, -3, 8}), Point("input1", {0, -3.2, 0}),
+           Point("nozzle1", {3, 0, -15}), Point("nozzle2", {-3, 0, -15})},
+          {{"engine1", {3, 0, -15.3}, 5, "0.5 0.7 1"}, {"engine2", {-3, 0, -15.3}, 5, "0.5 0.7 1"}},
+          30,
+          9,
+          3,
+          0.4,
+          0.45,
+          0.6,
+          {0.9, 0.9, 0.95},
+          32};
+}
+
+// The freighter: a long round-ended spine with four cargo containers clamped along it and the
+// bridge high at the bow; rust with grey bands.
+Design Freighter() {
+  return {"freighter",
+          {{"spine", 90, 10, 10, {}, 0.2},
+           {"bridge", 14, 7, 5, {0, 11, 36}, 0.4},
+           {"container-1", 50, 6, 6, {15, 8, -5}, 0.1},
+           {"container-2", 50, 6, 6, {-15, 8, -5}, 0.1},
+           {"container-3", 50, 6, 6, {15, -8, -5}, 0.1},
+           {"container-4", 50, 6, 6, {-15, -8, -5}, 0.1}},
+          {Axis("camera_1", {0, 17, 42}), Axis("camera_2", {0, 20, -50}, {0, 0, -1}),
+           Axis("pd1", {0, -11, 20}, {0, -1, 0}), Point("input1", {0, -11, 0}),
+           Point("nozzle1", {0, 0, -46})},
+          {{"engine1", {6, 0, -46}, 10, "1 0.8 0.5"}, {"engine2", {-6, 0, -46}, 10, "1 0.8 0.5"}},
+          90,
+          22,
+          4,
+          0.7,
+          0.55,
+          0.3,
+          {0.3, 0.3, 0.32},
+          32};
+}
+
+// The station: a round hub through a wide flat disc, with spires fore and aft ending in
+// attitude thrusters, two point-defence mounts and beacon lights on the disc's rim; grey with
+// red bands.
+Design Station() {
+  return {
+      "station",
+      {{"hub", 160, 45, 45, {}, 0.35},
+       {"disc", 16, 220, 220, {}, 0.08},
+       {"spire-fore", 80, 8, 8, {0, 0, 110}, 0.3},
+       {"spire-aft", 80, 8, 8, {0, 0, -110}, 0.3}},
+      {Axis("camera_1", {0, 60, 0}), Axis("camera_2", {0, 260, -320}, {0, -0.6, 0.8}),
+       Axis("pd1", {0, 50, 40}, {0, 1, 0}), Axis("pd2", {0, -50, -40}, {0, -1, 0}),
+       Point("input1", {0, -50, 60}), Point("input2", {0, 50, 60}), Point("light1", {222, 0, 0}),
+       Point("light2", {-222, 0, 0}), Point("light3", {0, 222, 0}), Point("light4", {0, -222, 0})},
+      {{"engine1", {0, 0, 151}, 12, "0.6 0.8 1"}, {"engine2", {0, 0, -151}, 12, "0.6 0.8 1"}},
+      0,
+      230,
+      1,
+      0.6,
+      0.62,
+      0.66,
+      {0.8, 0.3, 0.2},
+      32};
+}
+
+// The marauder, a raider variant: a short dark hull with two forward-swept prongs carrying
+// its guns and a spine fin; black with red bands.
+Design Marauder() {
+  return {
+      "marauder",
+      {{"hull", 18, 5, 2.2, {}},
+       {"prong-left", 14, 1.2, 1.5, {-4.5, 0, 7}, 0.4},
+       {"prong-right", 14, 1.2, 1.5, {4.5, 0, 7}, 0.4},
+       {"fin", 10, 0.3, 3, {0, 2.5, -4}, 0.5}},
+      {Axis("camera_1", {0, 1.4, 4}), Axis("camera_2", {0, 5, -8}), Axis("gun1", {4.5, 0, 14.5}),
+       Axis("gun2", {-4.5, 0, 14.5}), Axis("gun3", {0, -1.5, 9.5}), Point("nozzle1", {0, 0, -9.2})},
+      {{"engine1", {0, 0, -9.4}, 4, "1 0.35 0.2"}},
+      24,
+      6,
+      2,
+      0.25,
+      0.22,
+      0.22,
+      {0.8, 0.15, 0.1},
+      16};
 }
 
 // A straight tube of the radius along +z from z0 to z1.
@@ -347,6 +527,9 @@ int main(int argc, char** argv) {
     };
     std::uint64_t seed = 5150;
     for (const Craft& c : crafts) WriteCraft(gfx, c, seed++);
+    for (const Design& d : {HeavyFighter(), Bomber(), Freighter(), Station(), Marauder()}) {
+      WriteDesign(gfx, d, seed++);
+    }
     WriteTractorArm(gfx);
     WriteLightBeam(gfx);
     WriteCanister(gfx);

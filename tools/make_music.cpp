@@ -1,9 +1,13 @@
-// Synthesises the game's music: two short ambient pieces that the music styles play in turn.
+// Synthesises the game's music: the pieces the music styles play for the menus, calm flight,
+// rising tension, battle and victory.
 //
 // Usage: make_music GAME_DIR
 // Writes into GAME_DIR/sound/music (16-bit stereo WAV, 44100 Hz, 24 s each):
 //   ambient-drift.wav    calm: a slow pad in D minor with soft bells over a sine bass
 //   ambient-tension.wav  tense: a low drone, a pulsing bass figure and a dark pad
+//   menu-theme.wav       the menus: a broad major pad with a slow rising bell melody
+//   battle.wav           battle: a fast bass pulse, thuds on every beat, a bright pad
+//   victory.wav          victory: major chords with climbing bell fanfares
 // Each piece fades in and out, so a piece started again after a short gap sounds intended.
 
 #include <algorithm>
@@ -141,19 +145,22 @@ void AddPulse(Stereo& out, const std::vector<int>& pattern, double noteSeconds, 
   }
 }
 
-// A deep thud with a falling pitch at every chord change.
-void AddThuds(Stereo& out, int chords, double gain) {
-  for (int i = 0; i < chords; ++i) {
-    const size_t first = size_t(i * kChordSeconds * kSampleRate);
-    double phase = 0;
-    for (size_t n = first; n < std::min(out.size(), first + size_t(2.0 * kSampleRate)); ++n) {
-      const double t = double(n - first) / kSampleRate;
-      phase += 2 * kPi * (38 + 30 * std::exp(-t / 0.08)) / kSampleRate;
-      const double v = gain * std::min(1.0, t / 0.005) * std::exp(-t / 0.45) * std::sin(phase);
-      out.left[n] += v;
-      out.right[n] += v;
-    }
+// A deep thud with a falling pitch from `start`.
+void AddThud(Stereo& out, double start, double gain) {
+  const size_t first = size_t(start * kSampleRate);
+  double phase = 0;
+  for (size_t n = first; n < std::min(out.size(), first + size_t(2.0 * kSampleRate)); ++n) {
+    const double t = double(n - first) / kSampleRate;
+    phase += 2 * kPi * (38 + 30 * std::exp(-t / 0.08)) / kSampleRate;
+    const double v = gain * std::min(1.0, t / 0.005) * std::exp(-t / 0.45) * std::sin(phase);
+    out.left[n] += v;
+    out.right[n] += v;
   }
+}
+
+// A thud at every chord change.
+void AddThuds(Stereo& out, int chords, double gain) {
+  for (int i = 0; i < chords; ++i) AddThud(out, i * kChordSeconds, gain);
 }
 
 // A small stereo room (parallel damped combs into series all-passes, Schroeder style), mixed in
@@ -249,6 +256,62 @@ std::vector<float> Tension() {
   return Finish(music, 0.3, 2.0);
 }
 
+std::vector<float> MenuTheme() {
+  assets::Random random(0x3E2D);
+  Stereo music(kSeconds);
+  // Fmaj7, Cadd9 over E, Dm7, Bbmaj9: broad and hopeful.
+  const std::vector<Chord> chords = {
+      {53, 60, 64, 65, 69}, {52, 55, 60, 62, 67}, {50, 57, 60, 65, 69}, {46, 53, 57, 60, 62}};
+  AddPad(music, chords, 0.17, 1300, random);
+  AddBass(music, chords, 0.25);
+  // A slow rising figure on the bells, one phrase a chord.
+  const int melody[] = {72, 77, 79, 81, 79, 76, 74, 72, 74, 77, 81, 84, 82, 81, 77, 74};
+  for (int i = 0; i < 16; ++i) {
+    AddBell(music, 0.8 + i * 1.5, MidiToHz(melody[i]), 0.1, 0.3 + 0.4 * (i % 2));
+  }
+  AddReverb(music, 0.8);
+  return Finish(music, 1.0, 3.0);
+}
+
+std::vector<float> Battle() {
+  assets::Random random(0xBA771E);
+  Stereo music(kSeconds);
+  // Em, C, D, B: driving.
+  const std::vector<Chord> chords = {
+      {52, 59, 64, 67}, {48, 55, 60, 64}, {50, 57, 62, 66}, {47, 54, 59, 63}};
+  AddPad(music, chords, 0.09, 1100, random);
+  AddPulse(music, {40, 40, 52, 40, 40, 50, 40, 47, 36, 36, 48, 36, 38, 38, 50, 42}, 0.15, 0.4);
+  // A thud on every beat, louder on each chord change.
+  for (double t = 0; t < kSeconds - 1.0; t += 0.6) AddThud(music, t, 0.35);
+  AddThuds(music, 4, 0.4);
+  for (double t = 0.3; t < kSeconds - 2.0; t += 0.6) {
+    if (random.Uniform() < 0.3)
+      AddBell(music, t, MidiToHz(76 + 3 * (random.Next() % 3)), 0.05, 0.5);
+  }
+  AddReverb(music, 0.4);
+  return Finish(music, 0.2, 1.5);
+}
+
+std::vector<float> Victory() {
+  assets::Random random(0x71C7);
+  Stereo music(kSeconds);
+  // C, G over B, Am, F then home: bright and resolved.
+  const std::vector<Chord> chords = {
+      {48, 55, 60, 64, 67}, {47, 55, 59, 62, 67}, {45, 52, 57, 60, 64}, {41, 53, 57, 60, 65}};
+  AddPad(music, chords, 0.16, 1600, random);
+  AddBass(music, chords, 0.25);
+  // A fanfare of arpeggios on the bells over each chord, climbing.
+  for (size_t i = 0; i < chords.size(); ++i) {
+    for (int k = 0; k < 8; ++k) {
+      const int note = chords[i][1 + k % 4] + 12 * (1 + k / 4);
+      AddBell(music, i * kChordSeconds + 0.2 + k * 0.25, MidiToHz(note), 0.08, 0.2 + 0.08 * k);
+    }
+  }
+  AddThuds(music, 1, 0.4);
+  AddReverb(music, 0.7);
+  return Finish(music, 0.1, 3.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,5 +319,8 @@ int main(int argc, char** argv) {
     const auto music = std::filesystem::path(args[1]) / "sound" / "music";
     assets::WriteWav(music / "ambient-drift.wav", kSampleRate, 2, Drift());
     assets::WriteWav(music / "ambient-tension.wav", kSampleRate, 2, Tension());
+    assets::WriteWav(music / "menu-theme.wav", kSampleRate, 2, MenuTheme());
+    assets::WriteWav(music / "battle.wav", kSampleRate, 2, Battle());
+    assets::WriteWav(music / "victory.wav", kSampleRate, 2, Victory());
   });
 }

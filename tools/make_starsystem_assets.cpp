@@ -7,14 +7,16 @@
 // - portal.h3d with portal.bmp: a hyperspace portal, a wide glowing ring of radius 800 drawn
 //   additively ("portal");
 // - navbeacon.h3d: a small glowing green beacon of radius 8 ("beacon");
-// - sun.h3d with sun.bmp: a glowing star, a sphere of radius 60000 lit by nothing but its own
-//   light ("sun").
+// - sun.h3d with sun.bmp: a glowing warm white star, a sphere of radius 60000 lit by nothing but
+//   its own light ("sun"); sun-white (radius 90000, blue-white) and sun-red (radius 40000) the
+//   same for the other systems' stars.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "tools/asset_random.h"
@@ -124,30 +126,40 @@ void WriteBeacon(const std::filesystem::path& gfx) {
   assets::WriteMesh(out, "beacon", "beacon", points, us, vs, faces);
 }
 
-void WriteSun(const std::filesystem::path& gfx) {
-  std::ofstream out =
-      assets::OpenModel(gfx / "sun.h3d", "A star: a glowing sphere of radius 60000");
-  out << "material sun\n  color 0 0 0\n  bcolor 1 1 1\n  blend 0\n  glow 1\n"
-         "  layer base sun.bmp\nend\n";
+// A star of the radius with its granulated texture in the colour; NAME.h3d and NAME.bmp.
+struct Star {
+  const char* name;
+  double radius;
+  double r, g, b;
+  uint64_t seed;
+};
+
+void WriteSun(const std::filesystem::path& gfx, const Star& star) {
+  const std::string name = star.name;
+  std::ofstream out = assets::OpenModel(gfx / (name + ".h3d"), "A star: a self-lit glowing sphere");
+  out << "material " << name << "\n  color 0 0 0\n  bcolor 1 1 1\n  blend 0\n  glow 1\n"
+      << "  layer base " << name << ".bmp\nend\n";
   std::vector<Vec> points;
   std::vector<double> us, vs;
   std::vector<int> faces;
+  const double radius = star.radius;
   assets::SphereMesh(
       24, 40,
-      [](Vec d) {
-        return Vec{d.x * 60000, d.y * 60000, d.z * 60000};
+      [radius](Vec d) {
+        return Vec{d.x * radius, d.y * radius, d.z * radius};
       },
       points, us, vs, faces);
-  assets::WriteMesh(out, "sun", "sun", points, us, vs, faces);
-  // Granulation: bright cells with darker lanes, warm white.
-  assets::Random random(6060);
+  assets::WriteMesh(out, name.c_str(), name.c_str(), points, us, vs, faces);
+  // Granulation: bright cells with darker lanes, in the star's colour.
+  assets::Random random(star.seed);
   std::vector<double> cells(256 * 128);
   for (double& c : cells) c = random.Uniform();
-  assets::WriteImage(gfx / "sun.bmp", 256, 3, [&](int x, int y, uint8_t* p) {
+  assets::WriteImage(gfx / (name + ".bmp"), 256, 3, [&](int x, int y, uint8_t* p) {
     double v = 0;
     for (int k = 0; k < 4; ++k) v += cells[((y / 4 + k) % 128) * 256 + (x + k * 3) % 256];
     v = 0.85 + 0.15 * (v / 4.0);
-    p[0] = assets::ToByte(v), p[1] = assets::ToByte(v * 0.92), p[2] = assets::ToByte(v * 0.78);
+    p[0] = assets::ToByte(v * star.r), p[1] = assets::ToByte(v * star.g);
+    p[2] = assets::ToByte(v * star.b);
   });
 }
 
@@ -159,6 +171,9 @@ int main(int argc, char** argv) {
     WriteGate(gfx);
     WritePortal(gfx);
     WriteBeacon(gfx);
-    WriteSun(gfx);
+    // Vessen's warm white sun, Aurin's hot blue-white giant and Belvas's small red star.
+    WriteSun(gfx, {"sun", 60000, 1, 0.92, 0.78, 6060});
+    WriteSun(gfx, {"sun-white", 90000, 0.85, 0.92, 1, 6061});
+    WriteSun(gfx, {"sun-red", 40000, 1, 0.55, 0.35, 6062});
   });
 }

@@ -8,6 +8,8 @@
 //   ui_target.wav   a short bright ping (a target acquired, a lock complete)
 //   ui_autopilot.wav  a falling three-note chime (the autopilot engaged or switched off)
 //   ui_lock.wav     a short dry blip (a lock in progress, once every other second)
+//   radio_open.wav  a burst of static and a rising two-tone beep (a radio line begins)
+//   radio_close.wav static and a falling two-tone beep (a radio line or conversation ends)
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +91,21 @@ std::vector<float> Lock() {
   return Render(0.08, 0.4, [](double t) { return Bell(t, 0.0, 1318.5, 0.015); });
 }
 
+// A radio transmission's blip: a burst of band-passed static (the squelch) with a two-tone
+// beep through a narrow "radio" band, rising when a line opens and falling when it closes.
+std::vector<float> RadioBlip(uint64_t seed, double firstHz, double secondHz) {
+  assets::Random random(seed);
+  assets::Svf squelch(1.2), radio(1.5);
+  return Render(0.3, 0.5, [&](double t) {
+    squelch.Process(random.Uniform(-1, 1), 2200);
+    const double noise = squelch.Band() * (t < 0.06 ? 1.0 : std::exp(-(t - 0.06) / 0.02));
+    const double beep = std::sin(2 * kPi * firstHz * t) * Envelope(t, 0.05, 0.003, 0.05) +
+                        std::sin(2 * kPi * secondHz * t) * Envelope(t, 0.12, 0.003, 0.06);
+    radio.Process(0.8 * noise + beep, 1800);
+    return radio.Band();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,5 +117,7 @@ int main(int argc, char** argv) {
     assets::WriteWav(sound / "ui_target.wav", kSampleRate, 1, Target());
     assets::WriteWav(sound / "ui_autopilot.wav", kSampleRate, 1, Autopilot());
     assets::WriteWav(sound / "ui_lock.wav", kSampleRate, 1, Lock());
+    assets::WriteWav(sound / "radio_open.wav", kSampleRate, 1, RadioBlip(0x5AD10, 1320, 1760));
+    assets::WriteWav(sound / "radio_close.wav", kSampleRate, 1, RadioBlip(0x5AD11, 1760, 1175));
   });
 }

@@ -13,7 +13,9 @@
 //   smoke puff for particles (white, alpha from the picture);
 // - planet.h3d with planet.bmp: a sphere of radius 1000 ("planet") with a banded procedural
 //   surface, and a slightly larger shell ("atmo-shell") as the second model of a planet with an
-//   atmosphere, in planet-shell.h3d with its soft blue planet-shell.bmp;
+//   atmosphere, in planet-shell.h3d with its soft blue planet-shell.bmp; planet-ice, planet-lava
+//   and planet-gas (.h3d and .bmp) the same sphere with an icy, a molten and a banded gas
+//   surface;
 // - rockshard.h3d: a small jagged shard of rock (radius about 5) for debris.
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tools/asset_random.h"
@@ -67,22 +70,27 @@ class Bumps {
   std::vector<double> heights_;
 };
 
-void WritePlanetModels(const std::filesystem::path& body, const std::filesystem::path& shell) {
+// A planet's body: a sphere of radius 1000 ("planet") whose material is named after the model
+// and textured with NAME.bmp.
+void WritePlanetBody(const std::filesystem::path& gfx, const std::string& name) {
   std::vector<Vec> points;
   std::vector<double> us, vs;
   std::vector<int> faces;
   const auto radius1000 = [](Vec d) { return Vec{d.x * 1000, d.y * 1000, d.z * 1000}; };
   SphereMesh(24, 40, radius1000, points, us, vs, faces);
-  std::ofstream out = OpenModel(body, "A planet's body: a sphere of radius 1000");
-  out << "material planet\n  color 1 1 1\n  specular 0.1 0.1 0.1 0.05\n  blend 0\n"
-         "  layer base planet.bmp\nend\n";
-  WriteMesh(out, "planet", "planet", points, us, vs, faces);
+  std::ofstream out = OpenModel(gfx / (name + ".h3d"), "A planet's body: a sphere of radius 1000");
+  out << "material " << name << "\n  color 1 1 1\n  specular 0.1 0.1 0.1 0.05\n  blend 0\n"
+      << "  layer base " << name << ".bmp\nend\n";
+  WriteMesh(out, "planet", name.c_str(), points, us, vs, faces);
+}
 
+void WritePlanetShell(const std::filesystem::path& shell) {
   std::ofstream outer = OpenModel(shell, "A planet's atmosphere shell");
   outer << "material atmo\n  color 0.6 0.8 1\n  blend 3\n  layer base planet-shell.bmp\nend\n";
   std::vector<Vec> shellPoints;
   std::vector<double> su, sv;
   std::vector<int> shellFaces;
+  const auto radius1000 = [](Vec d) { return Vec{d.x * 1000, d.y * 1000, d.z * 1000}; };
   SphereMesh(16, 28, radius1000, shellPoints, su, sv, shellFaces);
   WriteMesh(outer, "atmo-shell", "atmo", shellPoints, su, sv, shellFaces);
 }
@@ -199,22 +207,52 @@ void WriteCargoIcon(const std::filesystem::path& file) {
   });
 }
 
-// Bands of land and sea broken by noise.
-void WritePlanetTexture(const std::filesystem::path& file) {
+// A planet's surface: a 256 x 256 picture of the colour the function gives at (x, y) from
+// the smoothed noise n (0..1 along a short run of the row) and the grain g (0..1 at the pixel).
+void WritePlanetSurface(
+    const std::filesystem::path& file, std::uint64_t seed,
+    const std::function<void(int y, double n, double g, double rgb[3])>& paint) {
   constexpr int kSize = 256;
-  assets::Random random(9001);
+  assets::Random random(seed);
   std::vector<double> grain(kSize * kSize);
   for (double& g : grain) g = random.Uniform();
   WriteImage(file, kSize, 3, [&](int x, int y, uint8_t* p) {
     double n = 0;
     for (int k = -3; k <= 3; ++k) n += grain[y * kSize + (x + k * 5 + kSize) % kSize];
     n /= 7.0;
-    const double band = std::sin(y * 0.09 + n * 3.0);
-    const bool sea = band < 0.1;
-    const double v = 0.7 + 0.3 * grain[y * kSize + x];
-    p[0] = assets::ToByte(sea ? 0.12 * v : 0.45 * v);
-    p[1] = assets::ToByte(sea ? 0.28 * v : 0.42 * v);
-    p[2] = assets::ToByte(sea ? 0.55 * v : 0.25 * v);
+    double rgb[3];
+    paint(y, n, grain[y * kSize + x], rgb);
+    for (int c = 0; c < 3; ++c) p[c] = assets::ToByte(rgb[c]);
+  });
+}
+
+void WritePlanetTextures(const std::filesystem::path& gfx) {
+  // Bands of land and sea broken by noise.
+  WritePlanetSurface(gfx / "planet.bmp", 9001, [](int y, double n, double g, double rgb[3]) {
+    const bool sea = std::sin(y * 0.09 + n * 3.0) < 0.1;
+    const double v = 0.7 + 0.3 * g;
+    rgb[0] = sea ? 0.12 * v : 0.45 * v, rgb[1] = sea ? 0.28 * v : 0.42 * v;
+    rgb[2] = sea ? 0.55 * v : 0.25 * v;
+  });
+  // Ice: bluish white sheets crossed by pale cracks, white caps.
+  WritePlanetSurface(gfx / "planet-ice.bmp", 9002, [](int y, double n, double g, double rgb[3]) {
+    const bool crack = std::abs(std::sin(y * 0.21 + n * 9.0)) < 0.08;
+    const double cap = y < 30 || y > 226 ? 1.0 : 0.0;
+    const double v = std::max(cap, (crack ? 0.6 : 0.82) + 0.12 * g);
+    rgb[0] = 0.82 * v, rgb[1] = 0.9 * v, rgb[2] = v;
+  });
+  // Lava: black crust split by glowing orange rivers.
+  WritePlanetSurface(gfx / "planet-lava.bmp", 9003, [](int y, double n, double g, double rgb[3]) {
+    const double river = std::exp(-std::pow(std::sin(y * 0.13 + n * 7.0) * 6.0, 2));
+    const double crust = 0.12 + 0.1 * g;
+    rgb[0] = crust + 0.9 * river, rgb[1] = crust * 0.8 + 0.45 * river, rgb[2] = crust * 0.7;
+  });
+  // A gas giant: broad tan and cream bands that waver.
+  WritePlanetSurface(gfx / "planet-gas.bmp", 9004, [](int y, double n, double g, double rgb[3]) {
+    const double band = 0.5 + 0.5 * std::sin(y * 0.16 + n * 1.5);
+    const double v = 0.75 + 0.1 * g;
+    rgb[0] = v * (0.75 + 0.2 * band), rgb[1] = v * (0.6 + 0.25 * band);
+    rgb[2] = v * (0.4 + 0.3 * band);
   });
 }
 
@@ -261,8 +299,11 @@ int main(int argc, char** argv) {
     WriteDefaultIcon(gfx / "icon-default-big.bmp");
     WriteCargoIcon(gfx / "icon-default.bmp");
     WriteParticles(gfx);
-    WritePlanetModels(gfx / "planet.h3d", gfx / "planet-shell.h3d");
-    WritePlanetTexture(gfx / "planet.bmp");
+    for (const char* planet : {"planet", "planet-ice", "planet-lava", "planet-gas"}) {
+      WritePlanetBody(gfx, planet);
+    }
+    WritePlanetShell(gfx / "planet-shell.h3d");
+    WritePlanetTextures(gfx);
     WriteFlare(gfx / "planet-shell.bmp", [](double d) { return 0.5 + 0.5 * d; });
     WriteShardModel(gfx / "rockshard.h3d");
   });

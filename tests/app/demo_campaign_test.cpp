@@ -33,4 +33,31 @@ TEST(DemoCampaign, TheFirstObjectiveCompletesOnItsTimedCheck) {
   }
 }
 
+// The campaign's last mission loaded over the first: its objectives validate and open, the
+// defenders come, and the first wave follows once the player is at the carrier (the campaign
+// places the fighter there) or at the latest 45 seconds on.
+TEST(DemoCampaign, TheLastMissionOpensItsObjectivesAndSendsTheFirstWave) {
+  // 2400 frames of 20 ms: 48 seconds of game time.
+  const GameRun run = RunGame("",
+                              "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
+                              "--exec \"loadmission(missions.demo4)\" --frames 2400");
+  const std::string& output = run.output;
+  EXPECT_EQ(run.exitCode, 0) << output;
+  std::size_t at = 0;
+  for (const char* line :
+       {"Loading mission missions.demo4\n", "Description: Hold the line",
+        "Validate: Hold the line at the Vigilant\n", "Event open: Hold the line at the Vigilant\n",
+        "Event open: Reach the Vigilant at high orbit\n",
+        "Event open: Keep the Vigilant in one piece\n", "vessen -> crafts.drone_escort\n",
+        "vessen -> crafts.station\n", "Event complete: Reach the Vigilant at high orbit\n",
+        "Event open: Beat off the first wave\n", "vessen -> crafts.raider\n"}) {
+    const std::size_t found = output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << output;
+    at = found;
+  }
+  for (const char* problem : kLoadProblems) {
+    EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
+  }
+}
+
 }  // namespace

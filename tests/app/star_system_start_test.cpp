@@ -21,9 +21,10 @@ TEST(StarSystemStart, TheHomeSystemLoadsWithoutErrors) {
   ASSERT_NE(arrival, std::string::npos) << output;
   const std::size_t end = output.find("File processed.\n", arrival);
   ASSERT_NE(end, std::string::npos) << output;
-  // The sun, two planets, four nav points, three gates, the carrier, the two fighters of the
-  // coalition patrol and the trader convoy bound for Belvas.
-  EXPECT_EQ(CountOf(output.substr(start, end - start), "vessen -> "), 14u) << output;
+  // The sun, three planets (the gas giant Vessen Major added to the home world and its moon),
+  // four nav points, three gates, the carrier, the two fighters of the coalition patrol and the
+  // trader convoy bound for Belvas.
+  EXPECT_EQ(CountOf(output.substr(start, end - start), "vessen -> "), 15u) << output;
   // Headless runs have no sound device, which the sound system reports; nothing else may fail.
   for (const char* problem : kLoadProblems) {
     EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;

@@ -186,6 +186,24 @@ TEST_F(CraftRecordTest, ADependentCraftLeavesWithItsLastChildCraft) {
   EXPECT_TRUE(world->IsQueuedForDeletion(carrier));
 }
 
+// The player's craft shot down and deleted: the Engine no longer holds it, so the death
+// screen's focus change that follows reaches nothing freed (it read the deleted craft and
+// crashed in a long battle).
+TEST_F(CraftRecordTest, ThePlayersCraftDeletedLeavesTheEngineWithoutAPlayerCraft) {
+  Craft* player = AddCraft();
+  Craft* other = AddCraft(nullptr, 100, 0, 0);
+  engine->SetFocus(player);
+  ASSERT_TRUE(player->playerFlown);
+  delete player;
+  EXPECT_EQ(engine->playerCraft, nullptr);
+  engine->SetFocus(nullptr);
+  EXPECT_EQ(engine->playerCraft, nullptr);
+  // Another craft's end leaves the player's focus alone.
+  engine->SetFocus(other);
+  delete AddCraft(nullptr, 200, 0, 0);
+  EXPECT_EQ(engine->playerCraft, other);
+}
+
 TEST_F(CraftRecordTest, ManeuverRateGrowsWithSpeedAndNeverDividesByZero) {
   Craft* craft = AddCraft();
   craft->SetVelocity(Vector(0.0f, 0.0f, 10.0f));

@@ -51,15 +51,19 @@ TEST_P(Sound, IsAudibleCleanPcmWav) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sounds, Sound,
-    testing::Values(SoundCase{"ui_click.wav", 1, 0.01, 0.1},
-                    SoundCase{"ui_confirm.wav", 1, 0.1, 0.5},
-                    SoundCase{"ui_denied.wav", 1, 0.2, 0.6},
-                    // The hits and explosions the game plays by number.
-                    SoundCase{"hull_hit1.wav", 1, 0.2, 1}, SoundCase{"hull_hit3.wav", 1, 0.2, 1},
-                    SoundCase{"beam_hit.wav", 1, 0.2, 1}, SoundCase{"blast_hit.wav", 1, 0.2, 1},
-                    SoundCase{"explosion1.wav", 1, 1, 4}, SoundCase{"explosion7.wav", 1, 1, 4},
-                    SoundCase{"music/ambient-drift.wav", 2, 20, 30},
-                    SoundCase{"music/ambient-tension.wav", 2, 20, 30}),
+    testing::Values(
+        SoundCase{"ui_click.wav", 1, 0.01, 0.1}, SoundCase{"ui_confirm.wav", 1, 0.1, 0.5},
+        SoundCase{"ui_denied.wav", 1, 0.2, 0.6},
+        // The hits and explosions the game plays by number.
+        SoundCase{"hull_hit1.wav", 1, 0.2, 1}, SoundCase{"hull_hit3.wav", 1, 0.2, 1},
+        SoundCase{"beam_hit.wav", 1, 0.2, 1}, SoundCase{"blast_hit.wav", 1, 0.2, 1},
+        SoundCase{"explosion1.wav", 1, 1, 4}, SoundCase{"explosion7.wav", 1, 1, 4},
+        SoundCase{"music/ambient-drift.wav", 2, 20, 30},
+        SoundCase{"music/ambient-tension.wav", 2, 20, 30},
+        // The radio's blips and the menu, battle and victory music.
+        SoundCase{"radio_open.wav", 1, 0.1, 0.5}, SoundCase{"radio_close.wav", 1, 0.1, 0.5},
+        SoundCase{"music/menu-theme.wav", 2, 20, 30}, SoundCase{"music/battle.wav", 2, 20, 30},
+        SoundCase{"music/victory.wav", 2, 20, 30}),
     [](const auto& info) {
       std::string name = info.param.file;
       name = name.substr(name.rfind('/') + 1);
