@@ -79,12 +79,13 @@ function(ov_make_test_programs)
 endfunction()
 
 # ov_test_compile_options(target): what test code compiles with beyond the project's flags. In
-# optimised builds the tests keep line tables only (-g1: what their failure backtraces need), which
-# compiles them much faster. With the precompiled header GCC 12 reports false -Warray-bounds and
+# optimised builds the tests keep line tables only (-g1: what their failure backtraces need) and
+# are not optimised themselves (-O0 halves their compile time; the game's libraries they test keep
+# the build's optimisation), which compiles them much faster. With the precompiled header GCC 12 reports false -Warray-bounds and
 # -Wstringop-overflow/-overread in the standard library's string code of optimised builds, so
 # these are off for test code there (the sanitizer build checks bounds at run time).
 function(ov_test_compile_options target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-g1;-O0>")
   if(OV_TEST_PCH)
     target_compile_options(${target} PRIVATE
       $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
