@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/config_block.h"
+#include "engine/ports/presentation.h"
 #include "mission/conversation.h"
 #include "mission/conversation_script_functions.h"
 #include "tests/mission/world_script_call_fixture.h"

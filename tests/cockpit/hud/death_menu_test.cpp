@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "tests/cockpit/cockpit_fixture.h"
 #include "tests/cockpit/game_flight_fixture.h"
+#include "tests/cockpit/hud/recording_font.h"
 #include "ui/link/engine_interface_host.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/list_window.h"
@@ -109,17 +110,6 @@ TEST_F(DeathMenuFlight, AChoiceRunsItsLinesInOrder) {
   EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"first", "second", "third", "alone"}));
 }
 
-// A font of 10-pixel lines and 6-pixel characters, the menu's only one.
-class NarrowFont : public FontPort {
- public:
-  int GetHeight() const override { return 10; }
-  float GetTextWidth(const char* text, float scale) const override {
-    return static_cast<float>(std::string(text ? text : "").size()) * 6.0f * scale;
-  }
-  void Print(int, int, float, const Color&, const char*, float, int, int) override {}
-  void SetScene(RenderScene*) override {}
-};
-
 // The menu built on its own with the "smallfont" it falls back on.
 class DeathMenuLayout : public CockpitTest {
  protected:
@@ -128,7 +118,7 @@ class DeathMenuLayout : public CockpitTest {
     savedKilledScreen_ = gStartup.killedScreen;
     gameScreen = engine->CreateScreen("game");
     gStartup.killedScreen = engine->CreateScreen("killed");
-    SmallFont = new NarrowFont();
+    SmallFont = new RecordingFont();
     EngineInterfaceHost(*engine).GetFontTable().Add(SmallFont, "smallfont");
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "objects/object_info.h"
 #include "platform/render/halcyx3d.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/cockpit/hud/recording_font.h"
 #include "tests/mission/conversation_text.h"
 #include "tests/world/star_system_fixture.h"
 #include "ui/link/engine_interface_host.h"
@@ -27,17 +28,6 @@
 
 namespace {
 
-// A font whose lines are 20 pixels high.
-class TwentyPixelFont : public FontPort {
- public:
-  int GetHeight() const override { return 20; }
-  float GetTextWidth(const char* text, float scale) const override {
-    return static_cast<float>(std::string(text ? text : "").size()) * 8.0f * scale;
-  }
-  void Print(int, int, float, const Color&, const char*, float, int, int) override {}
-  void SetScene(RenderScene*) override {}
-};
-
 // A line that stays 3 s: 1.5 s plus 30 characters of 0.05 s.
 constexpr const char* kThirtyCharacters = "Thirty characters in this one!";
 
@@ -46,7 +36,9 @@ class MessageWindowTest : public CockpitTest {
   void SetUp() override {
     CockpitTest::SetUp();
     for (const char* name : {"arial18", "smallfont"}) {
-      EngineInterfaceHost(*engine).GetFontTable().Add(new TwentyPixelFont(), name);
+      auto* font = new RecordingFont();  // the Engine's font table owns it
+      font->lineHeight = 20;
+      EngineInterfaceHost(*engine).GetFontTable().Add(font, name);
     }
     defaultIcon = engine->renderer->CreateMaterial("icon-default");
     craftIcon = engine->renderer->CreateMaterial("hudship-icon");

@@ -1,4 +1,5 @@
-// A font that keeps what is printed with it, for the HUD's tests.
+// A font that keeps what is printed with it, for the HUD's tests: lines 10 pixels high unless
+// set otherwise, characters 8 pixels wide.
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ class RecordingFont : public FontPort {
     std::string text;
   };
 
-  int GetHeight() const override { return 10; }
+  int GetHeight() const override { return lineHeight; }
   float GetTextWidth(const char* text, float scale) const override {
     return static_cast<float>(std::string(text ? text : "").size()) * 8.0f * scale;
   }
@@ -25,4 +26,5 @@ class RecordingFont : public FontPort {
   void SetScene(RenderScene*) override {}
 
   std::vector<Printed> printed;
+  int lineHeight = 10;
 };
