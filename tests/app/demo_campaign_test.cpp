@@ -3,27 +3,21 @@
 // within five seconds of game time.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "tests/app/game_run.h"
 
 namespace {
 
-TEST(DemoCampaign, TheFirstObjectiveCompletesOnItsTimedCheck) {
-  // 250 frames of 20 ms: five seconds of game time.
-  const GameRun run = RunGame("",
-                              "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
-                              "--frames 250");
+// The run ended normally, its output holds the lines in this order (each found after the one
+// before, from `from` on) and reports no problem with the game data.
+void ExpectCleanRunWithLinesInOrder(const GameRun& run, std::initializer_list<const char*> lines,
+                                    std::size_t from = 0) {
   const std::string& output = run.output;
   EXPECT_EQ(run.exitCode, 0) << output;
-  // Each step of the road follows the one before.
-  std::size_t at = 0;
-  for (const char* line :
-       {"Loading mission missions.demo1\n", "Description: ", "Processing file starsystems.vessen\n",
-        "Validate: Patrol the Vessen system\n", "Event open: Patrol the Vessen system\n",
-        "Event open: Clear the carrier's approach\n",
-        "Event launch_check: Clear the carrier's approach\n",
-        "Event complete: Clear the carrier's approach\n"}) {
+  std::size_t at = from;
+  for (const char* line : lines) {
     const std::size_t found = output.find(line, at);
     ASSERT_NE(found, std::string::npos) << line << "\n" << output;
     at = found;
@@ -31,6 +25,20 @@ TEST(DemoCampaign, TheFirstObjectiveCompletesOnItsTimedCheck) {
   for (const char* problem : kLoadProblems) {
     EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
   }
+}
+
+TEST(DemoCampaign, TheFirstObjectiveCompletesOnItsTimedCheck) {
+  // 250 frames of 20 ms: five seconds of game time.
+  const GameRun run = RunGame("",
+                              "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
+                              "--frames 250");
+  // Each step of the road follows the one before.
+  ExpectCleanRunWithLinesInOrder(
+      run, {"Loading mission missions.demo1\n", "Description: ",
+            "Processing file starsystems.vessen\n", "Validate: Patrol the Vessen system\n",
+            "Event open: Patrol the Vessen system\n", "Event open: Clear the carrier's approach\n",
+            "Event launch_check: Clear the carrier's approach\n",
+            "Event complete: Clear the carrier's approach\n"});
 }
 
 // The campaign's last mission loaded over the first: its objectives validate and open, the
@@ -41,23 +49,48 @@ TEST(DemoCampaign, TheLastMissionOpensItsObjectivesAndSendsTheFirstWave) {
   const GameRun run = RunGame("",
                               "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
                               "--exec \"loadmission(missions.demo4)\" --frames 2400");
-  const std::string& output = run.output;
-  EXPECT_EQ(run.exitCode, 0) << output;
-  std::size_t at = 0;
-  for (const char* line :
-       {"Loading mission missions.demo4\n", "Description: Hold the line",
-        "Validate: Hold the line at the Vigilant\n", "Event open: Hold the line at the Vigilant\n",
-        "Event open: Reach the Vigilant at high orbit\n",
-        "Event open: Keep the Vigilant in one piece\n", "vessen -> crafts.drone_escort\n",
-        "vessen -> crafts.station\n", "Event complete: Reach the Vigilant at high orbit\n",
-        "Event open: Beat off the first wave\n", "vessen -> crafts.raider\n"}) {
-    const std::size_t found = output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << line << "\n" << output;
-    at = found;
-  }
-  for (const char* problem : kLoadProblems) {
-    EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
-  }
+  ExpectCleanRunWithLinesInOrder(
+      run,
+      {"Loading mission missions.demo4\n", "Description: Hold the line",
+       "Validate: Hold the line at the Vigilant\n", "Event open: Hold the line at the Vigilant\n",
+       "Event open: Reach the Vigilant at high orbit\n",
+       "Event open: Keep the Vigilant in one piece\n", "vessen -> crafts.drone_escort\n",
+       "vessen -> crafts.station\n", "Event complete: Reach the Vigilant at high orbit\n",
+       "Event open: Beat off the first wave\n", "vessen -> crafts.raider\n"});
+}
+
+// The raid and the pursuit: a stand-in mission sends the events the player's flight would (the
+// Aurin gate approach reached, the jump to Aurin, the field edge, the arrival back in Vessen)
+// once the relief has come; the pursuit's steps complete in order and the last mission loads.
+TEST(DemoCampaign, ThePursuitEndsBackInVessenAndLoadsTheLastMission) {
+  const std::string flight =
+      "type=objective\nname=flight\ndescription=Flight\nopen=1\nSCRIPT=on_open\n"
+      "call wait(95);\n"
+      "call set_event_param(\"player_arrive_starsystem\", \"vessen\");\n"
+      "call set_event_param(\"player_arrive_to_name\", \"jp1np\");\n"
+      "call objective_event(\"player_arrive\");\ncall wait(2);\n"
+      "call set_event_param(\"player_jump_to\", \"aurin\");\n"
+      "call objective_event(\"player_jump\");\ncall wait(2);\n"
+      "call set_event_param(\"player_arrive_starsystem\", \"aurin\");\n"
+      "call set_event_param(\"player_arrive_to_name\", \"nav1\");\n"
+      "call objective_event(\"player_arrive\");\ncall wait(2);\n"
+      "call set_event_param(\"player_arrive_starsystem\", \"vessen\");\n"
+      "call objective_event(\"player_arrive\");\nEND SCRIPT\n";
+  const GameRun run = RunOnCopy({{"scripts/missions/flight.ini", flight}}, "",
+                                "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
+                                "--exec \"loadmission(missions.demo3)\" --exec "
+                                "\"loadmission(missions.flight)\" --frames 5500");
+  const std::size_t flown = run.output.find("Loading mission missions.flight\n");
+  ASSERT_NE(flown, std::string::npos) << run.output;
+  ExpectCleanRunWithLinesInOrder(
+      run,
+      {"Event complete: Hold out against the raiders\n",
+       "Event open: Pursue the raiders into Aurin\n",
+       "Event complete: Cruise to the Aurin gate approach\n",
+       "Event complete: Jump through the gate to Aurin\n", "Event complete: Find the raider fleet",
+       "Event complete: Pursue the raiders into Aurin\n", "Loading mission missions.demo4\n",
+       "Event open: Hold the line at the Vigilant\n"},
+      flown);
 }
 
 }  // namespace
