@@ -15,6 +15,10 @@
 #           pointer; exec(nothere.cfg) shows the error box, a key press closes it and the game
 #           goes on; the menu music is not silent; Quit ends the game with 0.
 #   screen  the same up to the 800x600 window, without the Intro.
+#   play    the menus as a new player uses them: Campaign shows the campaign's description and
+#           Back returns; Options changes the resolution to 800x600 through its list (applied:
+#           the menu fits the new layout); New game reaches flight with the first mission's
+#           objectives; F11 opens the in-game menu; Quit to main menu returns; Quit ends with 0.
 #   typing  "echo hello_world (1)" typed at 30, 60 and 120 ms per key 0.1 s after the Enter of
 #           loadstarsystem(starsystems.aurin): the console prints the line as typed, nothing
 #           else goes wrong. Prints the time from each Enter to the line.
@@ -32,12 +36,12 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
-    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    menu | screen | typing) case_name=$1; shift ;;
+    -h | --help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    menu | screen | typing | play) case_name=$1; shift ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen or typing)" >&2; exit 2; }
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing or play)" >&2; exit 2; }
 game_exe=$build/app/orvalon
 probe=$build/tools/window_probe
 for tool in Xvfb xdotool xwd xwininfo; do
@@ -406,18 +410,7 @@ run_menu() {
   at_least "$level" -45 || fail "the recorded sound is silent (${level} dBFS)"
   note "sound level ${level} dBFS"
 
-  read -r x y < <(button_centre 4)
-  click_at "$x" "$y"
-  local end=$((SECONDS + 60))
-  while kill -0 "$game_pid" 2>/dev/null; do
-    [ $SECONDS -lt $end ] || fail "Quit did not end the game"
-    sleep 0.2
-  done
-  local code=0
-  wait "$game_pid" || code=$?
-  game_pid=""
-  [ $code -eq 0 ] || fail "the game ended with $code after Quit"
-  note "Quit ended the game with 0"
+  quit_and_expect_zero
 }
 
 menu_fits() {  # menu_fits NAME: a new dump NAME in which the menu fits the window
@@ -456,6 +449,92 @@ run_typing() {
   fi
   [ "$(console_lines "echo hello_world (1)")" = 3 ] || fail "a typed line is missing"
   note "three lines typed at 30, 60 and 120 ms per key arrived whole"
+}
+
+# quit_and_expect_zero: Quit clicked on the main menu; the game ends with 0.
+quit_and_expect_zero() {
+  local x y
+  read -r x y < <(button_centre 4)
+  click_at "$x" "$y"
+  local end=$((SECONDS + 60))
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || fail "Quit did not end the game"
+    sleep 0.2
+  done
+  local code=0
+  wait "$game_pid" || code=$?
+  game_pid=""
+  [ $code -eq 0 ] || fail "the game ended with $code after Quit"
+  note "Quit ended the game with 0"
+}
+
+run_play() {
+  local x y lit
+  start_x
+  start_game
+  measure_window
+  wait_for 60 "the main menu" menu_fits play-menu
+
+  # Campaign: the description in its text, Start and Back; Back returns.
+  read -r x y < <(button_centre 1)
+  click_at "$x" "$y"
+  wait_region_differs play-menu 430 225 164 40 15
+  dump play-campaign
+  read -r _ lit < <(region play-campaign 300 270 420 24)
+  at_least "$lit" 20 || fail "the campaign's description is not shown (lit $lit per mille)"
+  read -r x y < <(to_window 512 513)
+  click_at "$x" "$y"
+  wait_region_like play-menu 430 225 164 40 8
+  note "Campaign showed the description, Back returned"
+
+  # Options: the resolution list, 800 x 600 picked; the new layout holds the menu.
+  read -r x y < <(button_centre 2)
+  click_at "$x" "$y"
+  wait_region_differs play-menu 430 225 164 40 15
+  dump play-options
+  read -r x y < <(to_window 590 222)
+  click_at "$x" "$y"
+  sleep 1
+  dump play-resolution-list
+  local before
+  before=$(console_lines "Video restart successful")
+  read -r x y < <(to_window 589 247)
+  click_at "$x" "$y"
+  restarted() { [ "$(console_lines "Video restart successful")" -gt "$before" ]; }
+  wait_for 60 "the video restart" restarted
+  layout_w=800
+  layout_h=600
+  realign_menu
+  measure_window
+  sleep 1
+  dump play-options-800x600
+  read -r x y < <(to_window 512 513)
+  click_at "$x" "$y"
+  wait_for 60 "the main menu in the 800x600 layout" menu_fits play-menu-800x600
+  note "Options: 800 x 600 applied, the menu fits"
+
+  # New game: the campaign loads and the player flies.
+  read -r x y < <(button_centre 0)
+  click_at "$x" "$y"
+  wait_for 120 "the first mission" grep -q '^Event open: Patrol the Vessen system' "$work/game.out"
+  sleep 3
+  dump play-flight
+  note "New game reached flight"
+
+  # F11: the in-game menu; Quit to main menu.
+  xdotool key F11
+  sleep 3
+  dump play-ingame-menu
+  # The in-game menu's backdrop (a grey panel) beside its buttons, brighter than the sky.
+  local luma
+  luma=$(mean_of play-ingame-menu 330 420 60 40)
+  at_least "$luma" 40 || fail "the in-game menu's backdrop is not shown (luma $luma)"
+  read -r x y < <(to_window 512 393)
+  click_at "$x" "$y"
+  wait_for 60 "the main menu after Quit to main menu" menu_fits play-menu-again
+  note "F11 opened the in-game menu, Quit to main menu returned"
+
+  quit_and_expect_zero
 }
 
 run_"$case_name"

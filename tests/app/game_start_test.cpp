@@ -145,11 +145,12 @@ class InputScript {
   std::string text_;
 };
 
-// Centres of the main menu's buttons and of the "Smooth lines" selection with its "On" option
-// (the full-screen panel window stands centred at (-6, -6)).
+// Centres of the main menu's buttons (the options' Back stands where Quit does) and of the
+// options' "Smooth lines" selection with its "On" option (the panel windows stand centred at
+// (-6, -6)).
 constexpr int kMenuX = 506;
-constexpr int kNewGameY = 243, kOptionsY = 383, kQuitY = 513;
-constexpr int kSmoothLinesX = 510, kSmoothLinesY = 307, kSmoothLinesOnY = 358;
+constexpr int kNewGameY = 243, kOptionsY = 383, kQuitY = 513, kBackY = 513;
+constexpr int kSmoothLinesX = 510, kSmoothLinesY = 352, kSmoothLinesOnY = 403;
 
 GameRun RunScripted(const InputScript& input) {
   const auto file = input.Write();
@@ -160,18 +161,18 @@ GameRun RunScripted(const InputScript& input) {
 }
 
 TEST(MainMenu, ClicksRunTheMenuScriptAndOptionsChangeSettings) {
-  // New game prints its line; Options opens its panel; "Smooth lines" opens its list and takes
-  // "On"; then the console's "vars" lists the setting, and Escape quits.
+  // Options opens the options; "Smooth lines" opens its list and takes "On"; Back returns and
+  // New game starts the campaign; then the console's "vars" lists the setting, and Escape quits.
   InputScript input(2000);
-  input.MoveTo(kMenuX, kNewGameY).Click().MoveTo(kMenuX, kOptionsY).Click();
+  input.MoveTo(kMenuX, kOptionsY).Click();
   input.MoveTo(kSmoothLinesX, kSmoothLinesY).Click().MoveTo(kSmoothLinesX, kSmoothLinesOnY).Click();
+  input.MoveTo(kMenuX, kBackY).Click().MoveTo(kMenuX, kNewGameY).Click();
   input.Key(68);
   for (const int code : {47, 30, 19, 31, 28}) input.Key(code);  // v a r s Return
   input.Key(1);
   const GameRun run = RunScripted(input);
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("New game is not available in this version."), std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find("Loading mission missions.demo1"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("vid_line_aa: '1'"), std::string::npos) << run.output;
   // Options not taken keep their values.
   EXPECT_NE(run.output.find("vid_glowamount: '1'"), std::string::npos) << run.output;
