@@ -6,12 +6,10 @@
 #include "ai/worldsim/sim_unit.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
-#include "engine/core/engine.h"
 #include "engine/ports/factions.h"
 #include "object/type_codes.h"
 #include "objects/model_object.h"
 #include "objects/object_info.h"
-#include "objects/object_settings.h"
 #include "platform/random/random.h"
 #include "world/dimension.h"
 
@@ -41,11 +39,6 @@ void Craft::ConstructRecord() {
 }
 
 Craft::~Craft() {
-  // The player's craft destroyed and deleted: the Engine lets go of it while it is still whole,
-  // so nothing reaches for it once it is gone (the death screen's focus change did).
-  if (Engine* engine = ObjectEngine(); engine && engine->playerCraft == this) {
-    engine->SetFocus(nullptr);
-  }
   if (simUnit) simUnit->ForgetCraft(this);
   // The crafts above forget this one's weapons while its children are still known.
   if (Craft* carrier = AsCraftObject(parent)) carrier->ForgetWeaponsOf(this);
