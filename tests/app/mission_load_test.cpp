@@ -47,6 +47,8 @@ std::vector<std::string> CampaignMissions() {
 struct Objective {
   std::string name;
   std::string description;
+  std::string parent;
+  std::string next;
   bool open = false;
 };
 
@@ -72,6 +74,10 @@ std::vector<Objective> ObjectivesOf(const std::string& text) {
       current.name = line.substr(5);
     } else if (line.starts_with("description=")) {
       current.description = line.substr(12);
+    } else if (line.starts_with("next=")) {
+      current.next = line.substr(5);
+    } else if (line.starts_with("parent=")) {
+      current.parent = line.substr(7);
     } else if (line.starts_with("open=")) {
       current.open = line.substr(5) != "0";
     }
@@ -115,15 +121,29 @@ TEST_P(MissionLoad, LoadsCleanAndOpensItsObjectivesAsWritten) {
   const std::string file = ReadScript(MissionFile(mission));
   const std::vector<Objective> objectives = ObjectivesOf(file);
   ASSERT_FALSE(objectives.empty()) << mission << " has no objectives";
-  // Those written open are open; the others stay closed unless a script of the mission opens
-  // them (which may happen as it loads).
+  // Those written open, under a parent that opens as the mission loads, are open; the others
+  // stay closed unless the mission opens them or their parent (which may happen as it loads).
+  // An objective opens by a script's call or as the next of one that completes.
+  const auto scriptOpens = [&](const std::string& name) {
+    return file.find("objective_open(\"" + name + "\"") != std::string::npos ||
+           std::any_of(objectives.begin(), objectives.end(),
+                       [&](const Objective& o) { return o.next == name; });
+  };
+  const auto find = [&](const std::string& name) {
+    return std::find_if(objectives.begin(), objectives.end(),
+                        [&](const Objective& o) { return o.name == name; });
+  };
   for (const Objective& objective : objectives) {
     const bool opened =
         own.find("Event open: " + objective.description + "\n") != std::string::npos;
-    const bool scriptOpens =
-        file.find("objective_open(\"" + objective.name + "\"") != std::string::npos;
-    if (objective.open || !scriptOpens) {
-      EXPECT_EQ(opened, objective.open) << objective.description;
+    bool opensAtLoad = objective.open, known = objective.open || !scriptOpens(objective.name);
+    for (auto parent = find(objective.parent); parent != objectives.end();
+         parent = find(parent->parent)) {
+      opensAtLoad = opensAtLoad && parent->open;
+      if (!parent->open && scriptOpens(parent->name)) known = false;
+    }
+    if (known) {
+      EXPECT_EQ(opened, opensAtLoad) << objective.description;
     }
   }
 }
