@@ -333,7 +333,7 @@ TEST_F(CargoWindowTest, ACargoWindowLaunchTakesItsFirstCraftAsMaster) {
   Craft* alone = AddCraft("crafts.jet", 300, 0, 0);
   for (Craft* craft : {wing, lead, alone}) carrier->cargoBays[0]->Dock(craft);
   Refresh();
-  auto iconOf = [this](Craft* craft) {
+  auto iconOf = [](Craft* craft) {
     return static_cast<ItemIcon*>(CargoGrid->GetCell(CellOf(craft))->held);
   };
   // Selected lead first, then the wing: the lead takes the player's seat, the wing follows it.
