@@ -161,6 +161,8 @@ TEST_F(HyperdriveListTest, TheFleetsClosedDestinationsAreOrange) {
   PlayerCraft = nullptr;
   RebuildHyperdriveList();
   for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(isOrange(*ButtonAt(i))) << i;
+  engine->worldSimulation = nullptr;
+  delete simulation;
 }
 
 TEST_F(HyperdriveListTest, AClickEngagesTheAutopilotAndClosesTheWindow) {
