@@ -3,6 +3,7 @@
 // within five seconds of game time.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -57,6 +58,37 @@ TEST(DemoCampaign, TheLastMissionOpensItsObjectivesAndSendsTheFirstWave) {
        "Event open: Keep the Vigilant in one piece\n", "vessen -> crafts.drone_escort\n",
        "vessen -> crafts.station\n", "Event complete: Reach the Vigilant at high orbit\n",
        "Event open: Beat off the first wave\n", "vessen -> crafts.raider\n"});
+}
+
+// The escort flown from the keys: Y steps back to the Belvas gate approach (the sixth step from
+// the carrier) and P flies there. Meeting the convoy sends it to high orbit; its arrival there
+// completes its own objective, and only then do the raiders strike.
+TEST(DemoCampaign, TheConvoyReachesHighOrbitBeforeTheRaidersStrike) {
+  const auto keys = TempFile(".keys");
+  {
+    std::ofstream out(keys);
+    for (int press = 0; press < 6; ++press) {
+      out << 8000 + press * 200 << " key 21 down\n" << 8100 + press * 200 << " key 21 up\n";
+    }
+    out << "10000 key 25 down\n10100 key 25 up\n";
+  }
+  // 3000 frames of 20 ms: a minute of game time.
+  const GameRun run = RunGame("",
+                              "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
+                              "--exec \"loadmission(missions.demo2)\" --input-script " +
+                                  keys.string() + " --frames 3000");
+  std::filesystem::remove(keys);
+  const std::size_t escort = run.output.find("Loading mission missions.demo2\n");
+  ASSERT_NE(escort, std::string::npos) << run.output;
+  ExpectCleanRunWithLinesInOrder(
+      run,
+      {"Event open: Meet the convoy at the Belvas gate approach\n",
+       "Event complete: Meet the convoy at the Belvas gate approach\n",
+       "Event open: See the convoy safely to Vessen high orbit\n",
+       "Event complete: See the convoy safely to Vessen high orbit\n",
+       "Event open: Drive off the raiders at high orbit\n", "Processing file scenes.demo2.wave1\n"},
+      escort);
+  EXPECT_EQ(run.output.find("Event fail: "), std::string::npos) << run.output;
 }
 
 // The raid and the pursuit: a stand-in mission sends the events the player's flight would (the
