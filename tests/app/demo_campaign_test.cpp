@@ -92,8 +92,9 @@ TEST(DemoCampaign, TheConvoyReachesHighOrbitBeforeTheRaidersStrike) {
 }
 
 // The raid and the pursuit: a stand-in mission sends the events the player's flight would (the
-// Aurin gate approach reached, the jump to Aurin, the field edge, the arrival back in Vessen)
-// once the relief has come; the pursuit's steps complete in order and the last mission loads.
+// Aurin gate approach reached, the jump to Aurin, the field edge, the jump back to Vessen, which
+// arrives at the gate and at no nav point) once the relief has come; the pursuit's steps
+// complete in order and the last mission loads.
 TEST(DemoCampaign, ThePursuitEndsBackInVessenAndLoadsTheLastMission) {
   const std::string flight =
       "type=objective\nname=flight\ndescription=Flight\nopen=1\nSCRIPT=on_open\n"
@@ -106,8 +107,8 @@ TEST(DemoCampaign, ThePursuitEndsBackInVessenAndLoadsTheLastMission) {
       "call set_event_param(\"player_arrive_starsystem\", \"aurin\");\n"
       "call set_event_param(\"player_arrive_to_name\", \"nav1\");\n"
       "call objective_event(\"player_arrive\");\ncall wait(2);\n"
-      "call set_event_param(\"player_arrive_starsystem\", \"vessen\");\n"
-      "call objective_event(\"player_arrive\");\nEND SCRIPT\n";
+      "call set_event_param(\"player_jump_to\", \"vessen\");\n"
+      "call objective_event(\"player_jump\");\nEND SCRIPT\n";
   const GameRun run = RunOnCopy({{"scripts/missions/flight.ini", flight}}, "",
                                 "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
                                 "--exec \"loadmission(missions.demo3)\" --exec "
