@@ -37,6 +37,7 @@ void EndRunningGame(Engine& engine) {
   if (engine.currentDimension) engine.currentDimension->ProcessConsoleCommand();
   engine.SetFocus(nullptr);
   engine.PerformAction(-10, 0, 0);
+  engine.DropQueuedTexts();
 }
 
 }  // namespace

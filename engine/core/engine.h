@@ -282,6 +282,9 @@ class Engine : public zObject {
   void PrintMenuText(const char* text, const Color& color);
   // Queues a radio message line; the sender, when it is in a world, is remembered by handle.
   void PrintText(const char* text, ObjectInfoPort* speaker, zObject* sender);
+  // Drops the centre texts and the queued radio lines: those of a game that has ended (the
+  // death lines, its last messages) do not show over the next one.
+  void DropQueuedTexts();
   // The HUD's radio message frame and its text, speaker name and speaker picture windows, kept
   // (not owned) for the display of the radio lines; null until the HUD is built.
   void SetMessageFrame(UIWidgetPort* frame);

@@ -14,6 +14,16 @@
 
 namespace {
 
+// Frees the queued radio lines and empties the queue; a line may stand in several slots, and
+// each is freed once.
+void FreeMessageLines(std::vector<MessageLine*>& queue) {
+  std::vector<MessageLine*> lines = queue;
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  for (MessageLine* line : lines) delete line;
+  queue.clear();
+}
+
 // Codes the input library fills: keyboard, mouse and the two joysticks.
 constexpr std::int32_t kRefreshedCodes = 310;
 
@@ -112,13 +122,13 @@ Engine::InputTablesRelease::~InputTablesRelease() {
   for (KeyBinding* binding : engine.bindings) delete binding;
   for (ActionEntry* action : engine.actions) delete action;
   for (ItemActionEntry* itemAction : engine.itemActions) delete itemAction;
-  // A line may stand in several slots; each is freed once.
-  std::vector<MessageLine*> lines = engine.messageLines;
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-  for (MessageLine* line : lines) delete line;
+  FreeMessageLines(engine.messageLines);
   engine.bindings.clear();
   engine.actions.clear();
   engine.itemActions.clear();
-  engine.messageLines.clear();
+}
+
+void Engine::DropQueuedTexts() {
+  screenMessages.clear();
+  FreeMessageLines(messageLines);
 }

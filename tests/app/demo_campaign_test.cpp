@@ -11,23 +11,6 @@
 
 namespace {
 
-// The run ended normally, its output holds the lines in this order (each found after the one
-// before, from `from` on) and reports no problem with the game data.
-void ExpectCleanRunWithLinesInOrder(const GameRun& run, std::initializer_list<const char*> lines,
-                                    std::size_t from = 0) {
-  const std::string& output = run.output;
-  EXPECT_EQ(run.exitCode, 0) << output;
-  std::size_t at = from;
-  for (const char* line : lines) {
-    const std::size_t found = output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << line << "\n" << output;
-    at = found;
-  }
-  for (const char* problem : kLoadProblems) {
-    EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
-  }
-}
-
 TEST(DemoCampaign, TheFirstObjectiveCompletesOnItsTimedCheck) {
   // 250 frames of 20 ms: five seconds of game time.
   const GameRun run = RunGame("",

@@ -53,6 +53,24 @@ GameRun RunGame(const std::string& environment, const std::string& arguments, bo
   return run;
 }
 
+std::size_t ExpectCleanRunWithLinesInOrder(const GameRun& run,
+                                           std::initializer_list<const char*> lines,
+                                           std::size_t from) {
+  const std::string& output = run.output;
+  EXPECT_EQ(run.exitCode, 0) << output;
+  std::size_t at = from;
+  for (const char* line : lines) {
+    const std::size_t found = output.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << "\n" << output;
+    if (found == std::string::npos) return std::string::npos;
+    at = found;
+  }
+  for (const char* problem : kLoadProblems) {
+    EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
+  }
+  return at;
+}
+
 GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::string& arguments) {
   const auto folder = TempFile(".game");
   std::filesystem::remove_all(folder);

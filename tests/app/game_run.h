@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,12 @@ using GameFiles = std::vector<std::pair<std::string, std::string>>;
 inline constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal",    "Warning: no",
                                                 "not found",   "h3d:",    "texture:", "Unable to",
                                                 "read failed", "exit now"};
+
+// The run ended normally, its output holds the lines in this order (each found after the one
+// before, from `from` on) and reports no problem with the game data; the position of the last.
+std::size_t ExpectCleanRunWithLinesInOrder(const GameRun& run,
+                                           std::initializer_list<const char*> lines,
+                                           std::size_t from = 0);
 
 // Runs the game with the arguments on a copy of the bundled game folder with the files added,
 // whose start-up commands end with the lines, without the intro; the run's exit code and whole

@@ -9,6 +9,7 @@
 
 #include "platform/render/image_codec.h"
 #include "tests/app/game_run.h"
+#include "tests/app/scripted_play.h"
 
 namespace {
 
@@ -107,44 +108,6 @@ TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
   EXPECT_LT(corner.bright, corner.total / 20) << "console picture drawn opaque";
 }
 
-// Mouse moves, clicks and keys for an input script, timed from a start in milliseconds. The
-// Engine moves its cursor by the raw movement (the input library's acceleration is its own).
-class InputScript {
- public:
-  explicit InputScript(int ms) : ms_(ms) {}
-  InputScript& MoveTo(int x, int y) {
-    text_ += std::to_string(ms_) + " mouse " + std::to_string(x - x_) + " " +
-             std::to_string(y - y_) + "\n";
-    x_ = x;
-    y_ = y;
-    ms_ += 200;
-    return *this;
-  }
-  InputScript& Click() {
-    text_ +=
-        std::to_string(ms_) + " button 0 down\n" + std::to_string(ms_ + 100) + " button 0 up\n";
-    ms_ += 400;
-    return *this;
-  }
-  InputScript& Key(int code) {
-    text_ += std::to_string(ms_) + " key " + std::to_string(code) + " down\n" +
-             std::to_string(ms_ + 100) + " key " + std::to_string(code) + " up\n";
-    ms_ += 300;
-    return *this;
-  }
-  // Written to a temporary file; its path.
-  std::filesystem::path Write() const {
-    const auto file = TempFile(".txt");
-    std::ofstream(file) << text_;
-    return file;
-  }
-
- private:
-  int ms_;
-  int x_ = 0, y_ = 0;
-  std::string text_;
-};
-
 // Centres of the main menu's buttons (the options' Back stands where Quit does) and of the
 // options' "Smooth lines" selection with its "On" option (the panel windows stand centred at
 // (-6, -6)).
@@ -152,7 +115,7 @@ constexpr int kMenuX = 506;
 constexpr int kNewGameY = 243, kOptionsY = 383, kQuitY = 513, kBackY = 513;
 constexpr int kSmoothLinesX = 510, kSmoothLinesY = 352, kSmoothLinesOnY = 403;
 
-GameRun RunScripted(const InputScript& input) {
+GameRun RunScripted(const ScriptedPlay& input) {
   const auto file = input.Write();
   const GameRun run = RunGame(
       "timeout 60", "--renderer null --fixed-step 10 --input-script \"" + file.string() + "\"");
@@ -163,7 +126,7 @@ GameRun RunScripted(const InputScript& input) {
 TEST(MainMenu, ClicksRunTheMenuScriptAndOptionsChangeSettings) {
   // Options opens the options; "Smooth lines" opens its list and takes "On"; Back returns and
   // New game starts the campaign; then the console's "vars" lists the setting, and Escape quits.
-  InputScript input(2000);
+  ScriptedPlay input(2000);
   input.MoveTo(kMenuX, kOptionsY).Click();
   input.MoveTo(kSmoothLinesX, kSmoothLinesY).Click().MoveTo(kSmoothLinesX, kSmoothLinesOnY).Click();
   input.MoveTo(kMenuX, kBackY).Click().MoveTo(kMenuX, kNewGameY).Click();
@@ -180,7 +143,7 @@ TEST(MainMenu, ClicksRunTheMenuScriptAndOptionsChangeSettings) {
 }
 
 TEST(MainMenu, QuitEndsTheGame) {
-  InputScript input(2000);
+  ScriptedPlay input(2000);
   input.MoveTo(kMenuX, kQuitY).Click();
   const GameRun run = RunScripted(input);
   EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -201,7 +164,7 @@ double Mean(const plat::render::Image& image, int x1, int y1, int x2, int y2, in
 
 TEST(MainMenu, OffscreenScreenshotShowsTheMenuWithAHoveredButtonAndTheCursor) {
   // The cursor rests on the left part of the Options button.
-  const auto keys = InputScript(1500).MoveTo(420, kOptionsY).Write();
+  const auto keys = ScriptedPlay(1500).MoveTo(420, kOptionsY).Write();
   GameRun run;
   const auto image = OffscreenScreenshot("--input-script \"" + keys.string() + "\"", 150, run);
   std::filesystem::remove(keys);

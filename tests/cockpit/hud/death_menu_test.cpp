@@ -182,6 +182,12 @@ TEST_F(DeathMenuCampaign, DeathShowsTheMenuAfterFiveSecondsAndRestartFliesTheMis
   restart->Click();
   Run(5);
   EXPECT_EQ(gEngine->GetCurrentScreen(), gStartup.gameScreen);
+  // The death lines went with the ended game; the campaign's own line shows.
+  std::vector<std::string> centre;
+  for (const ScreenMessage& message : gEngine->screenMessages) {
+    centre.emplace_back(message.text.GetText());
+  }
+  EXPECT_EQ(centre, std::vector<std::string>{"Vessen patrol: report to the carrier Vigilant"});
   ASSERT_NE(PlayerCraft, nullptr) << "the campaign's player craft flies again";
   EXPECT_STREQ(PlayerCraft->GetName(), "plyr1");
   EXPECT_EQ(gEngine->playerCraft, PlayerCraft);

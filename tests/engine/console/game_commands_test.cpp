@@ -33,7 +33,12 @@ class GameCommandsTest : public ConsoleFixture {
 
 TEST_F(GameCommandsTest, EndGameEmptiesTheWorldAndDropsThePlayer) {
   engine->worldLoaded = true;
+  // The ended game's texts do not show over the next: the death line, a queued radio line.
+  engine->PrintMenuText("You were destroyed", Color(1.0f, 0.0f, 0.0f));
+  engine->PrintText("Vigilant Control: Come home.", nullptr, nullptr);
   EXPECT_TRUE(Run("endgame").empty());
+  EXPECT_TRUE(engine->screenMessages.empty());
+  EXPECT_TRUE(engine->messageLines.empty());
   EXPECT_FALSE(engine->worldLoaded);
   EXPECT_EQ(world->emptied, 1);
   EXPECT_EQ(engine->playerCraft, nullptr);

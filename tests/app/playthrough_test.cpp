@@ -1,0 +1,71 @@
+// The bundled campaign played headless as a newcomer plays it, with keys and clicks only: the
+// main menu's New game button, the first mission's lessons flown by the keys its radio lines
+// name, a death and the death menu's Restart. The clock runs in fixed steps and the random
+// generator is seeded, so every key reaches the same frame on every machine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/app/game_run.h"
+#include "tests/app/scripted_play.h"
+
+namespace {
+
+// DirectInput scan codes of the keys a player presses.
+constexpr int kP = 25, kY = 21, kK = 37, kLeftAlt = 56, kF8 = 66;
+
+// Centres of the main menu's New game button and of the death menu's Restart (the menus stand
+// centred on the 1024 x 768 layout).
+constexpr int kMenuX = 506, kNewGameY = 243, kRestartY = 408;
+
+// Steps through the targets with Y until the Aurin gate approach is the target (the seventh
+// from the start, past the wingman, the other fighters, the carrier and the two other nav
+// points), engages the autopilot and speeds time up for the cruise, then back to normal time.
+void CruiseToTheAurinGate(ScriptedPlay& play) {
+  for (int press = 0; press < 7; ++press) play.Key(kY).Wait(200);
+  play.Key(kP).Wait(200).Key(kF8).Wait(2500).Key(kF8);
+}
+
+GameRun Play(const ScriptedPlay& play, int frames) {
+  const auto file = play.Write();
+  const GameRun run = RunGame("", "--headless --fixed-step 20 --seed 1 --input-script \"" +
+                                      file.string() + "\" --frames " + std::to_string(frames));
+  std::filesystem::remove(file);
+  return run;
+}
+
+// New game, the first lesson's flight to the scout; then the craft destroyed (left Alt+K), the
+// death menu's Restart once it is usable: the mission starts again, its objectives open, and
+// the player flies it again with a craft of its own.
+TEST(Playthrough, ADeathAndRestartReplayTheMission) {
+  ScriptedPlay play(2000);
+  play.MoveTo(kMenuX, kNewGameY).Click().Wait(7500);
+  CruiseToTheAurinGate(play);
+  play.Wait(1000).Key(kK, kLeftAlt).Wait(6500);
+  play.MoveTo(kMenuX, kRestartY).Click().Wait(7500);
+  CruiseToTheAurinGate(play);
+  const int end = play.Now() + 2000;
+  const GameRun run = Play(play, end / 20);
+
+  const std::size_t first = ExpectCleanRunWithLinesInOrder(
+      run, {"Loading mission missions.demo1\n", "Event open: Clear the carrier's approach\n",
+            "Event complete: Clear the carrier's approach\n",
+            "Event open: Fly to the Aurin gate approach\n",
+            "Event complete: Fly to the Aurin gate approach\n",
+            "Event open: Destroy the raider scout\n"});
+  ASSERT_NE(first, std::string::npos);
+  // The restart: the same mission from its start, flown again.
+  ExpectCleanRunWithLinesInOrder(
+      run,
+      {"Loading mission missions.demo1\n", "Event open: Patrol the Vessen system\n",
+       "Event open: Clear the carrier's approach\n",
+       "Event complete: Clear the carrier's approach\n",
+       "Event open: Fly to the Aurin gate approach\n",
+       "Event complete: Fly to the Aurin gate approach\n",
+       "Event open: Destroy the raider scout\n"},
+      first);
+  EXPECT_EQ(CountOf(run.output, "Loading mission "), 2u) << run.output;
+}
+
+}  // namespace
