@@ -5,7 +5,7 @@
 # recorded sound with window_probe. Every wait is for a condition, with a time limit. Everything
 # it started is stopped when it ends, also on failure.
 #
-#   tools/window-test.sh [--build DIR] [--screen WxH] [--shots DIR] CASE
+#   tools/window-test.sh [--build DIR] [--screen WxH] [--shots DIR] [--display :N] CASE
 #
 # Cases (each starts the game once, sees the intro and skips it with Enter):
 #   menu    full screen at start, then windows of 1024x768 and 800x600 set by vid_mode from the
@@ -23,25 +23,28 @@
 #           loadstarsystem(starsystems.aurin): the console prints the line as typed, nothing
 #           else goes wrong. Prints the time from each Enter to the line.
 #
-# --shots keeps the window dumps as PNG files (default: a temporary folder, removed).
+# --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
+# runs the X server on that display (default: the first free one).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
 screen=1280x1024
 shots=""
+display=""
 case_name=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
+    --display) display=$2; shift 2 ;;
     -h | --help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    menu | screen | typing | play) case_name=$1; shift ;;
+    menu | screen | typing | play | campaign) case_name=$1; shift ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing or play)" >&2; exit 2; }
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play or campaign)" >&2; exit 2; }
 game_exe=$build/app/orvalon
 probe=$build/tools/window_probe
 for tool in Xvfb xdotool xwd xwininfo; do
@@ -53,6 +56,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/window-test.XXXXXX")
 mkdir -p "$shots"
 xvfb_pid=""
 game_pid=""
+game_args=()
 cleanup() {
   local status=$?
   set +e
@@ -95,14 +99,22 @@ wait_for() {
 # --- X server and game
 
 start_x() {
+  if [ -n "$display" ]; then
+    Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=$display
+    wait_for 30 "Xvfb on $display" xdpyinfo_quiet
+    return
+  fi
   exec {fd}<> <(:)
   Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  local display=""
-  read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
+  local number=""
+  read -r -t 30 -u "$fd" number || fail "Xvfb did not start"
   exec {fd}<&-
-  export DISPLAY=:$display
+  export DISPLAY=:$number
 }
+xdpyinfo_quiet() { xwininfo -root >/dev/null 2>&1; }
 
 start_game() {
   cat >"$work/alsoft.conf" <<EOF
@@ -113,8 +125,9 @@ sample-type=int16
 file=$work/game.wav
 EOF
   # Console lines reach standard output line by line (stdbuf), so the harness can wait on them.
+  game_started=$(date +%s.%N)
   env -u OV_NO_DIALOGS -u ALSOFT_DRIVERS SDL_VIDEODRIVER=x11 ALSOFT_CONF="$work/alsoft.conf" \
-    stdbuf -oL "$game_exe" --renderer gl --data "$build/game" \
+    stdbuf -oL "$game_exe" --renderer gl --data "$build/game" "${game_args[@]}" \
     >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
   wait_for 60 "the game's window" find_window
@@ -154,6 +167,12 @@ measure_window() {
 realign_menu() {
   menu_dx=$(((layout_w - 1024) / 2 - 6))
   menu_dy=$(((layout_h - 768) / 2 - 6))
+}
+
+# In flight the layout's own coordinates are used (no menu inside it).
+use_layout_coordinates() {
+  menu_dx=0
+  menu_dy=0
 }
 
 # to_window MX MY [MW MH]: menu coordinates to window pixels (a point, or a rectangle x y w h).
@@ -277,8 +296,19 @@ console() {  # console LINE [EXPECTED]: F10, the line typed, Enter, F10; waits f
   [ -z "$expected" ] || before=$(console_lines "$expected")
   typed=$(console_lines "$line")
   xdotool windowfocus --sync "$win"
+  # Typed only once the console shows: keys typed before would act on the screen left (in
+  # flight, the craft's bindings).
+  quick_dump before-console
   xdotool key F10
-  sleep 0.5
+  console_shown() {
+    quick_dump console-now
+    local d
+    d=$(diff_of before-console console-now 200 120 400 300)
+    echo " (difference $d)" >"$work/why"
+    at_least "$d" 8
+  }
+  wait_for 30 "the console to show" console_shown
+  cp "$work/dumps/console-now.xwd" "$work/dumps/console-shown.xwd"
   xdotool type --delay 60 "$line"
   xdotool key Return
   # The console shows each line it runs.
@@ -289,7 +319,19 @@ console() {  # console LINE [EXPECTED]: F10, the line typed, Enter, F10; waits f
     wait_for 60 "\"$expected\" after $line" printed
   fi
   xdotool key F10
+  # In flight the next keys wait for the game's picture (the console's presses are cleared when
+  # it closes).
+  [ "$in_flight" = 1 ] || return 0
+  console_gone() {
+    quick_dump console-now
+    local d
+    d=$(diff_of console-shown console-now 200 120 400 300)
+    echo " (difference $d)" >"$work/why"
+    at_least "$d" 8
+  }
+  wait_for 30 "the console to close" console_gone
 }
+in_flight=0
 
 # --- Cases
 
@@ -468,6 +510,46 @@ quit_and_expect_zero() {
   note "Quit ended the game with 0"
 }
 
+# pick_800x600_in_options PREFIX: on the main menu (dump PREFIX-menu), Options' resolution list
+# gives 800 x 600; applied, the new layout holds the menu; Back returns to it.
+pick_800x600_in_options() {
+  local prefix=$1 x y before
+  read -r x y < <(button_centre 2)
+  click_at "$x" "$y"
+  wait_region_differs "$prefix-menu" 430 225 164 40 15
+  dump "$prefix-options"
+  read -r x y < <(to_window 590 222)
+  click_at "$x" "$y"
+  sleep 1
+  dump "$prefix-resolution-list"
+  before=$(console_lines "Video restart successful")
+  read -r x y < <(to_window 589 247)
+  click_at "$x" "$y"
+  restarted() { [ "$(console_lines "Video restart successful")" -gt "$before" ]; }
+  wait_for 60 "the video restart" restarted
+  layout_w=800
+  layout_h=600
+  realign_menu
+  measure_window
+  sleep 1
+  dump "$prefix-options-800x600"
+  read -r x y < <(to_window 512 513)
+  click_at "$x" "$y"
+  wait_for 60 "the main menu in the 800x600 layout" menu_fits "$prefix-menu-800x600"
+  note "Options: 800 x 600 applied, the menu fits"
+}
+
+# start_new_game PREFIX: New game clicked; waits for the first mission's first objective (one
+# more time than before).
+start_new_game() {
+  local x y before
+  before=$(console_lines "Event open: Patrol the Vessen system")
+  read -r x y < <(button_centre 0)
+  click_at "$x" "$y"
+  opened() { [ "$(console_lines "Event open: Patrol the Vessen system")" -gt "$before" ]; }
+  wait_for 120 "the first mission" opened
+}
+
 run_play() {
   local x y lit
   start_x
@@ -487,36 +569,8 @@ run_play() {
   wait_region_like play-menu 430 225 164 40 8
   note "Campaign showed the description, Back returned"
 
-  # Options: the resolution list, 800 x 600 picked; the new layout holds the menu.
-  read -r x y < <(button_centre 2)
-  click_at "$x" "$y"
-  wait_region_differs play-menu 430 225 164 40 15
-  dump play-options
-  read -r x y < <(to_window 590 222)
-  click_at "$x" "$y"
-  sleep 1
-  dump play-resolution-list
-  local before
-  before=$(console_lines "Video restart successful")
-  read -r x y < <(to_window 589 247)
-  click_at "$x" "$y"
-  restarted() { [ "$(console_lines "Video restart successful")" -gt "$before" ]; }
-  wait_for 60 "the video restart" restarted
-  layout_w=800
-  layout_h=600
-  realign_menu
-  measure_window
-  sleep 1
-  dump play-options-800x600
-  read -r x y < <(to_window 512 513)
-  click_at "$x" "$y"
-  wait_for 60 "the main menu in the 800x600 layout" menu_fits play-menu-800x600
-  note "Options: 800 x 600 applied, the menu fits"
-
-  # New game: the campaign loads and the player flies.
-  read -r x y < <(button_centre 0)
-  click_at "$x" "$y"
-  wait_for 120 "the first mission" grep -q '^Event open: Patrol the Vessen system' "$work/game.out"
+  pick_800x600_in_options play
+  start_new_game play
   sleep 3
   dump play-flight
   note "New game reached flight"
@@ -534,6 +588,215 @@ run_play() {
   wait_for 60 "the main menu after Quit to main menu" menu_fits play-menu-again
   note "F11 opened the in-game menu, Quit to main menu returned"
 
+  quit_and_expect_zero
+}
+
+# --- The campaign case
+
+# Seconds since the game was started; the input script's clock starts with it.
+since_start() { awk -v a="$game_started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f\n", b - a }'; }
+sleep_until() {  # sleep_until S: until S seconds since the game's start
+  local left
+  left=$(awk -v a="$game_started" -v b="$(date +%s.%N)" -v s="$1" 'BEGIN { printf "%.2f", a + s - b }')
+  below 0 "$left" && sleep "$left"
+  return 0
+}
+wav_seconds() { "$probe" seconds "$work/game.wav"; }
+check_level() {  # check_level WHAT FROM TO: the recorded sound of that stretch is not silent
+  local level
+  level=$("$probe" level "$work/game.wav" "$2" "$3")
+  at_least "$level" -45 || fail "the recorded sound is silent during $1 (${level} dBFS, $2 s to $3 s)"
+  note "sound during $1: ${level} dBFS"
+}
+
+# The joystick's input script: in every cycle of joy_cycle seconds, its first button fires for
+# 0.4 s, then 3 s in the stick is pushed right (yaw) for 1.2 s. The harness picks a cycle in flight.
+joy_cycle=20
+write_joystick_script() {
+  local t
+  for ((t = 0; t < 900; t += joy_cycle)); do
+    echo "$((t * 1000)) joy button 0 down"
+    echo "$((t * 1000 + 400)) joy button 0 up"
+    echo "$((t * 1000 + 3000)) joy axis 0 32767"
+    echo "$((t * 1000 + 4200)) joy axis 0 0"
+  done >"$work/joystick.txt"
+}
+
+# The picture's middle, where shots fly and the sky turns (layout coordinates).
+middle_region=(200 120 400 300)
+
+# Flight with the HUD: the sky lit, the player's status panel and the speed dial drawn where the
+# 800 x 600 layout puts them (each region changes when left Alt+H hides the HUD and shows it
+# again), a radio line in the message window.
+check_flight() {
+  local name=$1 mean change region
+  # The radio's message window (it stays with the HUD hidden): a line of text lit in it.
+  radio_line_shown() {
+    dump "$name"
+    local lit
+    read -r _ lit < <(region "$name" 80 25 480 30)
+    echo " (lit $lit per mille)" >"$work/why"
+    at_least "$lit" 10
+  }
+  wait_for 60 "a radio line in the message window" radio_line_shown
+  read -r mean _ < <(region "$name" "${middle_region[@]}")
+  at_least "$mean" 3 || fail "$name: no sky where the picture belongs (luma $mean)"
+  press_with_alt h
+  sleep 1
+  dump "$name-no-hud"
+  press_with_alt h
+  for region in "10 470 250 120 status panel" "340 490 120 110 speed dial"; do
+    # shellcheck disable=SC2086
+    set -- $region
+    change=$(diff_of "$name" "$name-no-hud" "$1" "$2" "$3" "$4")
+    at_least "$change" 6 || fail "$name: the HUD's ${*:5} is not drawn (change $change when hidden)"
+  done
+}
+
+# The joystick turns the craft and fires: the sky moves while the stick is pushed and not in the
+# second before; a shot shows ahead while the button is down.
+check_joystick() {
+  local t0 still turn shot
+  t0=$(awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 3) / c) + 1) * c }')
+  sleep_until "$(awk -v t="$t0" 'BEGIN { print t - 1.6 }')"
+  quick_dump joy-still-a
+  sleep_until "$(awk -v t="$t0" 'BEGIN { print t - 0.6 }')"
+  quick_dump joy-still-b
+  sleep_until "$(awk -v t="$t0" 'BEGIN { print t + 0.5 }')"
+  dump joystick-fire
+  sleep_until "$(awk -v t="$t0" 'BEGIN { print t + 2.4 }')"
+  quick_dump joy-before-turn
+  sleep_until "$(awk -v t="$t0" 'BEGIN { print t + 4.4 }')"
+  dump joystick-turn
+  # The sound of the second the button went down against the second before (the recording
+  # started this many seconds after the game).
+  local offset quiet firing
+  offset=$(awk -v a="$(since_start)" -v b="$(wav_seconds)" 'BEGIN { print a - b }')
+  quiet=$("$probe" level "$work/game.wav" "$(awk -v t="$t0" -v o="$offset" 'BEGIN { print t - o - 1.2 }')" \
+    "$(awk -v t="$t0" -v o="$offset" 'BEGIN { print t - o - 0.2 }')")
+  firing=$("$probe" level "$work/game.wav" "$(awk -v t="$t0" -v o="$offset" 'BEGIN { print t - o }')" \
+    "$(awk -v t="$t0" -v o="$offset" 'BEGIN { print t - o + 1 }')")
+  note "joystick: sound before the button $quiet dBFS, with it $firing dBFS"
+  still=$(diff_of joy-still-a joy-still-b "${middle_region[@]}")
+  shot=$(diff_of joy-still-b joystick-fire "${middle_region[@]}")
+  turn=$(diff_of joy-before-turn joystick-turn "${middle_region[@]}")
+  note "joystick: picture change still $still, fired $shot, turned $turn"
+  at_least "$turn" "$(awk -v s="$still" 'BEGIN { print s * 3 + 2 }')" ||
+    fail "the joystick's stick did not turn the craft (change $turn, still $still)"
+  at_least "$shot" "$(awk -v s="$still" 'BEGIN { print s + 0.3 }')" ||
+    fail "the joystick's button fired no shot (change $shot, still $still)"
+}
+
+# Presses a key with the window focused.
+press() {
+  xdotool windowfocus --sync "$win"
+  xdotool key "$@"
+}
+# Presses a key with left Alt held: the game reads Alt as held at its frame, so Alt stays down
+# for a few frames around the key.
+press_with_alt() {
+  xdotool windowfocus --sync "$win"
+  xdotool keydown Alt_L
+  sleep 0.5
+  xdotool key "$1"
+  sleep 0.5
+  xdotool keyup Alt_L
+}
+
+# A raider placed beside the player (a console line, as a test scene would), targeted with U,
+# approached with the autopilot (P) and shot down with Space held.
+shoot_down_target() {
+  local before from to
+  console "loadobject(testraider,Test raider,crafts.raider,plyr1,0,raiders,)"
+  before=$(grep -c '^Event destroyed' "$work/game.out" || true)
+  from=$(wav_seconds)
+  press u
+  sleep 1
+  press p
+  sleep 1
+  dump combat-target
+  xdotool windowfocus --sync "$win"
+  xdotool keydown space
+  destroyed() { [ "$(grep -c '^Event destroyed' "$work/game.out" || true)" -gt "$before" ]; }
+  wait_for 120 "the raider shot down" destroyed
+  xdotool keyup space
+  to=$(wav_seconds)
+  dump combat-destroyed
+  check_level combat "$from" "$to"
+  note "the raider was shot down"
+}
+
+# The function panel's tactical button opens the system map; its Exit button closes it.
+check_system_map() {
+  local x y lit
+  read -r x y < <(to_window 377 549)
+  click_at "$x" "$y"
+  quick_dump map-wait-base
+  sleep 3
+  dump system-map
+  read -r _ lit < <(region system-map 10 8 280 40)
+  at_least "$lit" 20 || fail "the system map's buttons are not shown (lit $lit per mille)"
+  read -r x y < <(to_window 24 17)
+  click_at "$x" "$y"
+  sleep 2
+  note "the tactical button opened the system map"
+}
+
+# Left Alt+K: the player's craft is lost; the death menu shows and its Restart replays the
+# mission.
+die_and_restart() {
+  local x y before
+  press_with_alt k
+  sleep 4
+  dump death-menu
+  before=$(console_lines "Event open: Patrol the Vessen system")
+  read -r x y < <(to_window 400 330)
+  click_at "$x" "$y"
+  again() { [ "$(console_lines "Event open: Patrol the Vessen system")" -gt "$before" ]; }
+  wait_for 120 "the mission to restart" again
+  check_flight restarted
+  note "the death menu's Restart replayed the mission"
+}
+
+run_campaign() {
+  local music_from music_to
+  write_joystick_script
+  game_args=(--input-script "$work/joystick.txt")
+  start_x
+  start_game
+  measure_window
+  # The intro's star field spreads over the picture: bright pixels from its left quarter to its
+  # right one.
+  local first last
+  read -r first last < <("$probe" span "$work/dumps/intro.xwd" 0 0 "$win_w" "$win_h" 100)
+  [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] ||
+    fail "the intro's picture is not shown (bright columns $first to $last)"
+  wait_for 60 "the main menu" menu_fits campaign-menu
+  music_from=$(wav_seconds)
+  pick_800x600_in_options campaign
+  music_to=$(wav_seconds)
+  check_level "the menu's music" "$music_from" "$music_to"
+
+  start_new_game campaign
+  use_layout_coordinates
+  in_flight=1
+  check_flight flight
+  note "New game reached flight with the HUD"
+  check_joystick
+  check_system_map
+  shoot_down_target
+  die_and_restart
+
+  # F11: the in-game menu; Quit to main menu returns; Quit ends the game with 0.
+  press F11
+  sleep 3
+  realign_menu
+  dump campaign-ingame-menu
+  local x y
+  read -r x y < <(to_window 512 393)
+  click_at "$x" "$y"
+  wait_for 60 "the main menu after Quit to main menu" menu_fits campaign-menu-again
+  note "F11 opened the in-game menu, Quit to main menu returned"
   quit_and_expect_zero
 }
 

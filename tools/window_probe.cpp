@@ -13,6 +13,7 @@
 //   window_probe level WAV FROM_S TO_S              RMS level in dBFS of that stretch of a
 //                                                   16-bit PCM wave file (its header may still
 //                                                   say 0 bytes: the file is read as it stands)
+//   window_probe seconds WAV                        seconds of sound recorded so far
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -148,46 +149,63 @@ void PrintDiff(assets::Image8& a, assets::Image8& b, const Region& r) {
   std::printf("%.1f\n", sum / (double(r.x1 - r.x0) * (r.y1 - r.y0)));
 }
 
-// The "data" chunk's samples as they stand in the file; channels and rate from "fmt ".
-void PrintLevel(const char* path, double from, double to) {
-  const std::vector<std::uint8_t> b = ReadFile(path);
-  auto little16 = [&](std::size_t at) { return b[at] | (b[at + 1] << 8); };
-  auto little32 = [&](std::size_t at) {
-    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) |
-           (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);
-  };
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) {
-    throw std::runtime_error(std::string(path) + ": not a wave file");
-  }
-  int channels = 0, rate = 0, bits = 0;
-  std::size_t at = 12, data = 0;
-  while (at + 8 <= b.size()) {
-    const std::uint32_t size = little32(at + 4);
-    if (std::memcmp(&b[at], "fmt ", 4) == 0 && at + 24 <= b.size()) {
-      channels = little16(at + 10);
-      rate = static_cast<int>(little32(at + 12));
-      bits = little16(at + 22);
-    } else if (std::memcmp(&b[at], "data", 4) == 0) {
-      data = at + 8;
-      break;
+// A 16-bit PCM wave file as it stands: its "data" chunk runs to the file's end (OpenAL Soft's
+// wave output writes the sizes only when it closes the file). Channels and rate from "fmt ".
+struct Wave {
+  std::vector<std::uint8_t> bytes;
+  int channels = 0;
+  int rate = 0;
+  std::size_t data = 0;
+  std::size_t frames = 0;
+
+  explicit Wave(const char* path) : bytes(ReadFile(path)) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
+      throw std::runtime_error(std::string(path) + ": not a wave file");
     }
-    at += 8 + size + (size & 1u);
+    int bits = 0;
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+      const std::uint32_t size = Little32(at + 4);
+      if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && at + 24 <= bytes.size()) {
+        channels = Little16(at + 10);
+        rate = static_cast<int>(Little32(at + 12));
+        bits = Little16(at + 22);
+      } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
+        data = at + 8;
+        break;
+      }
+      at += 8 + size + (size & 1u);
+    }
+    if (!data || bits != 16 || channels <= 0 || rate <= 0) {
+      throw std::runtime_error(std::string(path) + ": not a 16-bit PCM wave file");
+    }
+    frames = (bytes.size() - data) / (std::size_t(channels) * 2);
   }
-  if (!data || bits != 16 || channels <= 0 || rate <= 0) {
-    throw std::runtime_error(std::string(path) + ": not a 16-bit PCM wave file");
+
+  int Little16(std::size_t at) const { return bytes[at] | (bytes[at + 1] << 8); }
+  std::uint32_t Little32(std::size_t at) const {
+    return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) |
+           (std::uint32_t(bytes[at + 2]) << 16) | (std::uint32_t(bytes[at + 3]) << 24);
   }
-  const std::size_t frame = std::size_t(channels) * 2;
-  const std::size_t frames = (b.size() - data) / frame;
-  const auto first = std::min(frames, static_cast<std::size_t>(std::max(0.0, from) * rate));
-  const auto last = std::min(frames, static_cast<std::size_t>(std::max(0.0, to) * rate));
+  std::int16_t Sample(std::size_t frame, int channel) const {
+    return static_cast<std::int16_t>(
+        Little16(data + (frame * std::size_t(channels) + std::size_t(channel)) * 2));
+  }
+};
+
+void PrintLevel(const char* path, double from, double to) {
+  const Wave wave(path);
+  const auto first =
+      std::min(wave.frames, static_cast<std::size_t>(std::max(0.0, from) * wave.rate));
+  const auto last = std::min(wave.frames, static_cast<std::size_t>(std::max(0.0, to) * wave.rate));
   double sum = 0;
   for (std::size_t f = first; f < last; ++f) {
-    for (int c = 0; c < channels; ++c) {
-      const auto s = static_cast<std::int16_t>(little16(data + f * frame + std::size_t(c) * 2));
-      sum += double(s) * s;
+    for (int c = 0; c < wave.channels; ++c) {
+      const double s = wave.Sample(f, c);
+      sum += s * s;
     }
   }
-  const double count = double(last - first) * channels;
+  const double count = double(last - first) * wave.channels;
   const double rms = count > 0 ? std::sqrt(sum / count) / 32768.0 : 0.0;
   std::printf("%.1f\n", rms > 0 ? 20.0 * std::log10(rms) : -200.0);
 }
@@ -213,10 +231,14 @@ int Run(int argc, char** argv) {
     PrintDiff(first, second, ReadRegion(a + 2, first));
   } else if (command == "level" && n == 3) {
     PrintLevel(a[0], std::atof(a[1]), std::atof(a[2]));
+  } else if (command == "seconds" && n == 1) {
+    const Wave wave(a[0]);
+    std::printf("%.2f\n", double(wave.frames) / wave.rate);
   } else {
     std::fprintf(stderr,
                  "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
-                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | level WAV FROM_S TO_S\n",
+                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | level WAV FROM_S TO_S | "
+                 "seconds WAV\n",
                  argv[0]);
     return 2;
   }

@@ -74,6 +74,10 @@ void PlayInputScriptText(const std::string& text, const std::string& name) {
   Playback& playback = CurrentPlayback();
   playback.script = InputScript();
   playback.script.Parse(text, name);
+  // The script's joysticks are there from its start, so the game's look for joysticks finds them.
+  if (playback.script.JoysticksNamed() > 0) {
+    Devices().ScriptedJoystick(playback.script.JoysticksNamed() - 1);
+  }
   playback.startMs = timeGetTime();
   playback.active = true;
 }

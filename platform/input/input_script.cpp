@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/input/device_state.h"
+
 namespace plat::input {
 namespace {
 
@@ -18,6 +20,26 @@ bool ToUpDown(const std::string& token, int& out) {
   if (token != "down" && token != "up") return false;
   out = token == "down" ? 1 : 0;
   return true;
+}
+
+// The joystick lines' words after "joy": an optional index J, then "axis A VALUE" or
+// "button N down|up". False when they do not read so.
+bool ReadJoystickEvent(const std::vector<std::string>& t, int& joystick, bool& isAxis, int& a,
+                       int& b) {
+  std::size_t at = 2;
+  joystick = 0;
+  if (at < t.size() && ToInt(t[at], joystick)) {
+    if (joystick < 0 || joystick >= kMaxJoysticks) return false;
+    ++at;
+  }
+  if (at + 3 != t.size()) return false;
+  isAxis = t[at] == "axis";
+  if (isAxis) {
+    return ToInt(t[at + 1], a) && a >= 0 && a < kJoystickAxes && ToInt(t[at + 2], b) &&
+           b >= -32768 && b <= 32767;
+  }
+  return t[at] == "button" && ToInt(t[at + 1], a) && a >= 0 && a < kJoystickButtons &&
+         ToUpDown(t[at + 2], b);
 }
 
 }  // namespace
@@ -69,6 +91,17 @@ int InputScript::Parse(const std::string& text, const std::string& name) {
       ok = t.size() == 3 && (t[2] == "0" || t[2] == "1");
       e.a = ok && t[2] == "1";
       if (!ok) fail("expected \"MS focus 0|1\"");
+    } else if (what == "joy") {
+      bool isAxis = false;
+      ok = ReadJoystickEvent(t, e.joystick, isAxis, e.a, e.b);
+      e.kind = isAxis ? Kind::JoyAxis : Kind::JoyButton;
+      if (ok) {
+        joysticksNamed_ = std::max(joysticksNamed_, e.joystick + 1);
+      } else {
+        fail(
+            "expected \"MS joy [J] axis A VALUE\" (J 0..15, A 0..5, VALUE -32768..32767) or "
+            "\"MS joy [J] button N down|up\" (N 0..31)");
+      }
     } else if (what == "quit") {
       ok = t.size() == 2;
       if (!ok) fail("expected \"MS quit\"");
@@ -108,6 +141,12 @@ void InputScript::PlayUntil(std::uint32_t elapsedMs, ScriptedInput& input) {
         break;
       case Kind::Quit:
         input.Quit();
+        break;
+      case Kind::JoyAxis:
+        input.JoyAxis(e.joystick, e.a, e.b);
+        break;
+      case Kind::JoyButton:
+        input.JoyButton(e.joystick, e.a, e.b != 0);
         break;
     }
   }

@@ -1,5 +1,6 @@
 // Scripted input and input scripts: parsing, timing by the layer clock, quitting.
 #include <string>
+#include <vector>
 
 #include "input_fixture.h"
 #include "platform/input/input_script.h"
@@ -75,6 +76,92 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumberAndSkipped) {
   }
   EXPECT_EQ(err.find("demo.txt:3:"), std::string::npos);
   EXPECT_EQ(err.find("demo.txt:13:"), std::string::npos);
+}
+
+TEST(InputScript, JoystickLinesReadOrAreReportedWithTheirNumber) {
+  struct Case {
+    const char* line;
+    bool good;
+  };
+  const Case cases[] = {
+      {"0 joy axis 0 -32768", true},
+      {"0 joy 1 axis 5 32767", true},
+      {"0 joy button 31 down", true},
+      {"0 joy 15 button 0 up", true},
+      {"0 joy", false},
+      {"0 joy axis", false},
+      {"0 joy axis 0", false},
+      {"0 joy axis 6 0", false},
+      {"0 joy axis -1 0", false},
+      {"0 joy axis 0 32768", false},
+      {"0 joy axis 0 -40000", false},
+      {"0 joy axis x 0", false},
+      {"0 joy axis 0 1 2", false},
+      {"0 joy 16 axis 0 0", false},
+      {"0 joy -1 axis 0 0", false},
+      {"0 joy button 32 down", false},
+      {"0 joy button 1 pressed", false},
+      {"0 joy button 1", false},
+      {"0 joy trigger 1 down", false},
+      {"0 joy 1 2 axis 0 0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    plat::input::InputScript script;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(script.Parse(std::string("# joystick\n") + c.line + "\n", "joy.txt"), c.good ? 0 : 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.good) {
+      EXPECT_EQ(err, "");
+      EXPECT_FALSE(script.Finished());
+    } else {
+      EXPECT_NE(err.find("input script: joy.txt:2: expected \"MS joy [J] axis"), std::string::npos)
+          << err;
+      EXPECT_TRUE(script.Finished());
+      EXPECT_EQ(script.JoysticksNamed(), 0);
+    }
+  }
+}
+
+// The joysticks a script names are attached when it is read, before the game looks for them;
+// its lines then move their axes and buttons by the clock.
+TEST_F(InputTest, ScriptedJoysticksAreThereFromTheStartAndMoveByTheClock) {
+  plat::ManualClock clock(0);
+  plat::SetClock(&clock);
+  plat::input::PlayInputScriptText(
+      "100 joy axis 0 -20000\n"
+      "100 joy 1 button 3 down\n"
+      "200 joy axis 0 0\n"
+      "200 joy 1 button 3 up\n",
+      "joy.txt");
+  std::vector<DIDEVICEINSTANCEA> found;
+  EXPECT_EQ(di_->EnumDevices(
+                DI8DEVCLASS_GAMECTRL,
+                [](const DIDEVICEINSTANCEA* instance, void* ref) -> BOOL {
+                  static_cast<std::vector<DIDEVICEINSTANCEA>*>(ref)->push_back(*instance);
+                  return DIENUM_CONTINUE;
+                },
+                &found, DIEDFL_ATTACHEDONLY),
+            DI_OK);
+  EXPECT_EQ(found.size(), 2u);
+  ASSERT_EQ(Devices().GetJoysticks().size(), 2u);
+
+  struct Step {
+    std::uint32_t at;
+    std::int32_t x;
+    bool button;
+    std::uint32_t presses;
+  };
+  const Step steps[] = {{0, 0, false, 0}, {100, -20000, true, 1}, {200, 0, false, 1}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.at);
+    clock.Set(s.at);
+    plat::win::PumpEvents();
+    const auto& joysticks = Devices().GetJoysticks();
+    EXPECT_EQ(joysticks[0].axes[0], s.x);
+    EXPECT_EQ(joysticks[1].buttons[3].down, s.button);
+    EXPECT_EQ(joysticks[1].buttons[3].presses, s.presses);
+  }
 }
 
 TEST_F(InputTest, ScriptEventsOfEveryKindInTimeOrder) {
