@@ -79,17 +79,12 @@ void Affiliation::ReadConfig() {
     if (!block || !block->FindByName("type")) continue;
     const String type = GetBlockType(block);
     if (type == "systemspeaker") {
-      auto speaker = std::make_unique<ObjectInfo>();
-      speaker->Load(block);
-      systemSpeaker_ = speaker.get();
-      speakerStore_.push_back(std::move(speaker));
+      systemSpeaker_ = StoredSpeaker<ObjectInfo>(block);
     } else if (type == "person") {
-      auto person = std::make_unique<SpeakerInfo>();
-      person->Load(block);
+      auto* person = StoredSpeaker<SpeakerInfo>(block);
       person->SetFallback(defaultPerson_);
-      persons_.push_back(person.get());
-      if (String(person->GetName()) == "default") defaultPerson_ = person.get();
-      speakerStore_.push_back(std::move(person));
+      persons_.push_back(person);
+      if (String(person->GetName()) == "default") defaultPerson_ = person;
     } else if (type == "head") {
       if (block->FindByName("theme-color")) {
         themeColor_ = ParseColorOrWhite(GetConfigValue("theme-color", block));
@@ -104,6 +99,17 @@ void Affiliation::ReadConfig() {
   }
   SpeakerInfo* own = speaker_ ? speaker_->GetSpeakerReference() : nullptr;
   if (own && defaultPerson_ && own != defaultPerson_) own->SetFallback(defaultPerson_);
+}
+
+template <class Info>
+Info* Affiliation::StoredSpeaker(ConfigBlock* block) {
+  std::unique_ptr<ObjectInfo>& stored = speakerStore_[block];
+  if (!stored) {
+    auto speaker = std::make_unique<Info>();
+    speaker->Load(block);
+    stored = std::move(speaker);
+  }
+  return static_cast<Info*>(stored.get());
 }
 
 // ---- Relations ---------------------------------------------------------------------------------

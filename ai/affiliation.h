@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ports/factions.h"
@@ -111,6 +112,9 @@ class Affiliation : public WorldObject, public AffiliationPort {
   void StartAfresh();
   // The "systemspeaker", "person" and "head" blocks.
   void ReadConfig();
+  // The speaker record read from the block, read when it is first asked for.
+  template <class Info>
+  Info* StoredSpeaker(ConfigBlock* block);
 
   std::vector<Affiliation*> enemies_;              // not owned; may hold an entry twice
   std::vector<Affiliation*> allies_;               // not owned
@@ -118,8 +122,10 @@ class Affiliation : public WorldObject, public AffiliationPort {
   ObjectInfo* systemSpeaker_ = nullptr;
   std::vector<SpeakerInfo*> persons_;
   SpeakerInfo* defaultPerson_ = nullptr;
-  // Every speaker record this faction ever read: crafts keep pointing at them across reloads.
-  std::vector<std::unique_ptr<ObjectInfo>> speakerStore_;
+  // Every speaker record this faction read, by its block (the Engine keeps a file's blocks for
+  // its life): a reload takes the records read before, so that crafts keep pointing at them and
+  // a new game does not add a set.
+  std::unordered_map<const ConfigBlock*, std::unique_ptr<ObjectInfo>> speakerStore_;
   Color themeColor_{1.0f, 1.0f, 1.0f};
   bool hostileByNature_ = false;
   bool onAlert_ = false;

@@ -425,4 +425,24 @@ TEST_F(AffiliationTest, TwoResetsInARowKeepOneAffiliationPerFileInPlace) {
                                               "Reset: Mute Monks", "Reset: Red Band"}));
 }
 
+TEST_F(AffiliationTest, ResetsTakeTheSpeakerRecordsReadBefore) {
+  // Every new game resets the sides: their speakers stay the records crafts point at, and no
+  // new set piles up.
+  ResetAffiliations(*engine);
+  auto* blue = static_cast<Affiliation*>(engine->FindNamedEntry("affiliation-blue"));
+  ASSERT_NE(blue, nullptr);
+  ObjectInfo* control = blue->GetSystemSpeaker();
+  ObjectInfo* ace = blue->GetPerson("ace", false);
+  SpeakerInfo* fallback = blue->GetDefaultPerson();
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(ace, nullptr);
+  for (int reset = 0; reset < 2; ++reset) {
+    ResetAffiliations(*engine);
+    EXPECT_EQ(blue->GetSystemSpeaker(), control);
+    EXPECT_EQ(blue->GetPerson("ace", false), ace);
+    EXPECT_EQ(blue->GetDefaultPerson(), fallback);
+    EXPECT_EQ(blue->GetPersonCount(), 3);
+  }
+}
+
 }  // namespace
