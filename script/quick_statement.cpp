@@ -25,8 +25,8 @@ using AssignRoutine = bool (*)(ScriptThread&, const ScriptProgram&);
 
 // The most operations of the operations shape (longer expressions have no quick form).
 constexpr std::size_t kMaxOperations = 32;
-// Operator codes the binary shape has routines for (kOpNone to kOpNot).
-constexpr std::int32_t kOperatorCodes = kOpNot + 1;
+// Operator codes the binary shape has routines for (kOpNone to kOpLe).
+constexpr std::int32_t kOperatorCodes = kOpLe + 1;
 
 // --- The expressions, each read over bound variables (the statement has tested its slots):
 // false when a variable holds what the expression does not take.

@@ -84,6 +84,25 @@ TEST(ScriptEquivalenceTest, NumbersTruthAndOrder) {
   ExpectResults(cases);
 }
 
+// ">=" and "<=" on every path: the quick forms of loops, conditionals and assignments, the
+// number path, texts read as numbers and the general evaluation beside a call.
+TEST(ScriptEquivalenceTest, GreaterOrEqualAndLessOrEqual) {
+  const NumberCase cases[] = {
+      {"$r = ((3 >= 3) + (2 * (2 >= 3))) + ((4 * (3 <= 3)) + (8 * (4 <= 3)))", 5},
+      {"$i = 0; while ($i <= 4) { $i = $i + 1 }; $r = $i", 5},
+      {"$i = 9; while ($i >= 4) { $i = $i - 1 }; $r = $i", 3},
+      {"$a = 3; if ($a >= 3) { $r = 1 } else { $r = 2 }", 1},
+      {"$a = 3; if (3 <= $a) { $r = 1 } else { $r = 2 }", 1},
+      {"$a = 2.5; $b = 2.5; $r = ($a >= $b) + ($a <= $b)", 2},
+      {"$a = 1; $b = 2; $r = (($a * 2) >= ($b + 0)) + (($a - 1) <= ($b - 3))", 1},
+      {"$t = \"10\"; $r = ($t >= 10) + ($t <= 9)", 1},
+      {"$t = \"abc\"; $r = ($t >= 0) + ($t <= -1)", 1},
+      {"function two() { return 2 }; $r = (call two() >= 2) + (call two() <= 1)", 1},
+      {"$a = 3; $r = ! ($a >= 4)", 1},
+  };
+  ExpectResults(cases);
+}
+
 // The same expressions, run after outside code changed the type of $t between runs: the
 // number path must give way to texts and come back to numbers.
 TEST(ScriptEquivalenceTest, AVariableWhoseTypeChangesBetweenStatements) {
