@@ -146,7 +146,26 @@ TEST(ScriptEquivalenceTest, TextComparisonsAndReturnedValues) {
       {"$u = 0; if ($u == \"\") { $r = 1 } else { $r = 2 }", 2},
       {"$u = 5; if ($u != \"5\") { $r = 1 } else { $r = 2 }", 2},
       {"if ($never == \"\") { $r = 1 } else { $r = 2 }", 1},  // bound on first use
+      // Literals of 8 to 16 characters are compared as two words, longer ones as texts.
+      {"$u = \"hello world\"; if ($u == \"hello world\") { $r = 1 } else { $r = 2 }", 1},
+      {"$u = \"hello worle\"; if ($u == \"hello world\") { $r = 1 } else { $r = 2 }", 2},
+      {"$u = \"hellx world\"; if ($u != \"hello world\") { $r = 1 } else { $r = 2 }", 1},
+      {"$u = \"abcdefgXijklmnop\"; $r = ($u == \"abcdefghijklmnop\")", 0},
+      {"$u = \"abcdefghijklmnop\"; $r = ($u == \"abcdefghijklmnop\")", 1},
+      {"$u = \"abcdefghiXklmnopq\"; if ($u == \"abcdefghijklmnopq\") { $r = 1 } else { $r = 2 }",
+       2},
+      {"$u = \"wxrld\"; if ($u == \"world\") { $r = 1 } else { $r = 2 }", 2},
+      {"$u = \"start\"; $n = 0; while ($u != \"done!done\") {"
+       "  $n = $n + 1; if ($n > 2) { $u = \"done!done\" } }; $r = $n",
+       3},
       {"function f() { return 2 > 1 }; if (call f()) { $r = 1 } else { $r = 2 }", 1},
+      // "$x = call f()" of a function that only returns: numbers stored at once, texts as the
+      // call gives them.
+      {"function f() { return $i * 2 }; $i = 3; $r = call f()", 6},
+      {"function f() { return 2 > 1 }; $r = 5; $r = call f()", 1},
+      {"function f() { return $t }; $t = \"7\"; $r = call f(); $r = $r + 1", 71},
+      {"function f() { return $never + 1 }; $r = call f()", 1},
+      {"function f() { return $i + 1 }; $i = 0; while ($i < 5) { $i = call f() }; $r = $i", 5},
       {"function f() { return $i + 1 }; $i = 1; if (call f()) { $r = 1 } else { $r = 2 }", 2},
       {"function f() { return $i + 1 }; $i = 1; $r = call f() + call f()", 4},
       {"function f() { $q = 1 }; $r = 3; $r = call f()", 0},
