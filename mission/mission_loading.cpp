@@ -7,7 +7,7 @@
 #include "core/data_paths.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
-#include "mission/conversation.h"
+#include "mission/conversation_reader.h"
 #include "mission/objective.h"
 
 namespace {
@@ -35,32 +35,19 @@ String ShortName(const char* missionName) {
   return String(point ? point + 1 : "");
 }
 
-// The conversations of "conversations\" + short name + ".ini", when that file exists: a
-// "conversation" block starts one, a "branch" block adds a branch to the latest conversation, a
-// "line" block a line to the latest branch (also one of an earlier conversation). Each
-// conversation is begun once its blocks are read.
+// The conversations of "conversations\" + short name + ".ini", when that file exists.
 void ReadConversations(Engine& engine, const String& shortName) {
   const String path = ScriptPath() + "conversations\\" + shortName + ".ini";
   if (!FileExists(path.GetText())) return;
   BlockList texts(true);
   LoadConfigBlocks(&texts, path.GetText(), 0);
-  Conversation* conversation = nullptr;
-  ConversationBranch* branch = nullptr;
+  ConversationReader reader(engine);
   for (const auto* node = texts.FirstNode(); node; node = node->next) {
     ConfigBlock block(true);
     ParseConfigBlock(&block, *node->value);
-    const String type = GetBlockType(&block);
-    if (type == "conversation") {
-      if (conversation) conversation->Begin();
-      conversation = new Conversation(&block);
-      engine.AddConversation(conversation);
-    } else if (type == "branch" && conversation) {
-      branch = conversation->AddBranch(&block);
-    } else if (type == "line" && branch) {
-      branch->AddLine(&block);
-    }
+    reader.Read(block);
   }
-  if (conversation) conversation->Begin();
+  reader.Finish();
 }
 
 }  // namespace

@@ -413,10 +413,10 @@ ScriptValue ScriptApplyOperator(std::int32_t code, const ScriptValue& left,
     case kOpNe:
       return Flag(!Equal(left, right));
     case kOpLt:
-    case kOpGt: {
-      const double x = NumberOf(left), y = NumberOf(right);
-      return Flag(code == kOpLt ? x < y : x > y);
-    }
+    case kOpGt:
+    case kOpGe:
+    case kOpLe:
+      return Flag(script_number::Compare(code, NumberOf(left), NumberOf(right)));
     case kOpNot:
       return Flag(!(left.number > 0));
     default:

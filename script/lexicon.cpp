@@ -14,7 +14,7 @@ struct NamedCode {
   std::int32_t code;
 };
 
-constexpr std::array<NamedCode, 11> kOperators = {{
+constexpr std::array<NamedCode, 13> kOperators = {{
     {"+", kOpAdd},
     {"-", kOpSub},
     {"*", kOpMul},
@@ -26,6 +26,8 @@ constexpr std::array<NamedCode, 11> kOperators = {{
     {">", kOpGt},
     {"=", kOpAssign},
     {"!", kOpNot},
+    {">=", kOpGe},
+    {"<=", kOpLe},
 }};
 
 // Ids 16 and 43 have no name; two names share id 8.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-// Operator codes. There is no precedence between them, no division and no "<=" or ">=".
+// Operator codes. There is no precedence between them and no division.
 enum ScriptOperator : std::int32_t {
   kOpNone = 0,
   kOpAssign = 1,  // "="
@@ -23,6 +23,8 @@ enum ScriptOperator : std::int32_t {
   kOpLt = 9,      // "<"
   kOpGt = 10,     // ">"
   kOpNot = 11,    // "!" (one operand)
+  kOpGe = 12,     // ">="
+  kOpLe = 13,     // "<="
 };
 
 // Built-in function ids the script layer itself knows by number (the dispatcher's table has

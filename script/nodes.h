@@ -152,6 +152,8 @@ struct ScriptQuickForm {
   std::int32_t target = -1;  // kAssign: the target's slot
   ScriptQuickLeaf left, right;
   std::string_view text;             // kTextCompare: the literal's text (owned by its constant)
+  std::uint64_t textFirst = 0;       // kTextCompare, 4 to 16 characters: its first and last
+  std::uint64_t textLast = 0;        // words (4 or 8 bytes)
   const ScriptCall* call = nullptr;  // kAssignCall: a call of the script's own function
   std::vector<ScriptQuickOperation> operations;
   // The highest variable slot the form reads or writes (-1 for none): its routines run only

@@ -33,11 +33,29 @@ struct StatementText {
   bool endedBySemicolon = false;
 };
 
+// Follows the double quotes of a run of tokens: a quoted text, its quotes included, is text,
+// so nothing in it (";", braces, parentheses, comment marks) counts as structure.
+class QuoteTracker {
+ public:
+  // Whether the token is part of a quoted text (an opening or closing quote counts).
+  bool Quoted(std::string_view token) {
+    if (token == "\"") {
+      inQuote_ = !inQuote_;
+      return true;
+    }
+    return inQuote_;
+  }
+
+ private:
+  bool inQuote_ = false;
+};
+
 // The remaining text always starts on a token boundary, so its tokens are the rest of the
 // block's tokens: the block is cut once and each statement continues where the last ended.
 StatementText CutStatement(TokenRun block, std::size_t from, bool& inComment) {
   const std::span<const std::string_view> tokens = block.tokens;
   StatementText statement(block);
+  QuoteTracker quotes;
   bool foundOperator = false;
   int braces = 0;
   std::size_t at = from;
@@ -48,11 +66,12 @@ StatementText CutStatement(TokenRun block, std::size_t from, bool& inComment) {
       if (token == "*/") inComment = false;
       continue;
     }
-    if (token == "/*") {
+    const bool quoted = quotes.Quoted(token);
+    if (!quoted && token == "/*") {
       inComment = true;
       continue;
     }
-    if (token == ";" && braces == 0) {
+    if (!quoted && token == ";" && braces == 0) {
       statement.endedBySemicolon = true;
       break;
     }
@@ -61,12 +80,13 @@ StatementText CutStatement(TokenRun block, std::size_t from, bool& inComment) {
     if (!statement.first.empty()) statement.text.Take(index);
     if (!isFirst && !statement.first.empty() && statement.first[0] == '$') {
       if (foundOperator) {
-        if (token != ";") statement.rightSide.Take(index);
-      } else if (const std::int32_t code = ScriptOperatorFromText(token); code != 0) {
+        if (quoted || token != ";") statement.rightSide.Take(index);
+      } else if (const std::int32_t code = quoted ? 0 : ScriptOperatorFromText(token); code != 0) {
         foundOperator = true;
         statement.assignmentCode = code;
       }
     }
+    if (quoted) continue;
     if (token == "{") ++braces;
     if (token == "}") --braces;
   }
@@ -93,11 +113,15 @@ BlockPieces CutConditionAndBlocks(TokenRun run, bool allowElse) {
   enum class Phase { kBefore, kOpen, kClosed } phase = Phase::kBefore;
   const std::string_view text = run.text;
   BlockPieces pieces(run);
+  QuoteTracker quotes;
   int parens = 0, braces = 0;
   for (std::size_t at = 0; at < run.tokens.size(); ++at) {
     const std::string_view token = run.tokens[at];
+    const bool quoted = quotes.Quoted(token);
     if (phase != Phase::kClosed) {
-      if (token == "(") {
+      if (quoted) {
+        if (parens >= 1) pieces.condition.Take(at);
+      } else if (token == "(") {
         if (parens >= 1) pieces.condition.Take(at);
         ++parens;
         if (phase == Phase::kBefore) phase = Phase::kOpen;
@@ -118,19 +142,21 @@ BlockPieces CutConditionAndBlocks(TokenRun run, bool allowElse) {
       ReportParseError("Error parsing expression for conditional - unexpected '" +
                        std::string(token) + "':\n" + std::string(text));
     }
-    if (token == "(") ++parens;
-    if (token == ")") --parens;
-    if (token == "{") {
-      if (braces++ == 0) continue;
-    } else if (token == "}") {
-      if (--braces <= 0) continue;
-    } else if (token == "else" && braces == 0) {
-      if (!allowElse) continue;
-      if (pieces.sawElse) {
-        ReportParseError("Error parsing conditional - unexpected 'else':\n" + std::string(text));
+    if (!quoted) {
+      if (token == "(") ++parens;
+      if (token == ")") --parens;
+      if (token == "{") {
+        if (braces++ == 0) continue;
+      } else if (token == "}") {
+        if (--braces <= 0) continue;
+      } else if (token == "else" && braces == 0) {
+        if (!allowElse) continue;
+        if (pieces.sawElse) {
+          ReportParseError("Error parsing conditional - unexpected 'else':\n" + std::string(text));
+        }
+        pieces.sawElse = true;
+        continue;
       }
-      pieces.sawElse = true;
-      continue;
     }
     if (braces > 0) (pieces.sawElse ? pieces.elseText : pieces.thenText).Take(at);
   }
@@ -149,6 +175,7 @@ void ParseFunctionDefinition(TokenRun run, TokenRun block, std::size_t from) {
   enum class Phase { kName, kParameters, kAfterParameters, kBody, kDone } phase = Phase::kName;
   std::string name, parameters;
   TakenTokens body(run);
+  QuoteTracker bodyQuotes;
   bool nameEnded = false;
   int braces = 0;
   for (std::size_t at = 0; at < run.tokens.size(); ++at) {
@@ -177,11 +204,13 @@ void ParseFunctionDefinition(TokenRun run, TokenRun block, std::size_t from) {
         }
         break;
       case Phase::kBody:
-        if (token == "{") ++braces;
-        if (token == "}" && --braces == 0) {
-          // Only the first group that holds any token counts.
-          phase = body.Text().empty() ? Phase::kAfterParameters : Phase::kDone;
-          break;
+        if (!bodyQuotes.Quoted(token)) {
+          if (token == "{") ++braces;
+          if (token == "}" && --braces == 0) {
+            // Only the first group that holds any token counts.
+            phase = body.Text().empty() ? Phase::kAfterParameters : Phase::kDone;
+            break;
+          }
         }
         body.Take(at);
         break;

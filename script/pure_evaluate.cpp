@@ -98,10 +98,10 @@ void Apply(std::int32_t code, PureValue& left, PureValue& right, PureValue& out)
       SetFlag(out, !Equal(left, right));
       return;
     case kOpLt:
-      SetFlag(out, NumberOf(left) < NumberOf(right));
-      return;
     case kOpGt:
-      SetFlag(out, NumberOf(left) > NumberOf(right));
+    case kOpGe:
+    case kOpLe:
+      SetFlag(out, script_number::Compare(code, NumberOf(left), NumberOf(right)));
       return;
     case kOpNot:
       SetFlag(out, !(left.Number() > 0));

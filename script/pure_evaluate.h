@@ -58,6 +58,22 @@ struct Number {
 
 [[gnu::always_inline]] inline Number Flag(bool value) { return {value ? 1.0 : 0.0, value}; }
 
+// The comparisons "<", ">", ">=" and "<=" of two numbers; false for any other code.
+[[gnu::always_inline]] inline bool Compare(std::int32_t code, double left, double right) {
+  switch (code) {
+    case kOpLt:
+      return left < right;
+    case kOpGt:
+      return left > right;
+    case kOpGe:
+      return left >= right;
+    case kOpLe:
+      return left <= right;
+    default:
+      return false;
+  }
+}
+
 // ScriptApplyOperator for two numbers.
 [[gnu::always_inline]] inline Number Apply(std::int32_t code, Number left, Number right) {
   switch (code) {
@@ -81,9 +97,10 @@ struct Number {
     case kOpNe:
       return Flag(left.number != right.number);
     case kOpLt:
-      return Flag(left.number < right.number);
     case kOpGt:
-      return Flag(left.number > right.number);
+    case kOpGe:
+    case kOpLe:
+      return Flag(Compare(code, left.number, right.number));
     case kOpNot:
       return Flag(!(left.number > 0));
     default:

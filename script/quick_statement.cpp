@@ -25,8 +25,8 @@ using AssignRoutine = bool (*)(ScriptThread&, const ScriptProgram&);
 
 // The most operations of the operations shape (longer expressions have no quick form).
 constexpr std::size_t kMaxOperations = 32;
-// Operator codes the binary shape has routines for (kOpNone to kOpNot).
-constexpr std::int32_t kOperatorCodes = kOpNot + 1;
+// Operator codes the binary shape has routines for (kOpNone to kOpLe).
+constexpr std::int32_t kOperatorCodes = kOpLe + 1;
 
 // --- The expressions, each read over bound variables (the statement has tested its slots):
 // false when a variable holds what the expression does not take.
@@ -148,14 +148,29 @@ bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
          operations[2].operatorCode < kOperatorCodes;
 }
 
-// "$x == text" (kEqual) or "$x != text" while $x holds a text.
-template <bool kEqual>
+// "$x == text" (kEqual) or "$x != text" while $x holds a text. A literal of 4 to 16 characters
+// is compared as two words of Word (its words read when the form was made); others through
+// short_text::Same (Word void).
+template <bool kEqual, class Word>
 struct TextCompareExpression {
   [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
                                           Number& out) {
     const SymbolTable::Symbol& record = thread.RecordOf(form.left.slot);
     if (record.type != ScriptValue::kText) return false;
-    const bool equal = short_text::Same(SymbolTable::TextOf(record), form.text);
+    const std::string_view text = SymbolTable::TextOf(record);
+    bool equal;
+    if constexpr (std::is_void_v<Word>) {
+      equal = short_text::Same(text, form.text);
+    } else {
+      const std::size_t n = form.text.size();
+      if (text.size() != n) {
+        equal = false;
+      } else {
+        const auto ends = short_text::LoadEnds<Word>(text.data(), n);
+        equal = ((ends.first ^ static_cast<Word>(form.textFirst)) |
+                 (ends.last ^ static_cast<Word>(form.textLast))) == 0;
+      }
+    }
     out = script_number::Flag(kEqual ? equal : !equal);
     return true;
   }
@@ -204,11 +219,39 @@ struct AssignStatement {
   }
 };
 
+// The call of a function whose body only returns a number expression, while its variables hold
+// numbers: the number is stored as the call would store it (the return register, which only
+// the call itself reads, is left alone). Nothing in such a body can wait, yield, open or end
+// anything, so the statement stays quick. False, with nothing done, in every other case.
+[[gnu::always_inline]] inline bool AssignReturnedNumber(ScriptThread& thread,
+                                                        const ScriptProgram& statement,
+                                                        const ScriptCall& call) {
+  const ScriptProgram* program = thread.GetProgram();
+  if (call.extra < 0 || call.extra >= program->FunctionCount() || statement.quick.target < 0 ||
+      !thread.SlotsBound(statement.quick.target) || thread.IsFinished() ||
+      !thread.HasFunctionStatementLeft()) {
+    return false;
+  }
+  const ScriptProgram& body = *program->functions[static_cast<std::size_t>(call.extra)];
+  if (body.kind != ScriptProgram::kReturn || !body.expression || !body.expression->pure) {
+    return false;
+  }
+  double number;
+  std::uint8_t truth;
+  if (!EvaluatePureNumber(*body.expression, thread, number, truth)) return false;
+  thread.EnterFunction();
+  thread.CountFunctionStatement();
+  thread.LeaveFunction();
+  SymbolTable::StoreNumber(thread.RecordOf(statement.quick.target), number);
+  return true;
+}
+
 // "$x = call f()" of one of the script's own functions without arguments, while the built-in
 // behaviour runs such calls.
 ScriptQuickStep AssignUserCall(ScriptThread& thread, ScriptProgram& statement) {
   const ScriptCall& call = *statement.quick.call;
   if (!IsPlainUserCall(call)) return General(thread, statement);
+  if (AssignReturnedNumber(thread, statement, call)) return {statement.next.get(), false};
   ScriptAssignUserCall(*statement.variable, call, thread);
   return {statement.next.get(), true};
 }
@@ -305,6 +348,23 @@ Routines PairOfPairsRoutines(std::int32_t code,
   return kRoutines[static_cast<std::size_t>(code)];
 }
 
+template <template <class> class Statement, bool kEqual>
+Routines TextCompareRoutines(std::size_t length) {
+  if (length >= 8 && length <= 16) {
+    return RoutinesOf<Statement, TextCompareExpression<kEqual, std::uint64_t>>();
+  }
+  if (length >= 4 && length < 8) {
+    return RoutinesOf<Statement, TextCompareExpression<kEqual, std::uint32_t>>();
+  }
+  return RoutinesOf<Statement, TextCompareExpression<kEqual, void>>();
+}
+
+template <template <class> class Statement>
+Routines TextCompareRoutines(const ScriptQuickForm& form) {
+  return form.operatorCode == kOpEq ? TextCompareRoutines<Statement, true>(form.text.size())
+                                    : TextCompareRoutines<Statement, false>(form.text.size());
+}
+
 template <template <class> class Statement>
 Routines RoutinesFor(const ScriptQuickForm& form) {
   switch (form.shape) {
@@ -322,8 +382,7 @@ Routines RoutinesFor(const ScriptQuickForm& form) {
       }
       return RoutinesOf<Statement, OperationsExpression>();
     case ScriptQuickForm::kTextCompare:
-      return form.operatorCode == kOpEq ? RoutinesOf<Statement, TextCompareExpression<true>>()
-                                        : RoutinesOf<Statement, TextCompareExpression<false>>();
+      return TextCompareRoutines<Statement>(form);
   }
   return {};
 }
@@ -419,6 +478,16 @@ bool TextCompareShape(const ScriptExpression& condition, ScriptQuickForm& form) 
   form.operatorCode = condition.operatorCode;
   form.left = {slot, 0, 0.0};
   form.text = constant->text.View();
+  const std::size_t n = form.text.size();
+  if (n >= 8 && n <= 16) {
+    const auto ends = short_text::LoadEnds<std::uint64_t>(form.text.data(), n);
+    form.textFirst = ends.first;
+    form.textLast = ends.last;
+  } else if (n >= 4 && n < 8) {
+    const auto ends = short_text::LoadEnds<std::uint32_t>(form.text.data(), n);
+    form.textFirst = ends.first;
+    form.textLast = ends.last;
+  }
   return true;
 }
 

@@ -56,6 +56,7 @@ void ScriptThread::Prepare() {
 void ScriptThread::SetScript(ScriptProgram* program) {
   program_ = program;
   Prepare();
+  UpdateStartHeld();
 }
 
 void ScriptThread::Reset() {
@@ -65,6 +66,7 @@ void ScriptThread::Reset() {
   finished_ = false;
   current_ = program_;
   ClearPending();
+  UpdateStartHeld();
 }
 
 void ScriptThread::Terminate() {
@@ -76,6 +78,7 @@ void ScriptThread::Terminate() {
 void ScriptThread::Finish() {
   current_ = nullptr;
   finished_ = true;
+  startHeld_ = true;
 }
 
 bool ScriptThread::ReportFunctionBudget() {
@@ -88,23 +91,42 @@ bool ScriptThread::ReportFunctionBudget() {
   return false;
 }
 
-// Inlined into Run, its one caller: a loop pass is a run of its own.
-[[gnu::always_inline]] inline bool ScriptThread::RunStatements(float seconds) {
-  if (finished_) return true;
+ScriptThread::StartCheck ScriptThread::CheckStart(float seconds) {
   if (!program_) {
     Terminate();
-    return true;
+    return StartCheck::kFinished;
   }
-  if (!pending_.empty()) return false;
+  if (!pending_.empty()) return StartCheck::kWait;
   if (stopPredicate_ && stopPredicate_(*this)) {
     Terminate();
-    return true;
+    return StartCheck::kFinished;
   }
   if (waitTimer_ > 0.0f) {
     waitTimer_ -= seconds;
-    if (waitTimer_ > 0.0f) return false;
+    if (waitTimer_ > 0.0f) return StartCheck::kWait;
   }
   waitTimer_ = 0.0f;
+  UpdateStartHeld();
+  return StartCheck::kRun;
+}
+
+void ScriptThread::ReportRunLimits(std::int32_t counter) const {
+  if (counter > kRunTimeWarning) {
+    ShowError("Error in script - maximum run time exceeded! Please add wait() calls.");
+  }
+  if (criticalCount_ > kCriticalSectionLimit) {
+    ShowError("Error in script - critical section too long!");
+  }
+}
+
+// Inlined into Run, its one caller: a loop pass is a run of its own, so what a run does before
+// and after its statements is kept short; the rare cases are out of line.
+[[gnu::always_inline]] inline bool ScriptThread::RunStatements(float seconds) {
+  if (startHeld_) [[unlikely]] {
+    if (finished_) return true;
+    const StartCheck check = CheckStart(seconds);
+    if (check != StartCheck::kRun) return check == StartCheck::kFinished;
+  }
   if (owner_) {
     if (const auto store = GetScriptHooks().ownerGlobalStore)
       globalStore_ = store(owner_, globalStore_);
@@ -155,29 +177,27 @@ bool ScriptThread::ReportFunctionBudget() {
   }
 
   lastLabel_ = yieldLabel_;
-  if (counter > kRunTimeWarning) {
-    ShowError("Error in script - maximum run time exceeded! Please add wait() calls.");
+  if (counter > kRunTimeWarning || criticalCount_ > kCriticalSectionLimit) [[unlikely]] {
+    ReportRunLimits(counter);
   }
-  if (criticalCount_ > kCriticalSectionLimit) {
-    ShowError("Error in script - critical section too long!");
-  }
-  if (!current_) current_ = PopStatement();
   if (!current_) {
-    Finish();
-    return true;
+    current_ = PopStatement();
+    if (!current_) {
+      Finish();
+      return true;
+    }
   }
   return false;
 }
 
 bool ScriptThread::Run(float seconds) {
-  const bool outer = running_;
-  running_ = true;
+  ++runDepth_;
   bool finished = false;
   {
     const script_runs::Scope run;
     finished = RunStatements(seconds);
   }
-  running_ = outer;
+  --runDepth_;
   return finished;
 }
 
@@ -199,12 +219,14 @@ ScriptProgram* ScriptThread::TopStatement() const {
 void ScriptThread::AddPendingAction(std::int32_t actionId) {
   if (!IsWaitingFor(actionId)) WaitingThreads().emplace(actionId, this);
   pending_.push_back(actionId);
+  startHeld_ = true;
 }
 
 void ScriptThread::RemovePendingAction(std::int32_t actionId) {
   if (!IsWaitingFor(actionId)) return;
   std::erase(pending_, actionId);
   ForgetWaiter(actionId, this);
+  UpdateStartHeld();
 }
 
 void ScriptThread::ClearPending() {
@@ -213,7 +235,10 @@ void ScriptThread::ClearPending() {
 
 void ScriptThread::EndPendingAction(std::int32_t actionId) {
   auto [first, last] = WaitingThreads().equal_range(actionId);
-  for (auto it = first; it != last; ++it) std::erase(it->second->pending_, actionId);
+  for (auto it = first; it != last; ++it) {
+    std::erase(it->second->pending_, actionId);
+    it->second->UpdateStartHeld();
+  }
   WaitingThreads().erase(first, last);
 }
 

@@ -134,7 +134,10 @@ class ScriptThread : public zObject {
   }
   std::int32_t GetOpenCount() const { return openCount_; }
 
-  void AddWait(float seconds) { waitTimer_ += seconds; }
+  void AddWait(float seconds) {
+    waitTimer_ += seconds;
+    UpdateStartHeld();
+  }
   float GetWaitTimer() const { return waitTimer_; }
   // Marks that a return statement ran (read by the call of a script's own function).
   void SetReturned(bool returned) { returned_ = returned; }
@@ -142,7 +145,7 @@ class ScriptThread : public zObject {
 
   // Around each call of one of the script's own functions.
   void EnterFunction() {
-    if (functionDepth_++ == 0 && !running_) functionStatements_ = 0;
+    if (functionDepth_++ == 0 && runDepth_ == 0) functionStatements_ = 0;
   }
   void LeaveFunction() { --functionDepth_; }
   // Counts a statement a function is about to run: false once the budget of the run is spent,
@@ -152,6 +155,8 @@ class ScriptThread : public zObject {
     return ReportFunctionBudget();
   }
   bool FunctionBudgetSpent() const { return functionStatements_ > kFunctionStatementsPerRun; }
+  // Whether CountFunctionStatement would give true.
+  bool HasFunctionStatementLeft() const { return functionStatements_ < kFunctionStatementsPerRun; }
   // Spends the rest of the budget: every call in progress ends without a value.
   void EndFunctionCalls() { functionStatements_ = kFunctionStatementsPerRun + 1; }
 
@@ -164,7 +169,10 @@ class ScriptThread : public zObject {
   // (null by default; objectives put themselves here).
   zObject* GetObjective() const { return objective_; }
   void SetObjective(zObject* objective) { objective_ = objective; }
-  void SetStopPredicate(StopPredicate predicate) { stopPredicate_ = std::move(predicate); }
+  void SetStopPredicate(StopPredicate predicate) {
+    stopPredicate_ = std::move(predicate);
+    UpdateStartHeld();
+  }
   // The label's continuation at which the previous run stopped.
   ScriptProgram* GetLastLabel() const { return lastLabel_; }
   void SetYieldLabel(ScriptProgram* label) { yieldLabel_ = label; }
@@ -175,6 +183,16 @@ class ScriptThread : public zObject {
   // Empties the pending list and leaves the table of waiting threads.
   void ClearPending();
   bool RunStatements(float seconds);
+  // What a run finds before its first statement: finished, waiting (for time or an action), or
+  // free to run (the wait timer then 0).
+  enum class StartCheck { kFinished, kWait, kRun };
+  [[gnu::noinline]] StartCheck CheckStart(float seconds);
+  void UpdateStartHeld() {
+    startHeld_ =
+        finished_ || !program_ || !pending_.empty() || stopPredicate_ || waitTimer_ != 0.0f;
+  }
+  // The messages of a run that went on too long.
+  [[gnu::noinline]] void ReportRunLimits(std::int32_t counter) const;
   // Removes every entry equal to the statement from the stack, keeping the others' order.
   void RemoveFromStack(ScriptProgram* statement);
   // Doubles the stack's room (at least 16 entries).
@@ -204,8 +222,12 @@ class ScriptThread : public zObject {
   std::vector<SymbolTable::Symbol*> records_;  // the records of slots_
   std::int32_t boundSlots_ = 0;                // records_[0, boundSlots_) are all set
   bool finished_ = false;
+  // Whether a run must check more than its statements before it starts (CheckStart): the thread
+  // is finished or has no program, waits for an action or for time, or has a stop predicate.
+  // Every change of those keeps it.
+  bool startHeld_ = true;
   bool returned_ = false;
-  bool running_ = false;
+  std::int32_t runDepth_ = 0;  // runs of this thread under way
   std::int32_t functionDepth_ = 0;
   std::int32_t functionStatements_ = 0;
 };

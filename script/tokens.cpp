@@ -5,7 +5,20 @@
 #include "core/tokenizer.h"
 
 std::vector<std::string_view> ScriptTokens(std::string_view text) {
-  return TokenViews(text, *TokenSeparators());
+  std::vector<std::string_view> tokens = TokenViews(text, *TokenSeparators());
+  // The game tokenizer has no "<=" or ">=": a "<" or ">" written directly before "=" is joined
+  // with it into one comparison token.
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < tokens.size(); ++at) {
+    std::string_view token = tokens[at];
+    if ((token == "<" || token == ">") && at + 1 < tokens.size() && tokens[at + 1] == "=") {
+      token = std::string_view(token.data(), 2);  // the two are adjacent in the text
+      ++at;
+    }
+    tokens[kept++] = token;
+  }
+  tokens.resize(kept);
+  return tokens;
 }
 
 TokenRun TokenRun::Part(std::size_t from, std::size_t to) const {

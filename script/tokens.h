@@ -1,7 +1,8 @@
 // The script parser's view of the game tokenizer: a text cut into its tokens (every
 // separator, blanks included, is a token of its own), as views into the text. A script is cut
 // once; each part that the parser hands down is a run of those tokens, or where it is not (a
-// comment or a line break left out of it) a text of its own, cut again.
+// comment or a line break left out of it) a text of its own, cut again. A "<" or ">" written
+// directly before "=" makes one token with it ("<=", ">=").
 #pragma once
 
 #include <cstddef>

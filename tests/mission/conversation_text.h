@@ -1,5 +1,5 @@
-// Conversations read from text whose blocks are separated by "BLOCK" lines, as a conversation
-// file groups them: each begun and put in the Engine's list.
+// Conversations read by the game's reader from text whose blocks are separated by "BLOCK" lines,
+// as a conversation file groups them: each begun and put in the Engine's list.
 #pragma once
 
 #include <sstream>
@@ -8,7 +8,7 @@
 
 #include "core/config_block.h"
 #include "engine/core/engine.h"
-#include "mission/conversation.h"
+#include "mission/conversation_reader.h"
 
 // The conversations of the text; the last one is returned (null when the text has none).
 inline Conversation* ReadConversations(Engine& engine, const std::string& text) {
@@ -21,22 +21,11 @@ inline Conversation* ReadConversations(Engine& engine, const std::string& text) 
       blocks.back() += line + "\n";
     }
   }
-  Conversation* conversation = nullptr;
-  ConversationBranch* branch = nullptr;
+  ConversationReader reader(engine);
   for (const std::string& blockText : blocks) {
     ConfigBlock block(true);
     ParseBlock(&block, "\n", String(blockText.c_str()));
-    const String type = GetBlockType(&block);
-    if (type == "conversation") {
-      if (conversation) conversation->Begin();
-      conversation = new Conversation(&block);
-      engine.AddConversation(conversation);
-    } else if (type == "branch" && conversation) {
-      branch = conversation->AddBranch(&block);
-    } else if (type == "line" && branch) {
-      branch->AddLine(&block);
-    }
+    reader.Read(block);
   }
-  if (conversation) conversation->Begin();
-  return conversation;
+  return reader.Finish();
 }

@@ -84,6 +84,25 @@ TEST(ScriptEquivalenceTest, NumbersTruthAndOrder) {
   ExpectResults(cases);
 }
 
+// ">=" and "<=" on every path: the quick forms of loops, conditionals and assignments, the
+// number path, texts read as numbers and the general evaluation beside a call.
+TEST(ScriptEquivalenceTest, GreaterOrEqualAndLessOrEqual) {
+  const NumberCase cases[] = {
+      {"$r = ((3 >= 3) + (2 * (2 >= 3))) + ((4 * (3 <= 3)) + (8 * (4 <= 3)))", 5},
+      {"$i = 0; while ($i <= 4) { $i = $i + 1 }; $r = $i", 5},
+      {"$i = 9; while ($i >= 4) { $i = $i - 1 }; $r = $i", 3},
+      {"$a = 3; if ($a >= 3) { $r = 1 } else { $r = 2 }", 1},
+      {"$a = 3; if (3 <= $a) { $r = 1 } else { $r = 2 }", 1},
+      {"$a = 2.5; $b = 2.5; $r = ($a >= $b) + ($a <= $b)", 2},
+      {"$a = 1; $b = 2; $r = (($a * 2) >= ($b + 0)) + (($a - 1) <= ($b - 3))", 1},
+      {"$t = \"10\"; $r = ($t >= 10) + ($t <= 9)", 1},
+      {"$t = \"abc\"; $r = ($t >= 0) + ($t <= -1)", 1},
+      {"function two() { return 2 }; $r = (call two() >= 2) + (call two() <= 1)", 1},
+      {"$a = 3; $r = ! ($a >= 4)", 1},
+  };
+  ExpectResults(cases);
+}
+
 // The same expressions, run after outside code changed the type of $t between runs: the
 // number path must give way to texts and come back to numbers.
 TEST(ScriptEquivalenceTest, AVariableWhoseTypeChangesBetweenStatements) {
@@ -127,7 +146,26 @@ TEST(ScriptEquivalenceTest, TextComparisonsAndReturnedValues) {
       {"$u = 0; if ($u == \"\") { $r = 1 } else { $r = 2 }", 2},
       {"$u = 5; if ($u != \"5\") { $r = 1 } else { $r = 2 }", 2},
       {"if ($never == \"\") { $r = 1 } else { $r = 2 }", 1},  // bound on first use
+      // Literals of 8 to 16 characters are compared as two words, longer ones as texts.
+      {"$u = \"hello world\"; if ($u == \"hello world\") { $r = 1 } else { $r = 2 }", 1},
+      {"$u = \"hello worle\"; if ($u == \"hello world\") { $r = 1 } else { $r = 2 }", 2},
+      {"$u = \"hellx world\"; if ($u != \"hello world\") { $r = 1 } else { $r = 2 }", 1},
+      {"$u = \"abcdefgXijklmnop\"; $r = ($u == \"abcdefghijklmnop\")", 0},
+      {"$u = \"abcdefghijklmnop\"; $r = ($u == \"abcdefghijklmnop\")", 1},
+      {"$u = \"abcdefghiXklmnopq\"; if ($u == \"abcdefghijklmnopq\") { $r = 1 } else { $r = 2 }",
+       2},
+      {"$u = \"wxrld\"; if ($u == \"world\") { $r = 1 } else { $r = 2 }", 2},
+      {"$u = \"start\"; $n = 0; while ($u != \"done!done\") {"
+       "  $n = $n + 1; if ($n > 2) { $u = \"done!done\" } }; $r = $n",
+       3},
       {"function f() { return 2 > 1 }; if (call f()) { $r = 1 } else { $r = 2 }", 1},
+      // "$x = call f()" of a function that only returns: numbers stored at once, texts as the
+      // call gives them.
+      {"function f() { return $i * 2 }; $i = 3; $r = call f()", 6},
+      {"function f() { return 2 > 1 }; $r = 5; $r = call f()", 1},
+      {"function f() { return $t }; $t = \"7\"; $r = call f(); $r = $r + 1", 71},
+      {"function f() { return $never + 1 }; $r = call f()", 1},
+      {"function f() { return $i + 1 }; $i = 0; while ($i < 5) { $i = call f() }; $r = $i", 5},
       {"function f() { return $i + 1 }; $i = 1; if (call f()) { $r = 1 } else { $r = 2 }", 2},
       {"function f() { return $i + 1 }; $i = 1; $r = call f() + call f()", 4},
       {"function f() { $q = 1 }; $r = 3; $r = call f()", 0},

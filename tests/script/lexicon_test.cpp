@@ -11,10 +11,10 @@ TEST(ScriptLexiconTest, OperatorsAreWholeTextsOfAtMostTwoCharacters) {
     const char* text;
     std::int32_t code;
   } cases[] = {
-      {"=", kOpAssign}, {"&&", kOpAnd}, {"||", kOpOr}, {"+", kOpAdd}, {"-", kOpSub},
-      {"*", kOpMul},    {"==", kOpEq},  {"!=", kOpNe}, {"<", kOpLt},  {">", kOpGt},
-      {"!", kOpNot},    {"===", 0},     {" ", 0},      {"", 0},       {"\r\n", 0},
-      {"/", 0},         {"<=", 0},      {"+ ", 0},     {"&", 0},
+      {"=", kOpAssign}, {"&&", kOpAnd}, {"||", kOpOr}, {"+", kOpAdd}, {"-", kOpSub}, {"*", kOpMul},
+      {"==", kOpEq},    {"!=", kOpNe},  {"<", kOpLt},  {">", kOpGt},  {"!", kOpNot}, {">=", kOpGe},
+      {"<=", kOpLe},    {"===", 0},     {" ", 0},      {"", 0},       {"\r\n", 0},   {"/", 0},
+      {"=<", 0},        {"+ ", 0},      {"&", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ScriptOperatorFromText(c.text), c.code) << c.text;
 }

@@ -45,6 +45,18 @@ TEST(ScriptExpressionTest, ShapesWithoutPrecedence) {
   for (const ShapeCase& c : cases) EXPECT_EQ(ParseAndPrintExpression(c.text), c.tree) << c.text;
 }
 
+// A "<" or ">" written directly before "=" is one comparison; with a blank between them the
+// "=" stays an operator of its own, as every other pair of operators.
+TEST(ScriptExpressionTest, GreaterOrEqualAndLessOrEqual) {
+  const ShapeCase cases[] = {
+      {"$a >= 3", "(>= $a 3)"},           {"$a<=3", "(<= $a 3)"},
+      {"$a >= 3 + 1", "(+ (>= $a 3) 1)"}, {"($a <= 3) && ($b >= $c)", "(&& (<= $a 3) (>= $b $c))"},
+      {"$a > = 3", "(> $a (= 3))"},       {"$a >== 3", "(> $a (== 3))"},
+      {"\">=\" == $a", "(== \">=\" $a)"},
+  };
+  for (const ShapeCase& c : cases) EXPECT_EQ(ParseAndPrintExpression(c.text), c.tree) << c.text;
+}
+
 struct ConstantCase {
   const char* text;
   std::int32_t type;

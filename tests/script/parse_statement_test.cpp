@@ -41,6 +41,27 @@ TEST(ScriptStatementTest, Shapes) {
   for (const StatementShapeCase& c : cases) EXPECT_EQ(Tree(c.text), c.tree) << c.text;
 }
 
+// A quoted text is text: a ";", a brace, a parenthesis or a comment mark in it ends or opens
+// nothing.
+TEST(ScriptStatementTest, QuotedTextsHoldStatementMarks) {
+  const StatementShapeCase cases[] = {
+      {"call exec(\"echo a; echo b\"); $b = 1", "(call 39 \"echo a; echo b\") (set $b = 1)"},
+      {"$a = \"x;y\"; $b = \";\"", "(set $a = \"x;y\") (set $b = \";\")"},
+      {"$a = \"{\"; $b = \"}\"", "(set $a = \"{\") (set $b = \"}\")"},
+      {"call exec(\"a /* b */ c\")", "(call 39 \"a /* b */ c\")"},
+      {"/* \"; */ $a = 1", "(set $a = 1)"},
+      {"if ($a == \";\") { $b = \"}\" } else { $b = \"{\" }",
+       "(if (== $a \";\") ((set $b = \"}\")) ((set $b = \"{\")))"},
+      {"if ($a == \")\") { $b = \"(;\" }", "(if (== $a \")\") ((set $b = \"(;\")))"},
+      {"while ($a != \"}\") { $a = \"}\"; call wait(1) }",
+       "(while (!= $a \"}\") ((set $a = \"}\") (call 17 1)))"},
+      {"function f() { return \"};{\" }; $a = call f()", "(function) (set $a = (user 0))"},
+  };
+  for (const StatementShapeCase& c : cases) EXPECT_EQ(Tree(c.text), c.tree) << c.text;
+  const auto program = Compile("function f() { return \"};{\" }");
+  EXPECT_EQ(PrintBlock(program->functions[0].get()), "(return \"};{\")");
+}
+
 TEST(ScriptStatementTest, VariablesGetTheSlotOfTheirFirstAppearance) {
   const auto program =
       Compile("$b = 1; if ($a) { $c = $b } else { $a = $d }; function f() { $e = $b }");

@@ -13,9 +13,9 @@
 namespace {
 
 const char* OperatorText(std::int32_t code) {
-  static const char* const kTexts[] = {"?", "=",  "&&", "||", "+", "-",
-                                       "*", "==", "!=", "<",  ">", "!"};
-  return code >= 0 && code <= 11 ? kTexts[code] : "?";
+  static const char* const kTexts[] = {"?",  "=",  "&&", "||", "+", "-",  "*",
+                                       "==", "!=", "<",  ">",  "!", ">=", "<="};
+  return code >= 0 && code <= kOpLe ? kTexts[code] : "?";
 }
 
 std::string NumberText(double value) {
