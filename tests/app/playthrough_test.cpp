@@ -13,16 +13,18 @@
 namespace {
 
 // DirectInput scan codes of the keys a player presses.
-constexpr int kP = 25, kY = 21, kK = 37, kLeftAlt = 56, kF8 = 66;
+constexpr int kP = 25, kY = 21, kU = 22, kM = 50, kK = 37, kTwo = 3, kSpace = 57, kLeftAlt = 56,
+              kF8 = 66;
 
 // Centres of the main menu's New game button and of the death menu's Restart (the menus stand
 // centred on the 1024 x 768 layout).
 constexpr int kMenuX = 506, kNewGameY = 243, kRestartY = 408;
 
-// Steps through the targets with Y until the Aurin gate approach is the target (the seventh
-// from the start, past the wingman, the other fighters, the carrier and the two other nav
-// points), engages the autopilot and speeds time up for the cruise, then back to normal time.
-void CruiseToTheAurinGate(ScriptedPlay& play) {
+// Seven presses of Y step to the destination, the autopilot takes the craft there, time runs
+// fast for the cruise (F8) and normal again. From the launch the seventh target is the Aurin
+// gate approach (past the wingman, the other fighters, the carrier and the two other nav
+// points); from the gate it is Vessen Prime, whose high orbit the autopilot flies to.
+void CruiseToTheSeventhTarget(ScriptedPlay& play) {
   for (int press = 0; press < 7; ++press) play.Key(kY).Wait(200);
   play.Key(kP).Wait(200).Key(kF8).Wait(2500).Key(kF8);
 }
@@ -35,16 +37,40 @@ GameRun Play(const ScriptedPlay& play, int frames) {
   return run;
 }
 
+// The first mission as its radio lines teach it: New game; the launch; the Aurin gate approach
+// by Y and the autopilot; the raider scout by M (hostile craft only), U (the nearest) and the
+// missiles (2, SPACE held); the way home by Y to Vessen Prime and the autopilot, to high orbit
+// beside the Vigilant. Each objective completes after the one before.
+TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
+  ScriptedPlay play(2000);
+  play.MoveTo(kMenuX, kNewGameY).Click().Wait(7500);
+  CruiseToTheSeventhTarget(play);
+  play.Key(kM).Key(kU).Key(kTwo).Hold(kSpace, 22000);
+  play.Key(kM);
+  CruiseToTheSeventhTarget(play);
+  play.Wait(3000);
+  const GameRun run = Play(play, play.Now() / 20);
+  ExpectCleanRunWithLinesInOrder(
+      run,
+      {"Loading mission missions.demo1\n", "Event open: Patrol the Vessen system\n",
+       "Event complete: Clear the carrier's approach\n",
+       "Event open: Fly to the Aurin gate approach\n",
+       "Event complete: Fly to the Aurin gate approach\n", "Event open: Destroy the raider scout\n",
+       "Event complete: Destroy the raider scout\n", "Event complete: Patrol the Vessen system\n",
+       "Event open: Return to the carrier Vigilant\n",
+       "Event player_arrive: Return to the carrier Vigilant\n"});
+}
+
 // New game, the first lesson's flight to the scout; then the craft destroyed (left Alt+K), the
 // death menu's Restart once it is usable: the mission starts again, its objectives open, and
 // the player flies it again with a craft of its own.
 TEST(Playthrough, ADeathAndRestartReplayTheMission) {
   ScriptedPlay play(2000);
   play.MoveTo(kMenuX, kNewGameY).Click().Wait(7500);
-  CruiseToTheAurinGate(play);
+  CruiseToTheSeventhTarget(play);
   play.Wait(1000).Key(kK, kLeftAlt).Wait(6500);
   play.MoveTo(kMenuX, kRestartY).Click().Wait(7500);
-  CruiseToTheAurinGate(play);
+  CruiseToTheSeventhTarget(play);
   const int end = play.Now() + 2000;
   const GameRun run = Play(play, end / 20);
 
