@@ -609,20 +609,27 @@ check_level() {  # check_level WHAT FROM TO: the recorded sound of that stretch 
   note "sound during $1: ${level} dBFS"
 }
 
-# The joystick's input script: in every cycle of joy_cycle seconds, its first button fires for
-# 0.4 s, then 3 s in the stick is pushed right (yaw) for 1.2 s. The harness picks a cycle in flight.
-joy_cycle=20
+# The joystick's input script: in every minute the stick is pushed right (yaw) for 4 s from its
+# start, and the first button fires from 15 s to 45 s. The harness picks a minute in flight.
+joy_cycle=60
 write_joystick_script() {
   local t
-  for ((t = 0; t < 900; t += joy_cycle)); do
-    echo "$((t * 1000)) joy button 0 down"
-    echo "$((t * 1000 + 400)) joy button 0 up"
-    echo "$((t * 1000 + 3000)) joy axis 0 32767"
-    echo "$((t * 1000 + 4200)) joy axis 0 0"
+  for ((t = 0; t < 1200; t += joy_cycle)); do
+    echo "$((t * 1000)) joy axis 0 32767"
+    echo "$((t * 1000 + 4000)) joy axis 0 0"
+    echo "$((t * 1000 + 15000)) joy button 0 down"
+    echo "$((t * 1000 + 45000)) joy button 0 up"
   done >"$work/joystick.txt"
 }
+# The start of the next minute of the joystick script at least 2 s away.
+next_joy_cycle() {
+  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 2) / c) + 1) * c }'
+}
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
 
-# The picture's middle, where shots fly and the sky turns (layout coordinates).
+# A band of sky above the picture's middle, clear of the HUD and the mission's title.
+sky_region=(150 90 500 140)
+# The picture's middle (layout coordinates).
 middle_region=(200 120 400 300)
 
 # Flight with the HUD: the sky lit, the player's status panel and the speed dial drawn where the
@@ -653,38 +660,30 @@ check_flight() {
   done
 }
 
-# The joystick turns the craft and fires: the sky moves while the stick is pushed and not in the
-# second before; a shot shows ahead while the button is down.
-check_joystick() {
-  local t0 still turn shot
-  t0=$(awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 3) / c) + 1) * c }')
-  sleep_until "$(awk -v t="$t0" 'BEGIN { print t - 1.6 }')"
+# The joystick's stick turns the craft: the sky moves far more in the seconds it is pushed than
+# in the second before (the space dust and the markers move a little all the time). The pointer
+# rests in the picture's middle, where the mouse does not steer. Returns with the minute it used in joy_t0.
+check_joystick_turn() {
+  local still turn
+  joy_t0=$(next_joy_cycle)
+  sleep_until "$(plus "$joy_t0" -1.6)"
   quick_dump joy-still-a
-  sleep_until "$(awk -v t="$t0" 'BEGIN { print t - 0.6 }')"
+  sleep_until "$(plus "$joy_t0" -0.6)"
   quick_dump joy-still-b
-  sleep_until "$(awk -v t="$t0" 'BEGIN { print t + 0.5 }')"
-  dump joystick-fire
-  sleep_until "$(awk -v t="$t0" 'BEGIN { print t + 2.4 }')"
-  quick_dump joy-before-turn
-  sleep_until "$(awk -v t="$t0" 'BEGIN { print t + 4.4 }')"
+  sleep_until "$(plus "$joy_t0" 4.2)"
   dump joystick-turn
-  # The sound of the second the button went down against the second before (the recording
-  # started this many seconds after the game).
-  local offset quiet firing
-  offset=$(awk -v a="$(since_start)" -v b="$(wav_seconds)" 'BEGIN { print a - b }')
-  quiet=$("$probe" level "$work/game.wav" "$(awk -v t="$t0" -v o="$offset" 'BEGIN { print t - o - 1.2 }')" \
-    "$(awk -v t="$t0" -v o="$offset" 'BEGIN { print t - o - 0.2 }')")
-  firing=$("$probe" level "$work/game.wav" "$(awk -v t="$t0" -v o="$offset" 'BEGIN { print t - o }')" \
-    "$(awk -v t="$t0" -v o="$offset" 'BEGIN { print t - o + 1 }')")
-  note "joystick: sound before the button $quiet dBFS, with it $firing dBFS"
-  still=$(diff_of joy-still-a joy-still-b "${middle_region[@]}")
-  shot=$(diff_of joy-still-b joystick-fire "${middle_region[@]}")
-  turn=$(diff_of joy-before-turn joystick-turn "${middle_region[@]}")
-  note "joystick: picture change still $still, fired $shot, turned $turn"
-  at_least "$turn" "$(awk -v s="$still" 'BEGIN { print s * 3 + 2 }')" ||
+  still=$(diff_of joy-still-a joy-still-b "${sky_region[@]}")
+  turn=$(diff_of joy-still-b joystick-turn "${sky_region[@]}")
+  note "joystick: the sky changed by $still before the stick moved, by $turn while pushed"
+  at_least "$turn" "$(awk -v s="$still" 'BEGIN { print (s * 3 > s + 1.5) ? s * 3 : s + 1.5 }')" ||
     fail "the joystick's stick did not turn the craft (change $turn, still $still)"
-  at_least "$shot" "$(awk -v s="$still" 'BEGIN { print s + 0.3 }')" ||
-    fail "the joystick's button fired no shot (change $shot, still $still)"
+}
+
+# The pointer to the middle of the picture: in flight the mouse steers when it is away from it.
+centre_pointer() {
+  local x y
+  read -r x y < <(to_window $((layout_w / 2)) $((layout_h / 2)))
+  pointer_to "$x" "$y"
 }
 
 # Presses a key with the window focused.
@@ -703,27 +702,28 @@ press_with_alt() {
   xdotool keyup Alt_L
 }
 
-# A raider placed beside the player (a console line, as a test scene would), targeted with U,
-# approached with the autopilot (P) and shot down with Space held.
-shoot_down_target() {
+# A raider placed beside the player (a console line, as a test scene would), targeted with U and
+# approached with the autopilot (P), is shot down by the joystick's button in that minute's
+# firing stretch.
+shoot_down_with_joystick() {
   local before from to
   console "loadobject(testraider,Test raider,crafts.raider,plyr1,0,raiders,)"
   before=$(grep -c '^Event destroyed' "$work/game.out" || true)
-  from=$(wav_seconds)
   press u
   sleep 1
   press p
   sleep 1
   dump combat-target
-  xdotool windowfocus --sync "$win"
-  xdotool keydown space
+  sleep_until "$(plus "$joy_t0" 15)"
+  from=$(wav_seconds)
   destroyed() { [ "$(grep -c '^Event destroyed' "$work/game.out" || true)" -gt "$before" ]; }
-  wait_for 120 "the raider shot down" destroyed
-  xdotool keyup space
+  fire_left() { destroyed || below "$(since_start)" "$(plus "$joy_t0" 46)"; }
+  wait_for 60 "the raider shot down" fire_left
+  destroyed || fail "the raider was not shot down while the joystick's button was held"
   to=$(wav_seconds)
   dump combat-destroyed
   check_level combat "$from" "$to"
-  note "the raider was shot down"
+  note "the joystick's button shot the raider down"
 }
 
 # The function panel's tactical button opens the system map; its Exit button closes it.
@@ -739,6 +739,7 @@ check_system_map() {
   read -r x y < <(to_window 24 17)
   click_at "$x" "$y"
   sleep 2
+  centre_pointer
   note "the tactical button opened the system map"
 }
 
@@ -780,11 +781,12 @@ run_campaign() {
   start_new_game campaign
   use_layout_coordinates
   in_flight=1
+  centre_pointer
   check_flight flight
   note "New game reached flight with the HUD"
-  check_joystick
   check_system_map
-  shoot_down_target
+  check_joystick_turn
+  shoot_down_with_joystick
   die_and_restart
 
   # F11: the in-game menu; Quit to main menu returns; Quit ends the game with 0.
