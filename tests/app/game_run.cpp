@@ -53,6 +53,23 @@ GameRun RunGame(const std::string& environment, const std::string& arguments, bo
   return run;
 }
 
+std::vector<std::string> ProblemLines(const std::string& output) {
+  std::vector<std::string> problems;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("sound") != std::string::npos || line.find("Sound") != std::string::npos) {
+      continue;
+    }
+    bool problem = line.find("rror") != std::string::npos ||
+                   line.find("Warning") != std::string::npos ||
+                   line.find("not found") != std::string::npos;
+    for (const char* text : kLoadProblems)
+      problem = problem || line.find(text) != std::string::npos;
+    if (problem) problems.push_back(line);
+  }
+  return problems;
+}
+
 GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::string& arguments) {
   const auto folder = TempFile(".game");
   std::filesystem::remove_all(folder);

@@ -35,6 +35,10 @@ inline constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal
                                                 "not found",   "h3d:",    "texture:", "Unable to",
                                                 "read failed", "exit now"};
 
+// The lines of a run's output that report a problem: errors, warnings, "not found" and the load
+// problems above; the one line that says nothing can be heard is not one.
+std::vector<std::string> ProblemLines(const std::string& output);
+
 // Runs the game with the arguments on a copy of the bundled game folder with the files added,
 // whose start-up commands end with the lines, without the intro; the run's exit code and whole
 // output.
