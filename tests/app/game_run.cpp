@@ -69,6 +69,21 @@ std::size_t ExpectCleanRunWithLinesInOrder(const GameRun& run,
     EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
   }
   return at;
+std::vector<std::string> ProblemLines(const std::string& output) {
+  std::vector<std::string> problems;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("sound") != std::string::npos || line.find("Sound") != std::string::npos) {
+      continue;
+    }
+    bool problem = line.find("rror") != std::string::npos ||
+                   line.find("Warning") != std::string::npos ||
+                   line.find("not found") != std::string::npos;
+    for (const char* text : kLoadProblems)
+      problem = problem || line.find(text) != std::string::npos;
+    if (problem) problems.push_back(line);
+  }
+  return problems;
 }
 
 GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::string& arguments) {

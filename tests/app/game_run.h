@@ -41,6 +41,9 @@ inline constexpr const char* kLoadProblems[] = {"Error:",      "error:",  "Fatal
 std::size_t ExpectCleanRunWithLinesInOrder(const GameRun& run,
                                            std::initializer_list<const char*> lines,
                                            std::size_t from = 0);
+// The lines of a run's output that report a problem: errors, warnings, "not found" and the load
+// problems above; the one line that says nothing can be heard is not one.
+std::vector<std::string> ProblemLines(const std::string& output);
 
 // Runs the game with the arguments on a copy of the bundled game folder with the files added,
 // whose start-up commands end with the lines, without the intro; the run's exit code and whole

@@ -85,24 +85,6 @@ std::vector<Objective> ObjectivesOf(const std::string& text) {
   return objectives;
 }
 
-// Lines that report a problem; the one line that says nothing can be heard is not one.
-std::vector<std::string> ProblemLines(const std::string& output) {
-  std::vector<std::string> problems;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("sound") != std::string::npos || line.find("Sound") != std::string::npos) {
-      continue;
-    }
-    bool problem = line.find("rror") != std::string::npos ||
-                   line.find("Warning") != std::string::npos ||
-                   line.find("not found") != std::string::npos;
-    for (const char* text : kLoadProblems)
-      problem = problem || line.find(text) != std::string::npos;
-    if (problem) problems.push_back(line);
-  }
-  return problems;
-}
-
 class MissionLoad : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MissionLoad, LoadsCleanAndOpensItsObjectivesAsWritten) {

@@ -1,0 +1,134 @@
+#include "tests/app/game_driver.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "app/game_factories.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_state.h"
+#include "engine/core/main_loop.h"
+#include "engine/core/startup.h"
+#include "platform/input/input_layer.h"
+#include "platform/input/scripted_input.h"
+#include "platform/win/clock.h"
+#include "platform/win/exit.h"
+#include "platform/win/options.h"
+#include "platform/win/process_memory.h"
+#include "ui/widgets/button.h"
+
+namespace played {
+
+namespace {
+
+// The widget, or a child of it, that is a visible, enabled button with the caption.
+Button* FindButton(UIWidgetPort* widget, std::string_view caption) {
+  if (!widget || !widget->IsVisible()) return nullptr;
+  if (widget->GetTypeCode() == Button::kTypeCode) {
+    auto* button = static_cast<Button*>(widget);
+    if (caption == button->GetText() && !button->IsDisabled()) return button;
+  }
+  zObject** children = widget->GetChildren();
+  for (std::int32_t i = 0; i < widget->GetChildCount(); ++i) {
+    zObject* child = children[i];
+    if (!child || child->GetTypeCode() / 1000 != 2) continue;
+    if (Button* found = FindButton(static_cast<UIWidgetPort*>(child), caption)) return found;
+  }
+  return nullptr;
+}
+
+Button* FindOnScreen(std::string_view caption) {
+  if (!gEngine) return nullptr;
+  for (UIWidgetPort* window : gEngine->windows) {
+    if (Button* found = FindButton(window, caption)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameDriver::GameDriver(const std::string& dataFolder, const std::string& renderer) {
+  plat::KeepFreedMemory();
+  plat::Options options;
+  options.headless = renderer == "null";
+  options.renderer = renderer;
+  options.dataDir = dataFolder;
+  options.fixedStepMs = kStepMs;
+  options.seedGiven = true;
+  options.seed = 1;
+  options.noIntro = true;
+  if (!plat::ApplyOptions(options)) {
+    ended_ = true;
+    return;
+  }
+  plat::input::Start();
+  RegisterGameFactories();
+  InitGame();
+  loop_ = std::make_unique<MainLoop>();
+}
+
+GameDriver::~GameDriver() {
+  loop_.reset();
+  ShutdownGame();
+  plat::RunExitHandlers();
+}
+
+std::uint32_t GameDriver::NowMs() const { return plat::GetClock().NowMs(); }
+
+bool GameDriver::Pass() {
+  if (ended_ || !loop_) return false;
+  ended_ = !loop_->RunPass();
+  return !ended_;
+}
+
+bool GameDriver::RunUntil(const std::function<bool()>& condition, std::uint32_t ms) {
+  const std::uint32_t end = NowMs() + ms;
+  while (!condition()) {
+    if (NowMs() >= end || !Pass()) return false;
+  }
+  return true;
+}
+
+void GameDriver::RunFor(std::uint32_t ms) {
+  RunUntil([] { return false; }, ms);
+}
+
+bool GameDriver::Shows(const char* caption) { return FindOnScreen(caption) != nullptr; }
+
+bool GameDriver::Click(const char* caption) {
+  plat::input::ScriptedInput input;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    Button* button = FindOnScreen(caption);
+    if (!button) return false;
+    const std::int32_t x = button->GetScreenX() + button->GetWidth() / 2;
+    const std::int32_t y = button->GetScreenY() + button->GetHeight() / 2;
+    const Vector2D& pointer = gEngine->mousePosition;
+    const int dx = x - static_cast<int>(std::lround(pointer.x));
+    const int dy = y - static_cast<int>(std::lround(pointer.y));
+    if (dx == 0 && dy == 0) {
+      input.Button(0, true);
+      RunFor(3 * kStepMs);
+      input.Button(0, false);
+      RunFor(3 * kStepMs);
+      return true;
+    }
+    input.MouseMove(dx, dy);
+    RunFor(2 * kStepMs);
+  }
+  return false;
+}
+
+void GameDriver::PressKey(int code) {
+  plat::input::ScriptedInput input;
+  input.KeyDown(code);
+  RunFor(3 * kStepMs);
+  input.KeyUp(code);
+  RunFor(3 * kStepMs);
+}
+
+bool GameDriver::AtMainMenu() { return GameState == kStateMenu && Shows("New game"); }
+
+bool GameDriver::Flying() const {
+  return GameState == kStateGame && gEngine && gEngine->playerCraft;
+}
+
+}  // namespace played

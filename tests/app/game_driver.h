@@ -1,0 +1,51 @@
+// The game run in this process as the executable runs it (the clock advancing a fixed step at
+// each pass of the main loop), played through its buttons and keys by scripted input: for the
+// soak (long runs under the sanitizers) and the battle benchmark.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class MainLoop;
+
+namespace played {
+
+class GameDriver {
+ public:
+  static constexpr std::uint32_t kStepMs = 20;
+
+  // Starts the game on the folder as main() does, with the renderer ("null": headless, no sound;
+  // "gl": a window, or an offscreen one under SDL_VIDEODRIVER=offscreen), the clock advancing
+  // 20 ms at each pass, seed 1, no intro.
+  GameDriver(const std::string& dataFolder, const std::string& renderer = "null");
+  ~GameDriver();  // the game shut down as at the end of its main loop
+  GameDriver(const GameDriver&) = delete;
+  GameDriver& operator=(const GameDriver&) = delete;
+
+  // Milliseconds of the game's clock since the start.
+  std::uint32_t NowMs() const;
+  // One pass of the main loop; false once the game has ended (it then runs no more passes).
+  bool Pass();
+  // Passes until the condition holds (true) or `ms` of the clock have gone by or the game ended
+  // (false).
+  bool RunUntil(const std::function<bool()>& condition, std::uint32_t ms);
+  void RunFor(std::uint32_t ms);
+
+  // A visible, enabled button of the current screen's windows with the caption.
+  bool Shows(const char* caption);
+  // Moves the pointer onto that button and clicks it; false when the screen does not show it.
+  bool Click(const char* caption);
+  // Presses and releases the key (DirectInput scan code).
+  void PressKey(int code);
+
+  bool AtMainMenu();    // the menu state with the main menu's New game button
+  bool Flying() const;  // the game state with a player craft
+
+ private:
+  std::unique_ptr<MainLoop> loop_;
+  bool ended_ = false;
+};
+
+}  // namespace played

@@ -1,0 +1,270 @@
+// The soak: the game played for a long time in one process, meant for the sanitizer build. Each
+// test runs this program again as the game (`--play battle|cycles FOLDER`), with the output in a
+// file, and reads that output: the run ends normally, no line reports an error, a warning or a
+// sanitizer's finding (the leak check runs at the end of the game's process), and the memory
+// the run measured stays flat.
+//   battle: mission 4 ("Hold the line") played from the main menu's New game, with the player's
+//     craft idle among its waves (and soon shot down), again from New game each time it ends, for
+//     10 minutes of game time and to the end of the battle then under way; memory at every
+//     minute and at the main menu after each battle.
+//   cycles: ten New game / Quit to main menu cycles on the bundled game (30 s of flight each, the
+//     in-game menu opened with F11); memory at the main menu after each.
+// OV_SOAK_MINUTES and OV_SOAK_CYCLES shorten or lengthen the runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OV_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OV_SOAK_ASAN 1
+#endif
+#endif
+#if defined(OV_SOAK_ASAN)
+#include <sanitizer/allocator_interface.h>
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/app/game_driver.h"
+#include "tests/app/game_run.h"
+
+namespace {
+
+constexpr int kF11 = 87;
+constexpr std::uint32_t kMinuteMs = 60 * 1000;
+
+// Memory is flat when the heap at the main menu after each battle (nothing in flight) stays
+// within 1 MB of its count after the first, and at every minute within 12 MB of its count at the
+// first: a battle's crafts, shots, debris and particles come and go, and its start, with every
+// wave placed, stands about 9 MB above its end.
+constexpr double kBetweenBattlesToleranceMb = 1.0;
+constexpr double kInBattleToleranceMb = 12.0;
+// A battle ends within this (the mission's waves, its debriefing and end message).
+constexpr int kBattleMinutesAtMost = 8;
+// At the main menu between games nothing is in flight.
+constexpr double kCycleHeapToleranceMb = 1.0;
+
+int EnvOr(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+// ---- Memory ----------------------------------------------------------------------------------
+
+constexpr double kMb = 1024.0 * 1024.0;
+
+double ResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024.0;  // kB
+  }
+  return 0.0;
+}
+
+// The bytes the heap handed out and did not have back: the sanitizer's count under
+// AddressSanitizer (whose quarantine and shadow make the resident size say little), the C
+// library's otherwise.
+double HeapMb() {
+#if defined(OV_SOAK_ASAN)
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / kMb;
+#elif defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / kMb;
+#else
+  return 0.0;
+#endif
+}
+
+// One line of the output: "soak memory: LABEL: resident R MB, heap H MB".
+void PrintMemory(const std::string& label) {
+  std::printf("soak memory: %s: resident %.1f MB, heap %.1f MB\n", label.c_str(), ResidentMb(),
+              HeapMb());
+  std::fflush(stdout);
+}
+
+// ---- The game's side --------------------------------------------------------------------------
+
+// Mission 4 from New game (the folder's campaign starts with it) until the minutes have gone by
+// and the battle then under way has ended; each time the mission ends at the main menu, New game
+// again. The idle player's craft is soon shot down: the battle goes on behind the death menu to
+// its end.
+int PlayBattle(const std::string& folder) {
+  const int minutes = EnvOr("OV_SOAK_MINUTES", 10);
+  played::GameDriver game(folder);
+  if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
+  int battles = 0;
+  for (int minute = 1;;) {
+    if (game.AtMainMenu()) {
+      if (battles > 0) PrintMemory("battle " + std::to_string(battles) + " over");
+      if (minute > minutes) break;
+      if (!game.Click("New game") || !game.RunUntil([&] { return game.Flying(); }, kMinuteMs)) {
+        return 4;
+      }
+      ++battles;
+    } else if (!game.Pass() || minute > minutes + kBattleMinutesAtMost) {
+      return 5;
+    }
+    if (game.NowMs() >= static_cast<std::uint32_t>(minute) * kMinuteMs) {
+      if (minute <= minutes) PrintMemory("minute " + std::to_string(minute));
+      ++minute;
+    }
+  }
+  std::printf("soak: %d battles\n", battles);
+  return 0;
+}
+
+// New game, 30 s of flight, F11 and Quit to main menu, as often as asked.
+int PlayCycles(const std::string& folder) {
+  const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
+  played::GameDriver game(folder);
+  if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
+  PrintMemory("cycle 0");
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    if (!game.Click("New game") || !game.RunUntil([&] { return game.Flying(); }, kMinuteMs)) {
+      return 4;
+    }
+    game.RunFor(30 * 1000);
+    game.PressKey(kF11);
+    if (!game.RunUntil([&] { return game.Shows("Quit to main menu"); }, 5000) ||
+        !game.Click("Quit to main menu") ||
+        !game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) {
+      return 5;
+    }
+    game.RunFor(2000);
+    PrintMemory("cycle " + std::to_string(cycle));
+  }
+  return 0;
+}
+
+// ---- The test's side --------------------------------------------------------------------------
+
+// The heap of each "soak memory" line of the output, by its label.
+std::map<std::string, double> HeapByLabel(const std::string& output) {
+  std::map<std::string, double> heap;
+  const std::regex line("soak memory: ([^:]+): resident [0-9.]+ MB, heap ([0-9.]+) MB");
+  for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
+    heap[(*it)[1].str()] = std::stod((*it)[2].str());
+  }
+  return heap;
+}
+
+// Runs this program as the game on the folder, with the output in a file; its exit code and
+// output. The figures are repeated on standard output.
+GameRun Play(const char* scenario, const std::filesystem::path& folder) {
+  const auto log = TempFile(".log");
+  const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" +
+                              std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "\" --play " + scenario + " \"" + folder.string() + "\" > \"" +
+                              log.string() + "\" 2>&1";
+  GameRun run;
+  const int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log, std::ios::binary);
+  run.output.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::remove(log);
+  const std::regex figures("soak(?: memory)?: [^\n]*");
+  for (std::sregex_iterator it(run.output.begin(), run.output.end(), figures), end; it != end;
+       ++it) {
+    std::printf("%s\n", it->str().c_str());
+  }
+  return run;
+}
+
+// The last lines of the output, for failure messages.
+std::string Tail(const std::string& output) {
+  constexpr std::size_t kTail = 6000;
+  return output.size() > kTail ? "...\n" + output.substr(output.size() - kTail) : output;
+}
+
+// A copy of the bundled game folder whose campaign starts with mission 4 (the pictures, models,
+// sounds and movies linked, not copied); removed at its end.
+class MissionFourFolder {
+ public:
+  MissionFourFolder() : path_(TempFile(".game")) {
+    namespace fs = std::filesystem;
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    for (const fs::directory_entry& entry : fs::directory_iterator(OV_GAME_DIR)) {
+      const fs::path target = path_ / entry.path().filename();
+      if (entry.path().filename() == "scripts") {
+        fs::copy(entry.path(), target, fs::copy_options::recursive);
+      } else {
+        fs::create_directory_symlink(entry.path(), target);
+      }
+    }
+    const fs::path campaign = path_ / "scripts" / "campaigns" / "demo.ini";
+    std::ifstream in(campaign);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    std::ofstream(campaign) << std::regex_replace(text, std::regex("\nmission=[\\w.]+"),
+                                                  "\nmission=missions.demo4",
+                                                  std::regex_constants::format_first_only);
+  }
+  ~MissionFourFolder() { std::filesystem::remove_all(path_); }
+  MissionFourFolder(const MissionFourFolder&) = delete;
+  MissionFourFolder& operator=(const MissionFourFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(Soak, MissionFourBattleKeepsMemoryFlatWithoutErrorsOrLeaks) {
+  const MissionFourFolder folder;
+  const GameRun run = Play("battle", folder.Path());
+  ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
+  EXPECT_NE(run.output.find("Loading mission missions.demo4"), std::string::npos);
+  EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
+  const std::map<std::string, double> heap = HeapByLabel(run.output);
+  const int minutes = EnvOr("OV_SOAK_MINUTES", 10);
+  ASSERT_TRUE(heap.contains("minute 1")) << Tail(run.output);
+  for (int minute = 2; minute <= minutes; ++minute) {
+    const std::string label = "minute " + std::to_string(minute);
+    ASSERT_TRUE(heap.contains(label)) << label << "\n" << Tail(run.output);
+    EXPECT_LE(heap.at(label), heap.at("minute 1") + kInBattleToleranceMb) << label;
+  }
+  ASSERT_TRUE(heap.contains("battle 2 over")) << Tail(run.output);
+  for (int battle = 2; heap.contains("battle " + std::to_string(battle) + " over"); ++battle) {
+    const std::string label = "battle " + std::to_string(battle) + " over";
+    EXPECT_LE(heap.at(label), heap.at("battle 1 over") + kBetweenBattlesToleranceMb) << label;
+  }
+}
+
+TEST(Soak, NewGameAndQuitToMainMenuCyclesKeepMemoryFlatWithoutErrorsOrLeaks) {
+  const GameRun run = Play("cycles", OV_GAME_DIR);
+  ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
+  EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
+  const std::map<std::string, double> heap = HeapByLabel(run.output);
+  const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
+  ASSERT_TRUE(heap.contains("cycle 1")) << Tail(run.output);
+  for (int cycle = 2; cycle <= cycles; ++cycle) {
+    const std::string label = "cycle " + std::to_string(cycle);
+    ASSERT_TRUE(heap.contains(label)) << label << "\n" << Tail(run.output);
+    EXPECT_LE(heap.at(label), heap.at("cycle 1") + kCycleHeapToleranceMb) << label;
+  }
+}
+
+}  // namespace
+
+// The tests, or with "--play battle|cycles FOLDER" the game's side of one of them.
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--play") {
+    const std::string scenario = argv[2];
+    if (scenario == "battle") return PlayBattle(argv[3]);
+    if (scenario == "cycles") return PlayCycles(argv[3]);
+    return 2;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
