@@ -30,6 +30,16 @@ constexpr int kTargetKey = 20;  // T
 
 class FlightHudPicture : public CockpitFlight {
  protected:
+  // The character each of the font's glyph pictures prints.
+  static std::map<RenderMaterial*, char> GlyphsOf(const Font& font) {
+    std::map<RenderMaterial*, char> glyphs;
+    for (int c = 33; c < 127; ++c) {
+      if (RenderMaterial* m = font.GetGlyphMaterial(static_cast<char>(c))) {
+        glyphs[m] = static_cast<char>(c);
+      }
+    }
+    return glyphs;
+  }
   // The 2D items that one widget tree draws in a frame of its own.
   std::vector<Item> DrawnBy(UIWidget& widget) {
     RenderScene* scene = gEngine->activeScene;
@@ -66,12 +76,7 @@ TEST_F(FlightHudPicture, StatusWindowTextsStayInsideTheirFramesAndTheHeadingsLin
   ASSERT_NE(TargetStatusPanel->GetShownObject(), nullptr);
   auto* font = static_cast<Font*>(SmallFont);
   ASSERT_NE(font, nullptr);
-  std::map<RenderMaterial*, char> glyphs;
-  for (int c = 33; c < 127; ++c) {
-    if (RenderMaterial* m = font->GetGlyphMaterial(static_cast<char>(c))) {
-      glyphs[m] = static_cast<char>(c);
-    }
-  }
+  const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
   for (StatusWindow* panel : {PlayerStatusPanel, TargetStatusPanel}) {
     UIWidget* frame = AsUIWidget(panel->parent);
     ASSERT_NE(frame, nullptr);
@@ -119,12 +124,7 @@ TEST_F(FlightHudPicture, TheCommButtonIsDrawnInsideTheTargetFrameUnderThePanelsT
   // Its left cap is drawn where it stands, and no letter of the panel lies under it.
   auto* font = static_cast<Font*>(SmallFont);
   ASSERT_NE(font, nullptr);
-  std::map<RenderMaterial*, char> glyphs;
-  for (int c = 33; c < 127; ++c) {
-    if (RenderMaterial* m = font->GetGlyphMaterial(static_cast<char>(c))) {
-      glyphs[m] = static_cast<char>(c);
-    }
-  }
+  const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
   bool capDrawn = false;
   std::string covered;
   for (const Item& item : DrawnBy(*frame)) {
@@ -162,12 +162,7 @@ TEST_F(FlightHudPicture, ALongRadioLineWrapsInsideTheFrameWhichGrowsToShowEveryL
   EXPECT_GT(frame->height, ownHeight);
   auto* font = static_cast<Font*>(gEngine->GetFont("arial18"));
   ASSERT_NE(font, nullptr);
-  std::map<RenderMaterial*, char> glyphs;
-  for (int c = 33; c < 127; ++c) {
-    if (RenderMaterial* m = font->GetGlyphMaterial(static_cast<char>(c))) {
-      glyphs[m] = static_cast<char>(c);
-    }
-  }
+  const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
   // Every letter is drawn, each inside the frame's picture border.
   const float left = static_cast<float>(frame->GetScreenX());
   const float top = static_cast<float>(frame->GetScreenY());
