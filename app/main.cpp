@@ -9,6 +9,7 @@
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
 #include "platform/win/process_memory.h"
+#include "platform/win/quit_signals.h"
 
 int main(int argc, char** argv) {
   plat::KeepFreedMemory();
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   // --help, a bad option and a missing data folder end here, before a window opens.
   if (const std::optional<int> code = plat::ReadCommandLine(argc, argv, options)) return *code;
   if (!plat::ApplyOptions(options)) return plat::kExitBadCommandLine;
+  // SIGTERM and SIGINT quit as closing the window does.
+  plat::win::CatchQuitSignals();
   // Keys held and scripted input count from the start of the run, not from the first poll.
   plat::input::Start();
   RegisterGameFactories();

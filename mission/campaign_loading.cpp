@@ -6,6 +6,7 @@
 #include "core/config_file.h"
 #include "core/error_box.h"
 #include "engine/console/console.h"
+#include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "mission/mission_loading.h"
 #include "platform/win/exit.h"
@@ -16,6 +17,12 @@
 namespace {
 
 const Color kDescriptionColor{0.05f, 1.0f, 0.1f};
+// The loading screen's last line: the keys that reach the menu and quit, which work in every
+// campaign.
+constexpr const char* kKeysHint =
+    "Escape quits the game, F11 opens the menu (Resume, Options, Quit to main menu, Exit), F10 "
+    "the console.";
+const Color kKeysHintColor{1.0f, 1.0f, 1.0f};
 
 // What the campaign file gives.
 struct CampaignFile {
@@ -90,6 +97,7 @@ void LoadCampaign(Engine& engine, const char* campaignName, const char* /*saveFi
     engine.PrintMenuText(campaign.description.GetText(), kDescriptionColor);
   }
   if (engine.console) {
+    ConsoleColorScope(engine.console, kKeysHintColor).Print(kKeysHint);
     // The loading screen's last picture shows the load's last lines (a line printed soon after
     // the one before is drawn only with the next).
     engine.console->Draw();

@@ -7,6 +7,8 @@
 //   GAME_DIR/gfx/shot-bolt.bmp    the cannon bolt's stroke: a hot core in a short glow
 //   GAME_DIR/gfx/shot-beam.bmp    the beam's stroke: a wide soft band with a bright core
 //   GAME_DIR/sound/cannon.wav     a short zapping pulse
+//   GAME_DIR/sound/rapid.wav      the rapid gun's crack: a bright tick, short enough to repeat
+//                                 many times a second
 //   GAME_DIR/sound/missile.wav    a launch whoosh: rising filtered noise
 //   GAME_DIR/sound/beam.wav       a humming buzz, seamless as a loop
 
@@ -106,6 +108,18 @@ std::vector<float> Cannon() {
   });
 }
 
+// Brighter, lighter and four times shorter than the cannon's pulse: the rapid gun fires about
+// twelve times a second, so each shot's sound is over before the next.
+std::vector<float> Rapid(std::uint64_t seed) {
+  assets::Random random(seed);
+  return Render(0.07, 0.6, [&](double t) {
+    const double hz = 3200 * std::exp(-t * 40) + 700;
+    const double tone = std::sin(2 * kPi * hz * t) + 0.3 * std::sin(2 * kPi * 2.5 * hz * t);
+    const double crack = random.Uniform(-1, 1) * Envelope(t, 0, 0.0005, 0.004);
+    return (tone + crack) * Envelope(t, 0, 0.001, 0.015);
+  });
+}
+
 std::vector<float> Missile(std::uint64_t seed) {
   assets::Random random(seed);
   assets::Svf filter(0.8);
@@ -138,6 +152,7 @@ int main(int argc, char** argv) {
     WriteStroke(gfx / "shot-bolt.bmp", 1.2, 3.0, 0.35);
     WriteStroke(gfx / "shot-beam.bmp", 1.8, 4.5, 0.5);
     assets::WriteWav(sound / "cannon.wav", kSampleRate, 1, Cannon());
+    assets::WriteWav(sound / "rapid.wav", kSampleRate, 1, Rapid(0x7a91));
     assets::WriteWav(sound / "missile.wav", kSampleRate, 1, Missile(0x3151));
     assets::WriteWav(sound / "beam.wav", kSampleRate, 1, Beam());
   });

@@ -1,5 +1,6 @@
 #include "cockpit/hud/cargo_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ void BuildContents(Engine& engine, ListWindow* window) {
   auto* close = new Button("close", "X", kCloseX, kCloseY, SmallFont);
   close->fixed = true;
   close->SetStyle(&engine, "button-rounded");
+  // A styled caption is wider than the place leaves room for: the button moves left until it
+  // ends at the frame's inner right edge.
+  const auto innerWidth = static_cast<std::int32_t>(static_cast<float>(window->width) -
+                                                    (window->marginLeft + window->marginRight));
+  close->x = std::min(kCloseX, innerWidth - close->width);
   close->SetMessage(new Message(UIWidget::kDisable, kCloseHops));
   close->SetParent(window);
 }

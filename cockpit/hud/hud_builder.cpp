@@ -5,6 +5,7 @@
 #include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/gauge_panel.h"
 #include "cockpit/hud/message_window.h"
+#include "cockpit/hud/message_window_text.h"
 #include "cockpit/hud/objectives_list.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
@@ -19,7 +20,6 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/image_widget.h"
 #include "ui/widgets/list_window.h"
-#include "ui/widgets/text_window.h"
 #include "world/dimension.h"
 
 namespace {
@@ -74,8 +74,9 @@ void BuildRadioFrame(Engine& engine) {
   frame->SetDisabled(true);
   engine.SetMessageFrame(frame);
   FontPort* nameFont = engine.GetFont("arial18");
-  engine.SetSpeakerTextWindow(new TextWindow(frame, "spkr-txt-area", nameFont, 1.0f, 100, 15, 700));
-  engine.SetMessageTextWindow(new TextWindow(frame, "msg-txt-area", nameFont, 1.0f, 100, 35, 700));
+  // The texts wrap at the frame's inner right edge; a long line makes the frame taller.
+  engine.SetSpeakerTextWindow(new MessageWindowText(frame, "spkr-txt-area", nameFont, 100, 15));
+  engine.SetMessageTextWindow(new MessageWindowText(frame, "msg-txt-area", nameFont, 100, 35));
   auto* picture = new ImageWidget(8, 7, 72, 67, nullptr, SmallFont);
   picture->tooltipText = "asd";
   picture->SetParent(frame);

@@ -8,6 +8,7 @@
 #include "ai/worldsim/sim_unit.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/conversation_buttons.h"
+#include "cockpit/hud/message_window_text.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/message_display_time.h"
@@ -108,10 +109,11 @@ MessageWindow::MessageWindow(Engine*) {
   engine.AddWindow(picture);
 
   FontPort* textFont = engine.GetFont("arial18");
-  speakerText = new TextWindow(frame, "", textFont, 1.0f, 100, 15, 650);
+  // Both texts wrap at the frame's inner right edge; a long line makes the frame taller.
+  speakerText = new MessageWindowText(frame, "", textFont, 100, 15);
   speakerText->widgetName = "xspkr-txt-area";
   speakerText->fixed = true;
-  messageText = new TextWindow(frame, "", textFont, 1.0f, 100, 35, 640);
+  messageText = new MessageWindowText(frame, "", textFont, 100, 35);
   messageText->widgetName = "xmsg-txt-area";
   messageText->fixed = true;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/win/messages.h"
+#include "platform/win/quit_signals.h"
 #include "platform/win/sdl_init.h"
 #include "platform/win/window.h"
 
@@ -80,6 +81,8 @@ void SetFocus(bool focused) {
 }
 
 void PumpEvents() {
+  // A quit signal ends the game as a window close does, also where SDL cannot start.
+  if (QuitSignalled()) PostWindowMessage(WM_QUIT, 0, 0);
   if (StartSDL(SDL_INIT_EVENTS)) {
     bool moved = false;
     SDL_PumpEvents();

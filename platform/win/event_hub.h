@@ -24,9 +24,9 @@ void SetInputSink(InputSink* sink);
 // Registers work done at the end of every pump (the sound streams); null removes it.
 void SetPumpServiceHook(void (*hook)());
 
-// Reads all pending SDL events once. Posts WM_QUIT on quit or window close, WM_ACTIVATEAPP on
-// focus changes, WM_SIZE on resizes and at most one WM_MOUSEMOVE (only while the pointer is
-// not grabbed).
+// Reads all pending SDL events once. Posts WM_QUIT on quit, window close or a quit signal
+// (quit_signals.h), WM_ACTIVATEAPP on focus changes, WM_SIZE on resizes and at most one
+// WM_MOUSEMOVE (only while the pointer is not grabbed).
 void PumpEvents();
 
 // Gives or takes the window's focus, as SDL does (scripted input and tests use it): posts

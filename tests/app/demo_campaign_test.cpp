@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "tests/app/game_run.h"
@@ -107,6 +109,26 @@ TEST(DemoCampaign, ThePursuitEndsBackInVessenAndLoadsTheLastMission) {
        "Event complete: Pursue the raiders into Aurin\n", "Loading mission missions.demo4\n",
        "Event open: Hold the line at the Vigilant\n"},
       flown);
+}
+
+// New game twice, as a player who quits to the main menu and starts again: every sound is
+// registered once, at start, and the second start reports no problem either.
+TEST(DemoCampaign, NewGameTwiceRegistersEverySoundOnceAndWarnsOfNothing) {
+  const GameRun run = RunGame("",
+                              "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
+                              "--exec \"exec(campaign.cfg)\" --frames 50");
+  EXPECT_EQ(CountOf(run.output, "Loading mission missions.demo1\n"), 2u) << run.output;
+  ExpectCleanRunWithLinesInOrder(
+      run, {"SFX: radio_open.wav radio_open\n", "SFX: radio_close.wav radio_close\n",
+            "Loading mission missions.demo1\n"});
+  std::map<std::string, int> registered;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("SFX: ")) ++registered[line];
+  }
+  EXPECT_GT(registered.size(), 10u);
+  for (const auto& [line, count] : registered) EXPECT_EQ(count, 1) << line;
+  EXPECT_EQ(run.output.find("Warning"), std::string::npos) << run.output;
 }
 
 }  // namespace

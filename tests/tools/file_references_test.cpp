@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -65,6 +66,30 @@ TEST(GameFolder, EveryFileTheScriptsNameExists) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+// Every bundled shot type is heard as itself: no two fire with the same sound.
+TEST(GameFolder, EachShotTypeFiresWithItsOwnSound) {
+  const fs::path scripts = gamefiles::GameDir() / "scripts";
+  std::map<std::string, std::string> firedBy;  // sound -> the shot file that first uses it
+  int shotFiles = 0;
+  for (const auto& entry : fs::directory_iterator(scripts)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("shot") || entry.path().extension() != ".ini") continue;
+    ++shotFiles;
+    std::istringstream text(gamefiles::ReadText(entry.path()));
+    std::string label = name;
+    for (std::string line; std::getline(text, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.starts_with("label=")) label = name + ": " + line.substr(6);
+      if (!line.starts_with("activate-sfx=")) continue;
+      const std::string sound = line.substr(13);
+      const auto [first, added] = firedBy.emplace(sound, label);
+      EXPECT_TRUE(added) << label << " fires with " << sound << ", as " << first->second << " does";
+    }
+  }
+  EXPECT_GE(shotFiles, 3);
+  EXPECT_GE(firedBy.size(), 4u);
 }
 
 }  // namespace

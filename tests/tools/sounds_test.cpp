@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The radio's blips and the menu, battle and victory music.
         SoundCase{"radio_open.wav", 1, 0.1, 0.5}, SoundCase{"radio_close.wav", 1, 0.1, 0.5},
         SoundCase{"music/menu-theme.wav", 2, 20, 30}, SoundCase{"music/battle.wav", 2, 20, 30},
-        SoundCase{"music/victory.wav", 2, 20, 30}),
+        SoundCase{"music/victory.wav", 2, 20, 30},
+        // The rapid gun's shot, short enough to repeat a dozen times a second.
+        SoundCase{"rapid.wav", 1, 0.03, 0.08}),
     [](const auto& info) {
       std::string name = info.param.file;
       name = name.substr(name.rfind('/') + 1);

@@ -132,6 +132,7 @@ TEST_F(WidgetTest, TextWindowLayout) {
     const char* text;
     int width;
     std::vector<std::string> lines;
+    bool cutLongWords = false;
   };
   const Case cases[] = {
       {"", 200, {}},
@@ -143,13 +144,24 @@ TEST_F(WidgetTest, TextWindowLayout) {
       // A word too wide for the window stands alone, with no empty line before it.
       {"wwwwwwwwwwwwwww xx", 100, {"wwwwwwwwwwwwwww", "xx"}},
       {"aa <br> wwwwwwwwwwwwwww", 100, {"aa", "wwwwwwwwwwwwwww"}},
+      // Cut: the word fills lines of its own, the rest goes on with the next words; words that
+      // fit are kept whole.
+      {"wwwwwwwwwwwwwww xx", 100, {"wwwwwwwwww", "wwwww xx"}, true},
+      {"aa wwwwwwwwwwwwwwwwwwwwwwwww", 100, {"aa", "wwwwwwwwww", "wwwwwwwwww", "wwwww"}, true},
+      {"aaaaa bbbbbb", 110, {"aaaaa", "bbbbbb"}, true},
+      {"wwwww", 5, {"w", "w", "w", "w", "w"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ListWindow parent("p", "", 0, 0, 300, 300, nullptr);
     auto* text = new TextWindow(&parent, c.text, &wide, 1.0f, 0, 0, c.width);
+    text->cutLongWords = c.cutLongWords;
+    text->LayoutText();
     EXPECT_EQ(text->lines, c.lines);
     EXPECT_EQ(text->height, static_cast<int>(static_cast<int>(c.lines.size()) * 20 + 21.0f));
+    // Drawn 5 pixels apart.
+    const int count = static_cast<int>(c.lines.size());
+    EXPECT_EQ(text->GetDrawnHeight(), count == 0 ? 0 : count * 20 + (count - 1) * 5);
   }
 }
 

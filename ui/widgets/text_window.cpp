@@ -91,7 +91,7 @@ void TextWindow::LayoutText() {
     } else if (w > static_cast<float>(width)) {
       // A word too wide for the window stands alone on its line, with no empty line before it.
       if (!current.empty()) lines.push_back(current);
-      current = word;
+      current = cutLongWords ? CutToWidth(word) : word;
     } else if (current.empty()) {
       current = word;
     } else {
@@ -103,6 +103,27 @@ void TextWindow::LayoutText() {
   lineHeight = font ? plat::ToIntClamped(static_cast<float>(font->GetHeight()) * scale) : 0;
   height = plat::ToIntClamped(static_cast<float>(GetLineCount() * lineHeight) +
                               static_cast<float>(lineHeight) * kHeightSlack);
+}
+
+std::int32_t TextWindow::GetDrawnHeight() const {
+  const std::int32_t count = GetLineCount();
+  return count > 0 ? count * lineHeight + (count - 1) * kLineGap : 0;
+}
+
+std::string TextWindow::CutToWidth(const std::string& word) {
+  const auto fits = [this](const std::string& piece) {
+    return font->GetTextWidth(piece.c_str(), scale) <= static_cast<float>(width);
+  };
+  std::string rest = word;
+  while (!fits(rest)) {
+    // The longest leading piece that fits, at least one character so that the cut moves on.
+    std::size_t kept = 1;
+    while (kept < rest.size() && fits(rest.substr(0, kept + 1))) ++kept;
+    if (kept >= rest.size()) break;
+    lines.push_back(rest.substr(0, kept));
+    rest.erase(0, kept);
+  }
+  return rest;
 }
 
 void TextWindow::UpdateScreenPosition(Engine* engine) {

@@ -26,6 +26,9 @@ class TextWindow : public UIWidget {
   void Resize(std::int32_t, std::int32_t) override { LayoutText(); }
   void LayoutText();
   std::int32_t GetLineCount() const { return static_cast<std::int32_t>(lines.size()); }
+  // What the lines cover as they are drawn, 5 px apart (more than the height that the parent
+  // window sees); 0 without lines.
+  std::int32_t GetDrawnHeight() const;
 
   void ProcessInput(Engine*) override {}
   bool HitTest(std::int32_t, std::int32_t) override { return false; }
@@ -34,6 +37,9 @@ class TextWindow : public UIWidget {
   String* GetWidgetText() override { return &text; }
 
   String text{""};
+  // A word wider than the window is cut into pieces that fit, each on its own line; otherwise
+  // it stands alone on its line and runs past the right edge.
+  bool cutLongWords = false;
   std::vector<std::string> lines;
   std::int32_t lineHeight = 0;
   FontPort* font = nullptr;
@@ -42,4 +48,7 @@ class TextWindow : public UIWidget {
  private:
   // The defaults, the font, the text (line breaks as blanks), the scale and the parent.
   void Setup(UIWidget* parentWidget, const char* newText, FontPort* newFont, float newScale);
+  // With cutLongWords: the word's leading pieces that fill a line each go to the lines; the
+  // rest, which fits, is returned.
+  std::string CutToWidth(const std::string& word);
 };

@@ -184,6 +184,44 @@ TEST_F(CargoWindowTest, TheGridTakesTheStylesTileAndTheWindowWidensOnlyForSixCel
   }
 }
 
+TEST_F(CargoWindowTest, TheCloseButtonEndsInsideTheFramesRightEdge) {
+  // Margins and the window's own width: the button keeps its place at 560
+  // when it fits, else it ends at the inner right edge; it never sticks out of the window.
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    std::int32_t x;
+  } cases[] = {
+      {"the bundled margins",
+       {"graphic=none.png", "tile-top-left=16,32", "tile-bottom-right=80,96", "texture-size=96,112",
+        "margin-top-left=16,32", "margin-bottom-right=16,16"},
+       517},
+      {"no margins",
+       {"graphic=none.png", "tile-top-left=0,0", "tile-bottom-right=64,64", "texture-size=64,64"},
+       549},
+      {"a window widened by its cells",
+       {"graphic=none.png", "tile-top-left=10,20", "tile-bottom-right=130,100",
+        "texture-size=140,110", "margin-top-left=10,20", "margin-bottom-right=10,10"},
+       560},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    delete window;
+    DefineStyle(c.keys);
+    window = BuildCargoWindow(*engine);
+    Button* close = nullptr;
+    for (zObject* child : window->children) {
+      if (child && child->GetTypeCode() == Button::kTypeCode) close = static_cast<Button*>(child);
+    }
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->x, c.x);
+    const std::int32_t right =
+        window->GetScreenX() + window->width - static_cast<std::int32_t>(window->marginRight);
+    EXPECT_LE(close->GetScreenX() + close->width, right);
+    EXPECT_GE(close->GetScreenX(), window->GetScreenX());
+  }
+}
+
 TEST_F(CargoWindowTest, TheWindowStartsClosedWithItsScrollBarAndCloseButton) {
   DefineStyle({"graphic=none.png", "tile-top-left=16,32", "tile-bottom-right=80,96",
                "texture-size=96,112"});
@@ -208,7 +246,10 @@ TEST_F(CargoWindowTest, TheWindowStartsClosedWithItsScrollBarAndCloseButton) {
   ASSERT_NE(close, nullptr);
   EXPECT_STREQ(close->GetTitleText(), "close");
   EXPECT_STREQ(close->GetText(), "X");
-  EXPECT_EQ(close->x, 560);
+  // "X" over the style's caps is 51 wide with this font: from 560 it would stick out past the
+  // window's edge, so it ends there.
+  EXPECT_EQ(close->width, 51);
+  EXPECT_EQ(close->x, 549);
   EXPECT_EQ(close->y, 20);
   ASSERT_NE(close->message, nullptr);
   EXPECT_EQ(close->message->GetCode(), 800001);

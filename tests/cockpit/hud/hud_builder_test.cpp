@@ -58,8 +58,8 @@ TEST_P(FlightHudLayout, TheHudStandsInItsPlacesOnTheGameScreen) {
   UIWidget* radio = Widget(frame);
   EXPECT_EQ(radio->x, 1);
   EXPECT_EQ(radio->y, 1);
-  // Built 700 wide; the toolkit's window widens to the texts it holds.
-  EXPECT_GE(radio->width, 700);
+  // Built 700 wide; its texts end inside it, so it keeps that width.
+  EXPECT_EQ(radio->width, 700);
   EXPECT_EQ(radio->height, 75);
   EXPECT_TRUE(radio->IsDisabled());
   struct Part {

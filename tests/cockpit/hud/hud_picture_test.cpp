@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 #include "platform/render/inspect.h"
 #include "tests/cockpit/game_flight_fixture.h"
 #include "ui/font/font.h"
+#include "ui/styles/ui_style.h"
+#include "ui/widgets/button.h"
 #include "ui/widgets/ui_widget.h"
 
 namespace {
@@ -27,6 +30,16 @@ constexpr int kTargetKey = 20;  // T
 
 class FlightHudPicture : public CockpitFlight {
  protected:
+  // The character each of the font's glyph pictures prints.
+  static std::map<RenderMaterial*, char> GlyphsOf(const Font& font) {
+    std::map<RenderMaterial*, char> glyphs;
+    for (int c = 33; c < 127; ++c) {
+      if (RenderMaterial* m = font.GetGlyphMaterial(static_cast<char>(c))) {
+        glyphs[m] = static_cast<char>(c);
+      }
+    }
+    return glyphs;
+  }
   // The 2D items that one widget tree draws in a frame of its own.
   std::vector<Item> DrawnBy(UIWidget& widget) {
     RenderScene* scene = gEngine->activeScene;
@@ -63,12 +76,7 @@ TEST_F(FlightHudPicture, StatusWindowTextsStayInsideTheirFramesAndTheHeadingsLin
   ASSERT_NE(TargetStatusPanel->GetShownObject(), nullptr);
   auto* font = static_cast<Font*>(SmallFont);
   ASSERT_NE(font, nullptr);
-  std::map<RenderMaterial*, char> glyphs;
-  for (int c = 33; c < 127; ++c) {
-    if (RenderMaterial* m = font->GetGlyphMaterial(static_cast<char>(c))) {
-      glyphs[m] = static_cast<char>(c);
-    }
-  }
+  const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
   for (StatusWindow* panel : {PlayerStatusPanel, TargetStatusPanel}) {
     UIWidget* frame = AsUIWidget(panel->parent);
     ASSERT_NE(frame, nullptr);
@@ -96,6 +104,85 @@ TEST_F(FlightHudPicture, StatusWindowTextsStayInsideTheirFramesAndTheHeadingsLin
     EXPECT_GE(*headingRows.rbegin() - *headingRows.begin(), static_cast<float>(font->GetHeight()))
         << frame->GetTitleText();
   }
+}
+
+TEST_F(FlightHudPicture, TheCommButtonIsDrawnInsideTheTargetFrameUnderThePanelsTexts) {
+  Run(10);
+  Tap(kTargetKey);
+  Run(2);
+  Button* comm = TargetStatusPanel->GetCommButton();
+  ASSERT_NE(comm, nullptr);
+  ASSERT_NE(comm->style, nullptr);
+  UIWidget* frame = AsUIWidget(TargetStatusPanel->parent);
+  ASSERT_NE(frame, nullptr);
+  // Within the frame's margins: a button is drawn only inside its parent's rows.
+  const std::int32_t fx = frame->GetScreenX(), fy = frame->GetScreenY();
+  const std::int32_t cx = comm->GetScreenX(), cy = comm->GetScreenY();
+  EXPECT_GE(cy, fy + static_cast<std::int32_t>(frame->marginTop));
+  EXPECT_LE(cy + comm->height, fy + frame->height - static_cast<std::int32_t>(frame->marginBottom));
+  EXPECT_LE(cx + comm->width, fx + frame->width - static_cast<std::int32_t>(frame->marginRight));
+  // Its left cap is drawn where it stands, and no letter of the panel lies under it.
+  auto* font = static_cast<Font*>(SmallFont);
+  ASSERT_NE(font, nullptr);
+  const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
+  bool capDrawn = false;
+  std::string covered;
+  for (const Item& item : DrawnBy(*frame)) {
+    if (item.material == comm->style->leftMaterial &&
+        std::abs(item.x - static_cast<float>(cx)) <= 1.0f &&
+        std::abs(item.y - static_cast<float>(cy)) <= 1.0f) {
+      capDrawn = true;
+    }
+    const auto glyph = glyphs.find(item.material);
+    if (glyph == glyphs.end()) continue;
+    const float advance = static_cast<float>(font->GetGlyphWidth(glyph->second));
+    if (item.x < static_cast<float>(cx + comm->width) &&
+        item.x + advance > static_cast<float>(cx) &&
+        item.y < static_cast<float>(cy + comm->height) &&
+        item.y + static_cast<float>(font->GetHeight()) > static_cast<float>(cy)) {
+      covered += glyph->second;
+    }
+  }
+  EXPECT_TRUE(capDrawn);
+  EXPECT_EQ(covered, "");
+}
+
+TEST_F(FlightHudPicture, ALongRadioLineWrapsInsideTheFrameWhichGrowsToShowEveryLetter) {
+  Run(10);
+  UIWidget* frame = AsUIWidget(gEngine->GetMessageFrame());
+  ASSERT_NE(frame, nullptr);
+  const std::int32_t ownHeight = frame->height;
+  // Two lines' worth of words and a word longer than the frame is wide.
+  const std::string line =
+      "Vigilant Control: all flights, the raiders have turned for the gate and their carrier is "
+      "launching a second wave; hold at high orbit until the convoy is clear " +
+      std::string(80, 'M') + " out.";
+  gEngine->PrintText(line.c_str(), nullptr, nullptr);
+  Run(2);
+  EXPECT_GT(frame->height, ownHeight);
+  auto* font = static_cast<Font*>(gEngine->GetFont("arial18"));
+  ASSERT_NE(font, nullptr);
+  const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
+  // Every letter is drawn, each inside the frame's picture border.
+  const float left = static_cast<float>(frame->GetScreenX());
+  const float top = static_cast<float>(frame->GetScreenY());
+  const float right = left + static_cast<float>(frame->width) - 16.0f;
+  const float bottom = top + static_cast<float>(frame->height) - 16.0f;
+  std::string drawn, outside;
+  for (const Item& item : DrawnBy(*frame)) {
+    const auto glyph = glyphs.find(item.material);
+    if (glyph == glyphs.end()) continue;
+    drawn += glyph->second;
+    const float advance = static_cast<float>(font->GetGlyphWidth(glyph->second));
+    if (item.x < left || item.x + advance > right ||
+        item.y + static_cast<float>(font->GetHeight()) > bottom) {
+      outside += glyph->second;
+    }
+  }
+  std::string letters = line;
+  std::erase(letters, ' ');
+  EXPECT_EQ(drawn, letters);
+  EXPECT_EQ(outside, "");
 }
 
 }  // namespace

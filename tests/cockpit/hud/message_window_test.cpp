@@ -4,6 +4,7 @@
 // is shown. A 20-pixel font, game time stepped by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,62 @@ TEST_F(MessageWindowTest, AScriptedConversationPlaysItsLinesRepliesAndTheQueuedO
   EXPECT_EQ(window->GetOpenConversation(), nullptr);
   EXPECT_TRUE(window->GetFrame()->IsDisabled());
   EXPECT_TRUE(window->GetPicture()->IsDisabled());
+}
+
+TEST_F(MessageWindowTest, ALongLineWrapsAtTheFramesInnerEdgeAndTheFrameGrowsToShowIt) {
+  MakePlayer(Pilot(blue, "player", "Kestrel Lead", 0));
+  // Words of 8-pixel characters: the text reaches from x 100 to the frame's right edge (600
+  // pixels, 75 characters); the 90-character word is cut into a whole line and the rest.
+  const std::string longWord(90, 'W');
+  const std::string spoken =
+      "Lead, the convoy is strung out along the lane and the raiders are closing from the "
+      "rock field on our left; " +
+      longWord + " tail.";
+  const std::string talk =
+      "type=conversation\nname=long\nBLOCK\n"
+      "type=branch\nname=only\ntitle=Only\nopen=1\nparent=-1\nBLOCK\n"
+      "type=line\nid_speaker=-1\nline=" +
+      spoken +
+      "\nBLOCK\n"
+      "type=line\nid_speaker=-1\nline=Short.\n";
+  Conversation* conversation = ReadConversations(*engine, talk);
+  ListWindow* frame = window->GetFrame();
+  const std::int32_t ownHeight = frame->height;
+  ASSERT_TRUE(engine->StartConversation(conversation, ""));
+  TextWindow* text = window->GetMessageText();
+  EXPECT_EQ(text->x + text->width, frame->width);
+  ASSERT_GE(text->GetLineCount(), 4);
+  std::string joined;
+  for (const std::string& line : text->lines) {
+    EXPECT_LE(static_cast<int>(line.size()) * 8, text->width) << line;
+    joined += line;
+  }
+  // Words kept whole but the one too long: nothing lost, only the breaks' blanks.
+  std::string unbroken = spoken;
+  std::erase(unbroken, ' ');
+  std::erase(joined, ' ');
+  EXPECT_EQ(joined, unbroken);
+  EXPECT_NE(std::find(text->lines.begin(), text->lines.end(), std::string(75, 'W')),
+            text->lines.end());
+  // Every line is drawn: the frame grew to hold them.
+  EXPECT_GT(frame->height, ownHeight);
+  auto* font = static_cast<RecordingFont*>(text->font);
+  font->printed.clear();
+  // The test folder has no "messagewindow" style, which shows the frame and so its texts.
+  frame->visible = text->visible = true;
+  frame->Update(engine);
+  frame->Draw(engine);
+  std::vector<std::string> drawn;
+  for (const auto& printed : font->printed) {
+    if (std::find(text->lines.begin(), text->lines.end(), printed.text) != text->lines.end()) {
+      drawn.push_back(printed.text);
+    }
+  }
+  EXPECT_EQ(drawn, text->lines);
+  // A short line gives the frame back its own height.
+  Step(window->GetTimer());
+  EXPECT_EQ(Said(), "Short.");
+  EXPECT_EQ(frame->height, ownHeight);
 }
 
 TEST_F(MessageWindowTest, RepliesOutsideTheListAndButtonsWithoutAWindowDoNothing) {
