@@ -10,6 +10,10 @@ function(ov_add_subdirs)
   endforeach()
 endfunction()
 
+# The tests run one suite per process; OV_TEST_EACH_CASE gives every case a process (and CTest
+# test) of its own instead, for `ctest -R` on a case's name.
+option(OV_TEST_EACH_CASE "Register every test case as a CTest test of its own" OFF)
+
 # ov_add_test(name SOURCES a.cpp ... LIBS lib ...): test sources, registered with CTest case by
 # case. Each call makes the object library `name` (its folder may add definitions, include folders
 # and dependencies to it); the calls under one folder of tests/ (subfolders included) are linked
@@ -32,7 +36,7 @@ function(ov_add_test name)
 
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REGEX REPLACE "/.*" "" program "tests_${folder}")
-  # Each test case runs as a process of its own, so parts that load large shared libraries at
+  # Each test suite runs as a process of its own, so parts that load large shared libraries at
   # start-up get programs of their own and the others do not pay for loading them: the OpenGL
   # back end (which also keeps the null back end the others' default renderer) and the test
   # movies (FFmpeg's encoders, a hundred libraries).
@@ -72,10 +76,36 @@ function(ov_make_test_programs)
     # thread (the rasteriser's, the cache writer's) is left while the process ends, where the leak
     # checker's stop-the-world has crashed on them; and no test reads or writes a cache that other
     # processes and earlier runs share.
-    gtest_discover_tests(${program} DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT
-        "OV_NO_DIALOGS=1;ALSOFT_DRIVERS=null;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+    set(environment OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null LP_NUM_THREADS=0
+                    MESA_SHADER_CACHE_DISABLE=true)
+    if(OV_TEST_EACH_CASE)
+      gtest_discover_tests(${program} DISCOVERY_TIMEOUT 120
+                           PROPERTIES ENVIRONMENT "${environment}")
+    else()
+      ov_register_test_suites(${program} "${environment}")
+    endif()
   endforeach()
+endfunction()
+
+# ov_register_test_suites(program environment): registers the program's tests with CTest one
+# suite per process (cmake/OvTestSuites.cmake), listed after each link of the program.
+function(ov_register_test_suites program environment)
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${program})
+  string(REPLACE ";" "|" environment "${environment}")
+  add_custom_command(TARGET ${program} POST_BUILD
+    BYPRODUCTS ${base}_suites.cmake
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=${program} -D EXECUTABLE=$<TARGET_FILE:${program}>
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D ENVIRONMENT=${environment}
+            -D TIMEOUT=120 -D OUTPUT=${base}_suites.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/OvTestSuites.cmake
+    VERBATIM)
+  file(WRITE ${base}_suites_include.cmake
+    "if(EXISTS \"${base}_suites.cmake\")\n"
+    "  include(\"${base}_suites.cmake\")\n"
+    "else()\n"
+    "  add_test(${program}_NOT_BUILT ${program}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_suites_include.cmake)
 endfunction()
 
 # ov_test_compile_options(target): what test code compiles with beyond the project's flags. In

@@ -6,6 +6,7 @@
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "object/zobject.h"
+#include "objects/object_info.h"
 
 namespace {
 
@@ -19,9 +20,15 @@ ObjectSettings& GetObjectSettings() {
 }
 
 void RegisterObjectSettings(Engine* engine) {
-  if (!gSharedTable) gSharedTable = std::make_unique<NamedHashTable<zObject>>(23, false);
-  if (!engine || !engine->console) return;
+  // What the module keeps belongs to one Engine's run (tests make an Engine per case): a new
+  // Engine starts with an empty shared table, the settings' defaults, and default records that
+  // take its default icon when the next object is made.
+  gSharedTable = std::make_unique<NamedHashTable<zObject>>(23, false);
   ObjectSettings& s = GetObjectSettings();
+  s = ObjectSettings();
+  DefaultObjectInfo()->SetIcon(nullptr);
+  DefaultSpeakerInfo()->SetIcon(nullptr);
+  if (!engine || !engine->console) return;
   Console& console = *engine->console;
   console.RegisterFloatVariable("r_flarecheck", &s.flareCheck);
   console.RegisterFloatVariable("r_maxflarerange", &s.maxFlareRange);

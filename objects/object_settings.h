@@ -23,8 +23,8 @@ struct ObjectSettings {
 
 ObjectSettings& GetObjectSettings();
 
-// Makes the shared table once and registers the console variables with the Engine (nothing
-// registered for a null Engine).
+// Starts the module's run with the Engine: an empty shared table, default settings, and
+// registers the console variables with the Engine (nothing registered for a null Engine).
 void RegisterObjectSettings(Engine* engine);
 // The Engine the module works with (the running one).
 Engine* ObjectEngine();

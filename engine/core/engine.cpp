@@ -11,6 +11,7 @@
 #include "engine/console/console.h"
 #include "engine/input/keyb3.h"
 #include "engine/ports/factions.h"
+#include "engine/ports/factories.h"
 #include "engine/ports/missions.h"
 #include "engine/ports/presentation.h"
 #include "engine/ports/world.h"
@@ -110,6 +111,9 @@ Engine::~Engine() {
   delete styleTable;
   delete labelledBlockCache;
   delete namedTable;
+  // The subsystems the video-mode set-up handed this Engine to forget it with it.
+  if (Factories().setGlobalEngine) Factories().setGlobalEngine(nullptr);
+  if (Factories().worldSimSetEngine) Factories().worldSimSetEngine(nullptr);
   if (gEngine == this) gEngine = nullptr;
 }
 
