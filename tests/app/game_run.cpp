@@ -69,6 +69,8 @@ std::size_t ExpectCleanRunWithLinesInOrder(const GameRun& run,
     EXPECT_EQ(output.find(problem), std::string::npos) << problem << "\n" << output;
   }
   return at;
+}
+
 std::vector<std::string> ProblemLines(const std::string& output) {
   std::vector<std::string> problems;
   std::istringstream lines(output);
