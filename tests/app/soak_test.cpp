@@ -9,7 +9,7 @@
 //     minute and at the main menu after each battle.
 //   cycles: ten New game / Quit to main menu cycles on the bundled game (30 s of flight each, the
 //     in-game menu opened with F11); memory at the main menu after each.
-// OV_SOAK_MINUTES and OV_SOAK_CYCLES shorten or lengthen the runs.
+// OV_SOAK_MINUTES and OV_SOAK_CYCLES (2 or more) shorten or lengthen the runs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -105,7 +105,7 @@ int PlayBattle(const std::string& folder) {
   int battles = 0;
   for (int minute = 1;;) {
     if (game.AtMainMenu()) {
-      if (battles > 0) PrintMemory("battle " + std::to_string(battles) + " over");
+      if (battles > 0) PrintMemory("after battle " + std::to_string(battles));
       if (minute > minutes) break;
       if (!game.Click("New game") || !game.RunUntil([&] { return game.Flying(); }, kMinuteMs)) {
         return 4;
@@ -220,39 +220,36 @@ class MissionFourFolder {
   std::filesystem::path path_;
 };
 
+// The heap of the samples "NAME k", for k from first + 1 to last (0: to the last one there),
+// stands at most toleranceMb above that of "NAME first"; the first and, with a last, every
+// later one are there.
+void ExpectFlat(const GameRun& run, const std::string& name, int first, int last,
+                double toleranceMb) {
+  const std::map<std::string, double> heap = HeapByLabel(run.output);
+  const auto label = [&name](int k) { return name + " " + std::to_string(k); };
+  ASSERT_TRUE(heap.contains(label(first))) << label(first) << "\n" << Tail(run.output);
+  ASSERT_TRUE(heap.contains(label(first + 1))) << label(first + 1) << "\n" << Tail(run.output);
+  for (int k = first + 1; last > 0 ? k <= last : heap.contains(label(k)); ++k) {
+    ASSERT_TRUE(heap.contains(label(k))) << label(k) << "\n" << Tail(run.output);
+    EXPECT_LE(heap.at(label(k)), heap.at(label(first)) + toleranceMb) << label(k);
+  }
+}
+
 TEST(Soak, MissionFourBattleKeepsMemoryFlatWithoutErrorsOrLeaks) {
   const MissionFourFolder folder;
   const GameRun run = Play("battle", folder.Path());
   ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
   EXPECT_NE(run.output.find("Loading mission missions.demo4"), std::string::npos);
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
-  const std::map<std::string, double> heap = HeapByLabel(run.output);
-  const int minutes = EnvOr("OV_SOAK_MINUTES", 10);
-  ASSERT_TRUE(heap.contains("minute 1")) << Tail(run.output);
-  for (int minute = 2; minute <= minutes; ++minute) {
-    const std::string label = "minute " + std::to_string(minute);
-    ASSERT_TRUE(heap.contains(label)) << label << "\n" << Tail(run.output);
-    EXPECT_LE(heap.at(label), heap.at("minute 1") + kInBattleToleranceMb) << label;
-  }
-  ASSERT_TRUE(heap.contains("battle 2 over")) << Tail(run.output);
-  for (int battle = 2; heap.contains("battle " + std::to_string(battle) + " over"); ++battle) {
-    const std::string label = "battle " + std::to_string(battle) + " over";
-    EXPECT_LE(heap.at(label), heap.at("battle 1 over") + kBetweenBattlesToleranceMb) << label;
-  }
+  ExpectFlat(run, "minute", 1, EnvOr("OV_SOAK_MINUTES", 10), kInBattleToleranceMb);
+  ExpectFlat(run, "after battle", 1, 0, kBetweenBattlesToleranceMb);
 }
 
 TEST(Soak, NewGameAndQuitToMainMenuCyclesKeepMemoryFlatWithoutErrorsOrLeaks) {
   const GameRun run = Play("cycles", OV_GAME_DIR);
   ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
-  const std::map<std::string, double> heap = HeapByLabel(run.output);
-  const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
-  ASSERT_TRUE(heap.contains("cycle 1")) << Tail(run.output);
-  for (int cycle = 2; cycle <= cycles; ++cycle) {
-    const std::string label = "cycle " + std::to_string(cycle);
-    ASSERT_TRUE(heap.contains(label)) << label << "\n" << Tail(run.output);
-    EXPECT_LE(heap.at(label), heap.at("cycle 1") + kCycleHeapToleranceMb) << label;
-  }
+  ExpectFlat(run, "cycle", 1, EnvOr("OV_SOAK_CYCLES", 10), kCycleHeapToleranceMb);
 }
 
 }  // namespace
