@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots: plays the real-window campaign case (tools/window-test.sh) and
-# keeps its pictures of the main menu, flight with the HUD, the system map and a fight as PNG
-# files in the folder given. Needs a build with the game and window_probe.
+# keeps its pictures of the main menu, flight with the HUD and the system map as PNG files in
+# the folder given. Needs a build with the game and window_probe.
 #
 #   tools/make-screenshots.sh [--build DIR] [--screen WxH] [--display :N] FOLDER
 set -euo pipefail
@@ -23,14 +23,15 @@ folder=$(cd "$folder" && pwd)
 
 shots=$(mktemp -d "${TMPDIR:-/tmp}/screenshots.XXXXXX")
 trap 'rm -rf "$shots"' EXIT
-"$root/tools/window-test.sh" --screen 1024x768 "${args[@]}" --shots "$shots" campaign
+# The pictures come from the case's first steps: a later step that fails does not lose them.
+"$root/tools/window-test.sh" --screen 1024x768 "${args[@]}" --shots "$shots" campaign ||
+  echo "make-screenshots: the campaign case did not finish; keeping the pictures it took" >&2
 
 # The harness's picture of each step, and the name the README gives it.
 pictures=(
   "campaign-menu-800x600 main-menu"
   "flight flight-hud"
   "system-map system-map"
-  "combat-target fight"
 )
 for pair in "${pictures[@]}"; do
   read -r from to <<<"$pair"
