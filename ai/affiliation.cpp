@@ -13,6 +13,7 @@
 #include "objects/object_info.h"
 #include "objects/object_settings.h"
 #include "platform/win/clock.h"
+#include "world/craft_relations_epoch.h"
 #include "world/dimension.h"
 
 Affiliation::Affiliation(const char* name, const char* configText) : WorldObject(name, configText) {
@@ -25,6 +26,7 @@ Affiliation::Affiliation(const char* name, const char* configText) : WorldObject
 }
 
 Affiliation::~Affiliation() {
+  NoteCraftRelationsChange();
   while (!records_.empty()) RemoveSystemRecord(records_.front()->world);
   if (Engine* engine = ObjectEngine()) {
     std::erase(engine->affiliations, static_cast<AffiliationPort*>(this));
@@ -46,6 +48,7 @@ void Affiliation::Register() {
 void Affiliation::StartAfresh() {
   enemies_.clear();
   allies_.clear();
+  NoteCraftRelationsChange();
   systemSpeaker_ = nullptr;
   persons_.clear();
   defaultPerson_ = nullptr;
@@ -127,6 +130,7 @@ bool Affiliation::IsEnemy(const Affiliation* other) const {
 void Affiliation::SetAlly(Affiliation* other) {
   if (!other) return;
   allies_.push_back(other);
+  NoteCraftRelationsChange();
   if (std::erase(enemies_, other) > 0) ForEachSystemRecord();
 }
 
@@ -134,6 +138,7 @@ void Affiliation::SetEnemy(Affiliation* other) {
   if (!other) return;
   enemies_.push_back(other);
   std::erase(allies_, other);
+  NoteCraftRelationsChange();
   ForEachSystemRecord();
 }
 

@@ -11,6 +11,7 @@
 #include "objects/script_entry.h"
 #include "platform/random/random.h"
 #include "script/script_thread.h"
+#include "world/craft_relations_epoch.h"
 #include "world/dimension.h"
 
 namespace {
@@ -299,7 +300,7 @@ void AIMind::Aware(WorldObject* object) {
       record->NoteCrafts(object, nullptr, nullptr);
     }
   }
-  CheckLeader();
+  PassLeader(LeaderPassHolds() ? awareness_.size() - 1 : 0);
 }
 
 void AIMind::Unaware(WorldObject* object) {
@@ -318,36 +319,57 @@ void AIMind::Unaware(WorldObject* object) {
     awareness_.erase(std::next(entry).base());
     ForgetAwareId(id);
   }
+  // An entry other than the leader's leaves the lead where it was.
+  if (LeaderPassHolds() && id != leader_.id) return;
   CheckLeader();
 }
 
-void AIMind::CheckLeader() {
+void AIMind::CheckLeader() { PassLeader(0); }
+
+bool AIMind::LeaderPassHolds() const {
+  return leaderPass_.done && leaderPass_.onlyCrafts && leaderPass_.epoch == gCraftRelationsEpoch &&
+         leaderPass_.world && craft_ && leaderPass_.world == craft_->GetWorld();
+}
+
+void AIMind::PassLeader(std::size_t first) {
   Affiliation* side = craft_ ? craft_->GetAffiliation() : nullptr;
   if (!side) return;
+  // Taken before the events below, which may change what it counts.
+  const std::uint64_t epoch = gCraftRelationsEpoch;
   const std::int32_t oldLeader = leader_.id;
-  leader_ = OwnHandle();
-  Craft* leader = craft_;
   Dimension* world = craft_->GetWorld();
+  if (first == 0) {
+    leader_ = OwnHandle();
+    leaderPass_.leaderRank = craft_->GetRank();
+    leaderPass_.onlyCrafts = true;
+  }
   bool stale = false;
-  for (ObjectHandle& entry : awareness_) {
+  for (std::size_t i = first; i < awareness_.size(); ++i) {
+    ObjectHandle& entry = awareness_[i];
     const std::int32_t id = entry.id;
-    Craft* other = AsCraftObject(world ? world->GetObjectByHandle(entry) : nullptr);
+    zObject* object = world ? world->GetObjectByHandle(entry) : nullptr;
+    Craft* other = AsCraftObject(object);
     if (!other) {
       // Gone from the world (the look-up rewrote the entry to none): dropped below.
       if (!world || entry.id < 0) {
         entry = ObjectHandle();
         ForgetAwareId(id);
         stale = true;
+      } else if (object) {
+        leaderPass_.onlyCrafts = false;
       }
       continue;
     }
     Affiliation* otherSide = other->GetAffiliation();
     if (!otherSide) continue;
-    if (side->IsAlly(otherSide) && other->craftRank > leader->craftRank) {
-      leader = other;
+    if (side->IsAlly(otherSide) && other->GetRank() > leaderPass_.leaderRank) {
       leader_ = entry;
+      leaderPass_.leaderRank = other->GetRank();
     }
   }
+  leaderPass_.epoch = epoch;
+  leaderPass_.world = world;
+  leaderPass_.done = true;
   if (leader_.id != oldLeader) {
     craft_->SetNumberOrAdd("leader", leader_.id > 0 ? leader_.id : 0);
     craft_->TriggerEvent("leader-changed");

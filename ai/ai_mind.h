@@ -22,7 +22,9 @@
 #include "engine/ports/object_handle.h"
 
 class AIAction;
+class Affiliation;
 class Craft;
+class Dimension;
 class Message;
 class ScriptProgram;
 class ScriptThread;
@@ -119,6 +121,12 @@ class AIMind : public AIMindPort {
   void RetireThread(ScriptThread* thread);
   // Takes one entry of the id off the counts.
   void ForgetAwareId(std::int32_t id);
+  // The leader pass over the entries from `first` on, weighed against the leader of the
+  // entries before them (from 0: against this craft alone), as the pass over the whole list.
+  void PassLeader(std::size_t first);
+  // Whether nothing that decides the leader has changed since the last leader pass, so that
+  // an entry added or removed since can be weighed alone.
+  bool LeaderPassHolds() const;
   // Whether the craft leads itself.
   bool LeadsItself() const;
   // The handle of the craft itself in its world.
@@ -138,6 +146,16 @@ class AIMind : public AIMindPort {
   float scriptTimer_ = 0.0f;
   // The leader as a handle of the craft's world (its id is this craft's id when it leads).
   mutable ObjectHandle leader_;
+  // The last leader pass over the whole list: the relations count and the world it saw, the
+  // leader's rank, and whether every entry that resolved was a craft (other objects may leave
+  // the world without moving the count).
+  struct LeaderPass {
+    std::uint64_t epoch = 0;
+    Dimension* world = nullptr;
+    float leaderRank = 0.0f;
+    bool onlyCrafts = false;
+    bool done = false;
+  } leaderPass_;
   // The order whose step is under way (its deletion waits until the step is over) and the
   // threads put aside during the event-script pass.
   AIAction* stepping_ = nullptr;

@@ -141,7 +141,7 @@ void Craft::Clone(zObject* source) {
   parentComposite = other->parentComposite;
   throttle = other->throttle;
   afterburnerLevel = other->afterburnerLevel;
-  craftRank = other->craftRank;
+  SetRank(other->rank_);
   wanderCurrent = other->wanderCurrent;
   wanderGoal = other->wanderGoal;
   dryMass = other->dryMass;

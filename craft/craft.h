@@ -120,6 +120,9 @@ class Craft : public WorldObject, public CraftPort {
   void AnswerWingmanRequest(const char* request, bool answer);
   void SetAffiliation(AffiliationPort* affiliation) override;
   Affiliation* GetAffiliation() const;
+  // The rank that decides which of allied crafts leads.
+  float GetRank() const { return rank_; }
+  void SetRank(float rank);
   // The fleet of the craft's affiliation in its world's star system (craft_world_sim.cpp);
   // null when either is missing.
   Fleet* FindFleetRecord() const;
@@ -242,7 +245,6 @@ class Craft : public WorldObject, public CraftPort {
   bool parentComposite = false;
   float throttle = 0.0f;
   float afterburnerLevel = 0.0f;
-  float craftRank = 0.0f;
   float wanderCurrent = 1.0f;
   float wanderGoal = 1.0f;
   float dryMass = 0.0f;
@@ -366,6 +368,7 @@ class Craft : public WorldObject, public CraftPort {
   void ApplyAffiliationChange();
 
   bool configRead_ = false;
+  float rank_ = 0.0f;
 };
 
 // The craft behind an object of type code 1001, or null.

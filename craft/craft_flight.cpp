@@ -19,6 +19,7 @@
 #include "objects/position_units.h"
 #include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
+#include "world/craft_relations_epoch.h"
 #include "world/dimension.h"
 
 void Craft::ApplyForce(const Vector& force) {
@@ -232,6 +233,12 @@ void Craft::SetAffiliation(AffiliationPort* affiliation) {
   previousAffiliation = currentAffiliation;
   currentAffiliation = affiliation;
   if (!parent) affiliationChanged = true;
+  NoteCraftRelationsChange();
+}
+
+void Craft::SetRank(float rank) {
+  rank_ = rank;
+  NoteCraftRelationsChange();
 }
 
 Affiliation* Craft::GetAffiliation() const { return AsAffiliationObject(currentAffiliation); }
@@ -325,7 +332,7 @@ void Craft::AnswerOrder(bool cover, bool answer) {
   Craft* player = AsCraftObject(engine ? engine->playerCraft : nullptr);
   Affiliation* side = GetAffiliation();
   if (!side || !player || !player->GetAffiliation()) return;
-  if (player->craftRank <= craftRank && wingCommander.id != player->GetId()) {
+  if (player->GetRank() <= rank_ && wingCommander.id != player->GetId()) {
     // A refusal to cover is always spoken; one to attack only when an answer is wanted.
     if ((cover || answer) && !SayPhrase("negative-superior", true)) SayPhrase("negative", true);
     return;

@@ -164,8 +164,7 @@ void Craft::ReadTopLevelKeys() {
     playerControllable = TextToInt(Value(own, "player-controllable")) > 0;
   if (Has(own, "player-dockable")) playerDockable = TextToInt(Value(own, "player-dockable")) > 0;
   if (Has(own, "turn-rate")) turnRate = FloatOf(own, "turn-rate");
-  craftRank = GetRadius() / 100000.0f;
-  if (Has(own, "rank")) craftRank = FloatOf(own, "rank");
+  SetRank(Has(own, "rank") ? FloatOf(own, "rank") : GetRadius() / 100000.0f);
   if (Has(own, "max-sublight-velocity"))
     maxSublightVelocity = FloatOf(own, "max-sublight-velocity");
   if (Has(own, "agility")) agility = FloatOf(own, "agility");

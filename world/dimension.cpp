@@ -25,6 +25,7 @@
 #include "script/deferred_release.h"
 #include "script/script_thread.h"
 #include "world/animator.h"
+#include "world/craft_relations_epoch.h"
 #include "world/placement_epoch.h"
 #include "world/spatial_grid.h"
 
@@ -80,6 +81,7 @@ void Dimension::Init(const char* name, const char* configText, std::int32_t part
   table_.assign(kTableStart, nullptr);
   count_ = holes_ = 0;
   NoteTableChange();
+  NoteCraftRelationsChange();
   const std::size_t n = static_cast<std::size_t>(std::max(particleCount, 0));
   recordStore_.resize(n);
   records_.resize(n);
@@ -182,6 +184,7 @@ void Dimension::RemoveObject(WorldObject* object) {
     if (table_[i] == object) table_[i] = nullptr;
   }
   NoteTableChange();
+  if (object->GetTypeCode() == kTypeCraft) NoteCraftRelationsChange();
   holes_ = static_cast<std::int32_t>(std::count(table_.begin(), table_.begin() + count_, nullptr));
   if (holes_ > kCompactHoles) {
     // A walk over the table keeps its indices: the compaction waits for its end.
@@ -507,6 +510,7 @@ void Dimension::Clear() {
   count_ = holes_ = 0;
   nearGridBuilt_ = false;
   NoteTableChange();
+  NoteCraftRelationsChange();
   NotePlacementChange();
   suspended_.clear();
   suspendQueue_.clear();

@@ -104,7 +104,7 @@ TEST_F(AffiliationCraftTest, CraftsOutsideTheWingAndNotOutrankedRefuse) {
   // Outranked, the craft obeys the attack order with the player's target.
   Craft* junior = Member(blue, "crafts.talker", 150);
   junior->SetSpeaker(blue->GetPerson("default", true));
-  lead->craftRank = 2.0f;
+  lead->SetRank(2.0f);
   Craft* mark = Member(red, "crafts.talker", 0, 0, 700);
   lead->SetTarget(mark, false);
   junior->AnswerWingmanRequest("req_attack", true);

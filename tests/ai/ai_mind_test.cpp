@@ -1,6 +1,7 @@
 // The AI mind: its queue of orders, its event scripts and handlers, its awareness of other
 // crafts and the leader it takes from them, battle, messages to the current order, and its copy.
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -311,13 +312,13 @@ class AIMindAwarenessTest : public AIMindTest {
     blue = Side("blue");
     red = Side("red");
     self = Member(blue, "crafts.talker", 0);
-    self->craftRank = 2.0f;
+    self->SetRank(2.0f);
     mind = MindOf(self);
     mind->SetAwarenessFactor(0.0f);
   }
   Craft* Ranked(Affiliation* side, float rank, double x) {
     Craft* craft = Member(side, "crafts.talker", x);
-    craft->craftRank = rank;
+    craft->SetRank(rank);
     return craft;
   }
   Affiliation* blue = nullptr;
@@ -353,6 +354,109 @@ TEST_F(AIMindAwarenessTest, TheHighestRankedAllyLeadsAndTiesStayWithThisCraft) {
   EXPECT_EQ(self->GetNumber("unaware"), high->GetId());
   mind->Unaware(high);  // not in the list: nothing
   EXPECT_EQ(mind->GetAwarenessCount(), 2);
+}
+
+// The leader is kept up entry by entry while nothing else that decides it changes. A table of
+// seeds, each a run of random changes: crafts (and a plain object) become known and forgotten,
+// crafts change rank and side, the sides change their allies, crafts and objects leave the world.
+// After every awareness change the list and the leader are what a walk over the whole list gives
+// (the first allied craft of the highest rank above this craft's, else this craft), and "leader"
+// is set exactly when the leader changed.
+TEST_F(AIMindAwarenessTest, TheLeaderKeptUpEntryByEntryIsTheOneTheWholeListGives) {
+  Affiliation* mute = Side("mute");
+  const std::vector<Affiliation*> sides{blue, red, mute};
+  constexpr double kUnset = -5.0;
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto pick = [&random](std::size_t n) {
+      return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    auto rank = [&] { return static_cast<float>(1 + pick(3)); };  // few ranks: ties
+    Craft* me = Ranked(blue, 2.0f, 0);
+    AIMind* m = MindOf(me);
+    m->SetAwarenessFactor(0.0f);
+    std::vector<WorldObject*> pool;  // in the world
+    double x = 0;
+    auto add = [&] {
+      x += 10;
+      if (pick(8) == 0) {
+        auto* rock = new WorldObject("rock", "");
+        rock->SetPosition(Position::FromDoubles(x, 50, 0));
+        rock->JoinDimension(world);
+        pool.push_back(rock);
+      } else {
+        pool.push_back(Ranked(sides[pick(3)], rank(), x));
+      }
+    };
+    for (int i = 0; i < 10; ++i) add();
+    std::vector<std::int32_t> list;  // the ids the list should hold
+    std::vector<std::int32_t> gone;
+    std::int32_t leaderId = me->GetId();
+    for (int step = 0; step < 400; ++step) {
+      const std::size_t what = pick(100);
+      WorldObject* object = pool[pick(pool.size())];
+      Craft* craft = AsCraftObject(object);
+      if (what < 55) {
+        // Awareness changes, checked below.
+      } else if (what < 68) {
+        if (craft) craft->SetRank(rank());
+        if (pick(4) == 0) me->SetRank(rank());
+        continue;
+      } else if (what < 78) {
+        if (craft) craft->SetAffiliation(sides[pick(3)]);
+        continue;
+      } else if (what < 88) {
+        Affiliation* a = sides[pick(3)];
+        Affiliation* b = sides[pick(3)];
+        if (pick(2) == 0) {
+          a->SetAlly(b);
+        } else {
+          a->SetEnemy(b);
+        }
+        continue;
+      } else {
+        gone.push_back(object->GetId());
+        std::erase(pool, object);
+        delete object;
+        add();
+        continue;
+      }
+      me->SetNumberOrAdd("leader", kUnset);
+      auto last = std::find(list.rbegin(), list.rend(), object->GetId());
+      if (what < 35) {
+        m->Aware(object);
+        list.push_back(object->GetId());
+      } else if (last == list.rend()) {
+        m->Unaware(object);  // not in the list: nothing happens, not even a leader pass
+        EXPECT_EQ(me->GetNumber("leader"), kUnset);
+        continue;
+      } else {
+        m->Unaware(object);
+        list.erase(std::next(last).base());
+      }
+      std::erase_if(list, [&gone](std::int32_t id) {
+        return std::find(gone.begin(), gone.end(), id) != gone.end();
+      });
+      ASSERT_EQ(Ids(m->GetAwareness()), list) << "step " << step;
+      Craft* expected = me;
+      for (ObjectHandle entry : m->GetAwareness()) {
+        Craft* other = AsCraftObject(world->GetObjectByHandle(entry));
+        if (other && other->GetAffiliation() && blue->IsAlly(other->GetAffiliation()) &&
+            other->GetRank() > expected->GetRank()) {
+          expected = other;
+        }
+      }
+      ASSERT_EQ(m->GetLeader(), expected) << "step " << step;
+      const double noted = me->GetNumber("leader");
+      if (expected->GetId() != leaderId) {
+        EXPECT_EQ(noted, expected->GetId()) << "step " << step;
+      } else {
+        EXPECT_EQ(noted, kUnset) << "step " << step << ": no change, no variable";
+      }
+      leaderId = expected->GetId();
+    }
+  }
 }
 
 // "aware" sets the craft's and the campaign's variables before the objective event, then raises

@@ -19,8 +19,8 @@ TEST_F(CraftSpecTest, TopLevelKeysAndTheShield) {
   Craft* ship = AddCraft("crafts.ship");
   EXPECT_FLOAT_EQ(ship->transmitterPower, 2500.0f);
   EXPECT_FLOAT_EQ(ship->turnRate, 2.0f);
-  EXPECT_FLOAT_EQ(ship->craftRank, ship->GetRadius() / 100000.0f);
-  EXPECT_GT(ship->craftRank, 0.0f);
+  EXPECT_FLOAT_EQ(ship->GetRank(), ship->GetRadius() / 100000.0f);
+  EXPECT_GT(ship->GetRank(), 0.0f);
   ShieldGenerator* shield = ship->GetShieldGenerator();
   ASSERT_NE(shield, nullptr);
   EXPECT_EQ(shield->GetOwner(), ship);
@@ -34,7 +34,7 @@ TEST_F(CraftSpecTest, TopLevelKeysAndTheShield) {
   EXPECT_FLOAT_EQ(bare->GetShieldGenerator()->GetCapacity(), 0.0f);
   EXPECT_FLOAT_EQ(bare->GetShieldGenerator()->GetStrength(), 0.0f);
   EXPECT_FLOAT_EQ(bare->GetShieldGenerator()->GetInverseCapacity(), 1.0f);
-  EXPECT_FLOAT_EQ(bare->craftRank, 0.0f);
+  EXPECT_FLOAT_EQ(bare->GetRank(), 0.0f);
 }
 
 TEST_F(CraftSpecTest, WeaponGroupsArePlacedByNumberAndShared) {
