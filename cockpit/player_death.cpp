@@ -23,8 +23,11 @@ constexpr float kDeathCameraTurnRate = 0.05f;
 // The death menu, when the game has built it.
 UIWidgetPort* DeathMenu() { return Factories().deathMenu ? Factories().deathMenu() : nullptr; }
 
-// The frame the death is noticed: the lines, the "killed" screen, the menu not usable yet.
+// The frame the death is noticed: the lines, the "killed" screen, the menu not usable yet. The
+// texts of the flight still queued (an objective notice, radio lines) give way, so the death
+// lines show at once and nothing of the flight stands over the death menu.
 void AnnounceDeath(Engine& engine) {
+  engine.DropQueuedTexts();
   std::string line = "You were destroyed";
   if (engine.deathCause.GetLength() > 0) line += std::string(" by ") + engine.deathCause.GetText();
   engine.PrintMenuText(line.c_str(), Color(1.0f, 0.0f, 0.0f));

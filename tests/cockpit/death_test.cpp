@@ -103,6 +103,19 @@ TEST_F(CockpitDeathTest, WithoutKillerTheLineIsPlain) {
   EXPECT_EQ(CentreTexts()[0], "You were destroyed");
 }
 
+TEST_F(CockpitDeathTest, TheFlightsQueuedTextsGiveWayToTheDeathLines) {
+  engine->PrintMenuText("Objective complete: reach the gate", Color(0.0f, 1.0f, 0.0f));
+  engine->PrintMenuText("Battlestations", Color(1.0f, 0.0f, 0.0f));
+  engine->PrintText("Kestrel Two: on my way", nullptr, nullptr);
+  engine->deathCause = "";
+  Kill();
+  UpdatePlayerState();
+  ASSERT_EQ(CentreTexts().size(), 2u);
+  EXPECT_EQ(CentreTexts()[0], "You were destroyed");
+  EXPECT_EQ(Parts(engine->screenMessages[0].color), (std::vector<float>{1, 0, 0}));
+  EXPECT_TRUE(engine->messageLines.empty());
+}
+
 TEST_F(CockpitDeathTest, DeathBeforeTheMenuExistsOrAnyPlayerLived) {
   // No death menu yet, no directions ever kept: the lines, and the camera left where it looks.
   Factories().deathMenu = [] { return static_cast<UIWidgetPort*>(nullptr); };
