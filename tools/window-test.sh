@@ -296,19 +296,24 @@ console() {  # console LINE [EXPECTED]: F10, the line typed, Enter, F10; waits f
   [ -z "$expected" ] || before=$(console_lines "$expected")
   typed=$(console_lines "$line")
   xdotool windowfocus --sync "$win"
-  # Typed only once the console shows: keys typed before would act on the screen left (in
-  # flight, the craft's bindings).
-  quick_dump before-console
-  xdotool key F10
-  console_shown() {
-    quick_dump console-now
-    local d
-    d=$(diff_of before-console console-now 200 120 400 300)
-    echo " (difference $d)" >"$work/why"
-    at_least "$d" 8
-  }
-  wait_for 30 "the console to show" console_shown
-  cp "$work/dumps/console-now.xwd" "$work/dumps/console-shown.xwd"
+  # In flight, typed only once the console shows: keys typed before would act on the craft's
+  # bindings. On the menus (whose picture a box may have left unchanged) half a second does.
+  if [ "$in_flight" = 1 ]; then
+    quick_dump before-console
+    xdotool key F10
+    console_shown() {
+      quick_dump console-now
+      local d
+      d=$(diff_of before-console console-now 200 120 400 300)
+      echo " (difference $d)" >"$work/why"
+      at_least "$d" 8
+    }
+    wait_for 30 "the console to show" console_shown
+    cp "$work/dumps/console-now.xwd" "$work/dumps/console-shown.xwd"
+  else
+    xdotool key F10
+    sleep 0.5
+  fi
   xdotool type --delay 60 "$line"
   xdotool key Return
   # The console shows each line it runs.
