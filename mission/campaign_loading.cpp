@@ -86,6 +86,9 @@ void EnterStartSystem(Engine& engine, const String& name, const std::vector<Stri
 void LoadCampaign(Engine& engine, const char* campaignName, const char* /*saveFile*/) {
   if (engine.console) engine.console->loading = true;
   AffiliationManager& simulation = FreshWorldSimulation(engine);
+  // The last game's conversations go with the units that held them: the mission reads its
+  // own again, with every branch as written.
+  engine.DestroyConversations();
   CampaignFile campaign = ReadCampaignFile(campaignName ? campaignName : "");
   String resolved;
   campaign.startSystem = simulation.ResolveText(resolved, campaign.startSystem.GetText());

@@ -1,6 +1,7 @@
 #include "mission/conversation_branch.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/error_box.h"
 #include "core/text_number.h"
@@ -44,7 +45,21 @@ ConversationBranch::ConversationBranch(ConfigBlock* block) {
   }
 }
 
-ConversationBranch::~ConversationBranch() = default;
+ConversationBranch::~ConversationBranch() {
+  // Threads of the script that still wait run its program: they leave the running scripts
+  // with it (the Engine's own ones are deleted).
+  Engine* engine = gEngine;
+  if (!script_ || !engine) return;
+  std::vector<ScriptThread*> waiting;
+  std::erase_if(engine->runningScripts, [this, &waiting](ScriptThread* thread) {
+    if (!thread || thread->GetProgram() != script_.get()) return false;
+    waiting.push_back(thread);
+    return true;
+  });
+  for (ScriptThread* thread : waiting) {
+    if (thread->GetOwner() == engine) delete thread;
+  }
+}
 
 ConversationLine* ConversationBranch::AddLine(ConfigBlock* block) {
   auto line = std::make_unique<ConversationLine>(block);

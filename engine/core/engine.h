@@ -182,6 +182,9 @@ class Engine : public zObject {
   // the threads leave the running scripts first.
   void DestroyObjectives();
   void AddConversation(ConversationPort* conversation);
+  // Deletes the listed conversations of the game that ends (and empties the waiting queue);
+  // each takes its branches' waiting script threads off the running scripts.
+  void DestroyConversations();
   ConversationPort* FindConversation(const char* name);
   // Takes the first waiting conversation (its branch becomes the one it starts with), or null.
   ConversationPort* PopListEntry();

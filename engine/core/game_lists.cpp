@@ -62,6 +62,14 @@ void Engine::AddConversation(ConversationPort* conversation) {
   }
 }
 
+void Engine::DestroyConversations() {
+  const std::vector<ConversationPort*> doomed = std::move(conversations);
+  conversations.clear();
+  conversationQueue.clear();
+  // A branch's own script may load the next campaign: the conversation goes after that run.
+  for (ConversationPort* conversation : doomed) DeleteAfterScriptRuns(conversation);
+}
+
 ConversationPort* Engine::FindConversation(const char* name) {
   return FindByObjectName(conversations, name);
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "mission/campaign_loading.h"
+#include "mission/conversation.h"
 #include "platform/win/messagebox.h"
+#include "script/deferred_release.h"
 #include "tests/mission/mission_fixture.h"
 
 namespace {
@@ -145,6 +147,69 @@ TEST_F(CampaignTest, PlayerJumpReachesTheOpenObjective) {
   engine->SendObjectiveEvent("player_jump");
   EXPECT_TRUE(Get("travel")->IsCompleted());
   EXPECT_STREQ(engine->screenMessages.back().text.GetText(), "Jumped");
+}
+
+// The mission's conversation, given to a wingman's unit; its greeting opens a later branch and
+// waits in a script, and "again" loads the campaign anew from its own script.
+class CampaignConversationTest : public CampaignTest {
+ protected:
+  void SetUp() override {
+    CampaignTest::SetUp();
+    if (IsSkipped()) return;
+    WriteScript("conversations/first.ini",
+                "type=conversation\nname=talk\n"
+                "BLOCK\ntype=branch\nname=hello\ntitle=Hello\nopen=1\nparent=-1\n"
+                "open_after=later\nSCRIPT\n$step = 1; call wait(5); $step = 2;\nEND SCRIPT\n"
+                "BLOCK\ntype=line\nline=Hi\n"
+                "BLOCK\ntype=branch\nname=later\ntitle=Later\nparent=hello\n"
+                "BLOCK\ntype=branch\nname=again\ntitle=Again\nopen=1\nparent=hello\n"
+                "SCRIPT\ncall exec(\"loadcampaign(talking)\");\n$after = 1;\nEND SCRIPT\n");
+    WriteScript("campaigns/talking.ini",
+                "begin-starsystem=home\nmission=missions.first\n"
+                "BLOCK\ntype=worldship\nname=venn\nconfig=crafts.bare\naffiliation=blue\n"
+                "unit=wing\nconversation=talk\n");
+  }
+
+  Conversation* Talk() { return static_cast<Conversation*>(engine->FindConversation("talk")); }
+};
+
+TEST_F(CampaignConversationTest, ASecondLoadPlaysTheConversationAsWrittenAndStopsItsScripts) {
+  LoadCampaign(*engine, "talking", "");
+  Conversation* old = Talk();
+  ASSERT_NE(old, nullptr);
+  EXPECT_NE(old->GetOwner(), nullptr) << "the wingman's unit holds it";
+  const std::size_t running = engine->runningScripts.size();
+  old->FindBranch("hello")->Select();
+  EXPECT_TRUE(old->FindBranch("later")->open);
+  ASSERT_EQ(engine->runningScripts.size(), running + 1) << "the greeting's script waits";
+  engine->conversationQueue.push_back({old, nullptr});
+
+  LoadCampaign(*engine, "talking", "");
+  ASSERT_EQ(engine->conversations.size(), 1u) << "the last game's conversation is gone";
+  Conversation* fresh = Talk();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->FindBranch("hello")->used);
+  EXPECT_TRUE(fresh->FindBranch("hello")->open);
+  EXPECT_FALSE(fresh->FindBranch("later")->open);
+  EXPECT_NE(fresh->GetOwner(), nullptr);
+  EXPECT_TRUE(engine->conversationQueue.empty());
+  // The old greeting's thread left with its branch: it never finishes.
+  EXPECT_EQ(engine->runningScripts.size(), running);
+  Tick(6.0f);
+  EXPECT_EQ(engine->GetNumber("step"), 1.0);
+}
+
+TEST_F(CampaignConversationTest, ABranchThatLoadsTheCampaignOutlivesItsOwnScriptRun) {
+  LoadCampaign(*engine, "talking", "");
+  Conversation* old = Talk();
+  ASSERT_NE(old, nullptr);
+  old->FindBranch("again")->Select();
+  EXPECT_EQ(engine->GetNumber("after"), 1.0) << "the script ran on after the load";
+  ASSERT_EQ(engine->conversations.size(), 1u);
+  EXPECT_NE(Talk(), old);
+  EXPECT_FALSE(Talk()->FindBranch("again")->used);
+  ReleaseObjectsAfterScriptRuns();  // the old conversation goes here (ASan)
+  EXPECT_EQ(ObjectsWaitingForScriptRuns(), 0);
 }
 
 using CampaignDeathTest = CampaignTest;
