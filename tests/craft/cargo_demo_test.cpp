@@ -83,4 +83,35 @@ TEST_F(TractorDemoTest, TheArmPullsACanisterToAnInputPointWhereItDocks) {
   EXPECT_FALSE(arm->tractorBeam->IsHolding());
 }
 
+// A fighter above the carrier's side asks to come aboard from three kilometres out: the arm
+// swivels and tilts its beam onto it, draws it in past a scoop point to an input point, and the
+// fighter docks in the hangar; the carrier's autopilot then hands the controls back.
+TEST_F(TractorDemoTest, AFighterAcceptedFromAfarIsDrawnInAndDocked) {
+  Craft* carrier = Place("carrier1", "crafts.carrier", 0);
+  Craft* fighter = Place("fighter1", "crafts.fighter", 0);
+  fighter->SetPosition(Position::FromDoubles(2000.0, 1500.0, -2000.0));
+  Craft* arm = AsCraftObject(carrier->FindChild("ta1"));
+  ASSERT_NE(arm, nullptr);
+  ASSERT_EQ(carrier->RequestDocking(fighter, false), Craft::kPickupAccepted);
+  const double start = fighter->GetDistanceTo(carrier);
+  bool docked = false;
+  int frame = 0;
+  // Two minutes of game time at most.
+  for (; frame < 6000 && !docked; ++frame) {
+    world->Update(0.02f);
+    world->LateUpdate(0.02f);
+    docked = carrier->CargoBaysContain(fighter->GetId());
+    if (frame == 500) {
+      // The beam lies on the fighter and draws it in.
+      EXPECT_TRUE(arm->tractorBeam->GetHeldHit().hit);
+      EXPECT_LT(fighter->GetDistanceTo(carrier), start - 100.0);
+    }
+  }
+  EXPECT_TRUE(docked) << "after " << frame << " frames, " << fighter->GetDistanceTo(carrier)
+                      << " from the carrier";
+  EXPECT_FALSE(carrier->autopilotOn);
+  EXPECT_TRUE(carrier->autopilotManual);
+  EXPECT_FALSE(arm->tractorBeam->IsHolding());
+}
+
 }  // namespace
