@@ -187,6 +187,17 @@ void Craft::TrackDirection(const Vector& direction, float dt) {
   aimRotation = mountRotation * Rotation(frameUp, angle - 1.5707964f);
   Vector a(0.0f, 0.0f, 1.0f), b(0.0f, 0.0f, 1.0f);
   a.Rotate(aimRotation);
+  // A beam pulls only what lies on its axis: while it holds something the mount also tilts out
+  // of its swivel plane, up or down onto the wanted direction.
+  if (tractorBeam && tractorBeam->IsHolding()) {
+    const float rise = d.GetDotWith(frameUp);
+    const float across = std::sqrt(std::max(d.GetSquareLength() - rise * rise, 0.0f));
+    const Vector tilted = (a * across + frameUp * rise).GetNormalized();
+    if (tilted.GetSquareLength() > 0.0f) {
+      aimRotation = aimRotation * Rotation(a.GetCrossWith(tilted), -a.GetAngleTo(tilted));
+      a = tilted;
+    }
+  }
   b.Rotate(direction_);
   const float fraction = a.GetAngleTo(b) / kPi;
   const float step = dt * trackSpeed;

@@ -6,12 +6,13 @@
 //   a "camera_1" axis helper looking ahead and "zcollision" spheres along the hull; the carrier
 //   also has the turret part "turret1" on its axis "turret1-axis" with its beam emitter
 //   "turret1-sub-1", the device mount "pd1", the
-//   scoop points "scoop1", "scoop2", the cargo inputs "input1".."input3" and a rear camera
-//   "camera_2 x=0", the tractor arm's mount "ta1" under its starboard side and the engine
-//   nozzles "nozzle1".."nozzle3" at its stern; the fighter has the engine mounts "engine1"
-//   (main, at the tail) and "engine2" (retro, at the nose), each with a flame glow, the
-//   nozzles "nozzle1", "nozzle2" beside the main engine, the cameras "camera_2".."camera_4",
-//   the cargo input "input1" and the tractor emitter glow "tractor" under its nose;
+//   scoop points "scoop1", "scoop2", the cargo inputs "input1", "input2" (starboard) and
+//   "input3", "input4" (port), a rear camera "camera_2 x=0", the tractor arms' mounts "ta1"
+//   and "ta2" under its starboard and port sides and the engine nozzles "nozzle1".."nozzle3" at its
+//   stern; the fighter has the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at
+//   the nose), each with a flame glow, the nozzles "nozzle1", "nozzle2" beside the main engine, the
+//   cameras "camera_2".."camera_4", the cargo input "input1" and the tractor emitter glow "tractor"
+//   under its nose;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
 //   and "gun3" under the fighter, "gun1" on the point-defence mount and the drone's nose;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
@@ -261,16 +262,21 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
     helpers.push_back({"axis", "pd1", {0, -c.halfHeight * 0.9, -c.length * 0.1}, {0, -1, 0}});
     helpers.push_back({"point", "scoop1", {c.halfWidth * 1.5, 0, c.length * 0.3}, {}});
     helpers.push_back({"point", "scoop2", {-c.halfWidth * 1.5, 0, c.length * 0.3}, {}});
-    // The cargo inputs lie in the open beside the hangar, within the tractor arm's reach.
-    for (int i = 1; i <= 3; ++i) {
+    // The cargo inputs (a craft keeps four) lie in the open beside the hangar, two on each side,
+    // within the reach of that side's tractor arm: the hull hides each side from the other arm.
+    for (int i = 1; i <= 4; ++i) {
+      const double side = i <= 2 ? 1.0 : -1.0;
+      const double along = i % 2 ? -5.0 : 5.0;
       helpers.push_back({"point",
                          "input" + std::to_string(i),
-                         {c.halfWidth * 1.5, -c.halfHeight * 0.95, c.length * 0.2 + (i - 2) * 10.0},
+                         {side * c.halfWidth * 1.5, -c.halfHeight * 0.95, c.length * 0.2 + along},
                          {}});
     }
     helpers.push_back({"axis", "camera_2 x=0", {0, c.halfHeight, -c.length * 0.45}, {0, 0, -1}});
     helpers.push_back(
         {"axis", "ta1", {c.halfWidth * 0.6, -c.halfHeight * 0.95, c.length * 0.2}, {0, -1, 0}});
+    helpers.push_back(
+        {"axis", "ta2", {-c.halfWidth * 0.6, -c.halfHeight * 0.95, c.length * 0.2}, {0, -1, 0}});
     // Three engine nozzles at the stern: the craft's flares.
     const double stern = -c.length / 2 + 6;
     helpers.push_back({"point", "nozzle1", {0, 2, stern - 2}, {}});

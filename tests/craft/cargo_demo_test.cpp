@@ -83,4 +83,47 @@ TEST_F(TractorDemoTest, TheArmPullsACanisterToAnInputPointWhereItDocks) {
   EXPECT_FALSE(arm->tractorBeam->IsHolding());
 }
 
+// A fighter asks to come aboard from a few kilometres out, above the starboard side or level
+// with the port side: an arm swivels and tilts its beam onto it (the hull hides each side from
+// the other side's arm), draws it in past a scoop point to an input point, and the fighter
+// docks in the hangar; the carrier's autopilot then hands the controls back.
+TEST_F(TractorDemoTest, AFighterAcceptedFromAfarIsDrawnInAndDocked) {
+  struct Case {
+    const char* where;
+    double x, y, z;
+  };
+  const Case cases[] = {{"above the starboard side", 2000.0, 1500.0, -2000.0},
+                        {"level with the port side", -2000.0, 100.0, -2000.0}};
+  for (const Case& c : cases) {
+    Craft* carrier = Place("carrier1", "crafts.carrier", 0);
+    Craft* fighter = Place("fighter1", "crafts.fighter", 0);
+    fighter->SetPosition(Position::FromDoubles(c.x, c.y, c.z));
+    ASSERT_EQ(carrier->RequestDocking(fighter, false), Craft::kPickupAccepted) << c.where;
+    const double start = fighter->GetDistanceTo(carrier);
+    bool docked = false;
+    int frame = 0;
+    // Two minutes of game time at most.
+    for (; frame < 6000 && !docked; ++frame) {
+      world->Update(0.02f);
+      world->LateUpdate(0.02f);
+      docked = carrier->CargoBaysContain(fighter->GetId());
+      // The beam lies on the fighter and draws it in.
+      if (frame == 500) {
+        EXPECT_LT(fighter->GetDistanceTo(carrier), start - 100.0) << c.where;
+      }
+    }
+    EXPECT_TRUE(docked) << c.where << ": after " << frame << " frames, "
+                        << fighter->GetDistanceTo(carrier) << " from the carrier";
+    EXPECT_FALSE(carrier->autopilotOn) << c.where;
+    EXPECT_TRUE(carrier->autopilotManual) << c.where;
+    for (zObject* child : carrier->children) {
+      if (Craft* arm = AsCraftObject(child); arm && arm->tractorBeam) {
+        EXPECT_FALSE(arm->tractorBeam->IsHolding()) << c.where;
+      }
+    }
+    carrier->RemoveFromWorld(false);
+    world->LateUpdate(0.02f);
+  }
+}
+
 }  // namespace

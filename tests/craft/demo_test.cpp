@@ -40,7 +40,7 @@ TEST_F(CraftDemoTest, TheCarrierBringsItsTurretDeviceAndCamerasIntoTheWorld) {
   ASSERT_NE(device, nullptr);
   EXPECT_STREQ(device->GetFullName(), "Point defence");
   EXPECT_EQ(carrier->scoopPointCount, 2);
-  EXPECT_EQ(carrier->cargoInputPointCount, 3);
+  EXPECT_EQ(carrier->cargoInputPointCount, 4);
   ASSERT_NE(carrier->GetShieldGenerator(), nullptr);
   EXPECT_FLOAT_EQ(carrier->GetShieldHp(), 5000.0f);
   EXPECT_EQ(carrier->idleSound, idle);
