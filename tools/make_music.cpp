@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -61,6 +62,18 @@ class Saw {
   double step_, phase_;
 };
 
+// Adds a voice to the piece: voice(n) at each sample n from `first` up to `last` (cut at the
+// piece's end), times `left` on the left side and `right` on the right. The voice is asked for
+// its samples in order, so it may keep state from one to the next.
+template <typename Voice>
+void Mix(Stereo& out, size_t first, size_t last, double left, double right, Voice voice) {
+  for (size_t n = first; n < std::min(out.size(), last); ++n) {
+    const double v = voice(n);
+    out.left[n] += v * left;
+    out.right[n] += v * right;
+  }
+}
+
 // Chord i sounds from i x kChordSeconds, swells in over `attack` seconds and dies away with
 // time constant `release` after the next chord begins.
 double ChordEnvelope(double t, int i, double attack, double release) {
@@ -105,28 +118,22 @@ void AddBass(Stereo& out, const std::vector<Chord>& chords, double gain) {
   for (size_t i = 0; i < chords.size(); ++i) {
     const double hz = MidiToHz(chords[i][0] - 12);
     const size_t first = size_t(i * kChordSeconds * kSampleRate);
-    const size_t last = std::min(out.size(), first + size_t(12.0 * kSampleRate));
-    for (size_t n = first; n < last; ++n) {
+    Mix(out, first, first + size_t(12.0 * kSampleRate), 1.0, 1.0, [&](size_t n) {
       const double t = double(n) / kSampleRate;
-      const double v = gain * ChordEnvelope(t, int(i), 1.0, 0.8) * std::sin(2 * kPi * hz * t);
-      out.left[n] += v;
-      out.right[n] += v;
-    }
+      return gain * ChordEnvelope(t, int(i), 1.0, 0.8) * std::sin(2 * kPi * hz * t);
+    });
   }
 }
 
 // A struck note: a sine with a slightly inharmonic overtone, decaying, placed by `pan`.
 void AddBell(Stereo& out, double start, double hz, double gain, double pan) {
   const size_t first = size_t(start * kSampleRate);
-  const size_t last = std::min(out.size(), first + size_t(5.0 * kSampleRate));
-  for (size_t n = first; n < last; ++n) {
+  Mix(out, first, first + size_t(5.0 * kSampleRate), 1.0 - pan, pan, [&](size_t n) {
     const double t = double(n - first) / kSampleRate;
-    const double v = gain * std::min(1.0, t / 0.004) *
-                     (std::sin(2 * kPi * hz * t) * std::exp(-t / 1.4) +
-                      0.3 * std::sin(2 * kPi * hz * 2.76 * t) * std::exp(-t / 0.4));
-    out.left[n] += v * (1.0 - pan);
-    out.right[n] += v * pan;
-  }
+    return gain * std::min(1.0, t / 0.004) *
+           (std::sin(2 * kPi * hz * t) * std::exp(-t / 1.4) +
+            0.3 * std::sin(2 * kPi * hz * 2.76 * t) * std::exp(-t / 0.4));
+  });
 }
 
 // Plucked bass notes on a grid: a sawtooth whose filter snaps shut after each note.
@@ -134,28 +141,24 @@ void AddPulse(Stereo& out, const std::vector<int>& pattern, double noteSeconds, 
   Saw saw(1, 0);
   assets::Svf filter(1.6);
   const size_t perNote = size_t(noteSeconds * kSampleRate);
-  for (size_t n = 0; n < out.size(); ++n) {
+  Mix(out, 0, out.size(), 1.0, 1.0, [&](size_t n) {
     if (n % perNote == 0) saw = Saw(MidiToHz(pattern[(n / perNote) % pattern.size()]), 0);
     const double t = double(n % perNote) / kSampleRate;
     filter.Process(saw.Next(), 250 + 1600 * std::exp(-t / 0.07));
     const double gate = std::min({1.0, t / 0.003, (noteSeconds - t) / 0.01});
-    const double v = gain * gate * std::exp(-t / 0.22) * filter.Low();
-    out.left[n] += v;
-    out.right[n] += v;
-  }
+    return gain * gate * std::exp(-t / 0.22) * filter.Low();
+  });
 }
 
 // A deep thud with a falling pitch from `start`.
 void AddThud(Stereo& out, double start, double gain) {
   const size_t first = size_t(start * kSampleRate);
   double phase = 0;
-  for (size_t n = first; n < std::min(out.size(), first + size_t(2.0 * kSampleRate)); ++n) {
+  Mix(out, first, first + size_t(2.0 * kSampleRate), 1.0, 1.0, [&](size_t n) {
     const double t = double(n - first) / kSampleRate;
     phase += 2 * kPi * (38 + 30 * std::exp(-t / 0.08)) / kSampleRate;
-    const double v = gain * std::min(1.0, t / 0.005) * std::exp(-t / 0.45) * std::sin(phase);
-    out.left[n] += v;
-    out.right[n] += v;
-  }
+    return gain * std::min(1.0, t / 0.005) * std::exp(-t / 0.45) * std::sin(phase);
+  });
 }
 
 // A thud at every chord change.
@@ -223,93 +226,138 @@ std::vector<float> Finish(const Stereo& music, double fadeIn, double fadeOut) {
   return samples;
 }
 
-std::vector<float> Drift() {
-  assets::Random random(0xD21F7);
+// What every piece has: the seed of its random sequence, its chords on the pad (with a sine
+// bass under them when `bass` is above 0), its room and its fades.
+struct Piece {
+  std::uint64_t seed;
+  std::vector<Chord> chords;
+  double pad, cutoff, bass;
+  double room, fadeIn, fadeOut;
+};
+
+// The pad and the bass of the piece, then its own voices (drawing on the same random
+// sequence), then the room; faded and levelled.
+template <typename Voices>
+std::vector<float> Compose(const Piece& piece, Voices voices) {
+  assets::Random random(piece.seed);
   Stereo music(kSeconds);
+  AddPad(music, piece.chords, piece.pad, piece.cutoff, random);
+  if (piece.bass > 0) AddBass(music, piece.chords, piece.bass);
+  voices(music, random);
+  AddReverb(music, piece.room);
+  return Finish(music, piece.fadeIn, piece.fadeOut);
+}
+
+std::vector<float> Drift() {
   // Dm9, Bbmaj7, Fmaj7 over C, Gm9.
-  const std::vector<Chord> chords = {
-      {50, 57, 60, 64, 65}, {46, 53, 57, 62, 69}, {48, 53, 57, 64, 67}, {43, 50, 53, 57, 58}};
-  AddPad(music, chords, 0.16, 900, random);
-  AddBass(music, chords, 0.22);
-  const int scale[] = {74, 77, 79, 81, 84, 86, 89};  // D minor pentatonic, two octaves
-  for (double t = 1.5; t < kSeconds - 4.0; t += 0.75) {
-    if (random.Uniform() < 0.45) {
-      AddBell(music, t, MidiToHz(scale[size_t(random.Uniform() * 7)]), 0.09,
-              random.Uniform(0.2, 0.8));
+  const Piece piece{.seed = 0xD21F7,
+                    .chords = {{50, 57, 60, 64, 65},
+                               {46, 53, 57, 62, 69},
+                               {48, 53, 57, 64, 67},
+                               {43, 50, 53, 57, 58}},
+                    .pad = 0.16,
+                    .cutoff = 900,
+                    .bass = 0.22,
+                    .room = 0.9,
+                    .fadeIn = 0.5,
+                    .fadeOut = 2.5};
+  return Compose(piece, [](Stereo& music, assets::Random& random) {
+    const int scale[] = {74, 77, 79, 81, 84, 86, 89};  // D minor pentatonic, two octaves
+    for (double t = 1.5; t < kSeconds - 4.0; t += 0.75) {
+      if (random.Uniform() < 0.45) {
+        AddBell(music, t, MidiToHz(scale[size_t(random.Uniform() * 7)]), 0.09,
+                random.Uniform(0.2, 0.8));
+      }
     }
-  }
-  AddReverb(music, 0.9);
-  return Finish(music, 0.5, 2.5);
+  });
 }
 
 std::vector<float> Tension() {
-  assets::Random random(0x7E2510);
-  Stereo music(kSeconds);
-  // Dm, Bb, Gm, A.
-  const std::vector<Chord> chords = {
-      {50, 57, 62, 65}, {46, 53, 58, 62}, {43, 50, 55, 58}, {45, 52, 57, 61}};
-  AddPad(music, chords, 0.10, 650, random);
-  AddPad(music, {{26, 33}, {26, 33}, {26, 33}, {26, 33}}, 0.12, 220, random);
-  AddPulse(music, {38, 38, 41, 38, 43, 38, 41, 40}, 0.3, 0.35);
-  AddThuds(music, 4, 0.5);
-  AddReverb(music, 0.6);
-  return Finish(music, 0.3, 2.0);
+  // Dm, Bb, Gm, A, over a low drone.
+  const Piece piece{
+      .seed = 0x7E2510,
+      .chords = {{50, 57, 62, 65}, {46, 53, 58, 62}, {43, 50, 55, 58}, {45, 52, 57, 61}},
+      .pad = 0.10,
+      .cutoff = 650,
+      .bass = 0,
+      .room = 0.6,
+      .fadeIn = 0.3,
+      .fadeOut = 2.0};
+  return Compose(piece, [](Stereo& music, assets::Random& random) {
+    AddPad(music, {{26, 33}, {26, 33}, {26, 33}, {26, 33}}, 0.12, 220, random);
+    AddPulse(music, {38, 38, 41, 38, 43, 38, 41, 40}, 0.3, 0.35);
+    AddThuds(music, 4, 0.5);
+  });
 }
 
 std::vector<float> MenuTheme() {
-  assets::Random random(0x3E2D);
-  Stereo music(kSeconds);
   // Fmaj7, Cadd9 over E, Dm7, Bbmaj9: broad and hopeful.
-  const std::vector<Chord> chords = {
-      {53, 60, 64, 65, 69}, {52, 55, 60, 62, 67}, {50, 57, 60, 65, 69}, {46, 53, 57, 60, 62}};
-  AddPad(music, chords, 0.17, 1300, random);
-  AddBass(music, chords, 0.25);
-  // A slow rising figure on the bells, one phrase a chord.
-  const int melody[] = {72, 77, 79, 81, 79, 76, 74, 72, 74, 77, 81, 84, 82, 81, 77, 74};
-  for (int i = 0; i < 16; ++i) {
-    AddBell(music, 0.8 + i * 1.5, MidiToHz(melody[i]), 0.1, 0.3 + 0.4 * (i % 2));
-  }
-  AddReverb(music, 0.8);
-  return Finish(music, 1.0, 3.0);
+  const Piece piece{.seed = 0x3E2D,
+                    .chords = {{53, 60, 64, 65, 69},
+                               {52, 55, 60, 62, 67},
+                               {50, 57, 60, 65, 69},
+                               {46, 53, 57, 60, 62}},
+                    .pad = 0.17,
+                    .cutoff = 1300,
+                    .bass = 0.25,
+                    .room = 0.8,
+                    .fadeIn = 1.0,
+                    .fadeOut = 3.0};
+  return Compose(piece, [](Stereo& music, assets::Random&) {
+    // A slow rising figure on the bells, one phrase a chord.
+    const int melody[] = {72, 77, 79, 81, 79, 76, 74, 72, 74, 77, 81, 84, 82, 81, 77, 74};
+    for (int i = 0; i < 16; ++i) {
+      AddBell(music, 0.8 + i * 1.5, MidiToHz(melody[i]), 0.1, 0.3 + 0.4 * (i % 2));
+    }
+  });
 }
 
 std::vector<float> Battle() {
-  assets::Random random(0xBA771E);
-  Stereo music(kSeconds);
   // Em, C, D, B: driving.
-  const std::vector<Chord> chords = {
-      {52, 59, 64, 67}, {48, 55, 60, 64}, {50, 57, 62, 66}, {47, 54, 59, 63}};
-  AddPad(music, chords, 0.09, 1100, random);
-  AddPulse(music, {40, 40, 52, 40, 40, 50, 40, 47, 36, 36, 48, 36, 38, 38, 50, 42}, 0.15, 0.4);
-  // A thud on every beat, louder on each chord change.
-  for (double t = 0; t < kSeconds - 1.0; t += 0.6) AddThud(music, t, 0.35);
-  AddThuds(music, 4, 0.4);
-  for (double t = 0.3; t < kSeconds - 2.0; t += 0.6) {
-    if (random.Uniform() < 0.3)
-      AddBell(music, t, MidiToHz(76 + 3 * (random.Next() % 3)), 0.05, 0.5);
-  }
-  AddReverb(music, 0.4);
-  return Finish(music, 0.2, 1.5);
+  const Piece piece{
+      .seed = 0xBA771E,
+      .chords = {{52, 59, 64, 67}, {48, 55, 60, 64}, {50, 57, 62, 66}, {47, 54, 59, 63}},
+      .pad = 0.09,
+      .cutoff = 1100,
+      .bass = 0,
+      .room = 0.4,
+      .fadeIn = 0.2,
+      .fadeOut = 1.5};
+  return Compose(piece, [](Stereo& music, assets::Random& random) {
+    AddPulse(music, {40, 40, 52, 40, 40, 50, 40, 47, 36, 36, 48, 36, 38, 38, 50, 42}, 0.15, 0.4);
+    // A thud on every beat, louder on each chord change.
+    for (double t = 0; t < kSeconds - 1.0; t += 0.6) AddThud(music, t, 0.35);
+    AddThuds(music, 4, 0.4);
+    for (double t = 0.3; t < kSeconds - 2.0; t += 0.6) {
+      if (random.Uniform() < 0.3)
+        AddBell(music, t, MidiToHz(76 + 3 * (random.Next() % 3)), 0.05, 0.5);
+    }
+  });
 }
 
 std::vector<float> Victory() {
-  assets::Random random(0x71C7);
-  Stereo music(kSeconds);
   // C, G over B, Am, F then home: bright and resolved.
-  const std::vector<Chord> chords = {
-      {48, 55, 60, 64, 67}, {47, 55, 59, 62, 67}, {45, 52, 57, 60, 64}, {41, 53, 57, 60, 65}};
-  AddPad(music, chords, 0.16, 1600, random);
-  AddBass(music, chords, 0.25);
-  // A fanfare of arpeggios on the bells over each chord, climbing.
-  for (size_t i = 0; i < chords.size(); ++i) {
-    for (int k = 0; k < 8; ++k) {
-      const int note = chords[i][1 + k % 4] + 12 * (1 + k / 4);
-      AddBell(music, i * kChordSeconds + 0.2 + k * 0.25, MidiToHz(note), 0.08, 0.2 + 0.08 * k);
+  const Piece piece{.seed = 0x71C7,
+                    .chords = {{48, 55, 60, 64, 67},
+                               {47, 55, 59, 62, 67},
+                               {45, 52, 57, 60, 64},
+                               {41, 53, 57, 60, 65}},
+                    .pad = 0.16,
+                    .cutoff = 1600,
+                    .bass = 0.25,
+                    .room = 0.7,
+                    .fadeIn = 0.1,
+                    .fadeOut = 3.0};
+  return Compose(piece, [&piece](Stereo& music, assets::Random&) {
+    // A fanfare of arpeggios on the bells over each chord, climbing.
+    for (size_t i = 0; i < piece.chords.size(); ++i) {
+      for (int k = 0; k < 8; ++k) {
+        const int note = piece.chords[i][1 + k % 4] + 12 * (1 + k / 4);
+        AddBell(music, i * kChordSeconds + 0.2 + k * 0.25, MidiToHz(note), 0.08, 0.2 + 0.08 * k);
+      }
     }
-  }
-  AddThuds(music, 1, 0.4);
-  AddReverb(music, 0.7);
-  return Finish(music, 0.1, 3.0);
+    AddThuds(music, 1, 0.4);
+  });
 }
 
 }  // namespace
