@@ -44,6 +44,7 @@ void ScriptThread::Prepare() {
   slots_.assign(program_ ? program_->variableNames.size() : 0, -1);
   records_.assign(slots_.size(), nullptr);
   boundSlots_ = 0;
+  UpdateQuickReady();
   if (!owner_) return;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const char* variable = program_->variableNames[i].GetText();
@@ -55,6 +56,8 @@ void ScriptThread::Prepare() {
 
 void ScriptThread::SetScript(ScriptProgram* program) {
   program_ = program;
+  // The position stays where it was, perhaps in the old program: general runs until Reset.
+  programPosition_ = false;
   Prepare();
   UpdateStartHeld();
 }
@@ -65,6 +68,8 @@ void ScriptThread::Reset() {
   waitTimer_ = 0.0f;
   finished_ = false;
   current_ = program_;
+  programPosition_ = true;
+  UpdateQuickReady();
   ClearPending();
   UpdateStartHeld();
 }
@@ -134,42 +139,43 @@ void ScriptThread::ReportRunLimits(std::int32_t counter) const {
 
   std::int32_t counter = 0;
   yieldLabel_ = nullptr;
+  ranGeneral_ = false;
   functionStatements_ = 0;
   // Here (and after every statement the loop goes on from) no label, wait or pending action
-  // stops the run, or a critical section holds it.
-  // current_ is kept in step with statement (a statement that runs generally may see it); the
-  // loop reads its own copy.
+  // stops the run, or a critical section holds it. The loop keeps the current statement in
+  // hand; current_ is set when the run stops (a statement that runs generally does not read it).
   ScriptProgram* statement = current_;
   for (;;) {
     ++counter;
-    if (!statement) statement = current_ = PopStatement();
+    if (!statement) statement = PopStatement();
     if (!statement) {
       Finish();
       return true;
     }
-    ScriptQuickStep step = RunQuickStep(*this, *statement);
-    if (!step.general && openCount_ == 0) {
-      // Quick forms change symbols and the stack only: the statements after them run back to
-      // back while they are quick, the block lasts and the count allows.
-      criticalCount_ = 0;
-      while (step.next && counter < kStatementsPerRun) {
-        statement = current_ = step.next;
-        ++counter;
-        step = RunQuickStep(*this, *statement);
-        if (step.general) break;
-      }
-      if (!step.general) {
-        current_ = step.next;
-        break;
-      }
+    if (quickReady_) [[likely]] {
+      // Quick statements change symbols and the stack only: those after this one run chained
+      // while they are quick, the block lasts and the count allows. In a critical section every
+      // statement is counted here.
+      const std::int32_t chain =
+          openCount_ == 0 ? std::min(kStatementsPerRun - counter, kChainLength) : 0;
+      statement = RunQuickStep(*this, *statement, chain);
+      counter += chain - chainLeft_;
+    } else {
+      statement = ExecuteStatement(statement);
+      ranGeneral_ = true;
     }
+    if (!ranGeneral_ && openCount_ == 0) {
+      criticalCount_ = 0;
+      if (statement && counter < kStatementsPerRun) continue;
+      break;
+    }
+    ranGeneral_ = false;
     // The statement ran generally: it may have opened a critical section, waited, reached a
     // label or ended the thread.
     criticalCount_ = openCount_ != 0 ? criticalCount_ + 1 : 0;
     if (criticalCount_ > kCriticalSectionLimit) openCount_ = 0;
     if (finished_) return true;  // "exit" or a stop: nothing after it runs
-    statement = current_ = step.next;
-    if ((counter >= kStatementsPerRun || !current_ || yieldLabel_ || waitTimer_ != 0.0f ||
+    if ((counter >= kStatementsPerRun || !statement || yieldLabel_ || waitTimer_ != 0.0f ||
          !pending_.empty()) &&
         openCount_ == 0) {
       break;
@@ -180,13 +186,14 @@ void ScriptThread::ReportRunLimits(std::int32_t counter) const {
   if (counter > kRunTimeWarning || criticalCount_ > kCriticalSectionLimit) [[unlikely]] {
     ReportRunLimits(counter);
   }
-  if (!current_) {
-    current_ = PopStatement();
-    if (!current_) {
+  if (!statement) {
+    statement = PopStatement();
+    if (!statement) {
       Finish();
       return true;
     }
   }
+  current_ = statement;
   return false;
 }
 
@@ -255,6 +262,7 @@ bool ScriptThread::SetSlot(std::int32_t slot, std::int32_t symbolIndex) {
       ++boundSlots_;
     }
   }
+  UpdateQuickReady();
   return true;
 }
 

@@ -31,6 +31,9 @@ class ScriptThread : public zObject {
   // outermost call made outside a run): a function that calls itself more than once still ends
   // in bounded time.
   static constexpr std::int32_t kFunctionStatementsPerRun = 10 * kStatementsPerRun;
+  // Quick statements one dispatch of the run runs chained at most (the chain's depth of calls
+  // stays bounded where they are not made as jumps).
+  static constexpr std::int32_t kChainLength = 256;
 
   using StopPredicate = std::function<bool(ScriptThread&)>;
 
@@ -103,12 +106,21 @@ class ScriptThread : public zObject {
                ? records_[static_cast<std::size_t>(slot)]
                : nullptr;
   }
-  // Whether every slot up to this one (-1 for none) has a record: the quick forms test their
-  // highest slot once and then read the records through RecordOf.
-  bool SlotsBound(std::int32_t highestSlot) const { return highestSlot < boundSlots_; }
+  // Whether statements may run through their quick forms: the thread has an owner, every slot
+  // has a record, and the statements run are the program's own (after SetScript they may be the
+  // old program's, with other slots, until Reset). The quick forms then read the records through
+  // RecordOf without a test.
+  bool QuickReady() const { return quickReady_; }
   SymbolTable::Symbol& RecordOf(std::int32_t slot) const {
     return *records_[static_cast<std::size_t>(slot)];
   }
+
+  // What the last chain of quick statements left of its length (RunQuickStep).
+  std::int32_t GetChainLeft() const { return chainLeft_; }
+  void EndChain(std::int32_t left) { chainLeft_ = left; }
+  // Set when a statement's routine had ExecuteStatement run; the run clears it.
+  void MarkRanGeneral() { ranGeneral_ = true; }
+  bool RanGeneral() const { return ranGeneral_; }
 
   // Executes one statement and returns the statement to run next (null: the current block has
   // ended and the stack supplies the continuation).
@@ -197,6 +209,10 @@ class ScriptThread : public zObject {
   void RemoveFromStack(ScriptProgram* statement);
   // Doubles the stack's room (at least 16 entries).
   void GrowStack();
+  void UpdateQuickReady() {
+    quickReady_ =
+        owner_ && programPosition_ && static_cast<std::size_t>(boundSlots_) == records_.size();
+  }
   // The budget of the run is spent: reported when it first runs out; false.
   bool ReportFunctionBudget();
   void Finish();
@@ -221,6 +237,10 @@ class ScriptThread : public zObject {
   std::vector<std::int32_t> slots_;
   std::vector<SymbolTable::Symbol*> records_;  // the records of slots_
   std::int32_t boundSlots_ = 0;                // records_[0, boundSlots_) are all set
+  bool programPosition_ = false;               // the position is in program_ (QuickReady)
+  bool quickReady_ = false;
+  std::int32_t chainLeft_ = 0;
+  bool ranGeneral_ = false;
   bool finished_ = false;
   // Whether a run must check more than its statements before it starts (CheckStart): the thread
   // is finished or has no program, waits for an action or for time, or has a stop predicate.
