@@ -181,6 +181,7 @@ struct TextCompareExpression {
 // Out of line, so the routines' own paths need no frame. The chain ends here.
 [[gnu::noinline]] ScriptProgram* General(ScriptThread& thread, ScriptProgram& statement,
                                          std::int32_t chain) {
+  thread.EnterRunScopeIfNeeded();
   ScriptProgram* next = thread.ExecuteStatement(&statement);
   thread.EndChain(chain);
   thread.MarkRanGeneral();
@@ -204,30 +205,27 @@ struct AssignStatement {
   [[gnu::always_inline]] static bool Assign(ScriptThread& thread, const ScriptProgram& statement) {
     const ScriptQuickForm& form = statement.quick;
     SymbolTable::Symbol& record = thread.RecordOf(form.target);
-    Number value;
-    if (Expression::Read(form, thread, value)) {
+    if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
+      // The source's record read once: a number or a text.
+      const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
+      if (source.type == ScriptValue::kNumber) {
+        SymbolTable::StoreNumber(record, source.number);
+        return true;
+      }
+      if (source.type != ScriptValue::kText) return false;
+      SymbolTable::AssignText(record, SymbolTable::TextOf(source));
+      return true;
+    } else {
+      Number value;
+      if (!Expression::Read(form, thread, value)) return false;
       SymbolTable::StoreNumber(record, value.number);
       return true;
     }
-    return CopyText(form, thread, record);
   }
 
   static ScriptProgram* Run(ScriptThread& thread, ScriptProgram& statement, std::int32_t chain) {
     if (Assign(thread, statement)) return RunNextQuick(thread, statement.next.get(), chain);
     return General(thread, statement, chain);
-  }
-
-  [[gnu::always_inline]] static bool CopyText(const ScriptQuickForm& form,
-                                              const ScriptThread& thread,
-                                              SymbolTable::Symbol& target) {
-    if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
-      const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
-      if (source.type != ScriptValue::kText) return false;
-      SymbolTable::AssignText(target, SymbolTable::TextOf(source));
-      return true;
-    } else {
-      return false;
-    }
   }
 };
 
@@ -250,9 +248,9 @@ struct AssignStatement {
   double number;
   std::uint8_t truth;
   if (!EvaluatePureNumber(*body.expression, thread, number, truth)) return false;
-  thread.EnterFunction();
+  // As the call would count it: quick statements run inside a run or a function, where the
+  // call never starts a new budget.
   thread.CountFunctionStatement();
-  thread.LeaveFunction();
   SymbolTable::StoreNumber(thread.RecordOf(statement.quick.target), number);
   return true;
 }
@@ -265,6 +263,7 @@ ScriptProgram* AssignUserCall(ScriptThread& thread, ScriptProgram& statement, st
   if (AssignReturnedNumber(thread, statement, call)) {
     return RunNextQuick(thread, statement.next.get(), chain);
   }
+  thread.EnterRunScopeIfNeeded();
   ScriptAssignUserCall(*statement.variable, call, thread);
   thread.EndChain(chain);
   thread.MarkRanGeneral();

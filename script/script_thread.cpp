@@ -124,46 +124,41 @@ void ScriptThread::ReportRunLimits(std::int32_t counter) const {
   }
 }
 
-// Inlined into Run, its one caller: a loop pass is a run of its own, so what a run does before
-// and after its statements is kept short; the rare cases are out of line.
-[[gnu::always_inline]] inline bool ScriptThread::RunStatements(float seconds) {
-  if (startHeld_) [[unlikely]] {
-    if (finished_) return true;
-    const StartCheck check = CheckStart(seconds);
-    if (check != StartCheck::kRun) return check == StartCheck::kFinished;
-  }
-  if (owner_) {
-    if (const auto store = GetScriptHooks().ownerGlobalStore)
-      globalStore_ = store(owner_, globalStore_);
-  }
+void ScriptThread::EnterRunScope() {
+  inRunScope_ = true;
+  ++runDepth_;
+  script_runs::Enter();
+}
 
-  std::int32_t counter = 0;
-  yieldLabel_ = nullptr;
-  ranGeneral_ = false;
-  functionStatements_ = 0;
+// The statements of a run from where Run's first dispatch left them (dispatched: `statement`
+// is what that dispatch gave, `counter` the statements it ran), or from `statement` itself.
+bool ScriptThread::RunOn(ScriptProgram* statement, std::int32_t counter, bool dispatched) {
   // Here (and after every statement the loop goes on from) no label, wait or pending action
   // stops the run, or a critical section holds it. The loop keeps the current statement in
   // hand; current_ is set when the run stops (a statement that runs generally does not read it).
-  ScriptProgram* statement = current_;
   for (;;) {
-    ++counter;
-    if (!statement) statement = PopStatement();
-    if (!statement) {
-      Finish();
-      return true;
+    if (!dispatched) {
+      ++counter;
+      if (!statement) statement = PopStatement();
+      if (!statement) {
+        Finish();
+        return true;
+      }
+      if (quickReady_) {
+        // Quick statements change symbols and the stack only: those after this one run chained
+        // while they are quick, the block lasts and the count allows. In a critical section
+        // every statement is counted here.
+        const std::int32_t chain =
+            openCount_ == 0 ? std::min(kStatementsPerRun - counter, kChainLength) : 0;
+        statement = RunQuickStep(*this, *statement, chain);
+        counter += chain - chainLeft_;
+      } else {
+        EnterRunScopeIfNeeded();
+        statement = ExecuteStatement(statement);
+        ranGeneral_ = true;
+      }
     }
-    if (quickReady_) [[likely]] {
-      // Quick statements change symbols and the stack only: those after this one run chained
-      // while they are quick, the block lasts and the count allows. In a critical section every
-      // statement is counted here.
-      const std::int32_t chain =
-          openCount_ == 0 ? std::min(kStatementsPerRun - counter, kChainLength) : 0;
-      statement = RunQuickStep(*this, *statement, chain);
-      counter += chain - chainLeft_;
-    } else {
-      statement = ExecuteStatement(statement);
-      ranGeneral_ = true;
-    }
+    dispatched = false;
     if (!ranGeneral_ && openCount_ == 0) {
       criticalCount_ = 0;
       if (statement && counter < kStatementsPerRun) continue;
@@ -183,29 +178,43 @@ void ScriptThread::ReportRunLimits(std::int32_t counter) const {
   }
 
   lastLabel_ = yieldLabel_;
-  if (counter > kRunTimeWarning || criticalCount_ > kCriticalSectionLimit) [[unlikely]] {
+  if (counter > kRunTimeWarning || criticalCount_ > kCriticalSectionLimit) {
     ReportRunLimits(counter);
   }
-  if (!statement) {
-    statement = PopStatement();
-    if (!statement) {
-      Finish();
-      return true;
-    }
-  }
   current_ = statement;
-  return false;
+  return statement ? false : ContinueFromStack();
 }
 
+// A loop pass is a run of its own, so what a run does before and after its statements is kept
+// short: the common run is one dispatch of quick statements that ends its block; everything
+// else goes on out of line.
 bool ScriptThread::Run(float seconds) {
-  ++runDepth_;
-  bool finished = false;
-  {
-    const script_runs::Scope run;
-    finished = RunStatements(seconds);
+  const RunScope scope(*this);
+  if (startHeld_) [[unlikely]] {
+    if (finished_) return true;
+    EnterRunScopeIfNeeded();  // a stop predicate may do anything
+    const StartCheck check = CheckStart(seconds);
+    if (check != StartCheck::kRun) return check == StartCheck::kFinished;
   }
-  --runDepth_;
-  return finished;
+  if (owner_) {
+    if (const auto store = GetScriptHooks().ownerGlobalStore)
+      globalStore_ = store(owner_, globalStore_);
+  }
+  yieldLabel_ = nullptr;
+  ranGeneral_ = false;
+  functionStatements_ = 0;
+  ScriptProgram* statement = current_;
+  if (!statement || !quickReady_ || openCount_ != 0) [[unlikely]] {
+    return RunOn(statement, 0, false);
+  }
+  statement = RunQuickStep(*this, *statement, kChainLength - 1);
+  if (statement || ranGeneral_) [[unlikely]] {
+    return RunOn(statement, kChainLength - chainLeft_, true);
+  }
+  // The block ended (no label, wait or critical section can have come from quick statements).
+  criticalCount_ = 0;
+  lastLabel_ = nullptr;
+  return ContinueFromStack();
 }
 
 void ScriptThread::RemoveFromStack(ScriptProgram* statement) {

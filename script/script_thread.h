@@ -18,6 +18,7 @@
 
 #include "object/script_value.h"
 #include "object/zobject.h"
+#include "script/deferred_release.h"
 #include "script/nodes.h"
 
 class ScriptThread : public zObject {
@@ -155,6 +156,13 @@ class ScriptThread : public zObject {
   void SetReturned(bool returned) { returned_ = returned; }
   bool HasReturned() const { return returned_; }
 
+  // A run counts as under way (script_runs) and calls of the script's own functions as made
+  // inside it from the first statement that runs generally until the run ends: quick statements
+  // neither call nor destroy anything, so a run of them alone needs neither.
+  void EnterRunScopeIfNeeded() {
+    if (!inRunScope_) EnterRunScope();
+  }
+
   // Around each call of one of the script's own functions.
   void EnterFunction() {
     if (functionDepth_++ == 0 && runDepth_ == 0) functionStatements_ = 0;
@@ -194,7 +202,16 @@ class ScriptThread : public zObject {
   void Prepare();
   // Empties the pending list and leaves the table of waiting threads.
   void ClearPending();
-  bool RunStatements(float seconds);
+  // Run's statement loop (out of line: Run itself keeps the common run).
+  [[gnu::noinline]] bool RunOn(ScriptProgram* statement, std::int32_t counter, bool dispatched);
+  // After a run's block ended: the stack's top statement is where the next run starts; with
+  // none the thread finishes (true).
+  [[gnu::always_inline]] bool ContinueFromStack() {
+    current_ = PopStatement();
+    if (current_) return false;
+    Finish();
+    return true;
+  }
   // What a run finds before its first statement: finished, waiting (for time or an action), or
   // free to run (the wait timer then 0).
   enum class StartCheck { kFinished, kWait, kRun };
@@ -247,7 +264,31 @@ class ScriptThread : public zObject {
   // Every change of those keeps it.
   bool startHeld_ = true;
   bool returned_ = false;
-  std::int32_t runDepth_ = 0;  // runs of this thread under way
+  // Leaves the run scope of a run that entered it (also when an exception leaves the run); a run
+  // of this thread inside one of its statements has a scope of its own.
+  class RunScope {
+   public:
+    explicit RunScope(ScriptThread& thread) : thread_(thread), outer_(thread.inRunScope_) {
+      thread.inRunScope_ = false;
+    }
+    ~RunScope() {
+      if (thread_.inRunScope_) {
+        --thread_.runDepth_;
+        script_runs::Leave();
+      }
+      thread_.inRunScope_ = outer_;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+   private:
+    ScriptThread& thread_;
+    bool outer_;
+  };
+  [[gnu::noinline]] void EnterRunScope();
+
+  bool inRunScope_ = false;
+  std::int32_t runDepth_ = 0;  // runs of this thread in their run scope
   std::int32_t functionDepth_ = 0;
   std::int32_t functionStatements_ = 0;
 };
