@@ -11,6 +11,8 @@
 #     --xcore N      the core of the X server of the gl runs (default 6)
 #     --reps N       alternated runs of each benchmark program (default 3)
 #     --runs N       alternated runs of each start-up (default 9)
+#     --nice N       the priority of the measures and the X server (default -15, above the
+#                    builds that share the core; 0 for the normal priority)
 #     --display :N   the X display of the gl runs (default :86; started here when not running)
 #     --only LIST    comma-separated sections: frames,creation,systems,startup,provingground,script
 #     --keep DIR     keep the raw results (CSV of each benchmark run, start-up times) in DIR
@@ -26,6 +28,7 @@ core=7
 xcore=6
 reps=3
 runs=9
+niceness=-15
 display=:86
 only=frames,creation,systems,startup,provingground,script
 keep=""
@@ -35,10 +38,11 @@ while [ $# -gt 0 ]; do
     --xcore) xcore=$2; shift 2 ;;
     --reps) reps=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --nice) niceness=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
-    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n "2,24p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "bench-compare: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
@@ -61,14 +65,14 @@ cleanup() {
 trap cleanup EXIT
 
 wants() { [[ ",$only," == *",$1,"* ]]; }
-pinned() { taskset -c "$core" "$@"; }
+pinned() { taskset -c "$core" nice -n "$niceness" "$@"; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 echo "# Before and after"
 echo
 echo "- before: ${builds[0]} ($(git -C "${builds[0]}" log -1 --format='%h %s' 2>/dev/null | cut -c1-70))"
 echo "- after: ${builds[1]} ($(git -C "${builds[1]}" log -1 --format='%h %s' 2>/dev/null | cut -c1-70))"
-echo "- pinned to core $core (X server on core $xcore); $reps alternated runs of each benchmark" \
+echo "- pinned to core $core (X server on core $xcore) at priority $niceness; $reps alternated runs of each benchmark" \
   "program, $runs of each start-up; medians"
 echo "- load average at the start: $(load)"
 
@@ -242,7 +246,7 @@ fi
 game_args() {
   local exe=$1/app/orvalon
   printf '%s\n' --data "$1/game"
-  if "$exe" --help 2>&1 | grep -q -- --no-intro; then printf '%s\n' --no-intro; fi
+  if grep -q -a -- --no-intro "$exe"; then printf '%s\n' --no-intro; fi
 }
 
 # timed NAME COMMAND...: runs COMMAND pinned, appends "NAME seconds" to starts.txt (the exit
@@ -271,7 +275,7 @@ sfmt() { if [ -z "$1" ]; then echo "not measurable"; else awk -v v="$1" 'BEGIN {
 if wants startup || wants provingground; then
   : >"$work/starts.txt"
   if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-    taskset -c "$xcore" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    taskset -c "$xcore" nice -n "$niceness" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for ((i = 0; i < 100; i++)); do
       xdpyinfo -display "$display" >/dev/null 2>&1 && break
