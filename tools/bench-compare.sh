@@ -80,25 +80,29 @@ echo "- load average at the start: $(load)"
 # Every run's rows go to $work/bench.txt as "side name cpu_ms label".
 : >"$work/bench.txt"
 
-# run_bench PROGRAM FILTER: runs build/PROGRAM of both builds alternately, reps times.
+# run_bench PROGRAM FILTER...: runs build/PROGRAM of both builds alternately, reps times, once
+# per filter (the CSV output cannot mix benchmarks of different counters).
 run_bench() {
-  local program=$1 filter=$2 r s exe csv
+  local program=$1 r s f exe csv
+  shift
   for ((r = 1; r <= reps; r++)); do
     for s in 0 1; do
       exe=${builds[s]}/$program
       [ -x "$exe" ] || continue
-      csv=$work/${sides[s]}-$(basename "$program")-$r.csv
-      pinned "$exe" --benchmark_filter="$filter" --benchmark_format=csv >"$csv" 2>/dev/null ||
-        echo "bench-compare: $exe failed (run $r)" >&2
-      # name,iterations,real_time,cpu_time,time_unit,...,label,...: the names hold no commas.
-      awk -F, -v side="${sides[s]}" '
-        $1 ~ /^"/ && $4 != "" {
-          name = $1; gsub(/"/, "", name); sub(/\/iterations:[0-9]+/, "", name)
-          unit = $5; ms = $4
-          if (unit == "ns") ms /= 1e6; else if (unit == "us") ms /= 1e3; else if (unit == "s") ms *= 1e3
-          label = $8; gsub(/"/, "", label); gsub(/ /, "_", label)
-          printf "%s %s %.6f %s\n", side, name, ms, (label == "" ? "-" : label)
-        }' "$csv" >>"$work/bench.txt"
+      for f in "$@"; do
+        csv=$work/${sides[s]}-$(basename "$program")-$r-$(echo "$f" | tr -cd 'A-Za-z0-9').csv
+        pinned "$exe" --benchmark_filter="$f" --benchmark_format=csv >"$csv" 2>/dev/null ||
+          echo "bench-compare: $exe --benchmark_filter=$f failed (run $r)" >&2
+        # name,iterations,real_time,cpu_time,time_unit,...,label,...: the names hold no commas.
+        awk -F, -v side="${sides[s]}" '
+          $1 ~ /^"/ && $4 != "" {
+            name = $1; gsub(/"/, "", name); sub(/\/iterations:[0-9]+/, "", name)
+            unit = $5; ms = $4
+            if (unit == "ns") ms /= 1e6; else if (unit == "us") ms /= 1e3; else if (unit == "s") ms *= 1e3
+            label = $8; gsub(/"/, "", label); gsub(/ /, "_", label)
+            printf "%s %s %.6f %s\n", side, name, ms, (label == "" ? "-" : label)
+          }' "$csv" >>"$work/bench.txt"
+      done
     done
   done
 }
@@ -164,8 +168,8 @@ table_head() {
 }
 
 if wants frames; then
-  run_bench bench/craft/bench_craft '^BM_(ArmedCraftFrame|CraftFrame)/'
-  run_bench bench/world/bench_world '^BM_(RocksFrame|WorldFrame)/'
+  run_bench bench/craft/bench_craft '^BM_ArmedCraftFrame/' '^BM_CraftFrame/'
+  run_bench bench/world/bench_world '^BM_RocksFrame/' '^BM_WorldFrame/'
 fi
 if wants creation; then
   run_bench bench/world/bench_object_creation '^BM_(MakeRocksFromConfig|CloneRocks|CloneCrafts)/'
