@@ -53,10 +53,19 @@ function(ov_add_test name)
     set_property(GLOBAL APPEND PROPERTY OV_TEST_PROGRAMS ${program})
   endif()
   set_property(GLOBAL APPEND PROPERTY OV_TEST_PARTS_${program} ${name})
+  # Suites that start the game or draw with the software GL driver take the longest; a run with
+  # no times of earlier runs (a fresh clone) starts them first instead of leaving them for last.
+  if(program MATCHES "_(gl|movies)$" OR test_game_run IN_LIST T_LIBS)
+    set_property(GLOBAL PROPERTY OV_TEST_SLOW_${program} ON)
+  endif()
 endfunction()
 
 # ov_make_test_programs(): links the test programs from the parts ov_add_test collected.
 function(ov_make_test_programs)
+  # Without the unit tests (OV_UNIT_TESTS off) no program is made: the parts are left unbuilt.
+  if(NOT OV_UNIT_TESTS)
+    return()
+  endif()
   # A program needs a source of its own; its code is in its parts and main in gtest_main.
   set(source ${CMAKE_BINARY_DIR}/ov_test_program.cpp)
   if(NOT EXISTS ${source})
@@ -82,21 +91,27 @@ function(ov_make_test_programs)
       gtest_discover_tests(${program} DISCOVERY_TIMEOUT 120
                            PROPERTIES ENVIRONMENT "${environment}")
     else()
-      ov_register_test_suites(${program} "${environment}")
+      get_property(slow GLOBAL PROPERTY OV_TEST_SLOW_${program})
+      set(cost 0)
+      if(slow)
+        set(cost 10)
+      endif()
+      ov_register_test_suites(${program} "${environment}" ${cost})
     endif()
   endforeach()
 endfunction()
 
-# ov_register_test_suites(program environment): registers the program's tests with CTest one
-# suite per process (cmake/OvTestSuites.cmake), listed after each link of the program.
-function(ov_register_test_suites program environment)
+# ov_register_test_suites(program environment cost): registers the program's tests with CTest one
+# suite per process (cmake/OvTestSuites.cmake), listed after each link of the program; cost is
+# CTest's COST of each (higher starts first when no earlier run's times are known).
+function(ov_register_test_suites program environment cost)
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${program})
   string(REPLACE ";" "|" environment "${environment}")
   add_custom_command(TARGET ${program} POST_BUILD
     BYPRODUCTS ${base}_suites.cmake
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=${program} -D EXECUTABLE=$<TARGET_FILE:${program}>
             -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D ENVIRONMENT=${environment}
-            -D TIMEOUT=120 -D OUTPUT=${base}_suites.cmake
+            -D TIMEOUT=120 -D COST=${cost} -D OUTPUT=${base}_suites.cmake
             -P ${CMAKE_SOURCE_DIR}/cmake/OvTestSuites.cmake
     VERBATIM)
   file(WRITE ${base}_suites_include.cmake

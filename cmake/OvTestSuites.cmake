@@ -5,7 +5,8 @@
 # suite; tools/failed-tests.sh names the failed cases and shows their output.
 #
 # Inputs (-D): PROGRAM (name), EXECUTABLE, WORKING_DIR, ENVIRONMENT ("|" between entries),
-# TIMEOUT (seconds for the listing), OUTPUT (the CTest file written).
+# TIMEOUT (seconds for the listing), COST (CTest's COST of each suite), OUTPUT (the CTest file
+# written).
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKING_DIR}"
                 TIMEOUT ${TIMEOUT}
@@ -28,7 +29,7 @@ foreach(line IN LISTS lines)
   string(APPEND script
     "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-    " ENVIRONMENT [==[${environment}]==])\n")
+    " ENVIRONMENT [==[${environment}]==] COST ${COST})\n")
 endforeach()
 if(script STREQUAL "")
   message(FATAL_ERROR "${EXECUTABLE} lists no tests")
