@@ -1,8 +1,8 @@
-// The campaign's last mission played to its end in this process, with keys and clicks only: from
-// the Aurin gate approach to the carrier by the autopilot, the three raider waves
-// fought with missiles on the move, the captain's debriefing answered in the conversation
-// window, the campaign's end message, and the main menu, where New game starts the campaign
-// again. The clock runs in fixed steps and the random generator is seeded.
+// The campaign's last mission played to its end in this process, with keys and clicks only: the
+// autopilot from the Aurin gate approach to the carrier, the three raider waves fought with
+// missiles on the move, the captain's debriefing answered in the conversation window, the
+// campaign's end message, and the main menu, where New game starts the campaign again. The clock
+// runs in fixed steps and the random generator is seeded.
 #include <gtest/gtest.h>
 
 #include <cstdint>
