@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/game_factories.h"
+#include "cockpit/cockpit_state.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_state.h"
 #include "engine/core/main_loop.h"
@@ -61,6 +62,9 @@ GameDriver::GameDriver(const std::string& dataFolder, const std::string& rendere
     return;
   }
   plat::input::Start();
+  // The cockpit's globals as at the program's start: a game this process ran before left them
+  // pointing at its windows.
+  ResetCockpitState();
   RegisterGameFactories();
   InitGame();
   loop_ = std::make_unique<MainLoop>();

@@ -1,0 +1,119 @@
+// The campaign's last mission played to its end in this process, with keys and clicks only: the
+// autopilot from the Aurin gate approach to the carrier, the three raider waves fought with
+// missiles on the move, the captain's debriefing answered in the conversation window, the
+// campaign's end message, and the main menu, where New game starts the campaign again. The clock
+// runs in fixed steps and the random generator is seeded.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cockpit/hud/message_window.h"
+#include "craft/craft.h"
+#include "engine/core/engine.h"
+#include "platform/input/scripted_input.h"
+#include "tests/app/game_driver.h"
+#include "tests/app/played_game_state.h"
+#include "ui/widgets/image_widget.h"
+
+namespace campaign_end {
+
+// DirectInput scan codes of the keys the player presses.
+constexpr int kA = 30, kM = 50, kP = 25, kU = 22, kY = 21, kTwo = 3, kSpace = 57;
+constexpr std::uint32_t kSecond = 1000;
+
+bool Completed(const std::string& description) {
+  const Objective* objective = played::FindObjective(description);
+  return objective && objective->IsCompleted();
+}
+
+// The text the screen shows in its middle now (a notice, a line of the end message); empty
+// when none.
+std::string ShownMessage() {
+  return gEngine->screenMessages.empty() ? "" : gEngine->screenMessages.front().text.GetText();
+}
+
+// The full name of the player craft's target; empty without one.
+std::string TargetName() {
+  Craft* player = AsCraftObject(gEngine->playerCraft);
+  WorldObject* target = player ? player->GetTarget() : nullptr;
+  return target ? target->GetFullName() : "";
+}
+
+// The key held down for the time.
+void Hold(played::GameDriver& game, int code, std::uint32_t ms) {
+  plat::input::ScriptedInput input;
+  input.KeyDown(code);
+  game.RunFor(ms);
+  input.KeyUp(code);
+  game.RunFor(3 * played::GameDriver::kStepMs);
+}
+
+TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu) {
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  // The last mission's campaign, started as New game starts the first.
+  for (const char* line :
+       {"loadcampaign(demo4)", "setcontext(game)", "setplayer(plyr1)", "unloadmenu"}) {
+    gEngine->ExecuteConsoleCommand(line);
+  }
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 10 * kSecond));
+  game.RunFor(4 * kSecond);
+
+  // To the carrier as the first mission taught: Y until Vessen Prime is the target, then the
+  // autopilot (P) flies to its high orbit, where the carrier waits.
+  for (int press = 0; press < 12 && TargetName() != "Vessen Prime"; ++press) {
+    game.PressKey(kY);
+  }
+  ASSERT_EQ(TargetName(), "Vessen Prime");
+  game.PressKey(kP);
+  ASSERT_TRUE(
+      game.RunUntil([&] { return Completed("Reach the Vigilant at high orbit"); }, 30 * kSecond));
+
+  // The battle: hostile craft only (M), full throttle, then again and again the nearest raider
+  // (U) under the missiles (2, SPACE held), until the last wave is broken.
+  game.PressKey(kM);
+  Hold(game, kA, 3 * kSecond);
+  while (!Completed("Hold the line at the Vigilant") && game.NowMs() < 6 * 60 * kSecond) {
+    ASSERT_TRUE(game.Flying()) << "the player's craft was shot down";
+    game.PressKey(kU);
+    game.PressKey(kTwo);
+    Hold(game, kSpace, 8 * kSecond);
+  }
+  ASSERT_TRUE(Completed("Hold the line at the Vigilant"));
+
+  // The debriefing, once the radio has said the battle is won: Skarn's fate first, then the
+  // last words, which end the campaign.
+  ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Is Skarn finished?"); }, 60 * kSecond));
+  const std::uint32_t debriefing = game.NowMs();
+  EXPECT_TRUE(gEngine->messageLines.empty()) << "radio lines wait behind the debriefing";
+  // The captain speaks with her portrait.
+  const auto* window = static_cast<MessageWindow*>(gEngine->conversationWindow);
+  EXPECT_EQ(window->GetPicture()->GetPicture(), gEngine->FindMaterial("portrait-coalition"));
+  ASSERT_TRUE(game.Click("Is Skarn finished?"));
+  ASSERT_TRUE(
+      game.RunUntil([&] { return game.Shows("Kestrel flight standing by."); }, 30 * kSecond));
+  ASSERT_TRUE(game.Click("Kestrel flight standing by."));
+  ASSERT_TRUE(game.RunUntil([&] { return Completed("Report to Captain Marr"); }, 30 * kSecond));
+  // The answer ended it, not the minute the debriefing waits at most.
+  EXPECT_LT(game.NowMs() - debriefing, 60 * kSecond);
+
+  // The end message, each of its lines in turn and in a bright colour; then the main menu, where
+  // New game starts the campaign again.
+  for (const char* line : {"The raid on Vessen is broken.", "The Vessen campaign is complete.",
+                           "Thank you for flying, Kestrel Lead."}) {
+    ASSERT_TRUE(game.RunUntil([&] { return ShownMessage() == line; }, 30 * kSecond)) << line;
+    const Color& color = gEngine->screenMessages.front().color;
+    EXPECT_GT(color.r + color.g + color.b, 1.5f) << line;
+    EXPECT_FALSE(game.AtMainMenu());
+  }
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 30 * kSecond));
+  ASSERT_TRUE(game.Click("New game"));
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSecond));
+  EXPECT_NE(played::FindObjective("Patrol the Vessen system"), nullptr);
+  EXPECT_EQ(played::FindObjective("Hold the line at the Vigilant"), nullptr);
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+}  // namespace campaign_end

@@ -1,0 +1,76 @@
+// The death menu's Restart replays the mission the player died in, not the campaign from its
+// first mission; New game still starts at the first. Played in this process with keys and
+// clicks: New game, the later mission loaded over the first as the campaign's chain loads it,
+// the player's craft destroyed (left Alt+K), Restart.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "platform/input/scripted_input.h"
+#include "tests/app/game_driver.h"
+#include "tests/app/played_game_state.h"
+
+namespace mission_restart {
+
+constexpr int kK = 37, kLeftAlt = 56, kF11 = 87;
+constexpr std::uint32_t kSeconds = 1000;
+
+bool Open(const char* description) {
+  const Objective* objective = played::FindObjective(description);
+  return objective && objective->IsOpen();
+}
+
+struct RestartCase {
+  const char* mission;    // the mission the player dies in
+  const char* objective;  // its first objective
+};
+
+class MissionRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(MissionRestart, RestartBringsTheMissionsObjectivesBackAndNewGameTheFirstMission) {
+  const RestartCase& mission = GetParam();
+  const char* const kFirstMission = "Patrol the Vessen system";
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSeconds));
+  ASSERT_TRUE(game.Click("New game"));
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSeconds));
+  game.RunFor(2 * kSeconds);
+  gEngine->ExecuteConsoleCommand(
+      (std::string("loadmission(missions.") + mission.mission + ")").c_str());
+  ASSERT_TRUE(game.RunUntil([&] { return Open(mission.objective); }, 10 * kSeconds));
+  game.RunFor(2 * kSeconds);
+
+  // Shot down: the death menu, usable after a few seconds.
+  {
+    plat::input::ScriptedInput input;
+    input.KeyDown(kLeftAlt);
+    game.PressKey(kK);
+    input.KeyUp(kLeftAlt);
+  }
+  ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Restart"); }, 15 * kSeconds));
+  ASSERT_TRUE(game.Click("Restart"));
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSeconds));
+  game.RunFor(2 * kSeconds);
+  EXPECT_TRUE(Open(mission.objective));
+  EXPECT_FALSE(Open(kFirstMission));
+
+  // F11, Quit to main menu, New game: the campaign from its start.
+  game.PressKey(kF11);
+  ASSERT_TRUE(game.Click("Quit to main menu"));
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 10 * kSeconds));
+  ASSERT_TRUE(game.Click("New game"));
+  ASSERT_TRUE(game.RunUntil([&] { return Open(kFirstMission); }, 30 * kSeconds));
+  EXPECT_FALSE(Open(mission.objective));
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(LaterMissions, MissionRestart,
+                         ::testing::Values(RestartCase{"demo2", "Escort the convoy Tenacity"},
+                                           RestartCase{"demo3", "Hold out against the raiders"},
+                                           RestartCase{"demo4", "Hold the line at the Vigilant"}),
+                         [](const auto& info) { return std::string(info.param.mission); });
+
+}  // namespace mission_restart

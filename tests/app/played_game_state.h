@@ -1,0 +1,42 @@
+// What the tests that play the game in this process (game_driver.h) read of its state: the
+// objectives by the descriptions the player sees, and the console's problem lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/console/console.h"
+#include "engine/core/engine.h"
+#include "mission/objective.h"
+#include "tests/app/game_run.h"
+
+namespace played {
+
+// The objective of that description among the Engine's objectives and their sub-objectives;
+// null when none has it.
+inline Objective* FindObjective(const std::string& description) {
+  std::vector<Objective*> pending;
+  for (ObjectivePort* port : gEngine->objectives) {
+    if (Objective* objective = AsObjective(port)) pending.push_back(objective);
+  }
+  while (!pending.empty()) {
+    Objective* objective = pending.back();
+    pending.pop_back();
+    if (description == objective->GetDescription().GetText()) return objective;
+    for (Objective* child : objective->GetSubObjectives()) pending.push_back(child);
+  }
+  return nullptr;
+}
+
+// The lines the console holds that report a problem (game_run.h's ProblemLines).
+inline std::vector<std::string> ConsoleProblemLines() {
+  std::string text;
+  const Console& console = *gEngine->console;
+  for (std::int32_t i = 0; i < console.GetLineCount(); ++i) {
+    text += std::string(console.GetLine(i).text.GetText()) + "\n";
+  }
+  return ProblemLines(text);
+}
+
+}  // namespace played
