@@ -122,17 +122,18 @@ struct ScriptQuickOperation {
   ScriptQuickOperand left, right;
 };
 
-// What running a statement gives: the statement to run next, as
-// ScriptThread::ExecuteStatement gives it, and whether ExecuteStatement ran (only then can
-// anything but symbols and the statement stack have changed).
-struct ScriptQuickStep {
-  ScriptProgram* next;
-  bool general;
-};
+// A statement's routine gives the statement to run next, as ScriptThread::ExecuteStatement gives
+// it; a routine that had ExecuteStatement run marks the thread (ScriptThread::RanGeneral), as
+// only then can anything but symbols and the statement stack have changed. `chain` is how many
+// statements after this one it may run at once while they are quick (script/quick_statement.h).
+// (A plain pointer is returned, so a routine can hand over to the next one with a jump.)
+using ScriptStatementRoutine = ScriptProgram* (*)(ScriptThread& thread, ScriptProgram& statement,
+                                                  std::int32_t chain);
 
 // ScriptThread::ExecuteStatement as a routine of the quick form: the routine of every statement
 // without a form of its own.
-ScriptQuickStep ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement);
+ScriptProgram* ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement,
+                                 std::int32_t chain);
 
 // The compact form of an assignment, loop or conditional whose expression is pure and, but
 // for text comparisons, free of text constants: a routine made for its kind and shape runs it
@@ -160,7 +161,7 @@ struct ScriptQuickForm {
   // while every slot up to it is bound.
   std::int32_t highestSlot = -1;
   // The routine for the form; ScriptGeneralStep when the statement has none.
-  ScriptQuickStep (*run)(ScriptThread& thread, ScriptProgram& statement) = ScriptGeneralStep;
+  ScriptStatementRoutine run = ScriptGeneralStep;
   // kAssign: the assignment alone, for a conditional that runs it as its block's first
   // statement: false, with nothing done, when the values are not what the form takes.
   bool (*assign)(ScriptThread& thread, const ScriptProgram& statement) = nullptr;

@@ -20,7 +20,7 @@
 namespace {
 
 using script_number::Number;
-using Routine = ScriptQuickStep (*)(ScriptThread&, ScriptProgram&);
+using Routine = ScriptStatementRoutine;
 using AssignRoutine = bool (*)(ScriptThread&, const ScriptProgram&);
 
 // The most operations of the operations shape (longer expressions have no quick form).
@@ -178,9 +178,23 @@ struct TextCompareExpression {
 
 // --- The statements.
 
-// Out of line, so the routines' own paths need no frame.
-[[gnu::noinline]] ScriptQuickStep General(ScriptThread& thread, ScriptProgram& statement) {
-  return {thread.ExecuteStatement(&statement), true};
+// Out of line, so the routines' own paths need no frame. The chain ends here.
+[[gnu::noinline]] ScriptProgram* General(ScriptThread& thread, ScriptProgram& statement,
+                                         std::int32_t chain) {
+  thread.EnterRunScopeIfNeeded();
+  ScriptProgram* next = thread.ExecuteStatement(&statement);
+  thread.EndChain(chain);
+  thread.MarkRanGeneral();
+  return next;
+}
+
+// The statement after a quick one: run at once while the block lasts and the chain has
+// statements left (a jump where the compiler makes it one), else handed back.
+[[gnu::always_inline]] inline ScriptProgram* RunNextQuick(ScriptThread& thread, ScriptProgram* next,
+                                                          std::int32_t chain) {
+  if (next && chain > 0) return RunQuickStep(thread, *next, chain - 1);
+  thread.EndChain(chain);
+  return next;
 }
 
 // "$x = expression": a number stored; with a variable leaf, a text copied record to record.
@@ -190,32 +204,28 @@ struct AssignStatement {
   // otherwise.
   [[gnu::always_inline]] static bool Assign(ScriptThread& thread, const ScriptProgram& statement) {
     const ScriptQuickForm& form = statement.quick;
-    if (!thread.SlotsBound(form.highestSlot)) return false;
     SymbolTable::Symbol& record = thread.RecordOf(form.target);
-    Number value;
-    if (Expression::Read(form, thread, value)) {
+    if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
+      // The source's record read once: a number or a text.
+      const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
+      if (source.type == ScriptValue::kNumber) {
+        SymbolTable::StoreNumber(record, source.number);
+        return true;
+      }
+      if (source.type != ScriptValue::kText) return false;
+      SymbolTable::AssignText(record, SymbolTable::TextOf(source));
+      return true;
+    } else {
+      Number value;
+      if (!Expression::Read(form, thread, value)) return false;
       SymbolTable::StoreNumber(record, value.number);
       return true;
     }
-    return CopyText(form, thread, record);
   }
 
-  static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
-    if (Assign(thread, statement)) return {statement.next.get(), false};
-    return General(thread, statement);
-  }
-
-  [[gnu::always_inline]] static bool CopyText(const ScriptQuickForm& form,
-                                              const ScriptThread& thread,
-                                              SymbolTable::Symbol& target) {
-    if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
-      const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
-      if (source.type != ScriptValue::kText) return false;
-      SymbolTable::AssignText(target, SymbolTable::TextOf(source));
-      return true;
-    } else {
-      return false;
-    }
+  static ScriptProgram* Run(ScriptThread& thread, ScriptProgram& statement, std::int32_t chain) {
+    if (Assign(thread, statement)) return RunNextQuick(thread, statement.next.get(), chain);
+    return General(thread, statement, chain);
   }
 };
 
@@ -228,8 +238,7 @@ struct AssignStatement {
                                                         const ScriptCall& call) {
   const ScriptProgram* program = thread.GetProgram();
   if (call.extra < 0 || call.extra >= program->FunctionCount() || statement.quick.target < 0 ||
-      !thread.SlotsBound(statement.quick.target) || thread.IsFinished() ||
-      !thread.HasFunctionStatementLeft()) {
+      thread.IsFinished() || !thread.HasFunctionStatementLeft()) {
     return false;
   }
   const ScriptProgram& body = *program->functions[static_cast<std::size_t>(call.extra)];
@@ -239,43 +248,49 @@ struct AssignStatement {
   double number;
   std::uint8_t truth;
   if (!EvaluatePureNumber(*body.expression, thread, number, truth)) return false;
-  thread.EnterFunction();
+  // As the call would count it: quick statements run inside a run or a function, where the
+  // call never starts a new budget.
   thread.CountFunctionStatement();
-  thread.LeaveFunction();
   SymbolTable::StoreNumber(thread.RecordOf(statement.quick.target), number);
   return true;
 }
 
 // "$x = call f()" of one of the script's own functions without arguments, while the built-in
 // behaviour runs such calls.
-ScriptQuickStep AssignUserCall(ScriptThread& thread, ScriptProgram& statement) {
+ScriptProgram* AssignUserCall(ScriptThread& thread, ScriptProgram& statement, std::int32_t chain) {
   const ScriptCall& call = *statement.quick.call;
-  if (!IsPlainUserCall(call)) return General(thread, statement);
-  if (AssignReturnedNumber(thread, statement, call)) return {statement.next.get(), false};
+  if (!IsPlainUserCall(call)) return General(thread, statement, chain);
+  if (AssignReturnedNumber(thread, statement, call)) {
+    return RunNextQuick(thread, statement.next.get(), chain);
+  }
+  thread.EnterRunScopeIfNeeded();
   ScriptAssignUserCall(*statement.variable, call, thread);
-  return {statement.next.get(), true};
+  thread.EndChain(chain);
+  thread.MarkRanGeneral();
+  return statement.next.get();
 }
 
-// The condition's value when its variables are bound and hold what it takes.
+// The condition's value when its variables hold what it takes.
 template <class Expression>
 [[gnu::always_inline]] inline bool ReadCondition(const ScriptThread& thread,
                                                  const ScriptProgram& statement, Number& value) {
-  return thread.SlotsBound(statement.quick.highestSlot) &&
-         Expression::Read(statement.quick, thread, value);
+  return Expression::Read(statement.quick, thread, value);
 }
 
 // "while": the loop goes on the stack; the body's first statement when the condition holds,
 // else the loop comes off again and its next statement follows.
 template <class Expression>
 struct LoopStatement {
-  static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
+  static ScriptProgram* Run(ScriptThread& thread, ScriptProgram& statement, std::int32_t chain) {
     Number value;
-    if (!ReadCondition<Expression>(thread, statement, value)) return General(thread, statement);
+    if (!ReadCondition<Expression>(thread, statement, value)) {
+      return General(thread, statement, chain);
+    }
     if (value.truth) {
       thread.PushStatement(&statement);
-      return {statement.loop->body.get(), false};
+      return RunNextQuick(thread, statement.loop->body.get(), chain);
     }
-    return {thread.KeepOnly(&statement)->next.get(), false};
+    return RunNextQuick(thread, thread.KeepOnly(&statement)->next.get(), chain);
   }
 };
 
@@ -283,9 +298,11 @@ struct LoopStatement {
 // once; when that ends its block (or no block is chosen) the stack gives the continuation.
 template <class Expression>
 struct ConditionalStatement {
-  static ScriptQuickStep Run(ScriptThread& thread, ScriptProgram& statement) {
+  static ScriptProgram* Run(ScriptThread& thread, ScriptProgram& statement, std::int32_t chain) {
     Number value;
-    if (!ReadCondition<Expression>(thread, statement, value)) return General(thread, statement);
+    if (!ReadCondition<Expression>(thread, statement, value)) {
+      return General(thread, statement, chain);
+    }
     const ScriptConditional& conditional = *statement.conditional;
     ScriptProgram* chosen = value.truth             ? conditional.thenBlock.get()
                             : conditional.kind == 2 ? conditional.elseBlock.get()
@@ -296,17 +313,25 @@ struct ConditionalStatement {
     if (!chosen || (chosen->quick.assign && chosen->quick.assign(thread, *chosen))) {
       if (ScriptProgram* rest = chosen ? chosen->next.get() : nullptr) {
         if (after) thread.PushStatement(after);
-        return {rest, false};
+        return RunNextQuick(thread, rest, chain);
       }
-      return {after ? thread.KeepOnly(after) : thread.PopStatement(), false};
+      return RunNextQuick(thread, after ? thread.KeepOnly(after) : thread.PopStatement(), chain);
     }
     if (after) thread.PushStatement(after);
     // A conditional pops the stack itself when its block ends: a second pop would find it
-    // empty, so the routine of a chosen conditional finishes this one.
-    if (chosen->kind == ScriptProgram::kConditional) return RunQuickStep(thread, *chosen);
-    ScriptQuickStep step = RunQuickStep(thread, *chosen);
-    if (!step.next) step.next = thread.PopStatement();
-    return step;
+    // empty, so the routine of a chosen conditional finishes this one (and goes on with the
+    // chain).
+    if (chosen->kind == ScriptProgram::kConditional) return RunQuickStep(thread, *chosen, chain);
+    // The block's first statement runs as part of this one, alone: what it gives is this
+    // statement's result (the stack's continuation when it ends the block), and only then does
+    // the chain go on.
+    ScriptProgram* next = RunQuickStep(thread, *chosen, 0);
+    if (!next) next = thread.PopStatement();
+    if (thread.RanGeneral()) {
+      thread.EndChain(chain);
+      return next;
+    }
+    return RunNextQuick(thread, next, chain);
   }
 };
 
@@ -497,8 +522,9 @@ bool ConditionShape(const ScriptExpression* condition, ScriptQuickForm& form) {
 
 }  // namespace
 
-ScriptQuickStep ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement) {
-  return General(thread, statement);
+ScriptProgram* ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement,
+                                 std::int32_t chain) {
+  return General(thread, statement, chain);
 }
 
 void CompileQuickForm(ScriptProgram& statement) {

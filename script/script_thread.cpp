@@ -44,6 +44,7 @@ void ScriptThread::Prepare() {
   slots_.assign(program_ ? program_->variableNames.size() : 0, -1);
   records_.assign(slots_.size(), nullptr);
   boundSlots_ = 0;
+  UpdateQuickReady();
   if (!owner_) return;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const char* variable = program_->variableNames[i].GetText();
@@ -55,6 +56,8 @@ void ScriptThread::Prepare() {
 
 void ScriptThread::SetScript(ScriptProgram* program) {
   program_ = program;
+  // The position stays where it was, perhaps in the old program: general runs until Reset.
+  programPosition_ = false;
   Prepare();
   UpdateStartHeld();
 }
@@ -65,6 +68,8 @@ void ScriptThread::Reset() {
   waitTimer_ = 0.0f;
   finished_ = false;
   current_ = program_;
+  programPosition_ = true;
+  UpdateQuickReady();
   ClearPending();
   UpdateStartHeld();
 }
@@ -119,57 +124,53 @@ void ScriptThread::ReportRunLimits(std::int32_t counter) const {
   }
 }
 
-// Inlined into Run, its one caller: a loop pass is a run of its own, so what a run does before
-// and after its statements is kept short; the rare cases are out of line.
-[[gnu::always_inline]] inline bool ScriptThread::RunStatements(float seconds) {
-  if (startHeld_) [[unlikely]] {
-    if (finished_) return true;
-    const StartCheck check = CheckStart(seconds);
-    if (check != StartCheck::kRun) return check == StartCheck::kFinished;
-  }
-  if (owner_) {
-    if (const auto store = GetScriptHooks().ownerGlobalStore)
-      globalStore_ = store(owner_, globalStore_);
-  }
+void ScriptThread::EnterRunScope() {
+  inRunScope_ = true;
+  ++runDepth_;
+  script_runs::Enter();
+}
 
-  std::int32_t counter = 0;
-  yieldLabel_ = nullptr;
-  functionStatements_ = 0;
+// The statements of a run from where Run's first dispatch left them (dispatched: `statement`
+// is what that dispatch gave, `counter` the statements it ran), or from `statement` itself.
+bool ScriptThread::RunOn(ScriptProgram* statement, std::int32_t counter, bool dispatched) {
   // Here (and after every statement the loop goes on from) no label, wait or pending action
-  // stops the run, or a critical section holds it.
-  // current_ is kept in step with statement (a statement that runs generally may see it); the
-  // loop reads its own copy.
-  ScriptProgram* statement = current_;
+  // stops the run, or a critical section holds it. The loop keeps the current statement in
+  // hand; current_ is set when the run stops (a statement that runs generally does not read it).
   for (;;) {
-    ++counter;
-    if (!statement) statement = current_ = PopStatement();
-    if (!statement) {
-      Finish();
-      return true;
+    if (!dispatched) {
+      ++counter;
+      if (!statement) statement = PopStatement();
+      if (!statement) {
+        Finish();
+        return true;
+      }
+      if (quickReady_) {
+        // Quick statements change symbols and the stack only: those after this one run chained
+        // while they are quick, the block lasts and the count allows. In a critical section
+        // every statement is counted here.
+        const std::int32_t chain =
+            openCount_ == 0 ? std::min(kStatementsPerRun - counter, kChainLength) : 0;
+        statement = RunQuickStep(*this, *statement, chain);
+        counter += chain - chainLeft_;
+      } else {
+        EnterRunScopeIfNeeded();
+        statement = ExecuteStatement(statement);
+        ranGeneral_ = true;
+      }
     }
-    ScriptQuickStep step = RunQuickStep(*this, *statement);
-    if (!step.general && openCount_ == 0) {
-      // Quick forms change symbols and the stack only: the statements after them run back to
-      // back while they are quick, the block lasts and the count allows.
+    dispatched = false;
+    if (!ranGeneral_ && openCount_ == 0) {
       criticalCount_ = 0;
-      while (step.next && counter < kStatementsPerRun) {
-        statement = current_ = step.next;
-        ++counter;
-        step = RunQuickStep(*this, *statement);
-        if (step.general) break;
-      }
-      if (!step.general) {
-        current_ = step.next;
-        break;
-      }
+      if (statement && counter < kStatementsPerRun) continue;
+      break;
     }
+    ranGeneral_ = false;
     // The statement ran generally: it may have opened a critical section, waited, reached a
     // label or ended the thread.
     criticalCount_ = openCount_ != 0 ? criticalCount_ + 1 : 0;
     if (criticalCount_ > kCriticalSectionLimit) openCount_ = 0;
     if (finished_) return true;  // "exit" or a stop: nothing after it runs
-    statement = current_ = step.next;
-    if ((counter >= kStatementsPerRun || !current_ || yieldLabel_ || waitTimer_ != 0.0f ||
+    if ((counter >= kStatementsPerRun || !statement || yieldLabel_ || waitTimer_ != 0.0f ||
          !pending_.empty()) &&
         openCount_ == 0) {
       break;
@@ -177,28 +178,43 @@ void ScriptThread::ReportRunLimits(std::int32_t counter) const {
   }
 
   lastLabel_ = yieldLabel_;
-  if (counter > kRunTimeWarning || criticalCount_ > kCriticalSectionLimit) [[unlikely]] {
+  if (counter > kRunTimeWarning || criticalCount_ > kCriticalSectionLimit) {
     ReportRunLimits(counter);
   }
-  if (!current_) {
-    current_ = PopStatement();
-    if (!current_) {
-      Finish();
-      return true;
-    }
-  }
-  return false;
+  current_ = statement;
+  return statement ? false : ContinueFromStack();
 }
 
+// A loop pass is a run of its own, so what a run does before and after its statements is kept
+// short: the common run is one dispatch of quick statements that ends its block; everything
+// else goes on out of line.
 bool ScriptThread::Run(float seconds) {
-  ++runDepth_;
-  bool finished = false;
-  {
-    const script_runs::Scope run;
-    finished = RunStatements(seconds);
+  const RunScope scope(*this);
+  if (startHeld_) [[unlikely]] {
+    if (finished_) return true;
+    EnterRunScopeIfNeeded();  // a stop predicate may do anything
+    const StartCheck check = CheckStart(seconds);
+    if (check != StartCheck::kRun) return check == StartCheck::kFinished;
   }
-  --runDepth_;
-  return finished;
+  if (owner_) {
+    if (const auto store = GetScriptHooks().ownerGlobalStore)
+      globalStore_ = store(owner_, globalStore_);
+  }
+  yieldLabel_ = nullptr;
+  ranGeneral_ = false;
+  functionStatements_ = 0;
+  ScriptProgram* statement = current_;
+  if (!statement || !quickReady_ || openCount_ != 0) [[unlikely]] {
+    return RunOn(statement, 0, false);
+  }
+  statement = RunQuickStep(*this, *statement, kChainLength - 1);
+  if (statement || ranGeneral_) [[unlikely]] {
+    return RunOn(statement, kChainLength - chainLeft_, true);
+  }
+  // The block ended (no label, wait or critical section can have come from quick statements).
+  criticalCount_ = 0;
+  lastLabel_ = nullptr;
+  return ContinueFromStack();
 }
 
 void ScriptThread::RemoveFromStack(ScriptProgram* statement) {
@@ -255,6 +271,7 @@ bool ScriptThread::SetSlot(std::int32_t slot, std::int32_t symbolIndex) {
       ++boundSlots_;
     }
   }
+  UpdateQuickReady();
   return true;
 }
 

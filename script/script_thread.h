@@ -18,6 +18,7 @@
 
 #include "object/script_value.h"
 #include "object/zobject.h"
+#include "script/deferred_release.h"
 #include "script/nodes.h"
 
 class ScriptThread : public zObject {
@@ -31,6 +32,9 @@ class ScriptThread : public zObject {
   // outermost call made outside a run): a function that calls itself more than once still ends
   // in bounded time.
   static constexpr std::int32_t kFunctionStatementsPerRun = 10 * kStatementsPerRun;
+  // Quick statements one dispatch of the run runs chained at most (the chain's depth of calls
+  // stays bounded where they are not made as jumps).
+  static constexpr std::int32_t kChainLength = 256;
 
   using StopPredicate = std::function<bool(ScriptThread&)>;
 
@@ -103,12 +107,21 @@ class ScriptThread : public zObject {
                ? records_[static_cast<std::size_t>(slot)]
                : nullptr;
   }
-  // Whether every slot up to this one (-1 for none) has a record: the quick forms test their
-  // highest slot once and then read the records through RecordOf.
-  bool SlotsBound(std::int32_t highestSlot) const { return highestSlot < boundSlots_; }
+  // Whether statements may run through their quick forms: the thread has an owner, every slot
+  // has a record, and the statements run are the program's own (after SetScript they may be the
+  // old program's, with other slots, until Reset). The quick forms then read the records through
+  // RecordOf without a test.
+  bool QuickReady() const { return quickReady_; }
   SymbolTable::Symbol& RecordOf(std::int32_t slot) const {
     return *records_[static_cast<std::size_t>(slot)];
   }
+
+  // What the last chain of quick statements left of its length (RunQuickStep).
+  std::int32_t GetChainLeft() const { return chainLeft_; }
+  void EndChain(std::int32_t left) { chainLeft_ = left; }
+  // Set when a statement's routine had ExecuteStatement run; the run clears it.
+  void MarkRanGeneral() { ranGeneral_ = true; }
+  bool RanGeneral() const { return ranGeneral_; }
 
   // Executes one statement and returns the statement to run next (null: the current block has
   // ended and the stack supplies the continuation).
@@ -142,6 +155,13 @@ class ScriptThread : public zObject {
   // Marks that a return statement ran (read by the call of a script's own function).
   void SetReturned(bool returned) { returned_ = returned; }
   bool HasReturned() const { return returned_; }
+
+  // A run counts as under way (script_runs) and calls of the script's own functions as made
+  // inside it from the first statement that runs generally until the run ends: quick statements
+  // neither call nor destroy anything, so a run of them alone needs neither.
+  void EnterRunScopeIfNeeded() {
+    if (!inRunScope_) EnterRunScope();
+  }
 
   // Around each call of one of the script's own functions.
   void EnterFunction() {
@@ -182,7 +202,16 @@ class ScriptThread : public zObject {
   void Prepare();
   // Empties the pending list and leaves the table of waiting threads.
   void ClearPending();
-  bool RunStatements(float seconds);
+  // Run's statement loop (out of line: Run itself keeps the common run).
+  [[gnu::noinline]] bool RunOn(ScriptProgram* statement, std::int32_t counter, bool dispatched);
+  // After a run's block ended: the stack's top statement is where the next run starts; with
+  // none the thread finishes (true).
+  [[gnu::always_inline]] bool ContinueFromStack() {
+    current_ = PopStatement();
+    if (current_) return false;
+    Finish();
+    return true;
+  }
   // What a run finds before its first statement: finished, waiting (for time or an action), or
   // free to run (the wait timer then 0).
   enum class StartCheck { kFinished, kWait, kRun };
@@ -197,6 +226,10 @@ class ScriptThread : public zObject {
   void RemoveFromStack(ScriptProgram* statement);
   // Doubles the stack's room (at least 16 entries).
   void GrowStack();
+  void UpdateQuickReady() {
+    quickReady_ =
+        owner_ && programPosition_ && static_cast<std::size_t>(boundSlots_) == records_.size();
+  }
   // The budget of the run is spent: reported when it first runs out; false.
   bool ReportFunctionBudget();
   void Finish();
@@ -221,13 +254,41 @@ class ScriptThread : public zObject {
   std::vector<std::int32_t> slots_;
   std::vector<SymbolTable::Symbol*> records_;  // the records of slots_
   std::int32_t boundSlots_ = 0;                // records_[0, boundSlots_) are all set
+  bool programPosition_ = false;               // the position is in program_ (QuickReady)
+  bool quickReady_ = false;
+  std::int32_t chainLeft_ = 0;
+  bool ranGeneral_ = false;
   bool finished_ = false;
   // Whether a run must check more than its statements before it starts (CheckStart): the thread
   // is finished or has no program, waits for an action or for time, or has a stop predicate.
   // Every change of those keeps it.
   bool startHeld_ = true;
   bool returned_ = false;
-  std::int32_t runDepth_ = 0;  // runs of this thread under way
+  // Leaves the run scope of a run that entered it (also when an exception leaves the run); a run
+  // of this thread inside one of its statements has a scope of its own.
+  class RunScope {
+   public:
+    explicit RunScope(ScriptThread& thread) : thread_(thread), outer_(thread.inRunScope_) {
+      thread.inRunScope_ = false;
+    }
+    ~RunScope() {
+      if (thread_.inRunScope_) {
+        --thread_.runDepth_;
+        script_runs::Leave();
+      }
+      thread_.inRunScope_ = outer_;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+   private:
+    ScriptThread& thread_;
+    bool outer_;
+  };
+  [[gnu::noinline]] void EnterRunScope();
+
+  bool inRunScope_ = false;
+  std::int32_t runDepth_ = 0;  // runs of this thread in their run scope
   std::int32_t functionDepth_ = 0;
   std::int32_t functionStatements_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "object/type_codes.h"
 #include "script/call_dispatch.h"
+#include "script/deferred_release.h"
 #include "script/evaluate.h"
 #include "script/lexicon.h"
 #include "script/script_hooks.h"
@@ -534,6 +535,54 @@ TEST(ScriptDispatchTest, HandlesResolveToTheOwnerAndOpenedObjects) {
   EXPECT_FALSE(run.thread.CloseObject(opened.GetId()));
   EXPECT_EQ(run.thread.ResolveObject(-opened.GetId()), nullptr);
   EXPECT_EQ(run.thread.GetOpenedCount(), 1);  // the null entry stays
+}
+
+// Quick statements run chained in one dispatch; a statement after them that runs generally
+// (a call) still runs inside the run: what it destroys waits until the run is over, and its
+// statement counts towards the run's limits.
+bool gRunUnderWayInCall = false;
+void RecordRunUnderWay(ScriptCallFrame& frame) {
+  gRunUnderWayInCall = ScriptRunUnderWay();
+  frame.result.truth = 1;
+}
+
+TEST(ScriptThreadTest, AGeneralStatementAfterQuickOnesRunsInsideTheRun) {
+  SetScriptFunctionHandler(kFnAiBeginComposite, RecordRunUnderWay);
+  for (const int quick : {0, 3, 300}) {  // within one chain and past its length
+    gRunUnderWayInCall = false;
+    ScriptRun run(Statements(quick + 1) + "; call ai_begin_composite(); $c = 1");
+    EXPECT_TRUE(run.thread.Run(0.02f)) << quick;
+    EXPECT_TRUE(gRunUnderWayInCall) << quick;
+    EXPECT_FALSE(ScriptRunUnderWay()) << quick;
+    EXPECT_EQ(run.Number("n"), quick + 1) << quick;
+    EXPECT_EQ(run.Number("c"), 1.0) << quick;
+  }
+  SetScriptFunctionHandler(kFnAiBeginComposite, nullptr);
+
+  // 9,999 quick statements, the call and one more: the call is the 10,000th statement and the
+  // run stops after it.
+  BoxRecorder recorder;
+  ScriptRun limit(Statements(9999) + "; call ai_begin_composite(); $c = 1");
+  EXPECT_FALSE(limit.thread.Run(0.02f));
+  EXPECT_EQ(limit.Number("c"), 0.0);
+  ASSERT_EQ(recorder.boxes.size(), 1u);
+  EXPECT_TRUE(limit.thread.Run(0.02f));
+  EXPECT_EQ(limit.Number("c"), 1.0);
+}
+
+// A new program set while a thread is inside the old one's loop: the old statements go on with
+// the new program's variable table (through the general path, which checks every slot), and a
+// reset starts the new program.
+TEST(ScriptThreadTest, ANewProgramMidLoopRunsOnUntilReset) {
+  ScriptRun run("$n = 0; while ($n < 1000) { $n = $n + 1; $m = $n; $k = $m + $n }");
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  const auto other = Compile("$z = 5");
+  run.thread.SetScript(other.get());
+  for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(run.thread.Run(0.02f));
+  run.thread.Reset();
+  EXPECT_TRUE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("z"), 5.0);
 }
 
 }  // namespace
