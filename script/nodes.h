@@ -157,9 +157,6 @@ struct ScriptQuickForm {
   std::uint64_t textLast = 0;        // words (4 or 8 bytes)
   const ScriptCall* call = nullptr;  // kAssignCall: a call of the script's own function
   std::vector<ScriptQuickOperation> operations;
-  // The highest variable slot the form reads or writes (-1 for none): its routines run only
-  // while every slot up to it is bound.
-  std::int32_t highestSlot = -1;
   // The routine for the form; ScriptGeneralStep when the statement has none.
   ScriptStatementRoutine run = ScriptGeneralStep;
   // kAssign: the assignment alone, for a conditional that runs it as its block's first

@@ -412,19 +412,6 @@ Routines RoutinesFor(const ScriptQuickForm& form) {
   return {};
 }
 
-// The highest variable slot the form reads or writes; -1 for none.
-std::int32_t HighestSlot(const ScriptQuickForm& form) {
-  std::int32_t highest = std::max({form.target, form.left.slot, form.right.slot});
-  for (const ScriptQuickOperation& operation : form.operations) {
-    for (const ScriptQuickOperand* operand : {&operation.left, &operation.right}) {
-      if (operand->kind == ScriptQuickOperand::kVariable) {
-        highest = std::max(highest, operand->index);
-      }
-    }
-  }
-  return highest;
-}
-
 // --- Compiling.
 
 // False for a variable without a slot (it could not be told from a constant).
@@ -577,7 +564,6 @@ void CompileQuickForm(ScriptProgram& statement) {
     }
     form.run = routines.run;
     form.assign = routines.assign;
-    form.highestSlot = HighestSlot(form);
   }
   statement.quick = quick && form.run ? std::move(form) : ScriptQuickForm();
 }
