@@ -152,12 +152,15 @@ growth_rows() {
     if [ -n "$previous" ]; then
       p=$(awk -v a="$size" -v b="$previous" 'BEGIN { printf "%.6f", log(a / b) / log(3) }')
       goal=$(scaled "$(fig after "$bench/$previous")" 3.5 "$p")
-      text="<= $(awk -v p="$p" 'BEGIN { printf "%.2f", exp(log(3.5) * p) }')x $previous: $(msfmt "$goal")"
+      text="<= $(awk -v p="$p" 'BEGIN { printf "%.2f", exp(log(3.5) * p) }')x $(commas "$previous"): $(msfmt "$goal")"
     fi
-    row "$label $size" "$bench/$size" "$bench/$size" "$goal" "$text"
+    row "$label $(commas "$size")" "$bench/$size" "$bench/$size" "$goal" "$text"
     previous=$size
   done
 }
+
+# commas N: N with thousands separated by commas.
+commas() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
 
 table_head() {
   echo
@@ -184,18 +187,18 @@ medians
 
 if wants frames; then
   table_head "Frames (ms per frame, one core)"
-  row "armed crafts 100" BM_ArmedCraftFrame/100 BM_ArmedCraftFrame/100 "" "-"
-  row "armed crafts 300" BM_ArmedCraftFrame/300 BM_ArmedCraftFrame/300 "" "-"
-  row "armed crafts 1,000" BM_ArmedCraftFrame/1000 BM_ArmedCraftFrame/1000 8 "<= 8"
+  row "armed crafts: 100" BM_ArmedCraftFrame/100 BM_ArmedCraftFrame/100 "" "-"
+  row "armed crafts: 300" BM_ArmedCraftFrame/300 BM_ArmedCraftFrame/300 "" "-"
+  row "armed crafts: 1,000" BM_ArmedCraftFrame/1000 BM_ArmedCraftFrame/1000 8 "<= 8"
   armed=$(fig after BM_ArmedCraftFrame/1000)
-  row "armed crafts 3,000" BM_ArmedCraftFrame/3000 BM_ArmedCraftFrame/3000 "$(scaled "$armed" 3.5)" \
+  row "armed crafts: 3,000" BM_ArmedCraftFrame/3000 BM_ArmedCraftFrame/3000 "$(scaled "$armed" 3.5)" \
     "<= 3.5x 1,000: $(msfmt "$(scaled "$armed" 3.5)")"
-  growth_rows BM_CraftFrame "idle crafts" 1000 3000 10000
-  growth_rows BM_RocksFrame "rocks at constant density, 2,000 particles," 1000 3000 10000
-  row "rocks at constant density, 2,000 particles, 10000" BM_RocksFrame/10000 BM_RocksFrame/10000 \
-    8 "<= 8"
-  row "rocks in a fixed cube, 1000 (the world of rocks 1,000 above)" BM_WorldFrame/1000 BM_WorldFrame/1000 "" "-"
-  row "rocks in a fixed cube, 10000" BM_WorldFrame/10000 BM_WorldFrame/10000 "" "-"
+  growth_rows BM_CraftFrame "idle crafts:" 1000 3000 10000
+  growth_rows BM_RocksFrame "rocks at constant density, 2,000 particles:" 1000 3000 10000
+  row "rocks at constant density, 2,000 particles: 10,000, at most 8 ms" BM_RocksFrame/10000 \
+    BM_RocksFrame/10000 8 "<= 8"
+  row "rocks in a fixed cube (the before build's rocks frame): 1,000, the world of constant density 1,000" BM_WorldFrame/1000 BM_WorldFrame/1000 "" "-"
+  row "rocks in a fixed cube: 10,000 (10x the density)" BM_WorldFrame/10000 BM_WorldFrame/10000 "" "-"
 fi
 
 if wants creation; then
@@ -206,7 +209,7 @@ if wants creation; then
   row "rocks cloned, 10,000" BM_CloneRocks/10000 BM_CloneRocks/10000 500 "< 500"
   row "crafts cloned, 100" BM_CloneCrafts/100 BM_CloneCrafts/100 "" "-"
   row "crafts cloned, 1,000" BM_CloneCrafts/1000 BM_CloneCrafts/1000 "$(scaled "$(fig after BM_CloneCrafts/100)" 10.5)" \
-    "flat: <= 10.5x 100"
+    "flat in the count: <= 10.5x the 100"
 fi
 
 if wants systems; then
@@ -274,6 +277,7 @@ start_median() {
     awk '{ v[NR] = $1 } END { if (NR) printf "%.6f", v[int((NR + 1) / 2)] / 1e6 }'
 }
 start_failures() { awk -v n="$1" '$1 == n && $2 == "failed"' "$work/starts.txt" | wc -l; }
+minus() { [ -z "$1" ] || [ -z "$2" ] || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
 sfmt() { if [ -z "$1" ]; then echo "not measurable"; else awk -v v="$1" 'BEGIN { printf "%.3f s", v }'; fi; }
 
 if wants startup || wants provingground; then
@@ -337,6 +341,10 @@ if wants startup || wants provingground; then
     echo "| gl, loadstarsystem(starsystems.provingground) to its first frame (--exec, --frames 1) |" \
       "$(sfmt "$b")$(failed before-provingground) | $(sfmt "$a")$(failed after-provingground) |" \
       "<= before | $(le "$a" "$b") |"
+    if wants startup; then
+      echo "| the same less the start-up to the menu (the medians' difference) |" \
+        "$(sfmt "$(minus "$b" "$before_gl")") | $(sfmt "$(minus "$a" "$after_gl")") | - | - |"
+    fi
   fi
 fi
 

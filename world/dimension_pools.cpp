@@ -11,6 +11,7 @@
 #include "platform/random/random.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 std::uint8_t WorldSceneActive = 1;
 float WorldUpdateStep = 0.1f;
@@ -156,19 +157,21 @@ void Dimension::UpdateVisuals(float frameSeconds) {
   {
     TableWalk walk(*this);
     for (std::int32_t i = 0; i < count_; ++i) {
+      prefetch_ahead::TableEntry(table_.data(), count_, i);
       WorldObject* object = table_[i];
       if (object && !object->IsSuspended()) object->CallSyncModels(frameSeconds);
     }
   }
-  for (Shot* shot : shots_) {
+  prefetch_ahead::EachEntry(shots_, [frameSeconds](Shot* shot) {
     if (shot && shot->IsActive()) shot->CallSyncModels(frameSeconds);
-  }
+  });
 }
 
 void Dimension::CollideObjects(float frameSeconds) {
   cameraValid_ = false;
   TableWalk walk(*this);
   for (std::int32_t i = 0; i < count_; ++i) {
+    prefetch_ahead::TableEntryAndNearest(table_.data(), count_, i);
     WorldObject* object = table_[i];
     if (object && !object->IsSuspended()) object->Collide(frameSeconds, i);
   }

@@ -15,6 +15,7 @@
 #include "script/script_thread.h"
 #include "world/animator.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ void Dimension::Update(float step) {
   // Moves are noted only while the ball queries' grid is kept.
   if (nearGridBuilt_ && ++nearIdleFrames_ > kNearGridIdleFrames) nearGridBuilt_ = false;
   UpdateTable(step);
-  for (Shot* shot : shots_) {
+  prefetch_ahead::EachEntry(shots_, [step](Shot* shot) {
     if (shot && shot->IsActive()) shot->Update(step);
-  }
+  });
   if (count_ < updateCursor_)
     updateCursor_ = 0;
   else
@@ -128,6 +129,7 @@ void Dimension::UpdateTable(float step) {
   TableWalk walk(*this);
   // The count and the entries are read again at each index: updates may add or remove objects.
   for (std::int32_t i = 0; i < count_; ++i) {
+    prefetch_ahead::TableEntryAndNearest(table_.data(), count_, i);
     WorldObject* object = table_[i];
     if (!object) continue;
     if (object->IsSuspended())
@@ -209,13 +211,14 @@ void Dimension::LateUpdate(float step) {
   {
     TableWalk walk(*this);
     for (std::int32_t i = 0; i < count_; ++i) {
+      prefetch_ahead::TableEntry(table_.data(), count_, i);
       WorldObject* object = table_[i];
       if (object && !object->IsSuspended()) object->LateUpdate(step);
     }
   }
-  for (Shot* shot : shots_) {
+  prefetch_ahead::EachEntry(shots_, [step](Shot* shot) {
     if (shot && shot->IsActive()) shot->LateUpdate(step);
-  }
+  });
 }
 
 void Dimension::RunAnimators(float step) {
