@@ -1,6 +1,7 @@
 #include "cockpit/target_change.h"
 
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/status_window.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 
@@ -19,5 +20,9 @@ void SetPlayerTarget(zObject* object) {
     // (id 0 for an inactive one).
     gEngine->SetTarget(object->active ? object : nullptr);
   }
-  if (craft->GetTarget() && gEngine) gEngine->PlaySound(kTargetSound, UiSoundVolume, 0.5f);
+  WorldObject* target = craft->GetTarget();
+  if (target && gEngine) gEngine->PlaySound(kTargetSound, UiSoundVolume, 0.5f);
+  // The right status panel shows what the craft now targets: the frame step compares the two
+  // and calls this again only when they differ.
+  if (TargetStatusPanel) TargetStatusPanel->SetObject(target);
 }

@@ -282,6 +282,9 @@ void Craft::AddDevice(ConfigBlock* block, const String& name, RenderHelper* help
   }
   Craft* device = AsCraftObject(CloneObject(prototype, this));
   if (!device) return;
+  // The clone carries the prototype's name: each device takes its own block's, so two devices
+  // of one kind on a craft (the carrier's two tractor arms) stay apart by name.
+  device->SetName(name.GetText());
   device->SetFullName(device->GetTypeName().GetText());
   device->SetAlignToParent(true);
   const Vector v = helper->GetDirection();

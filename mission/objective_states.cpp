@@ -73,17 +73,21 @@ void Objective::RunEventScript(const char* event) {
 void Objective::Activate() {
   if (open_) return;
   open_ = true;
+  // Children marked open in the file wait for this opening and then open themselves, with an
+  // "open" event of their own: the parent's "open" does not reach them as well.
+  std::vector<Objective*> waiting;
+  for (Objective* child : subObjectives_) {
+    if (!child->open_) continue;
+    child->open_ = false;
+    waiting.push_back(child);
+  }
   SetNumberOrAdd("status", 0.0);
   FireEvent("open");
   RefreshDisplay(*this);
   for (const auto& entry : eventScripts_) {
     if (entry->name == "aware") ReplayAwareness();
   }
-  for (Objective* child : subObjectives_) {
-    if (!child->open_) continue;
-    child->open_ = false;
-    child->Activate();
-  }
+  for (Objective* child : waiting) child->Activate();
 }
 
 void Objective::ReplayAwareness() {

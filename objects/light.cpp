@@ -12,6 +12,9 @@
 
 namespace {
 
+// The strength of a renderer light at full brightness.
+constexpr float kFullIntensity = 1.0f;
+
 std::int32_t gLights = 0;
 std::int32_t gFadingLights = 0;
 
@@ -67,6 +70,14 @@ void Light::CreateRenderLight(float range, float intensity, float falloff) {
   Engine* engine = ObjectEngine();
   if (!engine || !engine->renderer || !engine->dynamicLighting) return;
   RemoveRenderLight();
+  // A light is at most fully bright where it stands: a strength above that is spent on a tighter
+  // reach. An explosion's flash (100000, 500) lights what is within 200 units, a hyperspace
+  // cloud (100000, 50000 / radius) the craft beside it, instead of washing every hull within
+  // 100000 units out to white while they fade.
+  if (intensity > kFullIntensity) {
+    range /= intensity / kFullIntensity;
+    intensity = kFullIntensity;
+  }
   rangeFactor_ = range;
   intensityFactor_ = intensity;
   renderLight_ = engine->renderer->CreateLight();

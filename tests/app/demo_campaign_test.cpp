@@ -36,13 +36,13 @@ TEST(DemoCampaign, TheLastMissionOpensItsObjectivesAndSendsTheFirstWave) {
                               "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
                               "--exec \"loadmission(missions.demo4)\" --frames 2400");
   ExpectCleanRunWithLinesInOrder(
-      run,
-      {"Loading mission missions.demo4\n", "Description: Hold the line",
-       "Validate: Hold the line at the Vigilant\n", "Event open: Hold the line at the Vigilant\n",
-       "Event open: Reach the Vigilant at high orbit\n",
-       "Event open: Keep the Vigilant in one piece\n", "vessen -> crafts.drone_escort\n",
-       "vessen -> crafts.station\n", "Event complete: Reach the Vigilant at high orbit\n",
-       "Event open: Beat off the first wave\n", "vessen -> crafts.raider\n"});
+      run, {"Loading mission missions.demo4\n", "Description: Hold the line",
+            "Validate: Hold the line at the Vigilant\n",
+            "Event open: Hold the line at the Vigilant\n", "vessen -> crafts.drone_escort\n",
+            "vessen -> crafts.station\n", "Event open: Reach the Vigilant at high orbit\n",
+            "Event open: Keep the Vigilant in one piece\n",
+            "Event complete: Reach the Vigilant at high orbit\n",
+            "Event open: Beat off the first wave\n", "vessen -> crafts.raider\n"});
 }
 
 // The escort flown from the keys: Y steps back to the Belvas gate approach (the sixth step from

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config_block.h"
 #include "craft/autopilot_drive.h"
 #include "craft/craft_engine.h"
 #include "craft/craft_factories.h"
@@ -12,6 +13,7 @@
 #include "craft/hyperspace_tunnel.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/clone_object.h"
+#include "objects/object_info.h"
 #include "tests/craft/demo_fixture.h"
 #include "world/dimension.h"
 #include "world/galaxy.h"
@@ -26,12 +28,14 @@ TEST_F(CraftDemoTest, TheCarrierBringsItsTurretDeviceAndCamerasIntoTheWorld) {
       engine->soundSystem->AddSample("craft_idle.wav", "craft_idle", 0, 1.0f, 10000.0f, 0.0f);
   Craft* carrier = Place("carrier1", "crafts.carrier", 0);
   ASSERT_NE(carrier, nullptr);
-  for (const char* part : {"turret1", "pd1", "camera_1", "camera_2"}) {
+  for (const char* part : {"turret1", "pd1", "ta1", "ta2", "camera_1", "camera_2"}) {
     auto* object = AsWorld(carrier->FindChild(part));
     ASSERT_NE(object, nullptr) << part;
     EXPECT_EQ(object->GetParent(), carrier) << part;
     EXPECT_TRUE(world->IsInTable(object)) << part;
   }
+  // The two tractor arms share one prototype but keep their own names.
+  EXPECT_NE(carrier->FindChild("ta1"), carrier->FindChild("ta2"));
   Craft* turret = AsCraftObject(world->FindObjectByName("turret1"));
   ASSERT_NE(turret, nullptr);
   EXPECT_TRUE(turret->mounted);
@@ -44,6 +48,32 @@ TEST_F(CraftDemoTest, TheCarrierBringsItsTurretDeviceAndCamerasIntoTheWorld) {
   ASSERT_NE(carrier->GetShieldGenerator(), nullptr);
   EXPECT_FLOAT_EQ(carrier->GetShieldHp(), 5000.0f);
   EXPECT_EQ(carrier->idleSound, idle);
+}
+
+// Every craft's status window names its own weapon groups, whichever craft was built first.
+TEST_F(CraftDemoTest, EachCraftKeepsTheCardsOfItsOwnWeaponGroups) {
+  const char* configs[] = {"crafts.carrier", "crafts.station",  "crafts.freighter",
+                           "crafts.fighter", "crafts.bomber",   "crafts.heavyfighter",
+                           "crafts.raider",  "crafts.marauder", "crafts.drone_escort"};
+  double x = 0;
+  for (const char* config : configs) {
+    SCOPED_TRACE(config);
+    Craft* craft = Place("craft", config, x += 5000);
+    ASSERT_NE(craft->configBlocks, nullptr);
+    int cards = 0;
+    for (const auto* node = craft->configBlocks->FirstNode(); node; node = node->next) {
+      ConfigBlock* block = node->value;
+      const String* name = block ? block->FindByName("name") : nullptr;
+      if (!name || std::string(name->GetText()).rfind("weapon-group-", 0) != 0) continue;
+      const auto group = static_cast<std::size_t>(std::stoi(name->GetText() + 13));
+      ASSERT_LT(group, craft->weaponGroups.size());
+      ASSERT_NE(craft->weaponGroups[group], nullptr);
+      EXPECT_STREQ(craft->weaponGroups[group]->GetDescription().GetText(),
+                   block->FindByName("description")->GetText());
+      ++cards;
+    }
+    EXPECT_GT(cards, 0);
+  }
 }
 
 TEST_F(CraftDemoTest, RaidersGivenACommanderHoldPositionsOneAndTwo) {

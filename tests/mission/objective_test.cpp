@@ -141,14 +141,13 @@ TEST_F(ObjectiveTest, ConsoleLinesOfValidationAndEvents) {
   Start(
       "type=objective\nname=p\ndescription=Patrol\nopen=1\nBLOCK\n"
       "type=objective\nname=c\nparent=p\nopen=1\non_open=call exec(\"echo ran\");\n");
-  // The child marked open gets "open" from its parent's event, then from its own opening.
+  // The child marked open opens after its parent, once: its "open" script runs once.
   EXPECT_EQ(LinesSince(mark),
             (std::vector<std::string>{"Loading mission missions.m0", "Validate: Patrol",
                                       "Validate: unknown objective", "Event open: Patrol",
-                                      "Event open: unknown objective", "ran",
                                       "Event open: unknown objective", "ran"}));
   Tick();
-  EXPECT_EQ(LinesSince(mark).size(), 8u);  // validated once
+  EXPECT_EQ(LinesSince(mark).size(), 6u);  // validated once
 }
 
 TEST_F(ObjectiveTest, MessagesAndDisplayRefreshes) {

@@ -54,6 +54,33 @@ TEST_F(LightTest, AFlashLightsTheSceneFadesAndLeavesTheWorld) {
   EXPECT_EQ(LightCount(), before);
 }
 
+// The renderer light's reach and strength: at most full strength, more tightens the reach.
+TEST_F(LightTest, ARenderLightIsAtMostFullyBrightAndAStrongerOneReachesLess) {
+  struct Case {
+    const char* what;
+    float range, intensity;
+    float wantRange, wantIntensity;
+  } cases[] = {
+      {"an engine's flame light as its data gives it", 400.0f, 0.6f, 400.0f, 0.6f},
+      {"full strength", 1000.0f, 1.0f, 1000.0f, 1.0f},
+      {"an explosion's flash", 100000.0f, 500.0f, 200.0f, 1.0f},
+      {"a hyperspace cloud beside a craft of radius 8", 100000.0f, 6250.0f, 16.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* light = new Light(nullptr, Position::FromDoubles(0, 0, 100), Color(0, 0.5f, 1), 1.0f,
+                            nullptr, nullptr);
+    light->JoinDimension(world);
+    light->CreateRenderLight(c.range, c.intensity, 0.5f);
+    ASSERT_NE(light->GetRenderLight(), nullptr);
+    Frame(0.02f);
+    EXPECT_FLOAT_EQ(light->GetRenderLight()->GetRange(), c.wantRange);
+    EXPECT_FLOAT_EQ(light->GetRenderLight()->GetIntensity(), c.wantIntensity);
+    light->RemoveFromWorld(false);
+    Frame(0.02f);
+  }
+}
+
 TEST_F(LightTest, ALightAheadDrawsItsFlareAndAHiddenOneDoesNot) {
   engine->AddReflectionMaterial("flare1.bmp");
   engine->AddReflectionMaterial("flare2.bmp");

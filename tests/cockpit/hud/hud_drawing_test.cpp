@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/hud_drawing.h"
+#include "cockpit/hud/status_window.h"
+#include "cockpit/target_change.h"
 #include "craft/targeting_computer.h"
 #include "engine/core/engine.h"
 #include "engine/core/startup.h"
@@ -123,6 +126,26 @@ TEST_F(FlightHudDrawingTest, TargetingModesChooseWhichObjectsGetBrackets) {
   PlayerSystemRecord = nullptr;
   DrawInFlightHud();
   EXPECT_TRUE(LabelledIds().empty());
+}
+
+TEST_F(FlightHudDrawingTest, ATargetLostElsewhereEmptiesTheRightPanelOnceAndOnlyOnce) {
+  auto panel = std::make_unique<StatusWindow>(engine, nullptr, 5, 5, 260, 140);
+  panel->SetContext(engine, world, "", "");
+  TargetStatusPanel = panel.get();
+  Craft* hostile = Member(red, "crafts.talker", 0, 0, 300);
+  SetPlayerTarget(hostile);
+  EXPECT_EQ(panel->GetShownObject(), hostile);
+  // The craft loses its target without the cockpit: the next frame follows once.
+  player->SetTarget(nullptr, false);
+  DrawInFlightHud();
+  EXPECT_EQ(panel->GetShownObject(), nullptr);
+  // Nothing changes after that: the target is not cleared again in every frame (clearing it
+  // would restart the lock clock).
+  player->lockTimer = 1.0f;
+  engine->ResetFrameQueues();
+  DrawInFlightHud();
+  EXPECT_FLOAT_EQ(player->lockTimer, 1.0f);
+  TargetStatusPanel = nullptr;
 }
 
 TEST_F(FlightHudDrawingTest, TheTravelLineShowsDriftAcrossTheView) {
