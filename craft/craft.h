@@ -197,6 +197,10 @@ class Craft : public WorldObject, public CraftPort {
   std::int32_t CanDockWith(WorldObject* object);
   // The tractor order for this craft's beam and those of every craft below it.
   void CancelDockingRecursive(WorldObject* object, const Vector& point, Craft* carrier);
+  // Whether the beam of this craft or of a craft below it holds the object.
+  bool BeamsHold(const WorldObject* object);
+  // Whether a beam of the craft that took this one (its tractor state) still holds it.
+  bool IsHeldByBeam();
   // The autopilot mind takes over the pick-up of the object from the pilot (craft_orders.cpp).
   void StartPickup(WorldObject* object);
   // Answers a craft that asks this one to be picked up by it: an allied requester gets this

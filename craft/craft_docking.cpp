@@ -8,6 +8,7 @@
 #include "craft/craft.h"
 #include "craft/tractor_beam.h"
 #include "objects/clone_object.h"
+#include "world/dimension.h"
 
 namespace {
 
@@ -127,4 +128,23 @@ std::int32_t Craft::CanDockWith(WorldObject* object) {
 void Craft::CancelDockingRecursive(WorldObject* object, const Vector& point, Craft* carrier) {
   if (tractorBeam) tractorBeam->SetTractoring(object, point, carrier);
   for (Craft* craft : ChildCrafts(children)) craft->CancelDockingRecursive(object, point, carrier);
+}
+
+bool Craft::BeamsHold(const WorldObject* object) {
+  if (tractorBeam && tractorBeam->IsHolding() && tractorBeam->GetHeld() == object) return true;
+  for (zObject* child : children) {
+    if (Craft* craft = AsCraftObject(child); craft && craft->BeamsHold(object)) return true;
+  }
+  return false;
+}
+
+bool Craft::IsHeldByBeam() {
+  if (tractorState == 0) return false;
+  Dimension* world = GetWorld();
+  Craft* holder = world ? AsCraftObject(world->FindObjectById(tractorState, false)) : nullptr;
+  if (holder && holder->BeamsHold(this)) return true;
+  // The craft that took it is gone, or its beams let go without a word.
+  tractorState = 0;
+  tractorFlag = false;
+  return false;
 }

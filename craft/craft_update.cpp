@@ -73,11 +73,14 @@ void Craft::Update(float dt) {
   if (arrivalPending) RaiseArrivalEvents();
 
   DampRotationDelta(turnRate * 0.5f / GetSafeMass());
-  if (flightControl && velocity_.GetLength() > 0.01f) {
+  // The player's craft has no pilot to fly with a beam that draws it in: its velocity alignment
+  // and throttle would stop it dead against the pull, so they rest while a beam holds it.
+  const bool assisted = flightControl && !(playerFlown && IsHeldByBeam());
+  if (assisted && velocity_.GetLength() > 0.01f) {
     const Vector velocity = GetWorldVelocity();
     if (GetForwardAxis().GetAngleTo(velocity) > 0.01f) Thrust(agility * 20.0f, dt);
   }
-  if (flightControl) ApplyThrottle(dt);
+  if (assisted) ApplyThrottle(dt);
 
   if (targetHandle.id > 0) {
     wanderCurrent = dt < 2.0f ? (1.0f - dt) * wanderCurrent + dt * wanderGoal : wanderGoal;

@@ -287,8 +287,10 @@ void TractorBeam::Pull(WorldObject* held, float dt, float& a, float& b) {
     } else {
       Vector toward = d;
       toward.Normalize();
-      held->SetVelocity(
-          MoveVectorTowards(held->GetVelocityRef(), carried + toward * pullStrength_, step));
+      // Never past the point in one step: with long frames (a slow machine, time running fast)
+      // the object would swing across the point and back and never arrive.
+      const float speed = dt > 0.0f ? std::min(pullStrength_, distance / dt) : pullStrength_;
+      held->SetVelocity(MoveVectorTowards(held->GetVelocityRef(), carried + toward * speed, step));
     }
     return;
   }

@@ -1,6 +1,7 @@
 // The bundled campaign played headless as a newcomer plays it, with keys and clicks only: the
 // main menu's New game button, the first mission's lessons flown by the keys its radio lines
-// name, a death and the death menu's Restart. The clock runs in fixed steps and the random
+// name up to the docking in the carrier and the second mission, a death and the death menu's
+// Restart. The clock runs in fixed steps and the random
 // generator is seeded, so every key reaches the same frame on every machine.
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@
 namespace {
 
 // DirectInput scan codes of the keys a player presses.
-constexpr int kP = 25, kY = 21, kU = 22, kM = 50, kK = 37, kTwo = 3, kSpace = 57, kLeftAlt = 56,
-              kF8 = 66;
+constexpr int kP = 25, kY = 21, kU = 22, kM = 50, kK = 37, kB = 48, kTwo = 3, kSpace = 57,
+              kLeftAlt = 56, kF7 = 65, kF8 = 66;
 
 // Centres of the main menu's New game button and of the death menu's Restart (the menus stand
 // centred on the 1024 x 768 layout).
@@ -40,7 +41,9 @@ GameRun Play(const ScriptedPlay& play, int frames) {
 // The first mission as its radio lines teach it: New game; the launch; the Aurin gate approach
 // by Y and the autopilot; the raider scout by M (hostile craft only), U (the nearest) and the
 // missiles (2, SPACE held); the way home by Y to Vessen Prime and the autopilot, to high orbit
-// beside the Vigilant. Each objective completes after the one before.
+// beside the Vigilant; there five presses of Y target the Vigilant and B asks to come aboard:
+// its tractor arm draws the craft in and it docks, which ends the mission, and the second
+// mission loads with its first objectives. Each objective completes after the one before.
 TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
   ScriptedPlay play(2000);
   play.MoveTo(kMenuX, kNewGameY).Click().Wait(7500);
@@ -49,6 +52,11 @@ TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
   play.Key(kM);
   CruiseToTheSeventhTarget(play);
   play.Wait(3000);
+  // Time at its normal pace for the docking (F7), however the battle stations between the F8
+  // presses left it.
+  play.Key(kF7).Wait(200);
+  for (int press = 0; press < 5; ++press) play.Key(kY).Wait(200);
+  play.Key(kB).Wait(25000);
   const GameRun run = Play(play, play.Now() / 20);
   ExpectCleanRunWithLinesInOrder(
       run,
@@ -58,7 +66,11 @@ TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
        "Event complete: Fly to the Aurin gate approach\n", "Event open: Destroy the raider scout\n",
        "Event complete: Destroy the raider scout\n", "Event complete: Patrol the Vessen system\n",
        "Event open: Return to the carrier Vigilant\n",
-       "Event player_arrive: Return to the carrier Vigilant\n"});
+       "Event player_arrive: Return to the carrier Vigilant\n",
+       "Event dock: Return to the carrier Vigilant\n",
+       "Event complete: Return to the carrier Vigilant\n", "Loading mission missions.demo2\n",
+       "Event open: Escort the convoy Tenacity\n",
+       "Event open: Meet the convoy at the Belvas gate approach\n"});
 }
 
 // New game, the first lesson's flight to the scout; then the craft destroyed (left Alt+K), the

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry.h"
 #include "craft/tractor_beam.h"
 #include "objects/position_units.h"
 #include "tests/craft/demo_fixture.h"
@@ -124,6 +125,68 @@ TEST_F(TractorDemoTest, AFighterAcceptedFromAfarIsDrawnInAndDocked) {
     carrier->RemoveFromWorld(false);
     world->LateUpdate(0.02f);
   }
+}
+
+// The player stops beside the carrier, nose towards it, and asks to come aboard: the player's
+// craft keeps its velocity alignment on with the throttle at zero, whose engines on their own
+// would brake against the pull. The beam draws it in at its own pace and it docks, also with
+// long frames (a slow machine, or time running fast), and the carrier becomes the player's
+// craft.
+TEST_F(TractorDemoTest, ThePlayersCraftAcceptedAtRestIsDrawnInAndDocked) {
+  const float steps[] = {0.02f, 0.08f, 0.32f};
+  for (const float dt : steps) {
+    Craft* carrier = Place("carrier1", "crafts.carrier", 0);
+    carrier->playerDockable = true;
+    Craft* player = Place("player1", "crafts.fighter", 0);
+    player->SetPosition(Position::FromDoubles(-600.0, -150.0, -400.0));
+    const Vector toCarrier =
+        WorldUnitsBetween(carrier->GetPosition(), player->GetPosition()).GetNormalized();
+    player->SetDirection(RotationBetween(-toCarrier, Vector(0.0f, 1.0f, 0.0f)));
+    engine->SetFocus(player);
+    ASSERT_TRUE(player->flightControl);
+    player->SetThrottle(0.0f);
+    ASSERT_EQ(carrier->RequestDocking(player, false), Craft::kPickupAccepted) << dt;
+    bool docked = false;
+    // The beam takes some twelve seconds; braking engines, or a craft swung across the input
+    // point and back, take more than twice as long.
+    for (int frame = 0; frame * dt < 20.0f && !docked; ++frame) {
+      world->Update(dt);
+      world->LateUpdate(dt);
+      docked = carrier->CargoBaysContain(player->GetId());
+    }
+    EXPECT_TRUE(docked) << "frames of " << dt << " s: " << player->GetDistanceTo(carrier)
+                        << " from the carrier";
+    EXPECT_EQ(engine->playerCraft, docked ? carrier : player) << dt;
+    EXPECT_TRUE(player->flightControl) << dt;
+    engine->SetFocus(nullptr);
+    carrier->RemoveFromWorld(false);
+    if (!docked) player->RemoveFromWorld(false);
+    world->LateUpdate(dt);
+  }
+}
+
+// The carrier is lost while its beam draws the player in: the player's own throttle flies the
+// craft again.
+TEST_F(TractorDemoTest, ThePlayerFliesAgainWhenTheCarrierDrawingItInIsLost) {
+  Craft* carrier = Place("carrier1", "crafts.carrier", 0);
+  Craft* player = Place("player1", "crafts.fighter", 0);
+  player->SetPosition(Position::FromDoubles(-600.0, -150.0, -400.0));
+  engine->SetFocus(player);
+  ASSERT_EQ(carrier->RequestDocking(player, false), Craft::kPickupAccepted);
+  for (int frame = 0; frame < 50; ++frame) world->Update(0.02f);
+  ASSERT_TRUE(player->IsHeldByBeam());
+  carrier->RemoveFromWorld(false);
+  world->LateUpdate(0.02f);
+  player->SetVelocity(Vector());
+  player->SetThrottle(1.0f);
+  for (int frame = 0; frame < 50; ++frame) {
+    world->Update(0.02f);
+    world->LateUpdate(0.02f);
+  }
+  EXPECT_FALSE(player->IsHeldByBeam());
+  EXPECT_EQ(player->tractorState, 0);
+  EXPECT_GT(player->GetVelocityRef().GetDotWith(player->GetForwardAxis()), 10.0f);
+  engine->SetFocus(nullptr);
 }
 
 }  // namespace
