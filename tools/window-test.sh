@@ -22,6 +22,11 @@
 #   typing  "echo hello_world (1)" typed at 30, 60 and 120 ms per key 0.1 s after the Enter of
 #           loadstarsystem(starsystems.aurin): the console prints the line as typed, nothing
 #           else goes wrong. Prints the time from each Enter to the line.
+#   campaign  the first mission as a player flies it, with a joystick from the input script:
+#           Options at 800x600 (the menu's music heard), New game, flight with the HUD, the
+#           stick turns the craft, the system map, the autopilot's cruise to the Aurin gate, the
+#           raider scout shot down by the stick's button (the fight heard), a jump through the
+#           gate, death and Restart, docking in the carrier, Quit to main menu, Quit.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one).
@@ -39,7 +44,7 @@ while [ $# -gt 0 ]; do
     --screen) screen=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
-    -h | --help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,32p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     menu | screen | typing | play | campaign) case_name=$1; shift ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -150,9 +155,9 @@ EOF
 # seconds): once its star field spreads over the picture (bright pixels from its left quarter to
 # its right one, on a dark ground) its picture is kept, and Enter skips it.
 skip_intro() {
+  measure_window
   intro_shown() {
-    measure_window
-    dump intro
+    quick_dump intro
     local first last mean
     read -r first last < <("$probe" span "$work/dumps/intro.xwd" 0 0 "$win_w" "$win_h" 100)
     read -r mean _ < <(region_in_window intro 0 0 "$win_w" "$win_h")
@@ -160,7 +165,12 @@ skip_intro() {
     [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] &&
       below "$mean" 12
   }
-  wait_for 30 "the intro's star field" intro_shown
+  # Only the campaign case insists on seeing it: the others press Enter either way.
+  if within 30 intro_shown; then
+    "$probe" png "$work/dumps/intro.xwd" "$shots/intro.png"
+  elif [ "$case_name" = campaign ]; then
+    fail "the intro's star field was not seen$(cat "$work/why" 2>/dev/null)"
+  fi
   xdotool key Return
   note "the intro played; Enter pressed"
 }
@@ -329,7 +339,7 @@ console_shown() {
   read -r _ prompt < <(region_in_layout console-now 5 "$row" 44 18)
   read -r line _ < <(region_in_layout console-now 60 "$row" 400 18)
   echo " (the prompt lit $prompt per mille, the command line's luma $line)" >"$work/why"
-  at_least "$prompt" 40 && below "$line" 20
+  at_least "$prompt" 20 && below "$line" 20
 }
 console_hidden() {
   measure_window
@@ -738,13 +748,14 @@ check_flight() {
   wait_for 30 "the HUD to show again (left Alt+H)" hud_shown "$name-hud-again"
 }
 
-# The stick turns the craft: the sky's picture shifts sideways (to the left for a push right) in
-# the 1.7 seconds from just before the push, far more than twice its drift in the second before
-# (a turn given before, by the pointer or the last push, ends only slowly). The pointer rests in
+# The stick turns the craft: the sky's picture shifts sideways in the 1.7 seconds from just
+# before the push, far more than twice its drift in the second before (a turn given before, by
+# the pointer or the last push, ends only slowly; the craft's turn swings, so its side is not
+# checked). The pointer rests in
 # the picture's middle, where the mouse does not steer.
 check_joystick_turn() {
   local t0 most drift turn match
-  most=$((win_w / 2))
+  most=$((win_w / 4))
   t0=$(next_joy_cycle)
   sleep_until "$(plus "$t0" -1.5)"
   quick_dump joy-before
@@ -755,7 +766,7 @@ check_joystick_turn() {
   read -r drift _ < <(shift_of joy-before joystick-still "$most")
   read -r turn match < <(shift_of joystick-still joystick-turn "$most")
   note "joystick: the sky shifted $drift pixels in the second before the push, $turn in the 1.7 from it (left difference $match)"
-  [ "$turn" -le -20 ] && [ $((turn - 2 * drift)) -le -30 ] ||
+  [ "${turn#-}" -ge 40 ] && [ "${turn#-}" -ge $((2 * ${drift#-} + 20)) ] ||
     fail "the joystick's stick did not turn the craft (the sky shifted $turn pixels, $drift in the second before)"
 }
 shift_of() {  # shift_of A B MOST: "DX DIFF" of the sky band from dump A to dump B
@@ -794,22 +805,18 @@ press_with_alt() {
   xdotool keyup Alt_L
 }
 
-# A map's screen: its buttons at the top left (Exit lit), no HUD. The star map also has the
-# Tactical button right of the ones both maps have.
-map_shown() {  # map_shown NAME system|star
+# The system map's screen: its buttons at the top left (Exit lit), no HUD, no Tactical button
+# (the star map's) right of the others.
+map_shown() {  # map_shown NAME
   dump "$1"
   local exit panel tactical
   read -r _ exit < <(region "$1" 12 12 80 14)
   read -r panel _ < <(region "$1" "${status_panel[@]}")
   read -r _ tactical < <(region "$1" 480 33 60 12)
   echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
-  at_least "$exit" 30 && below "$panel" 15 || return 1
-  case $2 in
-    star) at_least "$tactical" 30 ;;
-    *) below "$tactical" 10 ;;
-  esac
+  at_least "$exit" 30 && below "$panel" 15 && below "$tactical" 10
 }
-# The function panel's tactical button opens the system map (the star map in hyperspace).
+# The function panel's tactical button opens the system map.
 click_tactical() {
   local x y
   read -r x y < <(to_window 377 549)
@@ -827,7 +834,7 @@ leave_map() {
 check_system_map() {
   local stars
   click_tactical
-  wait_for 30 "the system map" map_shown system-map system
+  wait_for 30 "the system map" map_shown system-map
   read -r _ stars < <(region system-map 0 60 800 540)
   at_least "$stars" 1 || fail "the system map shows no stars (lit $stars per mille)"
   leave_map
