@@ -901,7 +901,7 @@ jump_to_aurin() {
 # Left Alt+K: the player's craft is lost; the death menu shows (its captions lit, no HUD) and its
 # Restart replays the mission from the launch.
 die_and_restart() {
-  local x y before try
+  local x y before patrols try
   press_with_alt k
   death_menu_shown() {
     dump death-menu
@@ -913,6 +913,7 @@ die_and_restart() {
   }
   wait_for 60 "the death menu" death_menu_shown
   before=$(count_lines "Loading mission missions.demo1")
+  patrols=$(count_lines "Event open: Patrol the Vessen system")
   read -r x y < <(to_window 400 330)
   # The menu takes clicks once its captions have faded in.
   for ((try = 0; try < 6; ++try)); do
@@ -920,7 +921,7 @@ die_and_restart() {
     restarted() { [ "$(count_lines "Loading mission missions.demo1")" -gt "$before" ]; }
     within 5 restarted && break
   done
-  wait_for_line 120 "Event open: Patrol the Vessen system" "$(count_lines "Event open: Patrol the Vessen system")"
+  wait_for_line 120 "Event open: Patrol the Vessen system" "$patrols"
   centre_pointer
   check_flight restarted
   note "the death menu's Restart replayed the mission"
