@@ -230,10 +230,6 @@ region() {  # region NAME MX MY MW MH: "MEAN LIT" of a rectangle in menu coordin
   "$probe" region "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5")
 }
 region_in_window() { "$probe" region "$work/dumps/$1.xwd" "$2" "$3" "$4" "$5"; }
-region_in_layout() {  # region_in_layout NAME LX LY LW LH
-  # shellcheck disable=SC2046
-  "$probe" region "$work/dumps/$1.xwd" $(layout_to_window "$2" "$3" "$4" "$5")
-}
 mean_of() { region "$@" | cut -d' ' -f1; }
 diff_of() {  # diff_of A B LX LY LW LH
   # shellcheck disable=SC2046
@@ -327,40 +323,12 @@ click_at() {
 
 console_lines() { grep -c -x -F -e "$1" "$work/game.out" || true; }
 
-# The console's own sign: its prompt "cmd:" at the left of its bottom row (below as many lines
-# of 21 layout pixels as the layout's height holds, less two), the command line beside it empty
-# until typed into. The window is measured anew: a line typed may have changed the mode.
-prompt_row() { echo $(((layout_h / 21 - 1) * 21)); }
-console_shown() {
-  measure_window
-  quick_dump console-now
-  local row prompt line
-  row=$(prompt_row)
-  read -r _ prompt < <(region_in_layout console-now 5 "$row" 44 18)
-  read -r line _ < <(region_in_layout console-now 60 "$row" 400 18)
-  echo " (the prompt lit $prompt per mille, the command line's luma $line)" >"$work/why"
-  at_least "$prompt" 20 && below "$line" 20
-}
-console_hidden() {
-  measure_window
-  quick_dump console-now
-  local prompt
-  read -r _ prompt < <(region_in_layout console-now 5 "$(prompt_row)" 44 18)
-  echo " (the prompt's place lit $prompt per mille)" >"$work/why"
-  below "$prompt" 20
-}
-# F10 unless the console shows already; typed into only once it shows: keys typed before would
-# act on the menu or the craft's bindings.
+# F10 and half a second: the console shows on the menus (whose picture a box may leave
+# unchanged, so none is waited for).
 open_console() {
   xdotool windowfocus --sync "$win"
-  console_shown && return 0
   xdotool key F10
-  wait_for 30 "the console to show" console_shown
-}
-close_console() {
-  xdotool windowfocus --sync "$win"
-  xdotool key F10
-  wait_for 30 "the console to close" console_hidden
+  sleep 0.5
 }
 type_line() {  # type_line LINE: typed at the open console with Enter; waits until it ran
   local line=$1 typed
@@ -380,7 +348,7 @@ console() {  # console LINE [EXPECTED]: the line typed at the console; waits for
     printed() { [ "$(console_lines "$expected")" -gt "$before" ]; }
     wait_for 60 "\"$expected\" after $line" printed
   fi
-  close_console
+  xdotool key F10
 }
 
 # --- Cases
@@ -493,10 +461,8 @@ run_menu() {
   wait_region_differs resized-900x500 440 506 30 16 12
   note "resized window 900x500 fits, cursor under the pointer"
 
-  # An error box over the window: shown, closed by a key press, and the game goes on (the
-  # console it was typed at still open).
-  open_console
-  type_line "exec(nothere.cfg)"
+  # An error box over the window: shown, closed by a key press, and the game goes on.
+  console "exec(nothere.cfg)"
   box=""
   box_shown() {
     box=$(xwininfo -root -children | awk '/"Script read failed"/ { print $1; exit }')
