@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots: plays the real-window campaign case (tools/window-test.sh) and
-# keeps its pictures of the main menu, flight with the HUD and the system map as PNG files in
-# the folder given. Needs a build with the game and window_probe.
+# keeps its pictures of the main menu, flight with the HUD, the system map and a docking as PNG
+# files in the folder given. Needs a build with the game and window_probe.
 #
 #   tools/make-screenshots.sh [--build DIR] [--screen WxH] [--display :N] FOLDER
 set -euo pipefail
@@ -32,6 +32,7 @@ pictures=(
   "campaign-menu-800x600 main-menu"
   "flight flight-hud"
   "system-map system-map"
+  "docking docking"
 )
 for pair in "${pictures[@]}"; do
   read -r from to <<<"$pair"

@@ -22,6 +22,11 @@
 #   typing  "echo hello_world (1)" typed at 30, 60 and 120 ms per key 0.1 s after the Enter of
 #           loadstarsystem(starsystems.aurin): the console prints the line as typed, nothing
 #           else goes wrong. Prints the time from each Enter to the line.
+#   campaign  the first mission as a player flies it, with a joystick from the input script:
+#           Options at 800x600 (the menu's music heard), New game, flight with the HUD, the
+#           stick turns the craft, the system map, the autopilot's cruise to the Aurin gate, the
+#           raider scout shot down by the stick's button (the fight heard), a jump through the
+#           gate, death and Restart, docking in the carrier, Quit to main menu, Quit.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one).
@@ -39,7 +44,7 @@ while [ $# -gt 0 ]; do
     --screen) screen=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
-    -h | --help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,32p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     menu | screen | typing | play | campaign) case_name=$1; shift ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -96,6 +101,16 @@ wait_for() {
   done
 }
 
+# within SECONDS COMMAND...: the same, but a timeout only answers false.
+within() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+}
+
 # --- X server and game
 
 start_x() {
@@ -137,10 +152,25 @@ EOF
 }
 
 # The intro plays before the main menu (it starts a second after the start-up lines and runs six
-# seconds): its picture is kept, and Enter skips it.
+# seconds): once its star field spreads over the picture (bright pixels from its left quarter to
+# its right one, on a dark ground) its picture is kept, and Enter skips it.
 skip_intro() {
-  sleep 2.5
-  dump intro
+  measure_window
+  intro_shown() {
+    quick_dump intro
+    local first last mean
+    read -r first last < <("$probe" span "$work/dumps/intro.xwd" 0 0 "$win_w" "$win_h" 100)
+    read -r mean _ < <(region_in_window intro 0 0 "$win_w" "$win_h")
+    echo " (bright columns $first to $last, luma $mean)" >"$work/why"
+    [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] &&
+      below "$mean" 12
+  }
+  # Only the campaign case insists on seeing it: the others press Enter either way.
+  if within 30 intro_shown; then
+    "$probe" png "$work/dumps/intro.xwd" "$shots/intro.png"
+  elif [ "$case_name" = campaign ]; then
+    fail "the intro's star field was not seen$(cat "$work/why" 2>/dev/null)"
+  fi
   xdotool key Return
   note "the intro played; Enter pressed"
 }
@@ -175,13 +205,14 @@ use_layout_coordinates() {
   menu_dy=0
 }
 
-# to_window MX MY [MW MH]: menu coordinates to window pixels (a point, or a rectangle x y w h).
+# layout_to_window LX LY [LW LH]: layout coordinates to window pixels (a point, or a rectangle
+# x y w h); to_window MX MY [MW MH]: the same from menu coordinates.
 realign_menu
-to_window() {
-  awk -v s="$scale" -v ox="$view_x" -v oy="$view_y" -v x="$(($1 + menu_dx))" -v y="$(($2 + menu_dy))" \
-    -v w="${3:-}" -v h="${4:-}" \
+layout_to_window() {
+  awk -v s="$scale" -v ox="$view_x" -v oy="$view_y" -v x="$1" -v y="$2" -v w="${3:-}" -v h="${4:-}" \
     'BEGIN { printf "%d %d", ox + x * s, oy + y * s; if (w != "") printf " %d %d", w * s, h * s; print "" }'
 }
+to_window() { layout_to_window $(($1 + menu_dx)) $(($2 + menu_dy)) "${3:-}" "${4:-}"; }
 
 # --- Dumps and their measures
 
@@ -291,52 +322,34 @@ click_at() {
 # --- The console
 
 console_lines() { grep -c -x -F -e "$1" "$work/game.out" || true; }
-console() {  # console LINE [EXPECTED]: F10, the line typed, Enter, F10; waits for EXPECTED
-  local line=$1 expected=${2:-} before=0 typed
-  [ -z "$expected" ] || before=$(console_lines "$expected")
-  typed=$(console_lines "$line")
+
+# F10 and half a second: the console shows on the menus (whose picture a box may leave
+# unchanged, so none is waited for).
+open_console() {
   xdotool windowfocus --sync "$win"
-  # In flight, typed only once the console shows: keys typed before would act on the craft's
-  # bindings. On the menus (whose picture a box may have left unchanged) half a second does.
-  if [ "$in_flight" = 1 ]; then
-    quick_dump before-console
-    xdotool key F10
-    console_shown() {
-      quick_dump console-now
-      local d
-      d=$(diff_of before-console console-now 200 120 400 300)
-      echo " (difference $d)" >"$work/why"
-      at_least "$d" 8
-    }
-    wait_for 30 "the console to show" console_shown
-    cp "$work/dumps/console-now.xwd" "$work/dumps/console-shown.xwd"
-  else
-    xdotool key F10
-    sleep 0.5
-  fi
+  xdotool key F10
+  sleep 0.5
+}
+type_line() {  # type_line LINE: typed at the open console with Enter; waits until it ran
+  local line=$1 typed
+  typed=$(console_lines "$line")
   xdotool type --delay 60 "$line"
   xdotool key Return
   # The console shows each line it runs.
   ran() { [ "$(console_lines "$line")" -gt "$typed" ]; }
   wait_for 60 "the console to run $line" ran
+}
+console() {  # console LINE [EXPECTED]: the line typed at the console; waits for EXPECTED
+  local line=$1 expected=${2:-} before=0
+  [ -z "$expected" ] || before=$(console_lines "$expected")
+  open_console
+  type_line "$line"
   if [ -n "$expected" ]; then
     printed() { [ "$(console_lines "$expected")" -gt "$before" ]; }
     wait_for 60 "\"$expected\" after $line" printed
   fi
   xdotool key F10
-  # In flight the next keys wait for the game's picture (the console's presses are cleared when
-  # it closes).
-  [ "$in_flight" = 1 ] || return 0
-  console_gone() {
-    quick_dump console-now
-    local d
-    d=$(diff_of console-shown console-now 200 120 400 300)
-    echo " (difference $d)" >"$work/why"
-    at_least "$d" 8
-  }
-  wait_for 30 "the console to close" console_gone
 }
-in_flight=0
 
 # --- Cases
 
@@ -350,14 +363,9 @@ check_menu_buttons() {  # check_menu_buttons PREFIX WITH_INTRO
     wait_region_differs "$prefix-menu" 440 $((button_ys[i] + 6)) 30 16 12
   done
   dump "$prefix-hover-quit"
-  # Options opens its panel (the New game button's place changes), Back returns.
-  read -r x y < <(button_centre 2)
-  click_at "$x" "$y"
-  wait_region_differs "$prefix-menu" 430 225 164 40 15
-  dump "$prefix-options"
-  read -r x y < <(to_window 512 513)
-  click_at "$x" "$y"
-  wait_region_like "$prefix-menu" 430 225 164 40 8
+  # Options opens its panel, Back returns.
+  open_panel "$prefix" options
+  press_back "$prefix"
   if [ "$with_intro" = 1 ]; then
     read -r x y < <(button_centre 3)
     click_at "$x" "$y"
@@ -366,6 +374,26 @@ check_menu_buttons() {  # check_menu_buttons PREFIX WITH_INTRO
     wait_region_like "$prefix-menu" 430 225 164 40 8
     note "Intro played and returned"
   fi
+}
+
+# open_panel PREFIX options|campaign: on the main menu (dump PREFIX-menu) the button opens its
+# panel (the New game button's place changes), kept as PREFIX-options or PREFIX-campaign.
+open_panel() {
+  local x y
+  case $2 in
+    campaign) read -r x y < <(button_centre 1) ;;
+    options) read -r x y < <(button_centre 2) ;;
+  esac
+  click_at "$x" "$y"
+  wait_region_differs "$1-menu" 430 225 164 40 15
+  dump "$1-$2"
+}
+# press_back PREFIX: the open panel's Back button returns to the main menu (dump PREFIX-menu).
+press_back() {
+  local x y
+  read -r x y < <(to_window 512 513)
+  click_at "$x" "$y"
+  wait_region_like "$1-menu" 430 225 164 40 8
 }
 
 # The game's cursor sits under the pointer: it shows at the pointer and not where it was.
@@ -472,8 +500,7 @@ run_typing() {
   start_game
   measure_window
   wait_for 60 "the menu" menu_fits typing-menu
-  xdotool key F10
-  sleep 0.5
+  open_console
   local delay before start now
   for delay in 30 60 120; do
     before=$(console_lines "hello_world (1)")
@@ -519,10 +546,7 @@ quit_and_expect_zero() {
 # gives 800 x 600; applied, the new layout holds the menu; Back returns to it.
 pick_800x600_in_options() {
   local prefix=$1 x y before
-  read -r x y < <(button_centre 2)
-  click_at "$x" "$y"
-  wait_region_differs "$prefix-menu" 430 225 164 40 15
-  dump "$prefix-options"
+  open_panel "$prefix" options
   read -r x y < <(to_window 590 222)
   click_at "$x" "$y"
   sleep 1
@@ -563,15 +587,10 @@ run_play() {
   wait_for 60 "the main menu" menu_fits play-menu
 
   # Campaign: the description in its text, Start and Back; Back returns.
-  read -r x y < <(button_centre 1)
-  click_at "$x" "$y"
-  wait_region_differs play-menu 430 225 164 40 15
-  dump play-campaign
+  open_panel play campaign
   read -r _ lit < <(region play-campaign 300 270 420 24)
   at_least "$lit" 20 || fail "the campaign's description is not shown (lit $lit per mille)"
-  read -r x y < <(to_window 512 513)
-  click_at "$x" "$y"
-  wait_region_like play-menu 430 225 164 40 8
+  press_back play
   note "Campaign showed the description, Back returned"
 
   pick_800x600_in_options play
@@ -614,34 +633,62 @@ check_level() {  # check_level WHAT FROM TO: the recorded sound of that stretch 
   note "sound during $1: ${level} dBFS"
 }
 
-# The joystick's input script: in every minute the stick is pushed right (yaw) for 4 s from its
-# start, and the first button fires from 15 s to 45 s. The harness picks a minute in flight.
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
+count_lines() { grep -c -e "^$1" "$work/game.out" || true; }  # lines of the output starting so
+wait_for_line() {  # wait_for_line SECONDS LINE_START BEFORE: until more lines start so than BEFORE
+  local start=$2 before=$3
+  more_lines() { [ "$(count_lines "$start")" -gt "$before" ]; }
+  wait_for "$1" "\"$start\"" more_lines
+}
+
+# The joystick's input script, in cycles of a minute from the game's start: the stick pushed
+# right (yaw) for half a second, and two seconds later left as long, which stops most of the
+# turn (the craft turns on for half a minute after a push); the first button (fire) held from
+# 10 s to 50 s. The harness picks the cycles it uses; in the others the craft is cruising,
+# docking or has no hostile craft near, where neither does harm.
 joy_cycle=60
 write_joystick_script() {
   local t
-  for ((t = 0; t < 1200; t += joy_cycle)); do
+  for ((t = 0; t < 1800; t += joy_cycle)); do
     echo "$((t * 1000)) joy axis 0 32767"
-    echo "$((t * 1000 + 4000)) joy axis 0 0"
-    echo "$((t * 1000 + 15000)) joy button 0 down"
-    echo "$((t * 1000 + 45000)) joy button 0 up"
+    echo "$((t * 1000 + 500)) joy axis 0 0"
+    echo "$((t * 1000 + 2500)) joy axis 0 -32768"
+    echo "$((t * 1000 + 3000)) joy axis 0 0"
+    echo "$((t * 1000 + 10000)) joy button 0 down"
+    echo "$((t * 1000 + 50000)) joy button 0 up"
   done >"$work/joystick.txt"
 }
-# The start of the next minute of the joystick script at least 2 s away.
+# The start of the next cycle at least 2 s away.
 next_joy_cycle() {
   awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 2) / c) + 1) * c }'
 }
-plus() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
+# The start of the button's stretch now under way with at least 10 s left, else the next one.
+joy_fire_from() {
+  awk -v n="$(since_start)" -v c="$joy_cycle" \
+    'BEGIN { k = int(n / c); s = k * c + 10; if (n > k * c + 40) s += c; print s }'
+}
 
-# A band of sky above the picture's middle, clear of the HUD and the mission's title.
-sky_region=(150 90 500 140)
 # The picture's middle (layout coordinates).
 middle_region=(200 120 400 300)
+# The sky between the message window and the HUD's panels, left of the radar and the system's
+# name (layout coordinates).
+sky_band=(0 95 640 345)
+# The player's status panel (its shield rings and frame).
+status_panel=(10 470 250 120)
+
+hud_shown() {  # hud_shown NAME: a new dump NAME shows the player's status panel
+  dump "$1"
+  local lit
+  read -r _ lit < <(region "$1" "${status_panel[@]}")
+  echo " (the status panel lit $lit per mille)" >"$work/why"
+  at_least "$lit" 60
+}
 
 # Flight with the HUD: the sky lit, the player's status panel and the speed dial drawn where the
-# 800 x 600 layout puts them (each region changes when left Alt+H hides the HUD and shows it
-# again), a radio line in the message window.
+# 800 x 600 layout puts them (each region changes when left Alt+H hides the HUD, and the panel
+# shows again with the next left Alt+H), a radio line in the message window.
 check_flight() {
-  local name=$1 mean change region
+  local name=$1 mean
   # The radio's message window (it stays with the HUD hidden): a line of text lit in it.
   radio_line_shown() {
     dump "$name"
@@ -654,34 +701,43 @@ check_flight() {
   read -r mean _ < <(region "$name" "${middle_region[@]}")
   at_least "$mean" 3 || fail "$name: no sky where the picture belongs (luma $mean)"
   press_with_alt h
-  sleep 1
-  dump "$name-no-hud"
+  hud_hidden() {
+    dump "$name-no-hud"
+    local panel dial
+    panel=$(diff_of "$name" "$name-no-hud" "${status_panel[@]}")
+    dial=$(diff_of "$name" "$name-no-hud" 340 490 120 110)
+    echo " (change: status panel $panel, speed dial $dial)" >"$work/why"
+    at_least "$panel" 6 && at_least "$dial" 6
+  }
+  wait_for 30 "the HUD's status panel and speed dial to hide (left Alt+H)" hud_hidden
   press_with_alt h
-  for region in "10 470 250 120 status panel" "340 490 120 110 speed dial"; do
-    # shellcheck disable=SC2086
-    set -- $region
-    change=$(diff_of "$name" "$name-no-hud" "$1" "$2" "$3" "$4")
-    at_least "$change" 6 || fail "$name: the HUD's ${*:5} is not drawn (change $change when hidden)"
-  done
+  wait_for 30 "the HUD to show again (left Alt+H)" hud_shown "$name-hud-again"
 }
 
-# The joystick's stick turns the craft: the sky moves far more in the seconds it is pushed than
-# in the second before (the space dust and the markers move a little all the time). The pointer
-# rests in the picture's middle, where the mouse does not steer. Returns with the minute it used in joy_t0.
+# The stick turns the craft: the sky's picture shifts sideways in the 1.7 seconds from just
+# before the push, far more than twice its drift in the second before (a turn given before, by
+# the pointer or the last push, ends only slowly; the craft's turn swings, so its side is not
+# checked). The pointer rests in
+# the picture's middle, where the mouse does not steer.
 check_joystick_turn() {
-  local still turn
-  joy_t0=$(next_joy_cycle)
-  sleep_until "$(plus "$joy_t0" -1.6)"
-  quick_dump joy-still-a
-  sleep_until "$(plus "$joy_t0" -0.6)"
-  quick_dump joy-still-b
-  sleep_until "$(plus "$joy_t0" 4.2)"
+  local t0 most drift turn match
+  most=$((win_w / 4))
+  t0=$(next_joy_cycle)
+  sleep_until "$(plus "$t0" -1.5)"
+  quick_dump joy-before
+  sleep_until "$(plus "$t0" -0.5)"
+  dump joystick-still
+  sleep_until "$(plus "$t0" 1.2)"
   dump joystick-turn
-  still=$(diff_of joy-still-a joy-still-b "${sky_region[@]}")
-  turn=$(diff_of joy-still-b joystick-turn "${sky_region[@]}")
-  note "joystick: the sky changed by $still before the stick moved, by $turn while pushed"
-  at_least "$turn" "$(awk -v s="$still" 'BEGIN { print (s * 3 > s + 1.5) ? s * 3 : s + 1.5 }')" ||
-    fail "the joystick's stick did not turn the craft (change $turn, still $still)"
+  read -r drift _ < <(shift_of joy-before joystick-still "$most")
+  read -r turn match < <(shift_of joystick-still joystick-turn "$most")
+  note "joystick: the sky shifted $drift pixels in the second before the push, $turn in the 1.7 from it (left difference $match)"
+  [ "${turn#-}" -ge 40 ] && [ "${turn#-}" -ge $((2 * ${drift#-} + 20)) ] ||
+    fail "the joystick's stick did not turn the craft (the sky shifted $turn pixels, $drift in the second before)"
+}
+shift_of() {  # shift_of A B MOST: "DX DIFF" of the sky band from dump A to dump B
+  # shellcheck disable=SC2046
+  "$probe" shift "$work/dumps/$1.xwd" "$work/dumps/$2.xwd" $(to_window "${sky_band[@]}") "$3"
 }
 
 # The pointer to the middle of the picture: in flight the mouse steers when it is away from it.
@@ -696,6 +752,14 @@ press() {
   xdotool windowfocus --sync "$win"
   xdotool key "$@"
 }
+# Presses a key N times, a little apart (each press is seen by its own frames).
+press_times() {
+  local i
+  for ((i = 0; i < $2; ++i)); do
+    press "$1"
+    sleep 0.4
+  done
+}
 # Presses a key with left Alt held: the game reads Alt as held at its frame, so Alt stays down
 # for a few frames around the key.
 press_with_alt() {
@@ -707,61 +771,141 @@ press_with_alt() {
   xdotool keyup Alt_L
 }
 
-# A raider placed beside the player (a console line, as a test scene would), targeted with U and
-# approached with the autopilot (P), is shot down by the joystick's button in that minute's
-# firing stretch.
-shoot_down_with_joystick() {
-  local before from to
-  console "loadobject(testraider,Test raider,crafts.raider,plyr1,0,raiders,)"
-  before=$(grep -c '^Event destroyed' "$work/game.out" || true)
-  press u
-  sleep 1
-  press p
-  sleep 1
-  dump combat-target
-  sleep_until "$(plus "$joy_t0" 15)"
-  from=$(wav_seconds)
-  destroyed() { [ "$(grep -c '^Event destroyed' "$work/game.out" || true)" -gt "$before" ]; }
-  fire_left() { destroyed || below "$(since_start)" "$(plus "$joy_t0" 46)"; }
-  wait_for 60 "the raider shot down" fire_left
-  destroyed || fail "the raider was not shot down while the joystick's button was held"
-  to=$(wav_seconds)
-  dump combat-destroyed
-  check_level combat "$from" "$to"
-  note "the joystick's button shot the raider down"
+# The system map's screen: its buttons at the top left (Exit lit), no HUD, no Tactical button
+# (the star map's) right of the others.
+map_shown() {  # map_shown NAME
+  dump "$1"
+  local exit panel tactical
+  read -r _ exit < <(region "$1" 12 12 80 14)
+  read -r panel _ < <(region "$1" "${status_panel[@]}")
+  read -r _ tactical < <(region "$1" 480 33 60 12)
+  echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
+  at_least "$exit" 30 && below "$panel" 15 && below "$tactical" 10
 }
-
-# The function panel's tactical button opens the system map; its Exit button closes it.
-check_system_map() {
-  local x y lit
+# The function panel's tactical button opens the system map.
+click_tactical() {
+  local x y
   read -r x y < <(to_window 377 549)
   click_at "$x" "$y"
-  quick_dump map-wait-base
-  sleep 3
-  dump system-map
-  read -r _ lit < <(region system-map 10 8 280 40)
-  at_least "$lit" 20 || fail "the system map's buttons are not shown (lit $lit per mille)"
+}
+# The map's Exit button returns to the flight.
+leave_map() {
+  local x y
   read -r x y < <(to_window 24 17)
   click_at "$x" "$y"
-  sleep 2
   centre_pointer
+  wait_for 30 "the flight after the map" hud_shown after-map
+}
+
+check_system_map() {
+  local stars
+  click_tactical
+  wait_for 30 "the system map" map_shown system-map
+  read -r _ stars < <(region system-map 0 60 800 540)
+  at_least "$stars" 1 || fail "the system map shows no stars (lit $stars per mille)"
+  leave_map
   note "the tactical button opened the system map"
 }
 
-# Left Alt+K: the player's craft is lost; the death menu shows and its Restart replays the
-# mission.
+# Y seven times: the Aurin gate approach (past the wingman, the Heron pair, the carrier and the
+# two other gates' approaches); P: the autopilot cruises there on the hyperdrive.
+cruise_to_aurin_gate() {
+  local arrived
+  arrived=$(count_lines "Event complete: Fly to the Aurin gate approach")
+  press_times y 7
+  dump cruise-target
+  press p
+  wait_for_line 180 "Event complete: Fly to the Aurin gate approach" "$arrived"
+  dump aurin-gate-approach
+  note "the autopilot cruised to the Aurin gate approach"
+}
+
+# The raider scout at the gate: M (hostile craft only), U (the nearest), 2 (missiles); the
+# joystick's button fires in its stretch of the cycle until the scout is lost. The recorded
+# sound of the fight is not silent.
+shoot_down_scout() {
+  local before from to
+  before=$(count_lines "Event complete: Destroy the raider scout")
+  press m
+  sleep 0.4
+  press u
+  sleep 0.4
+  press 2
+  sleep 1
+  dump combat-target
+  sleep_until "$(joy_fire_from)"
+  from=$(wav_seconds)
+  wait_for_line $((2 * joy_cycle)) "Event complete: Destroy the raider scout" "$before"
+  to=$(wav_seconds)
+  dump combat-destroyed
+  check_level combat "$from" "$to"
+  press m
+  note "the joystick's button shot the raider scout down"
+}
+
+# The gate to Aurin: T steps through what is near until J jumps (J acts only on a gate); the
+# next system's sky and the HUD show.
+jump_to_aurin() {
+  local before try
+  before=$(count_lines "Event player_jump: ")
+  for ((try = 0; try < 8; ++try)); do
+    press t
+    sleep 0.5
+    press j
+    jumped() { [ "$(count_lines "Event player_jump: ")" -gt "$before" ]; }
+    within 5 jumped && break
+  done
+  [ "$(count_lines "Event player_jump: ")" -gt "$before" ] || fail "T and J did not jump through the gate"
+  grep -q "^Processing file starsystems.aurin" "$work/game.out" || fail "the jump did not lead to Aurin"
+  wait_for 30 "the flight in Aurin" hud_shown jump-aurin
+  local mean
+  read -r mean _ < <(region jump-aurin "${middle_region[@]}")
+  at_least "$mean" 3 || fail "jump-aurin: no sky where the picture belongs (luma $mean)"
+  note "T and J jumped through the gate to Aurin"
+}
+
+# Left Alt+K: the player's craft is lost; the death menu shows (its captions lit, no HUD) and its
+# Restart replays the mission from the launch.
 die_and_restart() {
-  local x y before
+  local x y before patrols try
   press_with_alt k
-  sleep 4
-  dump death-menu
-  before=$(console_lines "Event open: Patrol the Vessen system")
+  death_menu_shown() {
+    dump death-menu
+    local lit panel
+    read -r _ lit < <(region death-menu 330 322 140 46)
+    read -r panel _ < <(region death-menu "${status_panel[@]}")
+    echo " (the captions lit $lit per mille, the status panel's place luma $panel)" >"$work/why"
+    at_least "$lit" 100 && below "$panel" 15
+  }
+  wait_for 60 "the death menu" death_menu_shown
+  before=$(count_lines "Loading mission missions.demo1")
+  patrols=$(count_lines "Event open: Patrol the Vessen system")
   read -r x y < <(to_window 400 330)
-  click_at "$x" "$y"
-  again() { [ "$(console_lines "Event open: Patrol the Vessen system")" -gt "$before" ]; }
-  wait_for 120 "the mission to restart" again
+  # The menu takes clicks once its captions have faded in.
+  for ((try = 0; try < 6; ++try)); do
+    click_at "$x" "$y"
+    restarted() { [ "$(count_lines "Loading mission missions.demo1")" -gt "$before" ]; }
+    within 5 restarted && break
+  done
+  wait_for_line 120 "Event open: Patrol the Vessen system" "$patrols"
+  centre_pointer
   check_flight restarted
   note "the death menu's Restart replayed the mission"
+}
+
+# Beside the carrier after the launch: Y four times (past the wingman and the Heron pair) targets
+# the carrier, B asks to dock; its tractor beam draws the craft in until it docks.
+dock_with_carrier() {
+  local before
+  before=$(count_lines "Event dock: ")
+  press_times y 4
+  dump dock-target
+  press b
+  sleep 8
+  dump docking
+  wait_for_line 180 "Event dock: " "$before"
+  wait_for 30 "the HUD after docking" hud_shown docked
+  note "B docked the craft in the carrier"
 }
 
 run_campaign() {
@@ -771,12 +915,6 @@ run_campaign() {
   start_x
   start_game
   measure_window
-  # The intro's star field spreads over the picture: bright pixels from its left quarter to its
-  # right one.
-  local first last
-  read -r first last < <("$probe" span "$work/dumps/intro.xwd" 0 0 "$win_w" "$win_h" 100)
-  [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] ||
-    fail "the intro's picture is not shown (bright columns $first to $last)"
   wait_for 60 "the main menu" menu_fits campaign-menu
   music_from=$(wav_seconds)
   pick_800x600_in_options campaign
@@ -785,20 +923,29 @@ run_campaign() {
 
   start_new_game campaign
   use_layout_coordinates
-  in_flight=1
   centre_pointer
   check_flight flight
   note "New game reached flight with the HUD"
-  check_system_map
   check_joystick_turn
-  shoot_down_with_joystick
+  check_system_map
+  cruise_to_aurin_gate
+  shoot_down_scout
+  jump_to_aurin
   die_and_restart
+  dock_with_carrier
 
-  # F11: the in-game menu; Quit to main menu returns; Quit ends the game with 0.
+  # F11: the in-game menu (its grey backdrop beside the buttons); Quit to main menu returns;
+  # Quit ends the game with 0.
   press F11
-  sleep 3
   realign_menu
-  dump campaign-ingame-menu
+  ingame_menu_shown() {
+    dump campaign-ingame-menu
+    local luma
+    luma=$(mean_of campaign-ingame-menu 330 420 60 40)
+    echo " (the backdrop's luma $luma)" >"$work/why"
+    at_least "$luma" 40
+  }
+  wait_for 30 "the in-game menu" ingame_menu_shown
   local x y
   read -r x y < <(to_window 512 393)
   click_at "$x" "$y"

@@ -10,6 +10,10 @@
 //                                                   the region holding a pixel of at least that
 //                                                   luma (-1 -1 when none)
 //   window_probe diff DUMP1 DUMP2 x y w h           mean absolute difference of luma 0..255
+//   window_probe shift DUMP1 DUMP2 x y w h MAX      "DX DIFF": the sideways shift (-MAX..MAX
+//                                                   pixels) of the region's picture from the
+//                                                   first dump to the second that matches best,
+//                                                   and the mean luma difference left there
 //   window_probe level WAV FROM_S TO_S              RMS level in dBFS of that stretch of a
 //                                                   16-bit PCM wave file (its header may still
 //                                                   say 0 bytes: the file is read as it stands)
@@ -149,6 +153,42 @@ void PrintDiff(assets::Image8& a, assets::Image8& b, const Region& r) {
   std::printf("%.1f\n", sum / (double(r.x1 - r.x0) * (r.y1 - r.y0)));
 }
 
+// The region's luma rows, each as wide as the image (a shift looks past the region's sides).
+std::vector<std::uint8_t> LumaPlane(assets::Image8& image, const Region& r) {
+  std::vector<std::uint8_t> plane(static_cast<std::size_t>(image.width) * (r.y1 - r.y0));
+  std::size_t i = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = 0; x < image.width; ++x) plane[i++] = static_cast<std::uint8_t>(Luma(image, x, y));
+  }
+  return plane;
+}
+
+// Each shift is scored over the region's columns whose shifted place lies in the image; a shift
+// that leaves fewer than half of them is not tried.
+void PrintShift(assets::Image8& a, assets::Image8& b, const Region& r, int most) {
+  if (a.width != b.width || a.height != b.height) throw std::runtime_error("dumps differ in size");
+  const std::vector<std::uint8_t> first = LumaPlane(a, r), second = LumaPlane(b, r);
+  const int width = a.width, rows = r.y1 - r.y0;
+  int best = 0;
+  double bestDiff = 1e9;
+  for (int dx = -most; dx <= most; ++dx) {
+    const int x0 = std::max(r.x0, -dx), x1 = std::min(r.x1, width - dx);
+    if (2 * (x1 - x0) < r.x1 - r.x0) continue;
+    long sum = 0;
+    for (int row = 0; row < rows; ++row) {
+      const std::uint8_t* p = &first[static_cast<std::size_t>(row) * width];
+      const std::uint8_t* q = &second[static_cast<std::size_t>(row) * width + dx];
+      for (int x = x0; x < x1; ++x) sum += std::abs(p[x] - q[x]);
+    }
+    const double diff = double(sum) / (double(x1 - x0) * rows);
+    if (diff < bestDiff || (diff == bestDiff && std::abs(dx) < std::abs(best))) {
+      bestDiff = diff;
+      best = dx;
+    }
+  }
+  std::printf("%d %.1f\n", best, bestDiff);
+}
+
 // A 16-bit PCM wave file as it stands: its "data" chunk runs to the file's end (OpenAL Soft's
 // wave output writes the sizes only when it closes the file). Channels and rate from "fmt ".
 struct Wave {
@@ -229,6 +269,10 @@ int Run(int argc, char** argv) {
     assets::Image8 first = ReadDump(a[0]);
     assets::Image8 second = ReadDump(a[1]);
     PrintDiff(first, second, ReadRegion(a + 2, first));
+  } else if (command == "shift" && n == 7) {
+    assets::Image8 first = ReadDump(a[0]);
+    assets::Image8 second = ReadDump(a[1]);
+    PrintShift(first, second, ReadRegion(a + 2, first), std::max(0, std::atoi(a[6])));
   } else if (command == "level" && n == 3) {
     PrintLevel(a[0], std::atof(a[1]), std::atof(a[2]));
   } else if (command == "seconds" && n == 1) {
@@ -237,8 +281,8 @@ int Run(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
-                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | level WAV FROM_S TO_S | "
-                 "seconds WAV\n",
+                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
+                 "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
                  argv[0]);
     return 2;
   }
