@@ -365,7 +365,7 @@ check_menu_buttons() {  # check_menu_buttons PREFIX WITH_INTRO
   dump "$prefix-hover-quit"
   # Options opens its panel, Back returns.
   open_panel "$prefix" options
-  press_back "$prefix"
+  press_back "$prefix" options
   if [ "$with_intro" = 1 ]; then
     read -r x y < <(button_centre 3)
     click_at "$x" "$y"
@@ -388,11 +388,26 @@ open_panel() {
   wait_region_differs "$1-menu" 430 225 164 40 15
   dump "$1-$2"
 }
-# press_back PREFIX: the open panel's Back button returns to the main menu (dump PREFIX-menu).
+# press_back PREFIX PANEL: the open panel's Back button returns to the main menu (dump
+# PREFIX-menu). A click the game missed (a slow frame) is repeated only while the panel (dump
+# PREFIX-PANEL) still shows: on the menu, Quit sits where Back was.
 press_back() {
-  local x y
+  local x y try
   read -r x y < <(to_window 512 513)
-  click_at "$x" "$y"
+  menu_back() {
+    quick_dump now
+    below "$(diff_of "$1-menu" now 430 225 164 40)" 8
+  }
+  panel_still() {
+    quick_dump now
+    below "$(diff_of "$1-$2" now 430 225 164 40)" 8
+  }
+  for try in 1 2 3; do
+    click_at "$x" "$y"
+    within 10 menu_back "$1" && return
+    panel_still "$1" "$2" || break
+    note "Back click $try not taken; clicking again"
+  done
   wait_region_like "$1-menu" 430 225 164 40 8
 }
 
@@ -590,7 +605,7 @@ run_play() {
   open_panel play campaign
   read -r _ lit < <(region play-campaign 300 270 420 24)
   at_least "$lit" 20 || fail "the campaign's description is not shown (lit $lit per mille)"
-  press_back play
+  press_back play campaign
   note "Campaign showed the description, Back returned"
 
   pick_800x600_in_options play
