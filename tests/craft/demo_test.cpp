@@ -128,11 +128,13 @@ TEST_F(HyperdriveDemoTest, TheFighterHopsAcrossTheProvingGroundInFivePlusTwoSeco
   EXPECT_EQ(fighter->autopilotDrive->GetState(), AutopilotDrive::kIdle);
   EXPECT_LT(fighter->GetDistanceToPosition(destination), 1000.0);
   EXPECT_EQ(drive->GetFirstTunnel(), nullptr);
-  // The entry and exit clouds stand in the world with the generated cloud model.
+  // The entry and exit clouds stand in the world with the generated cloud model, as scenery no
+  // one can target (their inner name would be the label).
   std::int32_t clouds = 0;
   for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
     WorldObject* object = world->GetObjectAt(i);
     if (object && std::string(object->GetName()) == "hspcp" && object->GetModelCount() > 0) {
+      EXPECT_EQ(object->GetTargetable(), 0);
       ++clouds;
     }
   }
