@@ -17,6 +17,7 @@
 #include "tests/craft/demo_fixture.h"
 #include "world/dimension.h"
 #include "world/galaxy.h"
+#include "world/nav_point.h"
 #include "world/star_system.h"
 #include "world/world_factories.h"
 
@@ -194,6 +195,13 @@ TEST_F(AutopilotDemoTest, TheRouteFromTheProvingGroundToBelvasPassesThroughHyper
 }
 
 TEST_F(AutopilotDemoTest, AGateStraightToTheTargetIsTakenWithoutHyperspace) {
+  // The demo galaxy's gates lead into hyperspace: the Proving Ground's gate is made one that leads
+  // straight to Vessen, as a star-system file may write it.
+  JumpPoint* gate = AsJumpPoint(fighter->GetWorld()->FindObjectByName("jp1"));
+  ASSERT_NE(gate, nullptr);
+  gate->destinationSystem = FindStarSystem("vessen");
+  gate->destinationSystemName = "vessen";
+  gate->destinationJumpPointName = "jp1";
   EXPECT_FALSE(Fly("vessen"));
   auto* arrived = static_cast<Dimension*>(engine->pendingDimension);
   ASSERT_NE(arrived, nullptr);
