@@ -159,6 +159,10 @@ void CargoBay::Dock(WorldObject* object) {
   } else {
     entry->offset = WorldUnitsBetween(object->GetPosition(), owner_->GetPosition());
     entry->offset.Rotate(owner_->GetWorldDirection().GetInverse());
+    // A craft lets its target go as it leaves the world: its handle names a slot of this world's
+    // table, and a launched craft would come out targeting what it targeted on the way in (the
+    // carrier it docked with, most often).
+    if (craft) craft->SetTarget(nullptr, true);
     object->JoinDimension(nullptr);
   }
   entries_.push_back(entry);

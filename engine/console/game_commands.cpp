@@ -20,7 +20,6 @@
 
 namespace {
 
-// The steps shared by endgame and loadcampaign(RESTART).
 // The craft of that name in the current world becomes the player's craft.
 void MakePlayer(Engine& engine, const char* name, bool dockable) {
   if (!engine.currentDimension) return;
@@ -32,6 +31,7 @@ void MakePlayer(Engine& engine, const char* name, bool dockable) {
   if (dockable) craft->SetPlayerDockable(true);
 }
 
+// The steps shared by endgame and loadcampaign(RESTART): the running game ends.
 void EndRunningGame(Engine& engine) {
   engine.worldLoaded = false;
   if (engine.currentDimension) engine.currentDimension->ProcessConsoleCommand();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -116,8 +117,10 @@ TEST_P(MissionLoad, LoadsCleanAndOpensItsObjectivesAsWritten) {
                         [&](const Objective& o) { return o.name == name; });
   };
   for (const Objective& objective : objectives) {
-    const bool opened =
-        own.find("Event open: " + objective.description + "\n") != std::string::npos;
+    // An objective opens once: its "open" script must not run twice.
+    const std::size_t opens = CountOf(own, "Event open: " + objective.description + "\n");
+    EXPECT_LE(opens, 1u) << objective.description << "\n" << own;
+    const bool opened = opens > 0;
     bool opensAtLoad = objective.open, known = objective.open || !scriptOpens(objective.name);
     for (auto parent = find(objective.parent); parent != objectives.end();
          parent = find(parent->parent)) {
@@ -128,6 +131,32 @@ TEST_P(MissionLoad, LoadsCleanAndOpensItsObjectivesAsWritten) {
       EXPECT_EQ(opened, opensAtLoad) << objective.description;
     }
   }
+}
+
+// A "SCRIPT" line inside an open section starts the section again and the text before it is
+// lost without a word: in the bundled files every section ends before the next begins.
+TEST(BundledScripts, EveryScriptSectionEndsBeforeTheNextBegins) {
+  const std::filesystem::path scripts = std::filesystem::path(OV_GAME_DIR) / "scripts";
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(scripts)) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".ini" && extension != ".cfg")) continue;
+    ++files;
+    std::ifstream in(entry.path());
+    bool open = false;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      if (line.starts_with("SCRIPT")) {
+        EXPECT_FALSE(open) << entry.path() << ":" << number << " begins a script in a script";
+        open = true;
+      } else if (line.starts_with("END SCRIPT")) {
+        open = false;
+      }
+    }
+    EXPECT_FALSE(open) << entry.path() << " ends inside a script";
+  }
+  EXPECT_GT(files, 0);
 }
 
 std::string MissionName(const ::testing::TestParamInfo<std::string>& info) {

@@ -332,6 +332,18 @@ TEST_F(CargoBayTest, ThePlayerDockingHandsControlToTheCarrierAndTheCockpitHearsO
   EXPECT_EQ(actions, (std::vector<std::vector<std::int32_t>>{{-3, 0, 0}, {-3, 0, 0}}));
 }
 
+// A docked craft targets nothing: it leaves with no target, not with the carrier it docked with.
+TEST_F(CargoBayTest, ADockingCraftLetsItsTargetGo) {
+  Craft* carrier = AddCarrier(1000.0f, {kInput});
+  Craft* craft = AddCraft(nullptr, 30);
+  craft->SetTarget(carrier, true);
+  ASSERT_EQ(craft->GetTarget(), carrier);
+  Bay(carrier)->Dock(craft);
+  ASSERT_TRUE(Bay(carrier)->LaunchByIndex(0, CargoBay::kLaunch));
+  EXPECT_EQ(craft->GetWorld(), world);
+  EXPECT_EQ(craft->GetTarget(), nullptr);
+}
+
 TEST_F(CargoBayTest, ReleasesRaiseTheirEventsAndTellTheObject) {
   Craft* carrier = AddCarrier(1000.0f, {kInput});
   auto* recorder = new SenderRecorder();
