@@ -2,7 +2,8 @@
 // date by the world, and the alert of the crafts there.
 #include "ai/affiliation_record.h"
 
-#include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "ai/affiliation.h"
 #include "craft/craft.h"
@@ -18,12 +19,11 @@ Craft* ListedCraft(WorldObject* object) {
   return craft && !craft->GetParent() ? craft : nullptr;
 }
 
-void RemoveId(std::vector<ObjectHandle>& list, std::int32_t id) {
+// Takes the id out of the list when its set holds it.
+void RemoveListed(std::vector<ObjectHandle>& list, std::unordered_set<std::int32_t>& ids,
+                  std::int32_t id) {
+  if (ids.erase(id) == 0) return;
   std::erase_if(list, [id](const ObjectHandle& h) { return h.id == id; });
-}
-
-bool HasId(const std::vector<ObjectHandle>& list, std::int32_t id) {
-  return std::any_of(list.begin(), list.end(), [id](const ObjectHandle& h) { return h.id == id; });
 }
 
 }  // namespace
@@ -36,14 +36,33 @@ AffiliationSystemRecord::AffiliationSystemRecord(Affiliation* ownerAffiliation,
   // record among them) are its own from the start.
   for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
     Craft* craft = ListedCraft(world->GetObjectAt(i));
-    if (craft && craft->GetAffiliation() == owner) own.push_back(ObjectHandle{craft->GetId(), i});
+    if (craft && craft->GetAffiliation() == owner) ListOwn(ObjectHandle{craft->GetId(), i});
   }
 }
 
 AffiliationSystemRecord::~AffiliationSystemRecord() { world->RemoveAffiliationRecord(this); }
 
-void AffiliationSystemRecord::RefreshHostiles() {
+void AffiliationSystemRecord::ClearHostiles() {
   hostile.clear();
+  hostileIds_.clear();
+}
+
+void AffiliationSystemRecord::ListHostile(const ObjectHandle& handle) {
+  // A craft already listed is not listed twice (stepping would land on it twice).
+  if (hostileIds_.insert(handle.id).second) hostile.push_back(handle);
+}
+
+void AffiliationSystemRecord::ListOwn(const ObjectHandle& handle) {
+  if (ownIds_.insert(handle.id).second) own.push_back(handle);
+}
+
+void AffiliationSystemRecord::Unlist(std::int32_t id) {
+  RemoveListed(hostile, hostileIds_, id);
+  RemoveListed(own, ownIds_, id);
+}
+
+void AffiliationSystemRecord::RefreshHostiles() {
+  ClearHostiles();
   // Mounted crafts count with their carrier, as they do when crafts come and go (their own
   // affiliation is usually none, which would make a faction hostile by nature list the
   // turrets of its own ships).
@@ -51,32 +70,27 @@ void AffiliationSystemRecord::RefreshHostiles() {
     Craft* craft = ListedCraft(world->GetObjectAt(i));
     if (!craft) continue;
     Affiliation* side = craft->GetAffiliation();
-    if (side != owner && owner->IsEnemy(side)) hostile.push_back(ObjectHandle{craft->GetId(), i});
+    if (side != owner && owner->IsEnemy(side)) ListHostile(ObjectHandle{craft->GetId(), i});
   }
 }
 
 void AffiliationSystemRecord::NoteCrafts(WorldObject* added, WorldObject* removed,
                                          WorldObject* changed) {
   // Enters a craft into the list of its side (none when it is neither hostile nor own).
-  auto enter = [this](Craft* craft, bool ownOnce) {
+  auto enter = [this](Craft* craft) {
     ObjectHandle handle;
     world->GetObjectHandle(craft, handle);
     if (owner->IsEnemy(craft->GetAffiliation())) {
-      // A craft already listed is not listed twice (stepping would land on it twice).
-      if (!HasId(hostile, handle.id)) hostile.push_back(handle);
-    } else if (craft->GetAffiliation() == owner && !(ownOnce && HasId(own, handle.id))) {
-      own.push_back(handle);
+      ListHostile(handle);
+    } else if (craft->GetAffiliation() == owner) {
+      ListOwn(handle);
     }
   };
-  if (Craft* craft = ListedCraft(added)) enter(craft, true);
-  if (Craft* craft = ListedCraft(removed)) {
-    RemoveId(hostile, craft->GetId());
-    RemoveId(own, craft->GetId());
-  }
+  if (Craft* craft = ListedCraft(added)) enter(craft);
+  if (Craft* craft = ListedCraft(removed)) Unlist(craft->GetId());
   if (Craft* craft = ListedCraft(changed)) {
-    RemoveId(hostile, craft->GetId());
-    RemoveId(own, craft->GetId());
-    enter(craft, false);
+    Unlist(craft->GetId());
+    enter(craft);
   }
 }
 

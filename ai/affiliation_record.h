@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "core/position.h"
@@ -39,8 +40,19 @@ struct AffiliationSystemRecord {
   void Relay(const Position& origin, Message* event, std::int32_t targetId, double range);
 
   Dimension* world;
+  // In the order the crafts were listed (target stepping walks it); changed only here.
   std::vector<ObjectHandle> hostile;
   std::vector<ObjectHandle> own;
   Affiliation* owner;
   bool onAlert = false;
+
+ private:
+  // The ids of each list, so that noting a craft does not walk the list.
+  std::unordered_set<std::int32_t> hostileIds_;
+  std::unordered_set<std::int32_t> ownIds_;
+
+  void ClearHostiles();
+  void ListHostile(const ObjectHandle& handle);
+  void ListOwn(const ObjectHandle& handle);
+  void Unlist(std::int32_t id);
 };

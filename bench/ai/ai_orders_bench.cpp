@@ -45,11 +45,28 @@ class AIWorld : public ThreeSides {
         }
       }
     }
-    // The orders under way before the measurement.
-    for (int frame = 0; frame < 50; ++frame) {
-      Frame();
-      Present();
+    // The orders under way and the awareness settled before the measurement: the minds scan
+    // a few crafts a frame, so at 1,000 crafts they take hundreds of frames to know all they
+    // can see. Frames run in chunks until a chunk leaves the crafts' awareness as it found it.
+    const int most = 100 + 4 * count;
+    for (int frame = 0, before = -1; frame < most;) {
+      for (int i = 0; i < kWarmUpChunk; ++i, ++frame) {
+        Frame();
+        Present();
+      }
+      const int now = AwarenessTotal();
+      if (now == before) break;
+      before = now;
     }
+  }
+
+  static constexpr int kWarmUpChunk = 100;
+
+  // The entries of every mind's awareness.
+  int AwarenessTotal() const {
+    int total = 0;
+    for (Craft* craft : crafts) total += static_cast<AIMind*>(craft->aiMind)->GetAwarenessCount();
+    return total;
   }
 
   // The frame the screen shows, which takes the drawn path markers off the scene's queue.

@@ -77,6 +77,10 @@ TEST_F(AffiliationTest, SetAllyAndSetEnemyMoveTheSideAndRefreshRecords) {
   EXPECT_FALSE(blue->IsEnemy(mute));
   EXPECT_TRUE(blue->IsAlly(mute));
   EXPECT_TRUE(record->hostile.empty());
+  // Hostile again: the rebuilt list holds it once more, and noting it adds no second entry.
+  blue->SetEnemy(mute);
+  record->NoteCrafts(monk, nullptr, nullptr);
+  EXPECT_EQ(Ids(record->hostile), std::vector<std::int32_t>{monk->GetId()});
 }
 
 // ---- Chatter ---------------------------------------------------------------------------------
@@ -133,6 +137,15 @@ TEST_F(AffiliationTest, RecordsFollowCraftsThatComeGoAndChangeSides) {
 
   raider->JoinDimension(nullptr);
   EXPECT_EQ(Ids(record->hostile), std::vector<std::int32_t>{second->GetId()});
+  // A craft that left and comes back is listed again, after those listed meanwhile.
+  Craft* third = Member(red, "crafts.talker", 40);
+  raider->JoinDimension(world);
+  EXPECT_EQ(Ids(record->hostile),
+            (std::vector<std::int32_t>{second->GetId(), third->GetId(), raider->GetId()}));
+  first->JoinDimension(nullptr);
+  first->JoinDimension(world);
+  EXPECT_EQ(Ids(record->own), std::vector<std::int32_t>{first->GetId()});
+  raider->JoinDimension(nullptr);
   delete raider;
 
   // A world that goes takes the records with it.
