@@ -89,13 +89,22 @@ std::vector<std::string> ProblemLines(const std::string& output) {
 }
 
 GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::string& arguments) {
+  return RunOnEditedCopy(
+      [&](const std::filesystem::path& folder) {
+        for (const auto& [path, contents] : files) {
+          std::filesystem::create_directories((folder / path).parent_path());
+          std::ofstream(folder / path, std::ios::binary) << contents;
+        }
+      },
+      lines, arguments);
+}
+
+GameRun RunOnEditedCopy(const std::function<void(const std::filesystem::path&)>& edit,
+                        const std::string& lines, const std::string& arguments) {
   const auto folder = TempFile(".game");
   std::filesystem::remove_all(folder);
   std::filesystem::copy(OV_GAME_DIR, folder, std::filesystem::copy_options::recursive);
-  for (const auto& [path, contents] : files) {
-    std::filesystem::create_directories((folder / path).parent_path());
-    std::ofstream(folder / path, std::ios::binary) << contents;
-  }
+  edit(folder);
   std::ofstream(folder / "scripts" / "autoexec.cfg", std::ios::app) << lines;
   const auto log = TempFile(".log");
   const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" + std::string(OV_GAME_EXE) +

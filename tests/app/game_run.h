@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ std::vector<std::string> ProblemLines(const std::string& output);
 // whose start-up commands end with the lines, without the intro; the run's exit code and whole
 // output.
 GameRun RunOnCopy(const GameFiles& files, const std::string& lines, const std::string& arguments);
+
+// The same on a copy that `edit` changes first (it gets the copy's folder): files changed or
+// removed, as well as added.
+GameRun RunOnEditedCopy(const std::function<void(const std::filesystem::path&)>& edit,
+                        const std::string& lines, const std::string& arguments);
 
 // Runs the game headless for `frames` frames on a copy of the bundled game folder with the files
 // added, whose start-up commands end with the lines; the run's exit code and whole output.
