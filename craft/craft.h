@@ -231,28 +231,63 @@ class Craft : public WorldObject, public CraftPort {
   Weapon* GetActiveWeapon() const { return activeWeapon; }
 
   // ---- The record ----------------------------------------------------------------------------
-  Rotation mountRotation;
-  Vector lastVelocity;
-  ShieldGenerator* shieldGenerator = nullptr;
-  AutopilotDrive* autopilotDrive = nullptr;
-  Hyperdrive* hyperdriveUnit = nullptr;
-  TargetingComputer* targetingComputer = nullptr;
+  // What the frame of a craft reads (its update, late update, mount aiming and sensors) comes
+  // first, in a few cache lines: the rest of the record is rarely read.
   // The components of kinds that come later (engines, drives).
   std::vector<CraftComponent*> engines;
   // Every weapon among the active descendants (they are children in the tree, not owned here).
   std::vector<Weapon*> weapons;
+  AutopilotDrive* autopilotDrive = nullptr;
+  Hyperdrive* hyperdriveUnit = nullptr;
+  TractorBeam* tractorBeam = nullptr;
+  TargetingComputer* targetingComputer = nullptr;
+  ShieldGenerator* shieldGenerator = nullptr;
+  // Owned.
+  AIMindPort* aiMind = nullptr;
+  AIMindPort* autopilotMind = nullptr;
+  Weapon* activeWeapon = nullptr;
+  Vector frameUp{0.0f, 1.0f, 0.0f};
+  Vector frameRight{1.0f, 0.0f, 0.0f};
+  Vector frameForward{0.0f, 0.0f, 1.0f};
+  Rotation mountRotation;
+  Rotation aimRotation;
+  float frameDamage = 0.0f;
+  float lastUpdateTime = 0.0f;
+  float turnRate = 0.8f;
+  float agility = 1.0f;
+  float afterburnerLevel = 0.0f;
+  float throttle = 0.0f;
+  float maxSublightVelocity = 500.0f;
+  float wanderCurrent = 1.0f;
+  float wanderGoal = 1.0f;
+  float activationTimer = 0.0f;
+  float activationTime = 0.0f;
+  float visualRange = 100000.0f;
+  float sensorSignature = 10.0f;
+  float trackSpeed = 0.1f;
+  float frameAngleLow = 0.0f;
+  float frameAngleHigh = 6.2831855f;
+  float hydrogen = 5.0f;
+  ObjectHandle targetHandle;
   std::int32_t engineSound = 0;
   std::int32_t afterburnerSound = 0;
   std::int32_t idleSound = 0;
+  std::int32_t mountedMode = 0;
+  std::int32_t tractorState = 0;
+  bool arrivalPending = false;
+  bool flightControl = true;
+  bool playerFlown = false;
+  bool autopilotOn = false;
+  bool mounted = false;
+  bool battleStations = false;
+  bool affiliationChanged = false;
+  bool inHyperspace = false;
+
+  Vector lastVelocity;
   std::int32_t alarmSound = 0;
   bool afterburnerAvailable = false;
   bool parentComposite = false;
-  float throttle = 0.0f;
-  float afterburnerLevel = 0.0f;
-  float wanderCurrent = 1.0f;
-  float wanderGoal = 1.0f;
   float dryMass = 0.0f;
-  float hydrogen = 5.0f;
   float dilithium = 0.0f;
   float hydrogenMax = 5.0f;
   float dilithiumMax = 0.0f;
@@ -267,63 +302,31 @@ class Craft : public WorldObject, public CraftPort {
   Vector scoopPoints[4];
   std::int32_t cargoInputPointCount = 0;
   Vector cargoInputPoints[4];
-  float sensorSignature = 10.0f;
-  float turnRate = 0.8f;
-  float maxSublightVelocity = 500.0f;
   float weaponRange = 0.0f;
-  float agility = 1.0f;
-  float visualRange = 100000.0f;
   float transmitterPower = 1000000.0f;
   float accelerationThrust = 0.0f;
   float decelerationThrust = 0.0f;
-  bool flightControl = true;
-  bool playerFlown = false;
-  bool inHyperspace = false;
-  bool arrivalPending = false;
   float engineLoad = 0.0f;
   float recentDamage = 0.0f;
-  float frameDamage = 0.0f;
   float lockTimer = 0.0f;
-  Vector frameUp{0.0f, 1.0f, 0.0f};
-  Vector frameRight{1.0f, 0.0f, 0.0f};
-  Vector frameForward{0.0f, 0.0f, 1.0f};
-  float frameAngleLow = 0.0f;
-  float frameAngleHigh = 6.2831855f;
   Position destinationPosition;
-  Rotation aimRotation;
   AffiliationPort* currentAffiliation = nullptr;
   AffiliationPort* previousAffiliation = nullptr;
-  bool affiliationChanged = false;
   // The copy of the affiliation's information record that the craft shows (owned; replaced by
   // the next affiliation's) and the crew records taken from its default person (owned; null
   // until taken).
   std::unique_ptr<ObjectInfo> affiliationInfo;
   std::unique_ptr<ObjectInfo> crewInfo[3];
-  ObjectHandle targetHandle;
-  // Owned.
-  AIMindPort* aiMind = nullptr;
   // The world-simulation unit the craft stands for (not owned; the unit clears it).
   SimUnit* simUnit = nullptr;
-  AIMindPort* autopilotMind = nullptr;
-  bool autopilotOn = false;
   bool autopilotManual = false;
-  std::int32_t tractorState = 0;
   bool tractorFlag = false;
-  bool mounted = false;
-  std::int32_t mountedMode = 0;
   float angleHighLimit = 6.2831855f;
   float angleLowLimit = 0.0f;
-  float trackSpeed = 0.1f;
-  Weapon* activeWeapon = nullptr;
-  bool battleStations = false;
   // The weapon id (fire group) the player or AI selected; -1: none.
   std::int32_t selectedWeaponGroup = -1;
-  float activationTimer = 0.0f;
-  float activationTime = 0.0f;
-  float lastUpdateTime = 0.0f;
   bool alertOn = false;
   std::vector<CargoBay*> cargoBays;
-  TractorBeam* tractorBeam = nullptr;
   // The craft's own shield flash light, reused while it lives.
   ObjectHandle flashHandle;
   // The "flare" entries (a point of the model, then that flare's settings) and the "refl" flag

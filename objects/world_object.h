@@ -290,50 +290,60 @@ class WorldObject : public WorldObjectPort {
   // A 64 x 64 picture of the object's models as a new icon material; null when none is drawn.
   RenderMaterial* RenderIcon(Engine& engine, IHalcyx3D& renderer);
 
-  // Motion.
+  // What every frame's update and position reads or writes comes first, in a few cache lines:
+  // a world of thousands of objects is updated from memory the cache no longer holds, and
+  // each further line an object's update touches is one more wait for memory.
   mutable bool transformValid_ = false;
   bool axesDirty_ = true;
-  Position position_;
-  mutable Position cachedWorldPosition_;
+  bool configLoaded_ = false;
+  bool dying_ = false;
+  bool suspended_ = false;
+  bool collided_ = false;
+  bool collidedThisFrame_ = false;
+  bool nearBody_ = false;
+  bool noCollision_ = true;
+  bool alignToParent_ = true;
+  float countdown_ = 0.0f;
+  float ignoreRangeSquared_ = 0.0f;
+  Dimension* dimension_ = nullptr;
   Vector velocity_;
   float speed_ = 0.001f;
-  ObjectHandle nearestHandle_;
-  ObjectHandle killerHandle_;
-  std::int32_t scanCursor_ = 0;
-  std::vector<Animator*> controllers_;
-  Vector right_, up_, forward_;
-  Rotation direction_;
-  Rotation ddelta_;
-  Vector angleDelta_;
   float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
+  Rotation ddelta_;
+  Rotation direction_;
+  Vector right_, up_, forward_;
+  std::vector<ScriptThread*> scripts_;
+  std::vector<Animator*> controllers_;
+  Position position_;
+  mutable Position cachedWorldPosition_;
+  float radius_ = 0.0f;
+  ObjectHandle nearestHandle_;
+  std::int32_t scanCursor_ = 0;
+  float nearestDistance_ = 10000000.0f;
+
+  // Motion.
+  ObjectHandle killerHandle_;
+  Vector angleDelta_;
   float mass_ = 10.0f;
 
   // Life.
-  float radius_ = 0.0f;
   bool radiusComputed_ = false;
   float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
-  float ignoreRangeSquared_ = 0.0f;
   bool destructible_ = true;
   bool detached_ = false;
-  bool dying_ = false;
   bool killed_ = false;
   float destroyTime_ = 0.0f;
   float collisionTimer_ = 0.0f;
   std::vector<String> debris_;
   std::int32_t damageSymbolIndex_ = -1;
-  bool alignToParent_ = true;
   bool alignToCamera_ = false;
-  bool collidedThisFrame_ = false;
   bool hidden_ = false, rememberedHidden_ = false;
   ObjectInfo* info_ = nullptr;
   ObjectInfo* speaker_ = nullptr;
   // The records this object's configuration made, which info_ and speaker_ then point at;
   // owned here so that they go even when a fatal exit leaves the constructor.
   std::unique_ptr<ObjectInfo> ownedInfo_, ownedSpeaker_;
-  Dimension* dimension_ = nullptr;
   std::intptr_t lookupKey_ = 0;
-  std::vector<ScriptThread*> scripts_;
-  bool suspended_ = false;
   std::int32_t targetable_ = 1;
   std::int32_t childDependencyLevel_ = 0;
   zObject* explosion_ = nullptr;
@@ -344,17 +354,12 @@ class WorldObject : public WorldObjectPort {
   };
   OwnedModels models_;
   float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
-  float countdown_ = 0.0f;
   float explosiveStrength_ = 0.0f;
   float viewDistance_ = 0.0f;
-  float nearestDistance_ = 10000000.0f;
   Vector viewPosition_;
-  bool collided_ = false;
-  bool noCollision_ = true, rememberedNoCollision_ = true;
+  bool rememberedNoCollision_ = true;
   bool navigable_ = false;
   bool inShadow_ = false;
-  bool configLoaded_ = false;
-  bool nearBody_ = false;
   String typeName_;
   std::vector<Vector> sphereCentres_;
   std::vector<float> sphereRadii_;

@@ -79,6 +79,7 @@ void Dimension::Init(const char* name, const char* configText, std::int32_t part
   config = std::make_unique<ConfigBlock>(true);
   ParseConfigLine(config.get(), String(configText ? configText : ""));
   table_.assign(kTableStart, nullptr);
+  tableEntries_.clear();
   count_ = holes_ = 0;
   NoteTableChange();
   NoteCraftRelationsChange();
@@ -160,6 +161,7 @@ void Dimension::AddObject(WorldObject* object) {
   const std::int32_t noted = object->tableIndex;
   if (noted < 0 || noted >= count_ || table_[noted] != object) object->tableIndex = count_;
   table_[count_++] = object;
+  ++tableEntries_[object];
   NoteTableChange();
   NotePlacementChange();
   if (object->isPlanet) RebuildPlanetList();
@@ -180,12 +182,21 @@ void Dimension::RemoveObject(WorldObject* object) {
     if (child && IsInTable(child)) child->JoinDimension(nullptr);
   }
   if (object->IsWorldObject()) DetachFromScene(object);
-  for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] == object) table_[i] = nullptr;
+  // Every entry of the object leaves (the removals above may have compacted the table).
+  if (const auto entries = tableEntries_.find(object); entries != tableEntries_.end()) {
+    const std::int32_t noted = object->tableIndex;
+    if (entries->second == 1 && noted >= 0 && noted < count_ && table_[noted] == object) {
+      table_[noted] = nullptr;
+    } else {
+      for (std::int32_t i = 0; i < count_; ++i) {
+        if (table_[i] == object) table_[i] = nullptr;
+      }
+    }
+    holes_ += entries->second;
+    tableEntries_.erase(entries);
   }
   NoteTableChange();
   if (object->GetTypeCode() == kTypeCraft) NoteCraftRelationsChange();
-  holes_ = static_cast<std::int32_t>(std::count(table_.begin(), table_.begin() + count_, nullptr));
   if (holes_ > kCompactHoles) {
     // A walk over the table keeps its indices: the compaction waits for its end.
     if (walkDepth_ > 0)
@@ -266,8 +277,7 @@ void Dimension::SuspendObject(WorldObject* object, bool suspend) {
 
 // Compares pointers only: the object asked about may be gone already.
 bool Dimension::IsInTable(const WorldObject* object) const {
-  return object &&
-         std::find(table_.begin(), table_.begin() + count_, object) != table_.begin() + count_;
+  return object && tableEntries_.contains(object);
 }
 
 std::int32_t Dimension::IndexOfObject(const WorldObject* object) const {
@@ -507,6 +517,7 @@ void Dimension::Clear() {
   delete TakeUnplacedFlare();
   const std::vector<WorldObject*> doomed = HeldObjects();
   std::fill(table_.begin(), table_.end(), nullptr);
+  tableEntries_.clear();
   count_ = holes_ = 0;
   nearGridBuilt_ = false;
   NoteTableChange();

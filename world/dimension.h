@@ -399,6 +399,9 @@ class Dimension : public DimensionPort {
   // Table and queues.
   std::vector<WorldObject*> table_;  // capacity entries
   std::int32_t count_ = 0;
+  // The number of entries of each object the table holds (an object may be entered twice):
+  // asking whether an object is there, or taking it out, walks no table.
+  std::unordered_map<const WorldObject*, std::int32_t> tableEntries_;
   std::int32_t holes_ = 0;
   std::int32_t walkDepth_ = 0;  // table walks under way: removals compact afterwards
   // Each name's first table index, rebuilt when the table or a tabled object's name changed.

@@ -141,8 +141,9 @@ void Dimension::UpdateTable(float step) {
 }
 
 void Dimension::TestShadow(WorldObject& object, std::int32_t index) {
-  if (object.IsSuspended() || object.GetModelCount() == 0 || object.GetParent()) return;
+  // The cursor first: it turns away all but a few objects without reading them.
   if (index < updateCursor_ || index > updateCursor_ + 10) return;
+  if (object.IsSuspended() || object.GetModelCount() == 0 || object.GetParent()) return;
   bool shadow = false;
   for (WorldObject* body : bodies_) {
     if (body == &object || body->GetViewDistance() > 100.0f * body->GetRadius()) continue;

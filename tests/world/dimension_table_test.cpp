@@ -70,7 +70,8 @@ TEST_F(DimensionTableTest, FiftyFirstHoleCompactsAndOldHandlesResolveById) {
 }
 
 // An object's index is its first entry in the table, whatever joined, left and compacted
-// before: the same as a walk over the table finds.
+// before, and whether it is in the table at all and the number of holes: the same as a walk
+// over the table finds.
 TEST_F(DimensionTableTest, IndicesAndHandlesFollowRemovalsCompactionsAndReturns) {
   std::vector<Ball*> balls;
   for (int i = 0; i < 120; ++i) balls.push_back(AddBall(i, 0, 0));
@@ -86,7 +87,11 @@ TEST_F(DimensionTableTest, IndicesAndHandlesFollowRemovalsCompactionsAndReturns)
       world->GetObjectHandle(ball, handle);
       EXPECT_EQ(world->IndexOfObject(ball), walk(ball)) << step;
       EXPECT_EQ(handle.index, walk(ball)) << step;
+      EXPECT_EQ(world->IsInTable(ball), walk(ball) >= 0) << step;
     }
+    std::int32_t holes = 0;
+    for (std::int32_t i = 0; i < world->GetTableCount(); ++i) holes += !world->GetObjectAt(i);
+    EXPECT_EQ(world->GetTableHoles(), holes) << step;
   };
   check("joined");
   for (int i = 0; i < 120; i += 3) world->RemoveObject(balls[static_cast<std::size_t>(i)]);
@@ -98,6 +103,8 @@ TEST_F(DimensionTableTest, IndicesAndHandlesFollowRemovalsCompactionsAndReturns)
   check("compacted");
   world->AddObject(balls[2]);  // a second entry of an object in the table
   check("entered twice");
+  world->RemoveObject(balls[2]);  // both entries leave
+  check("entered twice and removed");
   for (Ball* ball : balls) {
     if (walk(ball) < 0) delete ball;
   }
