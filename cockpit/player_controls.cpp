@@ -4,6 +4,7 @@
 
 #include "cockpit/autopilot_engage.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/gauge_panel.h"
 #include "cockpit/player_action.h"
 #include "cockpit/player_action_rows.h"
 #include "craft/craft.h"
@@ -23,7 +24,11 @@ constexpr std::int32_t kDenialOwner = 843986049;
 
 float FrameSeconds() { return gEngine->frameSeconds; }
 
-void PushThrottle() { PlayerCraft->SetThrottle(ThrottleSetting); }
+// The craft takes the throttle and the speed dial's lit arc shows it.
+void PushThrottle() {
+  PlayerCraft->SetThrottle(ThrottleSetting);
+  if (FunctionPanel) FunctionPanel->SetValue(ThrottleSetting);
+}
 
 bool WeaponsFree() { return PlayerCraft && !FreeCamera; }
 

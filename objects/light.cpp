@@ -14,6 +14,8 @@ namespace {
 
 // The strength of a renderer light at full brightness.
 constexpr float kFullIntensity = 1.0f;
+// The radius of a glow at its largest, as a share of the screen width.
+constexpr float kGlowShare = 0.12f;
 
 std::int32_t gLights = 0;
 std::int32_t gFadingLights = 0;
@@ -144,7 +146,10 @@ void Light::CallSyncModels(float frameSeconds) {
     renderLight_->SetVisible(lit);
     renderLight_->SetPosition(viewPosition_);
     renderLight_->SetColor(0, color_);
-    renderLight_->SetIntensity(intensityFactor_ * fade_ * (levelSource_ ? 10.0f * level_ : 1.0f));
+    // The level (an engine's thrust, a beam's extension) scales the light's own strength; ten
+    // times that made the tractor beam's light wash every hull near the carrier's bay out to
+    // white while it drew a craft in.
+    renderLight_->SetIntensity(intensityFactor_ * fade_ * level_);
   }
   if (level_ >= 0.01f) DrawFlare(frameSeconds);
 }
@@ -174,11 +179,15 @@ void Light::DrawFlare(float frameSeconds) {
   const float width = static_cast<float>(engine->screenWidth);
   const float height = static_cast<float>(engine->screenHeight);
   const float x = screen.x * width, y = screen.y * height;
-  // The glow shrinks with distance past the flare distance and flickers a little.
+  // The glow shrinks with distance past the flare distance and flickers a little. A larger
+  // light keeps its glow full size farther out, but no glow grows past that of a light of size 1
+  // at hand: the tractor beam's (size 1000) covered the whole screen many times over as the
+  // camera neared its mount, and whitened it.
   const float scale = std::min(1.0f, flareDistance_ / std::max(distance, 1.0f));
   phase_ += frameSeconds * 7.0f;
   const float flicker = 0.95f + 0.05f * std::sin(phase_);
-  const float glow = width * 0.12f * size_ * flareSize_ * scale * flicker * fade_ * level_;
+  const float reach = std::min(size_ * scale, 1.0f);
+  const float glow = width * kGlowShare * reach * flareSize_ * flicker * fade_ * level_;
   const Color c = color_;
   const std::int32_t materials = engine->GetReflectionMaterialCount();
   RenderMaterial* main = materials > 0 ? engine->reflectionMaterials[0] : nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/engine_hooks.h"
 #include "engine/console/console.h"
+#include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
 #include "engine/core/game_state.h"
@@ -32,6 +33,20 @@ constexpr const char* ProcessorFamily() {
 }
 
 constexpr const char* kLineTextureFiles[3] = {"gradient-cone64.bmp", "line2.bmp", "line3.bmp"};
+
+// "autoexec.cfg" (and the lines run as its last) prints its plain lines in red. Afterwards the
+// console has its own colour back, so that the loads the player starts later (New game) do not
+// print every line in the colour of failures; a colour one of the file's commands chose stays.
+void RunAutoexec(Engine& engine, const std::vector<std::string>& lastLines) {
+  Console& console = *engine.console;
+  const Color own = console.GetColor();
+  console.SetColor(kConsoleRed);
+  engine.ExecuteConsoleFile("autoexec.cfg", lastLines);
+  const Color now = console.GetColor();
+  if (now.r == kConsoleRed.r && now.g == kConsoleRed.g && now.b == kConsoleRed.b) {
+    console.SetColor(own);
+  }
+}
 
 }  // namespace
 
@@ -91,15 +106,14 @@ void InitGame() {
   if (factories.startCockpit) factories.startCockpit(gStartup.defaultDimension);
   if (factories.performPlayerAction) engine->actionCallback = factories.performPlayerAction;
   engine->console->RegisterIntVariable("sys_debug", &gStartup.debugSwitch);
-  engine->console->SetColor(Color(1.0f, 0.0f, 0.0f));
   // Lines given with --exec run as the start-up file's last lines; with --no-intro the movies
   // the file queued are dropped before them.
   const plat::Options& options = plat::CurrentOptions();
   if (!options.noIntro) {
-    engine->ExecuteConsoleFile("autoexec.cfg", options.execLines);
+    RunAutoexec(*engine, options.execLines);
     return;
   }
-  engine->ExecuteConsoleFile("autoexec.cfg", {});
+  RunAutoexec(*engine, {});
   engine->movieQueue.clear();
   for (const std::string& line : options.execLines) {
     if (!line.empty()) engine->ExecuteConsoleCommand(line.c_str());

@@ -627,6 +627,8 @@ class RenderMaterial : public RenderImage {
 
   // Takes colour, blend mode, base texture and transparency.
   void CopyFrom(const RenderMaterial* src);
+  // Takes everything but the name: a model made from another draws as that one does.
+  void CopySurfaceFrom(const RenderMaterial& src);
 
   ~RenderMaterial() override;
 

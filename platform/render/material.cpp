@@ -1,4 +1,5 @@
 // Materials: colours, blend modes, transparency and the eight texture layers.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/render/halcyx3d.h"
@@ -73,4 +74,23 @@ void RenderMaterial::CopyFrom(const RenderMaterial* src) {
   blend_ = src->blend_;
   layers_[Base].texture = src->layers_[Base].texture;
   transparency_ = src->transparency_;
+}
+
+void RenderMaterial::CopySurfaceFrom(const RenderMaterial& src) {
+  if (&src == this) return;
+  color_ = src.color_;
+  bcolor_ = src.bcolor_;
+  specular_ = src.specular_;
+  specularAmount_ = src.specularAmount_;
+  twoSided_ = src.twoSided_;
+  wireframe_ = src.wireframe_;
+  blend_ = src.blend_;
+  transparency_ = src.transparency_;
+  level_ = src.level_;
+  glowOnly_ = src.glowOnly_;
+  glowAmount_ = src.glowAmount_;
+  reflectionAmount_ = src.reflectionAmount_;
+  alphaRef_ = src.alphaRef_;
+  composite_ = src.composite_;
+  std::copy(std::begin(src.layers_), std::end(src.layers_), std::begin(layers_));
 }

@@ -96,6 +96,35 @@ TEST_F(LightTest, ALightAheadDrawsItsFlareAndAHiddenOneDoesNot) {
   EXPECT_EQ(QueuedSprites(), 0);
 }
 
+// The tractor beam's light (size 1000, its level the beam's extension) as the camera nears the
+// carrier's bay: its glow stays within the largest glow a light has, and the light lights the
+// hulls near it at most at full strength, so neither whitens the screen.
+TEST_F(LightTest, ABigLightsGlowAndStrengthStayBoundedAsTheCameraNears) {
+  engine->AddReflectionMaterial("flare1.bmp");
+  float extension = 1.0f;
+  const float widest = 2.0f * 0.12f * static_cast<float>(engine->screenWidth);
+  for (const double distance : {5000.0, 1000.0, 150.0, 40.0}) {
+    SCOPED_TRACE(distance);
+    auto* beam = new Light(nullptr, Position::FromDoubles(0, 0, distance), Color(2, 1.6f, 0.4f),
+                           1.0f, &extension, nullptr);
+    beam->CreateRenderLight(10000.0f, 50.0f, 0.5f);
+    beam->JoinDimension(world);
+    beam->SetGlareEnabled(true);
+    beam->SetSize(1000.0f);
+    Frame(0.02f);
+    float largest = 0.0f;
+    for (const auto& entry : engine->drawQueue) {
+      if (entry.inUse) largest = std::max(largest, entry.width);
+    }
+    EXPECT_GT(largest, 0.0f);
+    EXPECT_LE(largest, widest);
+    ASSERT_NE(beam->GetRenderLight(), nullptr);
+    EXPECT_LE(beam->GetRenderLight()->GetIntensity(), 1.0f);
+    beam->RemoveFromWorld(false);
+    Frame(0.02f);
+  }
+}
+
 TEST_F(LightTest, TheSunsLensFlareHasNoSizeWhenTheSunIsAtTheCamera) {
   auto* flare = new Light(nullptr, Position(), Color(1, 1, 0.8f), 5.0f, nullptr, nullptr);
   RenderLight* sun = engine->renderer->CreateLight();

@@ -44,8 +44,10 @@ void UseMeshesOf(RenderModel* destination, RenderModel* source) {
     RenderMesh* copy = destination->AddMesh(mesh->GetName());
     copy->CopyFrom(*mesh);
     if (RenderMaterial* material = mesh->GetMaterial(); material && renderer) {
+      // The whole surface: a sky's unlit faces (colour 0, bcolor 1) drew black after a Restart
+      // read the star system again with only colour, blend, texture and transparency taken.
       RenderMaterial* own = renderer->CreateMaterial(material->GetName());
-      own->CopyFrom(material);
+      own->CopySurfaceFrom(*material);
       copy->SetMaterial(own);
     }
   }

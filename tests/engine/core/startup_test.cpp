@@ -66,6 +66,25 @@ TEST_F(StartupTest, DebugSwitchActionCallbackAndRedOutput) {
   EXPECT_TRUE(sawLoad);
 }
 
+// Once "autoexec.cfg" has run, the console has its own colour back: a load the player starts
+// later (New game) prints its plain lines in white, not in the red of failures.
+TEST_F(StartupTest, PlainLinesAfterAutoexecAreNotRed) {
+  Console& console = *engine->console;
+  EXPECT_FLOAT_EQ(console.GetColor().g, 1.0f);
+  const std::int32_t before = console.GetLineCount();
+  engine->ExecuteConsoleCommand("loadscene(startup.ini)");
+  bool sawLoad = false;
+  for (std::int32_t i = before; i < console.GetLineCount(); ++i) {
+    const ConsoleLine& line = console.GetLine(i);
+    if (std::string(line.text.GetText()) != "Processing file startup.ini") continue;
+    sawLoad = true;
+    EXPECT_FLOAT_EQ(line.color.r, 1.0f);
+    EXPECT_FLOAT_EQ(line.color.g, 1.0f);
+    EXPECT_FLOAT_EQ(line.color.b, 1.0f);
+  }
+  EXPECT_TRUE(sawLoad);
+}
+
 // Lines given with --exec run after "autoexec.cfg" as if they were its last lines: in order,
 // and nested command files stop at the same depth as from the file.
 class ExecLinesTest : public GameTest {

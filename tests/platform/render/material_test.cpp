@@ -61,6 +61,30 @@ TEST_F(MaterialTest, StatePersistsAndCopyTakesColourBlendTextureAndTransparency)
   EXPECT_EQ(copy->GetLayerTexture(RenderMaterial::Reflection), nullptr);
 }
 
+// A model made from a loaded one copies its materials whole: an unlit sky face (colour 0, lit
+// only by bcolor, seen from inside) must not come out black or culled.
+TEST_F(MaterialTest, ASurfaceCopyTakesEverythingButTheName) {
+  RenderMaterial* sky = r_->CreateMaterial("sky-px");
+  RenderTexture* t = r_->CreateTexture(4, 4, 0);
+  sky->SetColor({0.0f, 0.0f, 0.0f});
+  sky->SetBColor({1.0f, 1.0f, 1.0f});
+  sky->SetTwoSidedWireframe(true, false);
+  sky->SetLevel(0.25f);
+  sky->SetGlowAmount(0.3f);
+  sky->SetTexture(t);
+  sky->SetReflectionTexture(t, 0, 3, 0.5f);
+  RenderMaterial* copy = r_->CreateMaterial("sky-px copy");
+  copy->CopySurfaceFrom(*sky);
+  EXPECT_STREQ(copy->GetName(), "sky-px copy");
+  EXPECT_FLOAT_EQ(copy->GetColor().r, 0.0f);
+  EXPECT_FLOAT_EQ(copy->GetBColor().g, 1.0f);
+  EXPECT_TRUE(copy->IsTwoSided());
+  EXPECT_FLOAT_EQ(copy->GetLevel(), 0.25f);
+  EXPECT_FLOAT_EQ(copy->GetGlowAmount(), 0.3f);
+  EXPECT_EQ(copy->GetTexture(), t);
+  EXPECT_EQ(copy->GetLayerTexture(RenderMaterial::Reflection), t);
+}
+
 TEST_F(MaterialTest, AReleasedTextureLivesOnWhileAMaterialUsesIt) {
   RenderMaterial* m = r_->CreateMaterial("m");
   RenderTexture* t = r_->LoadTexture("nothing-here.png", 1, 0, 0);
