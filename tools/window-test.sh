@@ -27,8 +27,8 @@
 #   campaign_fight   the first mission's fight, with a joystick from the input script (its
 #           button held, its stick pushed in cycles), in an 800x600 layout full screen over a
 #           small X screen (software GL draws it quickly): New game, flight with the HUD, the
-#           stick turns the craft, the system map, the autopilot's cruise to the Aurin gate
-#           (time sped up), the raider scout shot down by the stick's button (the fight heard),
+#           stick turns the craft, the system map, the autopilot's cruise to the Aurin gate,
+#           the raider scout shot down by the stick's button (the fight heard),
 #           F11's Exit ends the game with 0.
 #   campaign_travel  the same start: New game, the cruise to the Aurin gate, a jump through
 #           it to Aurin, F11's Exit.
@@ -83,13 +83,13 @@ cleanup() {
     # The window as it was when the test failed.
     [ -n "${win:-}" ] && xwd -silent -id "$win" -out "$work/failed.xwd" 2>/dev/null &&
       "$probe" png "$work/failed.xwd" "$shots/failed.png" && echo "the window: $shots/failed.png" >&2
-    # The whole output beside the kept dumps.
-    [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$shots/" 2>/dev/null
     echo "--- last lines of the game's output" >&2
     grep -v '^zObject' "$work/game.out" | tail -n 15 >&2
     tail -n 15 "$work/game.err" >&2
   fi
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  # The game's whole output beside the kept dumps.
+  [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$shots/" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work/dumps" "$work/game.wav"
   [ "$shots" = "$work/shots" ] && rm -rf "$work"
@@ -845,19 +845,16 @@ check_system_map() {
 }
 
 # Y seven times: the Aurin gate approach (past the wingman, the Heron pair, the carrier and the
-# two other gates' approaches); P: the autopilot cruises there on the hyperdrive, with time sped
-# up (F8) for the cruise and back to normal (F7) at the gate (battle stations, which the raider
-# scout there brings on, also bring it back).
+# two other gates' approaches); P: the autopilot cruises there on the hyperdrive. Time keeps its
+# pace: sped up (F8) on a slow frame rate, the craft dropped out of the cruise onto the gate
+# approach's beacon and destroyed it, and the objective could not complete.
 cruise_to_aurin_gate() {
   local arrived
   arrived=$(count_lines "Event complete: Fly to the Aurin gate approach")
   press_times y 7
   dump cruise-target
   press p
-  sleep 0.4
-  press F8
   wait_for_line 180 "Event complete: Fly to the Aurin gate approach" "$arrived"
-  press F7
   dump aurin-gate-approach
   note "the autopilot cruised to the Aurin gate approach"
 }
