@@ -379,6 +379,9 @@ void Hyperdrive::SpawnCloud(bool exit) {
   const Vector up = owner_->GetUpAxis();
   auto* cloud = new WorldObject();
   cloud->Clone(prototype);
+  // A copy leaves "targetable" out: the clouds keep the prototype's, so that the configuration's
+  // "targetable=0" makes them scenery rather than targets labelled with their inner name.
+  if (WorldObject* original = AsWorld(prototype)) cloud->SetTargetable(original->GetTargetable());
   cloud->SetScale(radius * 0.1f, radius * 0.1f, radius * 0.1f);
   const float sigma = exit ? 1.0f : -1.0f;
   cloud->SetPosition(Position::AddVector(owner_->GetPosition(), forward, -(radius * sigma)));

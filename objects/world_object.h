@@ -252,6 +252,7 @@ class WorldObject : public WorldObjectPort {
   void SetInShadow(bool on) { inShadow_ = on; }
   float GetSpeed() const { return speed_; }
   std::int32_t GetTargetable() const { return targetable_; }
+  void SetTargetable(std::int32_t value) { targetable_ = value; }
   float GetExplosiveStrength() const { return explosiveStrength_; }
   zObject* GetExplosion() const { return explosion_; }
   std::int32_t GetChildDependencyLevel() const { return childDependencyLevel_; }

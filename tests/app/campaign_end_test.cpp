@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "cockpit/hud/message_window.h"
-#include "craft/craft.h"
 #include "engine/core/engine.h"
-#include "platform/input/scripted_input.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "ui/widgets/image_widget.h"
@@ -23,31 +21,10 @@ namespace campaign_end {
 constexpr int kA = 30, kM = 50, kP = 25, kU = 22, kY = 21, kTwo = 3, kSpace = 57;
 constexpr std::uint32_t kSecond = 1000;
 
-bool Completed(const std::string& description) {
-  const Objective* objective = played::FindObjective(description);
-  return objective && objective->IsCompleted();
-}
-
 // The text the screen shows in its middle now (a notice, a line of the end message); empty
 // when none.
 std::string ShownMessage() {
   return gEngine->screenMessages.empty() ? "" : gEngine->screenMessages.front().text.GetText();
-}
-
-// The full name of the player craft's target; empty without one.
-std::string TargetName() {
-  Craft* player = AsCraftObject(gEngine->playerCraft);
-  WorldObject* target = player ? player->GetTarget() : nullptr;
-  return target ? target->GetFullName() : "";
-}
-
-// The key held down for the time.
-void Hold(played::GameDriver& game, int code, std::uint32_t ms) {
-  plat::input::ScriptedInput input;
-  input.KeyDown(code);
-  game.RunFor(ms);
-  input.KeyUp(code);
-  game.RunFor(3 * played::GameDriver::kStepMs);
 }
 
 TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu) {
@@ -63,25 +40,27 @@ TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu
 
   // To the carrier as the first mission taught: Y until Vessen Prime is the target, then the
   // autopilot (P) flies to its high orbit, where the carrier waits.
-  for (int press = 0; press < 12 && TargetName() != "Vessen Prime"; ++press) {
+  for (int press = 0; press < 12 && played::PlayerTargetName() != "Vessen Prime"; ++press) {
     game.PressKey(kY);
   }
-  ASSERT_EQ(TargetName(), "Vessen Prime");
+  ASSERT_EQ(played::PlayerTargetName(), "Vessen Prime");
   game.PressKey(kP);
   ASSERT_TRUE(
-      game.RunUntil([&] { return Completed("Reach the Vigilant at high orbit"); }, 30 * kSecond));
+      game.RunUntil([&] { return played::ObjectiveCompleted("Reach the Vigilant at high orbit"); },
+                    30 * kSecond));
 
   // The battle: hostile craft only (M), full throttle, then again and again the nearest raider
   // (U) under the missiles (2, SPACE held), until the last wave is broken.
   game.PressKey(kM);
-  Hold(game, kA, 3 * kSecond);
-  while (!Completed("Hold the line at the Vigilant") && game.NowMs() < 6 * 60 * kSecond) {
+  game.HoldKey(kA, 3 * kSecond);
+  while (!played::ObjectiveCompleted("Hold the line at the Vigilant") &&
+         game.NowMs() < 6 * 60 * kSecond) {
     ASSERT_TRUE(game.Flying()) << "the player's craft was shot down";
     game.PressKey(kU);
     game.PressKey(kTwo);
-    Hold(game, kSpace, 8 * kSecond);
+    game.HoldKey(kSpace, 8 * kSecond);
   }
-  ASSERT_TRUE(Completed("Hold the line at the Vigilant"));
+  ASSERT_TRUE(played::ObjectiveCompleted("Hold the line at the Vigilant"));
 
   // The debriefing, once the radio has said the battle is won: Skarn's fate first, then the
   // last words, which end the campaign.
@@ -95,7 +74,8 @@ TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu
   ASSERT_TRUE(
       game.RunUntil([&] { return game.Shows("Kestrel flight standing by."); }, 30 * kSecond));
   ASSERT_TRUE(game.Click("Kestrel flight standing by."));
-  ASSERT_TRUE(game.RunUntil([&] { return Completed("Report to Captain Marr"); }, 30 * kSecond));
+  ASSERT_TRUE(game.RunUntil([&] { return played::ObjectiveCompleted("Report to Captain Marr"); },
+                            30 * kSecond));
   // The answer ended it, not the minute the debriefing waits at most.
   EXPECT_LT(game.NowMs() - debriefing, 60 * kSecond);
 

@@ -77,27 +77,29 @@ TEST(DemoCampaign, TheConvoyReachesHighOrbitBeforeTheRaidersStrike) {
 }
 
 // The raid and the pursuit: a stand-in mission sends the events the player's flight would (the
-// Aurin gate approach reached, the jump to Aurin, the field edge, the jump back to Vessen, which
-// arrives at the gate and at no nav point) once the relief has come; the pursuit's steps
-// complete in order and the last mission loads.
+// Aurin gate approach reached, the jump into hyperspace, the Aurin portal reached there, the jump
+// through it to Aurin, the field edge, the jump back to Vessen through the Vessen portal) once
+// the relief has come; the pursuit's steps complete in order and the last mission loads.
 TEST(DemoCampaign, ThePursuitEndsBackInVessenAndLoadsTheLastMission) {
+  const auto arrive = [](const char* system, const char* place) {
+    return std::string("call set_event_param(\"player_arrive_starsystem\", \"") + system +
+           "\");\ncall set_event_param(\"player_arrive_to_name\", \"" + place +
+           "\");\ncall objective_event(\"player_arrive\");\ncall wait(2);\n";
+  };
+  const auto jump = [](const char* world) {
+    return std::string("call set_event_param(\"player_jump_to\", \"") + world +
+           "\");\ncall objective_event(\"player_jump\");\ncall wait(2);\n";
+  };
   const std::string flight =
       "type=objective\nname=flight\ndescription=Flight\nopen=1\nSCRIPT=on_open\n"
-      "call wait(95);\n"
-      "call set_event_param(\"player_arrive_starsystem\", \"vessen\");\n"
-      "call set_event_param(\"player_arrive_to_name\", \"jp1np\");\n"
-      "call objective_event(\"player_arrive\");\ncall wait(2);\n"
-      "call set_event_param(\"player_jump_to\", \"aurin\");\n"
-      "call objective_event(\"player_jump\");\ncall wait(2);\n"
-      "call set_event_param(\"player_arrive_starsystem\", \"aurin\");\n"
-      "call set_event_param(\"player_arrive_to_name\", \"nav1\");\n"
-      "call objective_event(\"player_arrive\");\ncall wait(2);\n"
-      "call set_event_param(\"player_jump_to\", \"vessen\");\n"
-      "call objective_event(\"player_jump\");\nEND SCRIPT\n";
+      "call wait(95);\n" +
+      arrive("vessen", "jp1np") + jump("hyperspace") + arrive("hyperspace", "aurin") +
+      jump("aurin") + arrive("aurin", "nav1") + jump("hyperspace") + jump("vessen") +
+      "END SCRIPT\n";
   const GameRun run = RunOnCopy({{"scripts/missions/flight.ini", flight}}, "",
                                 "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
                                 "--exec \"loadmission(missions.demo3)\" --exec "
-                                "\"loadmission(missions.flight)\" --frames 5500");
+                                "\"loadmission(missions.flight)\" --frames 6000");
   const std::size_t flown = run.output.find("Loading mission missions.flight\n");
   ASSERT_NE(flown, std::string::npos) << run.output;
   ExpectCleanRunWithLinesInOrder(
@@ -105,7 +107,11 @@ TEST(DemoCampaign, ThePursuitEndsBackInVessenAndLoadsTheLastMission) {
       {"Event complete: Hold out against the raiders\n",
        "Event open: Pursue the raiders into Aurin\n",
        "Event complete: Cruise to the Aurin gate approach\n",
-       "Event complete: Jump through the gate to Aurin\n", "Event complete: Find the raider fleet",
+       "Event complete: Jump through the Aurin gate into hyperspace\n",
+       "Event complete: Find the raider fleet on the star map and fly to its portal\n",
+       "Event complete: Jump through the Aurin portal\n",
+       "Event complete: Fly to the Aurin field edge, where the raiders gather\n",
+       "Event complete: The fleet is bound for Vessen: back to Vessen through hyperspace\n",
        "Event complete: Pursue the raiders into Aurin\n", "Loading mission missions.demo4\n",
        "Event open: Hold the line at the Vigilant\n"},
       flown);

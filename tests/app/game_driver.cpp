@@ -15,34 +15,45 @@
 #include "platform/win/exit.h"
 #include "platform/win/options.h"
 #include "platform/win/process_memory.h"
+#include "ui/styles/ui_style.h"
 #include "ui/widgets/button.h"
 
 namespace played {
 
 namespace {
 
-// The widget, or a child of it, that is a visible, enabled button with the caption.
-Button* FindButton(UIWidgetPort* widget, std::string_view caption) {
+// The widget, or a child of it, that is a visible, enabled button the test accepts.
+Button* FindButton(UIWidgetPort* widget, const std::function<bool(const Button&)>& wanted) {
   if (!widget || !widget->IsVisible()) return nullptr;
   if (widget->GetTypeCode() == Button::kTypeCode) {
     auto* button = static_cast<Button*>(widget);
-    if (caption == button->GetText() && !button->IsDisabled()) return button;
+    if (wanted(*button) && !button->IsDisabled()) return button;
   }
   zObject** children = widget->GetChildren();
   for (std::int32_t i = 0; i < widget->GetChildCount(); ++i) {
     zObject* child = children[i];
     if (!child || child->GetTypeCode() / 1000 != 2) continue;
-    if (Button* found = FindButton(static_cast<UIWidgetPort*>(child), caption)) return found;
+    if (Button* found = FindButton(static_cast<UIWidgetPort*>(child), wanted)) return found;
+  }
+  return nullptr;
+}
+
+Button* FindOnScreen(const std::function<bool(const Button&)>& wanted) {
+  if (!gEngine) return nullptr;
+  for (UIWidgetPort* window : gEngine->windows) {
+    if (Button* found = FindButton(window, wanted)) return found;
   }
   return nullptr;
 }
 
 Button* FindOnScreen(std::string_view caption) {
-  if (!gEngine) return nullptr;
-  for (UIWidgetPort* window : gEngine->windows) {
-    if (Button* found = FindButton(window, caption)) return found;
-  }
-  return nullptr;
+  return FindOnScreen([caption](const Button& button) { return caption == button.GetText(); });
+}
+
+Button* FindStyledOnScreen(std::string_view style) {
+  return FindOnScreen([style](const Button& button) {
+    return button.style && style == button.style->name.GetText();
+  });
 }
 
 }  // namespace
@@ -98,33 +109,65 @@ void GameDriver::RunFor(std::uint32_t ms) {
 
 bool GameDriver::Shows(const char* caption) { return FindOnScreen(caption) != nullptr; }
 
-bool GameDriver::Click(const char* caption) {
-  plat::input::ScriptedInput input;
+// Moves the pointer onto the button's middle, as often as the button moves with it, and clicks.
+bool GameDriver::ClickButton(const std::function<Button*()>& find) {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    Button* button = FindOnScreen(caption);
+    Button* button = find();
     if (!button) return false;
     const std::int32_t x = button->GetScreenX() + button->GetWidth() / 2;
     const std::int32_t y = button->GetScreenY() + button->GetHeight() / 2;
-    const Vector2D& pointer = gEngine->mousePosition;
-    const int dx = x - static_cast<int>(std::lround(pointer.x));
-    const int dy = y - static_cast<int>(std::lround(pointer.y));
-    if (dx == 0 && dy == 0) {
-      input.Button(0, true);
-      RunFor(3 * kStepMs);
-      input.Button(0, false);
-      RunFor(3 * kStepMs);
-      return true;
-    }
-    input.MouseMove(dx, dy);
-    RunFor(2 * kStepMs);
+    if (MovePointerTo(x, y)) return ClickHere();
   }
   return false;
+}
+
+bool GameDriver::Click(const char* caption) {
+  return ClickButton([caption] { return FindOnScreen(std::string_view(caption)); });
+}
+
+bool GameDriver::ClickStyled(const char* style) {
+  return ClickButton([style] { return FindStyledOnScreen(style); });
+}
+
+bool GameDriver::ClickAt(int x, int y) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (MovePointerTo(x, y)) return ClickHere();
+  }
+  return false;
+}
+
+bool GameDriver::MovePointerTo(int x, int y) {
+  const Vector2D& pointer = gEngine->mousePosition;
+  const int dx = x - static_cast<int>(std::lround(pointer.x));
+  const int dy = y - static_cast<int>(std::lround(pointer.y));
+  if (dx == 0 && dy == 0) return true;
+  plat::input::ScriptedInput input;
+  input.MouseMove(dx, dy);
+  RunFor(2 * kStepMs);
+  return false;
+}
+
+bool GameDriver::ClickHere() {
+  plat::input::ScriptedInput input;
+  input.Button(0, true);
+  RunFor(3 * kStepMs);
+  input.Button(0, false);
+  RunFor(3 * kStepMs);
+  return true;
 }
 
 void GameDriver::PressKey(int code) {
   plat::input::ScriptedInput input;
   input.KeyDown(code);
   RunFor(3 * kStepMs);
+  input.KeyUp(code);
+  RunFor(3 * kStepMs);
+}
+
+void GameDriver::HoldKey(int code, std::uint32_t ms) {
+  plat::input::ScriptedInput input;
+  input.KeyDown(code);
+  RunFor(ms);
   input.KeyUp(code);
   RunFor(3 * kStepMs);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class Button;
 class MainLoop;
 
 namespace played {
@@ -37,13 +38,24 @@ class GameDriver {
   bool Shows(const char* caption);
   // Moves the pointer onto that button and clicks it; false when the screen does not show it.
   bool Click(const char* caption);
+  // The same for the button drawn in the style (a picture button without a caption).
+  bool ClickStyled(const char* style);
+  // Moves the pointer to the screen point and clicks there; false when it cannot get there.
+  bool ClickAt(int x, int y);
   // Presses and releases the key (DirectInput scan code).
   void PressKey(int code);
+  // Holds the key down for the time, then releases it.
+  void HoldKey(int code, std::uint32_t ms);
 
   bool AtMainMenu();    // the menu state with the main menu's New game button
   bool Flying() const;  // the game state with a player craft
 
  private:
+  bool ClickButton(const std::function<Button*()>& find);
+  // True when the pointer is there; otherwise moves it by the difference (one step of the loop).
+  bool MovePointerTo(int x, int y);
+  bool ClickHere();
+
   std::unique_ptr<MainLoop> loop_;
   bool ended_ = false;
 };

@@ -18,11 +18,6 @@ namespace mission_restart {
 constexpr int kK = 37, kLeftAlt = 56, kF11 = 87;
 constexpr std::uint32_t kSeconds = 1000;
 
-bool Open(const char* description) {
-  const Objective* objective = played::FindObjective(description);
-  return objective && objective->IsOpen();
-}
-
 struct RestartCase {
   const char* mission;    // the mission the player dies in
   const char* objective;  // its first objective
@@ -40,7 +35,8 @@ TEST_P(MissionRestart, RestartBringsTheMissionsObjectivesBackAndNewGameTheFirstM
   game.RunFor(2 * kSeconds);
   gEngine->ExecuteConsoleCommand(
       (std::string("loadmission(missions.") + mission.mission + ")").c_str());
-  ASSERT_TRUE(game.RunUntil([&] { return Open(mission.objective); }, 10 * kSeconds));
+  ASSERT_TRUE(
+      game.RunUntil([&] { return played::ObjectiveOpen(mission.objective); }, 10 * kSeconds));
   game.RunFor(2 * kSeconds);
 
   // Shot down: the death menu, usable after a few seconds.
@@ -54,16 +50,16 @@ TEST_P(MissionRestart, RestartBringsTheMissionsObjectivesBackAndNewGameTheFirstM
   ASSERT_TRUE(game.Click("Restart"));
   ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSeconds));
   game.RunFor(2 * kSeconds);
-  EXPECT_TRUE(Open(mission.objective));
-  EXPECT_FALSE(Open(kFirstMission));
+  EXPECT_TRUE(played::ObjectiveOpen(mission.objective));
+  EXPECT_FALSE(played::ObjectiveOpen(kFirstMission));
 
   // F11, Quit to main menu, New game: the campaign from its start.
   game.PressKey(kF11);
   ASSERT_TRUE(game.Click("Quit to main menu"));
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 10 * kSeconds));
   ASSERT_TRUE(game.Click("New game"));
-  ASSERT_TRUE(game.RunUntil([&] { return Open(kFirstMission); }, 30 * kSeconds));
-  EXPECT_FALSE(Open(mission.objective));
+  ASSERT_TRUE(game.RunUntil([&] { return played::ObjectiveOpen(kFirstMission); }, 30 * kSeconds));
+  EXPECT_FALSE(played::ObjectiveOpen(mission.objective));
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 

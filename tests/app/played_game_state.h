@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "craft/craft.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "mission/objective.h"
@@ -27,6 +28,23 @@ inline Objective* FindObjective(const std::string& description) {
     for (Objective* child : objective->GetSubObjectives()) pending.push_back(child);
   }
   return nullptr;
+}
+
+inline bool ObjectiveOpen(const std::string& description) {
+  const Objective* objective = FindObjective(description);
+  return objective && objective->IsOpen();
+}
+
+inline bool ObjectiveCompleted(const std::string& description) {
+  const Objective* objective = FindObjective(description);
+  return objective && objective->IsCompleted();
+}
+
+// The full name of the player craft's target; empty without one.
+inline std::string PlayerTargetName() {
+  Craft* player = AsCraftObject(gEngine->playerCraft);
+  WorldObject* target = player ? player->GetTarget() : nullptr;
+  return target ? target->GetFullName() : "";
 }
 
 // The lines the console holds that report a problem (game_run.h's ProblemLines).

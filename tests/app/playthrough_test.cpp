@@ -21,10 +21,13 @@ constexpr int kP = 25, kY = 21, kU = 22, kM = 50, kK = 37, kB = 48, kTwo = 3, kS
 // centred on the 1024 x 768 layout).
 constexpr int kMenuX = 506, kNewGameY = 243, kRestartY = 408;
 
-// Seven presses of Y step to the destination, the autopilot takes the craft there, time runs
-// fast for the cruise (F8) and normal again. From the launch the seventh target is the Aurin
-// gate approach (past the wingman, the other fighters, the carrier and the two other nav
-// points); from the gate it is Vessen Prime, whose high orbit the autopilot flies to.
+// Seven presses of Y step to the destination and the autopilot (P) takes the craft there, with
+// F8 for fast time during the cruise. The second F8 switches the time scale over once more: back
+// to normal when the cruise ran fast to its end, but fast again when battle stations (hostile
+// craft seen on the way) had already put time back to normal; so a caller that needs normal time
+// afterwards presses F7. From the launch the seventh target is the Aurin gate approach (past the
+// wingman, the other fighters, the carrier and the two other nav points); from the gate it is
+// Vessen Prime, whose high orbit the autopilot flies to.
 void CruiseToTheSeventhTarget(ScriptedPlay& play) {
   for (int press = 0; press < 7; ++press) play.Key(kY).Wait(200);
   play.Key(kP).Wait(200).Key(kF8).Wait(2500).Key(kF8);

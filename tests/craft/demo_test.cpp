@@ -17,6 +17,7 @@
 #include "tests/craft/demo_fixture.h"
 #include "world/dimension.h"
 #include "world/galaxy.h"
+#include "world/nav_point.h"
 #include "world/star_system.h"
 #include "world/world_factories.h"
 
@@ -128,11 +129,13 @@ TEST_F(HyperdriveDemoTest, TheFighterHopsAcrossTheProvingGroundInFivePlusTwoSeco
   EXPECT_EQ(fighter->autopilotDrive->GetState(), AutopilotDrive::kIdle);
   EXPECT_LT(fighter->GetDistanceToPosition(destination), 1000.0);
   EXPECT_EQ(drive->GetFirstTunnel(), nullptr);
-  // The entry and exit clouds stand in the world with the generated cloud model.
+  // The entry and exit clouds stand in the world with the generated cloud model, as scenery no
+  // one can target (their inner name would be the label).
   std::int32_t clouds = 0;
   for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
     WorldObject* object = world->GetObjectAt(i);
     if (object && std::string(object->GetName()) == "hspcp" && object->GetModelCount() > 0) {
+      EXPECT_EQ(object->GetTargetable(), 0);
       ++clouds;
     }
   }
@@ -192,6 +195,13 @@ TEST_F(AutopilotDemoTest, TheRouteFromTheProvingGroundToBelvasPassesThroughHyper
 }
 
 TEST_F(AutopilotDemoTest, AGateStraightToTheTargetIsTakenWithoutHyperspace) {
+  // The demo galaxy's gates lead into hyperspace: the Proving Ground's gate is made one that leads
+  // straight to Vessen, as a star-system file may write it.
+  JumpPoint* gate = AsJumpPoint(fighter->GetWorld()->FindObjectByName("jp1"));
+  ASSERT_NE(gate, nullptr);
+  gate->destinationSystem = FindStarSystem("vessen");
+  gate->destinationSystemName = "vessen";
+  gate->destinationJumpPointName = "jp1";
   EXPECT_FALSE(Fly("vessen"));
   auto* arrived = static_cast<Dimension*>(engine->pendingDimension);
   ASSERT_NE(arrived, nullptr);

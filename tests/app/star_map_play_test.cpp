@@ -1,0 +1,189 @@
+// The demo galaxy's way between star systems, played in this process with keys and clicks: every
+// gate leads into hyperspace at its own system's portal and every portal out to its system's
+// "jp1"; and the third mission's pursuit as its radio lines teach it: T and J through the Aurin
+// gate into hyperspace, the function panel's tactical button opens the star map, a click on
+// Aurin (in the raiders' ring) targets its portal, "Engage autopilot" flies there, which finds
+// the raider fleet, and J jumps on into Aurin. The clock runs in fixed steps and the random
+// generator is seeded.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ai/worldsim/affiliation_manager.h"
+#include "ai/worldsim/fleet.h"
+#include "ai/worldsim/sim_affiliation.h"
+#include "cockpit/cockpit_state.h"
+#include "cockpit/maps/star_map.h"
+#include "craft/craft.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_state.h"
+#include "tests/app/game_driver.h"
+#include "tests/app/played_game_state.h"
+#include "world/dimension.h"
+#include "world/galaxy.h"
+#include "world/nav_point.h"
+#include "world/star_system.h"
+
+namespace star_map_play {
+
+// DirectInput scan codes of the keys the player presses.
+constexpr int kA = 30, kJ = 36, kM = 50, kP = 25, kT = 20, kU = 22, kY = 21, kTwo = 3, kSpace = 57,
+              kF8 = 66;
+constexpr std::uint32_t kSecond = 1000;
+
+Dimension* CurrentWorld() { return gEngine ? AsDimension(gEngine->currentDimension) : nullptr; }
+
+std::string CurrentWorldName() {
+  Dimension* world = CurrentWorld();
+  return world ? world->GetName() : "";
+}
+
+bool StarMapShown() { return GameState == kStateMapView && StateView == TheStarMap; }
+
+// The gates of each star system of the galaxy: every one leads into hyperspace and arrives at the
+// portal named after its own system, which leads back out to the system's "jp1".
+struct GalaxyRoute {
+  const char* system;
+  std::vector<const char*> gates;
+};
+
+class GalaxyRoutes : public ::testing::TestWithParam<GalaxyRoute> {};
+
+TEST_P(GalaxyRoutes, GatesLeadIntoHyperspaceAndItsPortalLeadsBackToTheFirstGate) {
+  const GalaxyRoute& route = GetParam();
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  Dimension* system = StarSystemDimension(route.system);
+  ASSERT_NE(system, nullptr);
+  Dimension* hyperspace = system->GetHyperspaceLink();
+  ASSERT_NE(hyperspace, nullptr);
+  EXPECT_TRUE(hyperspace->hyperspace);
+  std::vector<std::string> gates;
+  for (std::int32_t i = 0; i < system->GetTableCount(); ++i) {
+    JumpPoint* gate = AsJumpPoint(system->GetObjectAt(i));
+    if (!gate) continue;
+    gates.emplace_back(gate->GetName());
+    EXPECT_STREQ(gate->destinationSystemName.GetText(), "hyperspace") << gate->GetName();
+    EXPECT_STREQ(gate->destinationJumpPointName.GetText(), route.system) << gate->GetName();
+  }
+  EXPECT_EQ(gates, std::vector<std::string>(route.gates.begin(), route.gates.end()));
+  JumpPoint* portal = AsJumpPoint(hyperspace->FindObjectByName(route.system));
+  ASSERT_NE(portal, nullptr);
+  EXPECT_STREQ(portal->destinationSystemName.GetText(), route.system);
+  EXPECT_STREQ(portal->destinationJumpPointName.GetText(), "jp1");
+  EXPECT_NE(AsJumpPoint(system->FindObjectByName("jp1")), nullptr);
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoGalaxy, GalaxyRoutes,
+                         ::testing::Values(GalaxyRoute{"vessen", {"jp1", "jp2", "jp3"}},
+                                           GalaxyRoute{"aurin", {"jp1", "jp2"}},
+                                           GalaxyRoute{"belvas", {"jp1", "jp2"}},
+                                           GalaxyRoute{"provingground", {"jp1"}}),
+                         [](const auto& info) { return std::string(info.param.system); });
+
+// Presses the key until the player's target has the full name; false when it never has.
+bool TargetBy(played::GameDriver& game, int key, const std::string& fullName) {
+  for (int press = 0; press < 20 && played::PlayerTargetName() != fullName; ++press) {
+    game.PressKey(key);
+  }
+  return played::PlayerTargetName() == fullName;
+}
+
+TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) {
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  // The third mission's campaign, started as New game starts the first.
+  for (const char* line :
+       {"loadcampaign(demo3)", "setcontext(game)", "setplayer(plyr1)", "unloadmenu"}) {
+    gEngine->ExecuteConsoleCommand(line);
+  }
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 10 * kSecond));
+
+  // The raid: hostile craft only (M), full throttle (A), then again and again the nearest raider
+  // (U) under the missiles (2, SPACE held) until the relief comes.
+  game.RunFor(3 * kSecond);
+  game.PressKey(kM);
+  game.HoldKey(kA, 3 * kSecond);
+  const std::uint32_t raidEnd = game.NowMs() + 150 * kSecond;
+  while (!played::ObjectiveCompleted("Hold out against the raiders") && game.NowMs() < raidEnd) {
+    ASSERT_TRUE(game.Flying()) << "the player's craft was shot down at " << game.NowMs();
+    game.PressKey(kU);
+    game.PressKey(kTwo);
+    game.HoldKey(kSpace, 4 * kSecond);
+  }
+  ASSERT_TRUE(played::ObjectiveCompleted("Hold out against the raiders"));
+  game.PressKey(kM);
+
+  // The Aurin gate approach by Y and the autopilot (P); time runs fast on the way (F8).
+  ASSERT_TRUE(game.RunUntil(
+      [&] { return played::ObjectiveOpen("Cruise to the Aurin gate approach"); }, 10 * kSecond));
+  ASSERT_TRUE(TargetBy(game, kY, "Aurin gate approach"));
+  game.PressKey(kP);
+  game.PressKey(kF8);
+  ASSERT_TRUE(
+      game.RunUntil([&] { return played::ObjectiveCompleted("Cruise to the Aurin gate approach"); },
+                    120 * kSecond));
+
+  // T to the gate, J: into hyperspace, beside the Vessen portal.
+  ASSERT_TRUE(TargetBy(game, kT, "Aurin gate to hyperspace"));
+  game.PressKey(kJ);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        return played::ObjectiveCompleted("Jump through the Aurin gate into hyperspace") &&
+               game.Flying() && CurrentWorldName() == "hyperspace";
+      },
+      10 * kSecond));
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        return played::ObjectiveOpen("Find the raider fleet on the star map and fly to its portal");
+      },
+      5 * kSecond));
+
+  // The tactical button opens the star map in hyperspace. The raiders' home fleet is at Aurin,
+  // which the map rings in their colour.
+  ASSERT_TRUE(game.ClickStyled("button-fp-tactical"));
+  ASSERT_TRUE(game.RunUntil(StarMapShown, 2 * kSecond));
+  StarSystem* aurin = FindStarSystem("aurin");
+  ASSERT_NE(aurin, nullptr);
+  const SimAffiliation* raiders = nullptr;
+  for (const SimAffiliation* side : CurrentWorldSimulation()->GetAffiliations()) {
+    if (std::string(side->GetName()) == "raiders") raiders = side;
+  }
+  ASSERT_NE(raiders, nullptr);
+  ASSERT_NE(raiders->homeFleet, nullptr);
+  EXPECT_EQ(raiders->homeFleet->starSystem, aurin);
+
+  // A click on Aurin's marker selects it and targets its portal; Engage autopilot flies there.
+  game.RunFor(2 * kSecond);
+  WorldObject* portal = AsWorld(CurrentWorld()->FindObjectByName("aurin"));
+  ASSERT_NE(portal, nullptr);
+  const Vector2D at = TheStarMap->ProjectToMap(portal->GetPosition());
+  ASSERT_TRUE(game.ClickAt(static_cast<int>(at.x), static_cast<int>(at.y)));
+  EXPECT_EQ(TheStarMap->GetSelected(), aurin);
+  EXPECT_EQ(played::PlayerTargetName(), "Aurin");
+  ASSERT_TRUE(game.Click("Engage autopilot"));
+  EXPECT_FALSE(StarMapShown());
+  game.PressKey(kF8);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        return played::ObjectiveCompleted(
+            "Find the raider fleet on the star map and fly to its portal");
+      },
+      120 * kSecond));
+
+  // J at the portal: on into Aurin, at its first gate.
+  game.PressKey(kJ);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        return played::ObjectiveCompleted("Jump through the Aurin portal") && game.Flying() &&
+               CurrentWorldName() == "aurin";
+      },
+      10 * kSecond));
+  EXPECT_TRUE(played::ObjectiveOpen("Fly to the Aurin field edge, where the raiders gather"));
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+}  // namespace star_map_play
