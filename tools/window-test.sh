@@ -31,7 +31,8 @@
 #           the raider scout shot down by the stick's button (the fight heard),
 #           F11's Exit ends the game with 0.
 #   campaign_travel  the same start: New game, the cruise to the Aurin gate, a jump through
-#           it to Aurin, F11's Exit.
+#           it into hyperspace, the star map there (the systems' connections and the sides'
+#           fleets' rings), F11's Exit.
 #   campaign_death   the intro's picture, Options at 800x600 (the menu's music heard), New
 #           game, death and the death menu's Restart, docking in the carrier, Quit to main
 #           menu, Quit.
@@ -881,9 +882,9 @@ shoot_down_scout() {
   note "the joystick's button shot the raider scout down"
 }
 
-# The gate to Aurin: T steps through what is near until J jumps (J acts only on a gate); the
-# next system's sky and the HUD show.
-jump_to_aurin() {
+# The Aurin gate: T steps through what is near until J jumps (J acts only on a gate); the gate
+# leads into hyperspace, whose sky and the HUD show.
+jump_into_hyperspace() {
   local before try
   before=$(count_lines "Event player_jump: ")
   jumped() { [ "$(count_lines "Event player_jump: ")" -gt "$before" ]; }
@@ -894,12 +895,43 @@ jump_to_aurin() {
     within 5 jumped && break
   done
   jumped || fail "T and J did not jump through the gate"
-  grep -q "^Processing file starsystems.aurin" "$work/game.out" || fail "the jump did not lead to Aurin"
-  wait_for 30 "the flight in Aurin" hud_shown jump-aurin
+  grep -q "^Processing file starsystems.hyperspace" "$work/game.out" ||
+    fail "the Aurin gate did not lead into hyperspace"
+  wait_for 30 "the flight in hyperspace" hud_shown jump-hyperspace
   local mean
-  read -r mean _ < <(region jump-aurin "${middle_region[@]}")
-  at_least "$mean" 3 || fail "jump-aurin: no sky where the picture belongs (luma $mean)"
-  note "T and J jumped through the gate to Aurin"
+  read -r mean _ < <(region jump-hyperspace "${middle_region[@]}")
+  at_least "$mean" 3 || fail "jump-hyperspace: no sky where the picture belongs (luma $mean)"
+  note "T and J jumped through the Aurin gate into hyperspace"
+}
+
+# In hyperspace the function panel's tactical button opens the star map: its buttons at the top
+# left (Exit lit) with its own Tactical button right of the others, no HUD; the star systems'
+# connections and the rings of the sides' home fleets drawn in green over the sky, the rings also
+# in the lower left corner, which no connection of the demo galaxy crosses. Exit returns.
+tint() {  # tint NAME LX LY LW LH HUE: per mille of the region's pixels of that hue
+  # shellcheck disable=SC2046
+  "$probe" tint "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5") "$6"
+}
+check_star_map() {
+  local lines rings
+  click_tactical
+  star_map_shown() {
+    dump star-map
+    local exit panel tactical
+    read -r _ exit < <(region star-map 12 12 80 14)
+    read -r panel _ < <(region star-map "${status_panel[@]}")
+    read -r _ tactical < <(region star-map 480 33 60 12)
+    echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
+    at_least "$exit" 15 && below "$panel" 15 && at_least "$tactical" 15
+  }
+  wait_for 30 "the star map" star_map_shown
+  lines=$(tint star-map 0 60 800 540 g)
+  rings=$(tint star-map 0 475 200 125 g)
+  note "the star map: green over the map $lines per mille, in its lower left corner $rings"
+  at_least "$lines" 3 || fail "the star map shows no connections (green $lines per mille)"
+  at_least "$rings" 4 || fail "the star map shows no fleets' rings in its lower left corner (green $rings per mille)"
+  leave_map
+  note "the tactical button opened the star map in hyperspace"
 }
 
 # Left Alt+K: the player's craft is lost; the death menu shows (its captions lit, no HUD) and its
@@ -983,7 +1015,7 @@ start_in_800x600() {
   layout_w=800
   layout_h=600
   realign_menu
-  wait_for 60 "the main menu" menu_fits campaign-menu
+  wait_for 120 "the main menu" menu_fits campaign-menu
 }
 
 # New game to flight: the first mission's first objective, the HUD's status panel.
@@ -1009,12 +1041,14 @@ run_campaign_fight() {
   exit_from_ingame_menu
 }
 
-# campaign_travel: New game, the cruise to the Aurin gate, the jump to Aurin; F11's Exit.
+# campaign_travel: New game, the cruise to the Aurin gate, the jump into hyperspace, the star map;
+# F11's Exit.
 run_campaign_travel() {
   start_in_800x600
   new_game_to_flight
   cruise_to_aurin_gate
-  jump_to_aurin
+  jump_into_hyperspace
+  check_star_map
   exit_from_ingame_menu
 }
 
