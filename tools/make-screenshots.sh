@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots: plays the real-window campaign cases (tools/window-test.sh) on
 # a screen of 1024x768 and keeps their pictures of the main menu, flight with the HUD, the
-# system map and a docking as PNG files in the folder given. Needs a build with the game and
+# system map, the star map in hyperspace and a docking as PNG files in the folder given. Needs a build with the game and
 # window_probe.
 #
 #   tools/make-screenshots.sh [--build DIR] [--display :N] FOLDER
@@ -26,7 +26,7 @@ shots=$(mktemp -d "${TMPDIR:-/tmp}/screenshots.XXXXXX")
 trap 'rm -rf "$shots"' EXIT
 # Each case in a window of 1024x768: campaign_fight full screen, campaign_death resized so once
 # Options applied 800x600. A case that fails keeps the pictures it took before.
-for case_name in campaign_death campaign_fight; do
+for case_name in campaign_death campaign_fight campaign_travel; do
   "$root/tools/window-test.sh" --screen 1024x768 --window 1024x768 "${args[@]}" --shots "$shots" \
     "$case_name" || echo "make-screenshots: $case_name did not finish; keeping the pictures it took" >&2
 done
@@ -36,6 +36,7 @@ pictures=(
   "campaign-menu-1024x768 main-menu"
   "flight flight-hud"
   "system-map system-map"
+  "star-map star-map"
   "docking docking"
 )
 status=0

@@ -679,10 +679,11 @@ wait_for_line() {  # wait_for_line SECONDS LINE_START BEFORE: until more lines s
 
 # The joystick's input script: its first button (fire) held from the first second to the end,
 # so the guns fire whenever battle stations are on (only with hostile craft near) and the fight
-# goes on until the target is lost; and in cycles of 20 s from the game's start the stick pushed
+# goes on until the target is lost; and in cycles of 40 s from the game's start the stick pushed
 # right (yaw) for half a second and, two seconds later, left as long, which stops most of the
-# turn (the craft turns on for a while after a push). The harness picks the cycle it measures.
-joy_cycle=20
+# turn (what is left of it dies down in the calm before the next push). The harness picks the
+# cycle it measures.
+joy_cycle=40
 write_joystick_script() {
   local t
   echo "1000 joy button 0 down" >"$work/joystick.txt"
@@ -693,16 +694,17 @@ write_joystick_script() {
     echo "$((t * 1000 + 3000)) joy axis 0 0"
   done >>"$work/joystick.txt"
 }
-# The start of the next cycle at least 2 s away.
+# The start of the next cycle at least 5 s away.
 next_joy_cycle() {
-  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 2) / c) + 1) * c }'
+  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 5) / c) + 1) * c }'
 }
 
 # The picture's middle (layout coordinates).
 middle_region=(200 120 400 300)
-# The sky between the message window and the HUD's panels, left of the radar and the system's
-# name (layout coordinates).
-sky_band=(0 95 640 345)
+# The sky between the message window and the middle of the picture (where the mission's titles
+# come and go and the crosshair stays), left of the radar and the system's name (layout
+# coordinates).
+sky_band=(0 95 640 175)
 # The player's status panel (its shield rings and frame).
 status_panel=(10 470 250 120)
 
@@ -744,34 +746,55 @@ check_flight() {
   wait_for 30 "the HUD to show again (left Alt+H)" hud_shown "$name-hud-again"
 }
 
-# The stick turns the craft: the sky's picture shifts sideways after the push, far more than
-# twice its drift in the second before (a turn given before, by the pointer or the last push,
-# ends only slowly). The turn is followed over dumps 0.4 s apart up to 2 s after the push (before
-# the stick's push the other way), each shift small enough to be found, and its largest sum
-# counts (the craft's turn swings, so its side is not checked): a slow frame rate sees the turn
-# late, a quick one far. The pointer rests in the picture's middle, where the mouse does not
-# steer.
+# The stick turns the craft: the sky's picture, followed over dumps taken one after another
+# (each shift small enough to be found; on a busy machine a dump takes over a second, so each is
+# timed), moves sideways after the push far from where its motion before would have taken it: a
+# turn given before (by the last push, of which the push the other way stops most, or the
+# pointer) goes on slowly. Two dumps before the push give that motion; the dumps up to 2.4 s
+# after the push (before the stick's push the other way) give the largest departure from it,
+# which must exceed win_w / 20 (the craft's turn swings, so its side is not checked; a slow
+# frame rate sees the turn late, a quick one far). The pointer rests in the picture's middle,
+# where the mouse does not steer.
+timed_dump() {  # timed_dump NAME: a quick dump; prints the seconds from the push to its middle
+  local from
+  from=$(since_start)
+  quick_dump "$1"
+  awk -v a="$from" -v b="$(since_start)" -v t="$t0" 'BEGIN { printf "%.2f\n", (a + b) / 2 - t }'
+}
 check_joystick_turn() {
-  local t0 most drift shift sum=0 turn=0 at previous=joystick-still
-  most=$((win_w / 4))
-  t0=$(next_joy_cycle)
-  sleep_until "$(plus "$t0" -1.5)"
-  quick_dump joy-before
-  sleep_until "$(plus "$t0" -0.5)"
-  dump joystick-still
-  read -r drift _ < <(shift_of joy-before joystick-still "$most")
-  for at in 0.4 0.8 1.2 1.6 2.0; do
-    sleep_until "$(plus "$t0" "$at")"
-    quick_dump "joystick-$at"
-    read -r shift _ < <(shift_of "$previous" "joystick-$at" "$most")
-    sum=$((sum + shift))
-    [ "${sum#-}" -le "${turn#-}" ] || turn=$sum
-    previous=joystick-$at
+  local t0 most shift rate sum=0 turn=0 at0 at1 at n=0 previous=joystick-before try
+  most=$((win_w * 2 / 5))
+  # The next push whose two dumps before it are done in time (a slow dump waits for the next).
+  for try in 1 2 3; do
+    t0=$(next_joy_cycle)
+    sleep_until "$(plus "$t0" -4)"
+    at0=$(timed_dump joystick-before)
+    at1=$(timed_dump joystick-still)
+    below "$at1" -0.3 && break
+    note "the dumps before the stick's push at $t0 s came too late (at $at0 and $at1 s from it); the next push"
+    [ $try -lt 3 ] || fail "the dumps before the stick's push came too late three times"
   done
+  read -r shift _ < <(shift_of joystick-before joystick-still "$most")
+  rate=$(awk -v s="$shift" -v a="$at0" -v b="$at1" 'BEGIN { print s / (b - a) }')
+  local taken="$at0 $at1"
+  sleep_until "$(plus "$t0" 0.3)"
+  while below "$(since_start)" "$(plus "$t0" 2.4)"; do
+    at=$(timed_dump "joystick-after$n")
+    taken="$taken $at"
+    read -r shift _ < <(shift_of "$previous" "joystick-after$n" "$most")
+    previous=joystick-after$n
+    n=$((n + 1))
+    # The departure from the motion before the push.
+    sum=$((sum + shift))
+    turn=$(awk -v s="$sum" -v r="$rate" -v t="$at" -v t1="$at1" -v best="$turn" \
+      'BEGIN { d = s - r * (t - t1); if (d < 0) d = -d; print (d > best ? int(d) : best) }')
+  done
+  [ $n -gt 0 ] || fail "no dump after the stick's push"
+  "$probe" png "$work/dumps/joystick-still.xwd" "$shots/joystick-still.png"
   "$probe" png "$work/dumps/$previous.xwd" "$shots/joystick-turn.png"
-  note "joystick: the sky shifted $drift pixels in the second before the push, up to $turn in the 2.5 s from it"
-  [ "${turn#-}" -ge $((win_w / 20)) ] && [ "${turn#-}" -ge $((2 * ${drift#-} + win_w / 40)) ] ||
-    fail "the joystick's stick did not turn the craft (the sky shifted up to $turn pixels, $drift in the second before)"
+  note "joystick: the sky moved $rate pixels a second before the push; after it, up to $turn pixels away from that motion (dumps at $taken s from the push)"
+  [ "$turn" -ge $((win_w / 20)) ] ||
+    fail "the joystick's stick did not turn the craft (up to $turn pixels away from the motion before the push, $rate pixels a second)"
 }
 shift_of() {  # shift_of A B MOST: "DX DIFF" of the sky band from dump A to dump B
   # shellcheck disable=SC2046
@@ -860,9 +883,10 @@ cruise_to_aurin_gate() {
   note "the autopilot cruised to the Aurin gate approach"
 }
 
-# The raider scout at the gate: M (hostile craft only), U (the nearest), 2 (missiles); the
-# joystick's button, held since the start, fires while battle stations are on, until the scout
-# is lost. The recorded sound of the fight is not silent.
+# The raider scout at the gate: M (hostile craft only), U (the nearest), 2 (missiles), P (the
+# autopilot flies to it: the cruise may have stopped out of its sight); the joystick's button,
+# held since the start, fires while battle stations are on, until the scout is lost. The
+# recorded sound of the fight is not silent.
 shoot_down_scout() {
   local before from to
   before=$(count_lines "Event complete: Destroy the raider scout")
@@ -872,6 +896,8 @@ shoot_down_scout() {
   press u
   sleep 0.4
   press 2
+  sleep 0.4
+  press p
   sleep 1
   dump combat-target
   wait_for_line 120 "Event complete: Destroy the raider scout" "$before"
@@ -1027,15 +1053,15 @@ new_game_to_flight() {
   note "New game reached flight with the HUD"
 }
 
-# campaign_fight: New game, flight with the HUD, the stick's turn, the system map, the cruise to
+# campaign_fight: New game, flight with the HUD, the system map, the stick's turn, the cruise to
 # the Aurin gate, the raider scout shot down by the joystick's button (the fight heard); F11's
 # Exit ends the game with 0.
 run_campaign_fight() {
   start_in_800x600
   new_game_to_flight
   check_flight flight
-  check_joystick_turn
   check_system_map
+  check_joystick_turn
   cruise_to_aurin_gate
   shoot_down_scout
   exit_from_ingame_menu
