@@ -27,7 +27,7 @@
 #   campaign_fight   the first mission's fight, with a joystick from the input script (its
 #           button held, its stick pushed in cycles), in an 800x600 layout full screen over a
 #           small X screen (software GL draws it quickly): New game, flight with the HUD, the
-#           stick turns the craft, the system map, the autopilot's cruise to the Aurin gate,
+#           system map, the stick turns the craft, the autopilot's cruise to the Aurin gate,
 #           the raider scout shot down by the stick's button (the fight heard),
 #           F11's Exit ends the game with 0.
 #   campaign_travel  the same start: New game, the cruise to the Aurin gate, a jump through
@@ -750,7 +750,7 @@ check_flight() {
 # (each shift small enough to be found; on a busy machine a dump takes over a second, so each is
 # timed), moves sideways after the push far from where its motion before would have taken it: a
 # turn given before (by the last push, of which the push the other way stops most, or the
-# pointer) goes on slowly. Two dumps before the push give that motion; the dumps up to 2.4 s
+# pointer) goes on slowly. The last two dumps done before the push give that motion; the dumps up to 2.4 s
 # after the push (before the stick's push the other way) give the largest departure from it,
 # which must exceed win_w / 20 (the craft's turn swings, so its side is not checked; a slow
 # frame rate sees the turn late, a quick one far). The pointer rests in the picture's middle,
@@ -762,17 +762,28 @@ timed_dump() {  # timed_dump NAME: a quick dump; prints the seconds from the pus
   awk -v a="$from" -v b="$(since_start)" -v t="$t0" 'BEGIN { printf "%.2f\n", (a + b) / 2 - t }'
 }
 check_joystick_turn() {
-  local t0 most shift rate sum=0 turn=0 at0 at1 at n=0 previous=joystick-before try
+  local t0 most shift rate sum=0 turn=0 at0="" at1="" at took n=0 previous=joystick-before try
   most=$((win_w * 2 / 5))
-  # The next push whose two dumps before it are done in time (a slow dump waits for the next).
+  # Two dumps done before the push: dumps from 10 s before it, one after the other, until the
+  # next would end too late (a busy machine's dump can take seconds); the last two count. When
+  # fewer than two were done in time, the next push.
   for try in 1 2 3; do
     t0=$(next_joy_cycle)
-    sleep_until "$(plus "$t0" -4)"
-    at0=$(timed_dump joystick-before)
-    at1=$(timed_dump joystick-still)
-    below "$at1" -0.3 && break
-    note "the dumps before the stick's push at $t0 s came too late (at $at0 and $at1 s from it); the next push"
-    [ $try -lt 3 ] || fail "the dumps before the stick's push came too late three times"
+    sleep_until "$(plus "$t0" -10)"
+    at0=""
+    at1=""
+    took=0
+    while below "$(plus "$(since_start)" "$took")" "$(plus "$t0" -0.5)"; do
+      [ -z "$at1" ] || cp "$work/dumps/joystick-still.xwd" "$work/dumps/joystick-before.xwd"
+      at0=$at1
+      local from
+      from=$(since_start)
+      at1=$(timed_dump joystick-still)
+      took=$(awk -v a="$from" -v b="$(since_start)" 'BEGIN { print b - a }')
+    done
+    [ -n "$at0" ] && below "$(plus "$at1" "$(awk -v t="$took" 'BEGIN { print t / 2 }')")" 0 && break
+    note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push"
+    [ $try -lt 3 ] || fail "the dumps before the stick's push were not done in time three times"
   done
   read -r shift _ < <(shift_of joystick-before joystick-still "$most")
   rate=$(awk -v s="$shift" -v a="$at0" -v b="$at1" 'BEGIN { print s / (b - a) }')
