@@ -694,9 +694,9 @@ write_joystick_script() {
     echo "$((t * 1000 + 3000)) joy axis 0 0"
   done >>"$work/joystick.txt"
 }
-# The start of the next cycle at least 5 s away.
+# The start of the next cycle at least 12 s away.
 next_joy_cycle() {
-  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 5) / c) + 1) * c }'
+  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 12) / c) + 1) * c }'
 }
 
 # The picture's middle (layout coordinates).
