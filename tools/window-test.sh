@@ -789,7 +789,9 @@ check_joystick_turn() {
   rate=$(awk -v s="$shift" -v a="$at0" -v b="$at1" 'BEGIN { print s / (b - a) }')
   local taken="$at0 $at1"
   sleep_until "$(plus "$t0" 0.3)"
-  while below "$(since_start)" "$(plus "$t0" 2.4)"; do
+  # At least one dump after the push, however late: the push the other way stops the turn but
+  # does not undo it.
+  while [ $n -eq 0 ] || below "$(since_start)" "$(plus "$t0" 2.4)"; do
     at=$(timed_dump "joystick-after$n")
     taken="$taken $at"
     read -r shift _ < <(shift_of "$previous" "joystick-after$n" "$most")
@@ -800,7 +802,6 @@ check_joystick_turn() {
     turn=$(awk -v s="$sum" -v r="$rate" -v t="$at" -v t1="$at1" -v best="$turn" \
       'BEGIN { d = s - r * (t - t1); if (d < 0) d = -d; print (d > best ? int(d) : best) }')
   done
-  [ $n -gt 0 ] || fail "no dump after the stick's push"
   "$probe" png "$work/dumps/joystick-still.xwd" "$shots/joystick-still.png"
   "$probe" png "$work/dumps/$previous.xwd" "$shots/joystick-turn.png"
   note "joystick: the sky moved $rate pixels a second before the push; after it, up to $turn pixels away from that motion (dumps at $taken s from the push)"
