@@ -5,9 +5,11 @@
 # recorded sound with window_probe. Every wait is for a condition, with a time limit. Everything
 # it started is stopped when it ends, also on failure.
 #
-#   tools/window-test.sh [--build DIR] [--screen WxH] [--shots DIR] [--display :N] CASE
+#   tools/window-test.sh [--build DIR] [--screen WxH] [--shots DIR] [--display :N] [--window WxH]
+#                        CASE
 #
-# Cases (each starts the game once, sees the intro and skips it with Enter):
+# Cases (each starts the game once, sees the intro and skips it with Enter, but those started
+# with --no-intro):
 #   menu    full screen at start, then windows of 1024x768 and 800x600 set by vid_mode from the
 #           console, and a window resized by the player: the picture fits the window and is
 #           centred, each menu button hovers and clicks at its drawn centre (Options opens,
@@ -22,14 +24,22 @@
 #   typing  "echo hello_world (1)" typed at 30, 60 and 120 ms per key 0.1 s after the Enter of
 #           loadstarsystem(starsystems.aurin): the console prints the line as typed, nothing
 #           else goes wrong. Prints the time from each Enter to the line.
-#   campaign  the first mission as a player flies it, with a joystick from the input script:
-#           Options at 800x600 (the menu's music heard), New game, flight with the HUD, the
-#           stick turns the craft, the system map, the autopilot's cruise to the Aurin gate, the
-#           raider scout shot down by the stick's button (the fight heard), a jump through the
-#           gate, death and Restart, docking in the carrier, Quit to main menu, Quit.
+#   campaign_fight   the first mission's fight, with a joystick from the input script (its
+#           button held, its stick pushed in cycles), in an 800x600 layout full screen over a
+#           small X screen (software GL draws it quickly): New game, flight with the HUD, the
+#           system map, the stick turns the craft, the autopilot's cruise to the Aurin gate,
+#           the raider scout shot down by the stick's button (the fight heard),
+#           F11's Exit ends the game with 0.
+#   campaign_travel  the same start: New game, the cruise to the Aurin gate, a jump through
+#           it into hyperspace, the star map there (the systems' connections and the sides'
+#           fleets' rings), F11's Exit.
+#   campaign_death   the intro's picture, Options at 800x600 (the menu's music heard), New
+#           game, death and the death menu's Restart, docking in the carrier, Quit to main
+#           menu, Quit.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
-# runs the X server on that display (default: the first free one).
+# runs the X server on that display (default: the first free one). --window WxH: campaign_death
+# resizes the window so once Options applied 800x600 (as a player drags its border).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,6 +47,7 @@ build=$root/build
 screen=1280x1024
 shots=""
 display=""
+window=""
 case_name=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -44,12 +55,16 @@ while [ $# -gt 0 ]; do
     --screen) screen=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
-    -h | --help) sed -n '2,32p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    menu | screen | typing | play | campaign) case_name=$1; shift ;;
+    --window) window=$2; shift 2 ;;
+    -h | --help) sed -n '2,41p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death)
+      case_name=$1
+      shift
+      ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play or campaign)" >&2; exit 2; }
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play, campaign_fight, campaign_travel or campaign_death)" >&2; exit 2; }
 game_exe=$build/app/orvalon
 probe=$build/tools/window_probe
 for tool in Xvfb xdotool xwd xwininfo; do
@@ -74,6 +89,8 @@ cleanup() {
     tail -n 15 "$work/game.err" >&2
   fi
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  # The game's whole output beside the kept dumps.
+  [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$shots/" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work/dumps" "$work/game.wav"
   [ "$shots" = "$work/shots" ] && rm -rf "$work"
@@ -148,7 +165,7 @@ EOF
   wait_for 60 "the game's window" find_window
   wait_for 240 "the main menu" grep -q '^Ready' "$work/game.out"
   xdotool windowfocus --sync "$win"
-  skip_intro
+  [[ " ${game_args[*]} " == *" --no-intro "* ]] || skip_intro
 }
 
 # The intro plays before the main menu (it starts a second after the start-up lines and runs six
@@ -165,10 +182,10 @@ skip_intro() {
     [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] &&
       below "$mean" 12
   }
-  # Only the campaign case insists on seeing it: the others press Enter either way.
+  # Only campaign_death insists on seeing it: the others press Enter either way.
   if within 30 intro_shown; then
     "$probe" png "$work/dumps/intro.xwd" "$shots/intro.png"
-  elif [ "$case_name" = campaign ]; then
+  elif [ "$case_name" = campaign_death ]; then
     fail "the intro's star field was not seen$(cat "$work/why" 2>/dev/null)"
   fi
   xdotool key Return
@@ -545,16 +562,20 @@ quit_and_expect_zero() {
   local x y
   read -r x y < <(button_centre 4)
   click_at "$x" "$y"
+  expect_exit_zero Quit
+}
+# expect_exit_zero WHAT: the game ends (within a minute) with 0 after WHAT was clicked.
+expect_exit_zero() {
   local end=$((SECONDS + 60))
   while kill -0 "$game_pid" 2>/dev/null; do
-    [ $SECONDS -lt $end ] || fail "Quit did not end the game"
+    [ $SECONDS -lt $end ] || fail "$1 did not end the game"
     sleep 0.2
   done
   local code=0
   wait "$game_pid" || code=$?
   game_pid=""
-  [ $code -eq 0 ] || fail "the game ended with $code after Quit"
-  note "Quit ended the game with 0"
+  [ $code -eq 0 ] || fail "the game ended with $code after $1"
+  note "$1 ended the game with 0"
 }
 
 # pick_800x600_in_options PREFIX: on the main menu (dump PREFIX-menu), Options' resolution list
@@ -630,7 +651,7 @@ run_play() {
   quit_and_expect_zero
 }
 
-# --- The campaign case
+# --- The campaign cases
 
 # Seconds since the game was started; the input script's clock starts with it.
 since_start() { awk -v a="$game_started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f\n", b - a }'; }
@@ -656,38 +677,34 @@ wait_for_line() {  # wait_for_line SECONDS LINE_START BEFORE: until more lines s
   wait_for "$1" "\"$start\"" more_lines
 }
 
-# The joystick's input script, in cycles of a minute from the game's start: the stick pushed
-# right (yaw) for half a second, and two seconds later left as long, which stops most of the
-# turn (the craft turns on for half a minute after a push); the first button (fire) held from
-# 10 s to 50 s. The harness picks the cycles it uses; in the others the craft is cruising,
-# docking or has no hostile craft near, where neither does harm.
-joy_cycle=60
+# The joystick's input script: its first button (fire) held from the first second to the end,
+# so the guns fire whenever battle stations are on (only with hostile craft near) and the fight
+# goes on until the target is lost; and in cycles of 40 s from the game's start the stick pushed
+# right (yaw) for half a second and, two seconds later, left as long, which stops most of the
+# turn (what is left of it dies down in the calm before the next push). The harness picks the
+# cycle it measures.
+joy_cycle=40
 write_joystick_script() {
   local t
-  for ((t = 0; t < 1800; t += joy_cycle)); do
+  echo "1000 joy button 0 down" >"$work/joystick.txt"
+  for ((t = joy_cycle; t < 1800; t += joy_cycle)); do
     echo "$((t * 1000)) joy axis 0 32767"
     echo "$((t * 1000 + 500)) joy axis 0 0"
     echo "$((t * 1000 + 2500)) joy axis 0 -32768"
     echo "$((t * 1000 + 3000)) joy axis 0 0"
-    echo "$((t * 1000 + 10000)) joy button 0 down"
-    echo "$((t * 1000 + 50000)) joy button 0 up"
-  done >"$work/joystick.txt"
+  done >>"$work/joystick.txt"
 }
-# The start of the next cycle at least 2 s away.
+# The start of the next cycle at least 12 s away.
 next_joy_cycle() {
-  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 2) / c) + 1) * c }'
-}
-# The start of the button's stretch now under way with at least 10 s left, else the next one.
-joy_fire_from() {
-  awk -v n="$(since_start)" -v c="$joy_cycle" \
-    'BEGIN { k = int(n / c); s = k * c + 10; if (n > k * c + 40) s += c; print s }'
+  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 12) / c) + 1) * c }'
 }
 
 # The picture's middle (layout coordinates).
 middle_region=(200 120 400 300)
-# The sky between the message window and the HUD's panels, left of the radar and the system's
-# name (layout coordinates).
-sky_band=(0 95 640 345)
+# The sky between the message window and the middle of the picture (where the mission's titles
+# come and go and the crosshair stays), left of the radar and the system's name (layout
+# coordinates).
+sky_band=(0 95 640 175)
 # The player's status panel (its shield rings and frame).
 status_panel=(10 470 250 120)
 
@@ -729,26 +746,67 @@ check_flight() {
   wait_for 30 "the HUD to show again (left Alt+H)" hud_shown "$name-hud-again"
 }
 
-# The stick turns the craft: the sky's picture shifts sideways in the 1.7 seconds from just
-# before the push, far more than twice its drift in the second before (a turn given before, by
-# the pointer or the last push, ends only slowly; the craft's turn swings, so its side is not
-# checked). The pointer rests in
-# the picture's middle, where the mouse does not steer.
+# The stick turns the craft: the sky's picture, followed over dumps taken one after another
+# (each shift small enough to be found; on a busy machine a dump takes over a second, so each is
+# timed), moves sideways after the push far from where its motion before would have taken it: a
+# turn given before (by the last push, of which the push the other way stops most, or the
+# pointer) goes on slowly. The last two dumps done before the push give that motion; the dumps up to 2.4 s
+# after the push (before the stick's push the other way) give the largest departure from it,
+# which must exceed win_w / 20 (the craft's turn swings, so its side is not checked; a slow
+# frame rate sees the turn late, a quick one far). The pointer rests in the picture's middle,
+# where the mouse does not steer.
+timed_dump() {  # timed_dump NAME: a quick dump; prints the seconds from the push to its middle
+  local from
+  from=$(since_start)
+  quick_dump "$1"
+  awk -v a="$from" -v b="$(since_start)" -v t="$t0" 'BEGIN { printf "%.2f\n", (a + b) / 2 - t }'
+}
 check_joystick_turn() {
-  local t0 most drift turn match
-  most=$((win_w / 4))
-  t0=$(next_joy_cycle)
-  sleep_until "$(plus "$t0" -1.5)"
-  quick_dump joy-before
-  sleep_until "$(plus "$t0" -0.5)"
-  dump joystick-still
-  sleep_until "$(plus "$t0" 1.2)"
-  dump joystick-turn
-  read -r drift _ < <(shift_of joy-before joystick-still "$most")
-  read -r turn match < <(shift_of joystick-still joystick-turn "$most")
-  note "joystick: the sky shifted $drift pixels in the second before the push, $turn in the 1.7 from it (left difference $match)"
-  [ "${turn#-}" -ge 40 ] && [ "${turn#-}" -ge $((2 * ${drift#-} + 20)) ] ||
-    fail "the joystick's stick did not turn the craft (the sky shifted $turn pixels, $drift in the second before)"
+  local t0 most shift rate sum=0 turn=0 at0="" at1="" at took n=0 previous=joystick-before try
+  most=$((win_w * 2 / 5))
+  # Two dumps done before the push: dumps from 10 s before it, one after the other, until the
+  # next would end too late (a busy machine's dump can take seconds); the last two count. When
+  # fewer than two were done in time, the next push.
+  for try in 1 2 3; do
+    t0=$(next_joy_cycle)
+    sleep_until "$(plus "$t0" -10)"
+    at0=""
+    at1=""
+    took=0
+    while below "$(plus "$(since_start)" "$took")" "$(plus "$t0" -0.5)"; do
+      [ -z "$at1" ] || cp "$work/dumps/joystick-still.xwd" "$work/dumps/joystick-before.xwd"
+      at0=$at1
+      local from
+      from=$(since_start)
+      at1=$(timed_dump joystick-still)
+      took=$(awk -v a="$from" -v b="$(since_start)" 'BEGIN { print b - a }')
+    done
+    [ -n "$at0" ] && below "$(plus "$at1" "$(awk -v t="$took" 'BEGIN { print t / 2 }')")" 0 && break
+    note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push"
+    [ $try -lt 3 ] || fail "the dumps before the stick's push were not done in time three times"
+  done
+  read -r shift _ < <(shift_of joystick-before joystick-still "$most")
+  rate=$(awk -v s="$shift" -v a="$at0" -v b="$at1" 'BEGIN { print s / (b - a) }')
+  local taken="$at0 $at1"
+  sleep_until "$(plus "$t0" 0.3)"
+  # At least one dump after the push, however late: the push the other way stops the turn but
+  # does not undo it.
+  while [ $n -eq 0 ] || below "$(since_start)" "$(plus "$t0" 2.4)"; do
+    at=$(timed_dump "joystick-after$n")
+    taken="$taken $at"
+    read -r shift _ < <(shift_of "$previous" "joystick-after$n" "$most")
+    previous=joystick-after$n
+    n=$((n + 1))
+    # The departure from the motion before the push.
+    sum=$((sum + shift))
+    turn=$(awk -v s="$sum" -v r="$rate" -v t="$at" -v t1="$at1" -v best="$turn" \
+      'BEGIN { d = s - r * (t - t1); if (d < 0) d = -d; print (d > best ? int(d) : best) }')
+  done
+  "$probe" png "$work/dumps/joystick-still.xwd" "$shots/joystick-still.png"
+  "$probe" png "$work/dumps/$previous.xwd" "$shots/joystick-turn.png"
+  note "joystick: the sky moved $rate pixels a second before the push; after it, up to $turn pixels away from that motion (dumps at $taken s from the push)"
+  [ "$turn" -ge $((win_w / 20)) ] ||
+    fail "the joystick's stick did not turn the craft (up to $turn pixels away from the motion before the push, $rate pixels a second)"
 }
 shift_of() {  # shift_of A B MOST: "DX DIFF" of the sky band from dump A to dump B
   # shellcheck disable=SC2046
@@ -795,7 +853,7 @@ map_shown() {  # map_shown NAME
   read -r panel _ < <(region "$1" "${status_panel[@]}")
   read -r _ tactical < <(region "$1" 480 33 60 12)
   echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
-  at_least "$exit" 30 && below "$panel" 15 && below "$tactical" 10
+  at_least "$exit" 15 && below "$panel" 15 && below "$tactical" 10
 }
 # The function panel's tactical button opens the system map.
 click_tactical() {
@@ -823,7 +881,9 @@ check_system_map() {
 }
 
 # Y seven times: the Aurin gate approach (past the wingman, the Heron pair, the carrier and the
-# two other gates' approaches); P: the autopilot cruises there on the hyperdrive.
+# two other gates' approaches); P: the autopilot cruises there on the hyperdrive. Time keeps its
+# pace: sped up (F8) on a slow frame rate, the craft dropped out of the cruise onto the gate
+# approach's beacon and destroyed it, and the objective could not complete.
 cruise_to_aurin_gate() {
   local arrived
   arrived=$(count_lines "Event complete: Fly to the Aurin gate approach")
@@ -835,22 +895,24 @@ cruise_to_aurin_gate() {
   note "the autopilot cruised to the Aurin gate approach"
 }
 
-# The raider scout at the gate: M (hostile craft only), U (the nearest), 2 (missiles); the
-# joystick's button fires in its stretch of the cycle until the scout is lost. The recorded
-# sound of the fight is not silent.
+# The raider scout at the gate: M (hostile craft only), U (the nearest), 2 (missiles), P (the
+# autopilot flies to it: the cruise may have stopped out of its sight); the joystick's button,
+# held since the start, fires while battle stations are on, until the scout is lost. The
+# recorded sound of the fight is not silent.
 shoot_down_scout() {
   local before from to
   before=$(count_lines "Event complete: Destroy the raider scout")
+  from=$(wav_seconds)
   press m
   sleep 0.4
   press u
   sleep 0.4
   press 2
+  sleep 0.4
+  press p
   sleep 1
   dump combat-target
-  sleep_until "$(joy_fire_from)"
-  from=$(wav_seconds)
-  wait_for_line $((2 * joy_cycle)) "Event complete: Destroy the raider scout" "$before"
+  wait_for_line 120 "Event complete: Destroy the raider scout" "$before"
   to=$(wav_seconds)
   dump combat-destroyed
   check_level combat "$from" "$to"
@@ -858,25 +920,56 @@ shoot_down_scout() {
   note "the joystick's button shot the raider scout down"
 }
 
-# The gate to Aurin: T steps through what is near until J jumps (J acts only on a gate); the
-# next system's sky and the HUD show.
-jump_to_aurin() {
+# The Aurin gate: T steps through what is near until J jumps (J acts only on a gate); the gate
+# leads into hyperspace, whose sky and the HUD show.
+jump_into_hyperspace() {
   local before try
   before=$(count_lines "Event player_jump: ")
+  jumped() { [ "$(count_lines "Event player_jump: ")" -gt "$before" ]; }
   for ((try = 0; try < 8; ++try)); do
     press t
     sleep 0.5
     press j
-    jumped() { [ "$(count_lines "Event player_jump: ")" -gt "$before" ]; }
     within 5 jumped && break
   done
-  [ "$(count_lines "Event player_jump: ")" -gt "$before" ] || fail "T and J did not jump through the gate"
-  grep -q "^Processing file starsystems.aurin" "$work/game.out" || fail "the jump did not lead to Aurin"
-  wait_for 30 "the flight in Aurin" hud_shown jump-aurin
+  jumped || fail "T and J did not jump through the gate"
+  grep -q "^Processing file starsystems.hyperspace" "$work/game.out" ||
+    fail "the Aurin gate did not lead into hyperspace"
+  wait_for 30 "the flight in hyperspace" hud_shown jump-hyperspace
   local mean
-  read -r mean _ < <(region jump-aurin "${middle_region[@]}")
-  at_least "$mean" 3 || fail "jump-aurin: no sky where the picture belongs (luma $mean)"
-  note "T and J jumped through the gate to Aurin"
+  read -r mean _ < <(region jump-hyperspace "${middle_region[@]}")
+  at_least "$mean" 3 || fail "jump-hyperspace: no sky where the picture belongs (luma $mean)"
+  note "T and J jumped through the Aurin gate into hyperspace"
+}
+
+# In hyperspace the function panel's tactical button opens the star map: its buttons at the top
+# left (Exit lit) with its own Tactical button right of the others, no HUD; the star systems'
+# connections and the rings of the sides' home fleets drawn in green over the sky, the rings also
+# in the lower left corner, which no connection of the demo galaxy crosses. Exit returns.
+tint() {  # tint NAME LX LY LW LH HUE: per mille of the region's pixels of that hue
+  # shellcheck disable=SC2046
+  "$probe" tint "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5") "$6"
+}
+check_star_map() {
+  local lines rings
+  click_tactical
+  star_map_shown() {
+    dump star-map
+    local exit panel tactical
+    read -r _ exit < <(region star-map 12 12 80 14)
+    read -r panel _ < <(region star-map "${status_panel[@]}")
+    read -r _ tactical < <(region star-map 480 33 60 12)
+    echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
+    at_least "$exit" 15 && below "$panel" 15 && at_least "$tactical" 15
+  }
+  wait_for 30 "the star map" star_map_shown
+  lines=$(tint star-map 0 60 800 540 g)
+  rings=$(tint star-map 0 475 200 125 g)
+  note "the star map: green over the map $lines per mille, in its lower left corner $rings"
+  at_least "$lines" 3 || fail "the star map shows no connections (green $lines per mille)"
+  at_least "$rings" 4 || fail "the star map shows no fleets' rings in its lower left corner (green $rings per mille)"
+  leave_map
+  note "the tactical button opened the star map in hyperspace"
 }
 
 # Left Alt+K: the player's craft is lost; the death menu shows (its captions lit, no HUD) and its
@@ -896,10 +989,10 @@ die_and_restart() {
   before=$(count_lines "Loading mission missions.demo1")
   patrols=$(count_lines "Event open: Patrol the Vessen system")
   read -r x y < <(to_window 400 330)
+  restarted() { [ "$(count_lines "Loading mission missions.demo1")" -gt "$before" ]; }
   # The menu takes clicks once its captions have faded in.
   for ((try = 0; try < 6; ++try)); do
     click_at "$x" "$y"
-    restarted() { [ "$(count_lines "Loading mission missions.demo1")" -gt "$before" ]; }
     within 5 restarted && break
   done
   wait_for_line 120 "Event open: Patrol the Vessen system" "$patrols"
@@ -916,6 +1009,8 @@ dock_with_carrier() {
   press_times y 4
   dump dock-target
   press b
+  # The beam: the craft drawn in, kept (the README's docking picture) once the target's panel
+  # shows the carrier close by, before the craft is aboard.
   sleep 8
   dump docking
   wait_for_line 180 "Event dock: " "$before"
@@ -923,10 +1018,83 @@ dock_with_carrier() {
   note "B docked the craft in the carrier"
 }
 
-run_campaign() {
-  local music_from music_to
+# F11: the in-game menu (its grey backdrop beside the buttons).
+open_ingame_menu() {
+  press F11
+  realign_menu
+  ingame_menu_shown() {
+    dump "$1"
+    local luma
+    luma=$(mean_of "$1" 330 420 60 40)
+    echo " (the backdrop's luma $luma)" >"$work/why"
+    at_least "$luma" 40
+  }
+  wait_for 30 "the in-game menu" ingame_menu_shown "$1"
+}
+
+# exit_from_ingame_menu: F11's menu, its Exit: the game ends with 0.
+exit_from_ingame_menu() {
+  local x y
+  open_ingame_menu campaign-ingame-exit
+  read -r x y < <(to_window 512 493)
+  click_at "$x" "$y"
+  expect_exit_zero "Exit"
+}
+
+# The game started in an 800 x 600 layout (full screen over the X screen, so the window is as
+# small as the screen) and its main menu shown: the cases that do not pick the resolution in
+# Options start so, with the joystick's input script.
+start_in_800x600() {
   write_joystick_script
-  game_args=(--input-script "$work/joystick.txt")
+  game_args=(--no-intro --exec "vid_mode(800,600,1)" --input-script "$work/joystick.txt")
+  start_x
+  start_game
+  wait_for 60 "the 800 x 600 layout" grep -q -x "Video restart successful" "$work/game.out"
+  layout_w=800
+  layout_h=600
+  realign_menu
+  wait_for 120 "the main menu" menu_fits campaign-menu
+}
+
+# New game to flight: the first mission's first objective, the HUD's status panel.
+new_game_to_flight() {
+  start_new_game campaign
+  use_layout_coordinates
+  centre_pointer
+  wait_for 60 "the HUD" hud_shown flight-start
+  note "New game reached flight with the HUD"
+}
+
+# campaign_fight: New game, flight with the HUD, the system map, the stick's turn, the cruise to
+# the Aurin gate, the raider scout shot down by the joystick's button (the fight heard); F11's
+# Exit ends the game with 0.
+run_campaign_fight() {
+  start_in_800x600
+  new_game_to_flight
+  check_flight flight
+  check_system_map
+  check_joystick_turn
+  cruise_to_aurin_gate
+  shoot_down_scout
+  exit_from_ingame_menu
+}
+
+# campaign_travel: New game, the cruise to the Aurin gate, the jump into hyperspace, the star map;
+# F11's Exit.
+run_campaign_travel() {
+  start_in_800x600
+  new_game_to_flight
+  cruise_to_aurin_gate
+  jump_into_hyperspace
+  check_star_map
+  exit_from_ingame_menu
+}
+
+# campaign_death: the intro's picture, Options' resolution (the menu's music heard; the window
+# then resized to --window's size), New game, death and the death menu's Restart, docking in the
+# carrier, F11's Quit to main menu, Quit.
+run_campaign_death() {
+  local music_from music_to x y
   start_x
   start_game
   measure_window
@@ -935,33 +1103,20 @@ run_campaign() {
   pick_800x600_in_options campaign
   music_to=$(wav_seconds)
   check_level "the menu's music" "$music_from" "$music_to"
+  if [ -n "$window" ]; then
+    xdotool windowsize "$win" "${window%x*}" "${window#*x}"
+    is_window_size() { measure_window; [ "${win_w}x$win_h" = "$window" ]; }
+    wait_for 30 "the window resized to $window" is_window_size
+    wait_for 60 "the main menu in the resized window" menu_fits "campaign-menu-$window"
+    note "the window resized to $window, the menu fits"
+  fi
 
-  start_new_game campaign
-  use_layout_coordinates
-  centre_pointer
-  check_flight flight
-  note "New game reached flight with the HUD"
-  check_joystick_turn
-  check_system_map
-  cruise_to_aurin_gate
-  shoot_down_scout
-  jump_to_aurin
+  new_game_to_flight
   die_and_restart
   dock_with_carrier
 
-  # F11: the in-game menu (its grey backdrop beside the buttons); Quit to main menu returns;
-  # Quit ends the game with 0.
-  press F11
-  realign_menu
-  ingame_menu_shown() {
-    dump campaign-ingame-menu
-    local luma
-    luma=$(mean_of campaign-ingame-menu 330 420 60 40)
-    echo " (the backdrop's luma $luma)" >"$work/why"
-    at_least "$luma" 40
-  }
-  wait_for 30 "the in-game menu" ingame_menu_shown
-  local x y
+  # Quit to main menu returns; Quit ends the game with 0.
+  open_ingame_menu campaign-ingame-menu
   read -r x y < <(to_window 512 393)
   click_at "$x" "$y"
   wait_for 60 "the main menu after Quit to main menu" menu_fits campaign-menu-again

@@ -6,6 +6,9 @@
 //   window_probe size DUMP                          "W H"
 //   window_probe region DUMP x y w h                "MEAN LIT": mean luma 0..255, and the
 //                                                   per mille of pixels with luma >= 160
+//   window_probe tint DUMP x y w h r|g|b            per mille of the region's pixels of that
+//                                                   hue: the channel at least 24 and more than
+//                                                   twice each of the others (a dim line counts)
 //   window_probe span DUMP x y w h LUMA             "FIRST LAST": the first and last column of
 //                                                   the region holding a pixel of at least that
 //                                                   luma (-1 -1 when none)
@@ -128,6 +131,21 @@ void PrintRegion(assets::Image8& image, const Region& r) {
   }
   const double count = double(r.x1 - r.x0) * (r.y1 - r.y0);
   std::printf("%.1f %ld\n", sum / count, std::lround(lit * 1000.0 / count));
+}
+
+void PrintTint(assets::Image8& image, const Region& r, const std::string& hue) {
+  const int channel = hue == "r" ? 0 : hue == "g" ? 1 : hue == "b" ? 2 : -1;
+  if (channel < 0) throw std::runtime_error("a hue is r, g or b");
+  long tinted = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      const std::uint8_t* p = image.At(x, y);
+      const int c = p[channel], o1 = p[(channel + 1) % 3], o2 = p[(channel + 2) % 3];
+      tinted += c >= 24 && c >= 2 * o1 + 16 && c >= 2 * o2 + 16;
+    }
+  }
+  const double count = double(r.x1 - r.x0) * (r.y1 - r.y0);
+  std::printf("%ld\n", std::lround(tinted * 1000.0 / count));
 }
 
 void PrintSpan(assets::Image8& image, const Region& r, int threshold) {
@@ -262,6 +280,9 @@ int Run(int argc, char** argv) {
   } else if (command == "region" && n == 5) {
     assets::Image8 image = ReadDump(a[0]);
     PrintRegion(image, ReadRegion(a + 1, image));
+  } else if (command == "tint" && n == 6) {
+    assets::Image8 image = ReadDump(a[0]);
+    PrintTint(image, ReadRegion(a + 1, image), a[5]);
   } else if (command == "span" && n == 6) {
     assets::Image8 image = ReadDump(a[0]);
     PrintSpan(image, ReadRegion(a + 1, image), std::atoi(a[5]));
@@ -281,7 +302,7 @@ int Run(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
-                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
+                 "tint DUMP x y w h r|g|b | span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
                  "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
                  argv[0]);
     return 2;
