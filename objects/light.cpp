@@ -146,10 +146,11 @@ void Light::CallSyncModels(float frameSeconds) {
     renderLight_->SetVisible(lit);
     renderLight_->SetPosition(viewPosition_);
     renderLight_->SetColor(0, color_);
-    // The level (an engine's thrust, a beam's extension) scales the light's own strength; ten
-    // times that made the tractor beam's light wash every hull near the carrier's bay out to
-    // white while it drew a craft in.
-    renderLight_->SetIntensity(intensityFactor_ * fade_ * level_);
+    // A level (an engine's thrust, a beam's extension) drives the light at ten times its value,
+    // but never past the light's own strength: unbounded, the tractor beam's light washed every
+    // hull near the carrier's bay out to white while it drew a craft in.
+    const float drive = levelSource_ ? std::min(10.0f * level_, 1.0f) : 1.0f;
+    renderLight_->SetIntensity(intensityFactor_ * fade_ * drive);
   }
   if (level_ >= 0.01f) DrawFlare(frameSeconds);
 }
