@@ -128,7 +128,7 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
                     120 * kSecond));
 
   // T to the gate, J: into hyperspace, beside the Vessen portal.
-  ASSERT_TRUE(TargetBy(game, kT, "Aurin gate to hyperspace"));
+  ASSERT_TRUE(TargetBy(game, kT, "Aurin gate"));
   game.PressKey(kJ);
   ASSERT_TRUE(game.RunUntil(
       [&] {
