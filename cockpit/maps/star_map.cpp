@@ -43,6 +43,7 @@ struct StarMarkerColors {
 
 const Color kStarCurrentLine{0.8f, 0.7f, 0.0f};
 const Color kStarOtherLine{0.0f, 0.2f, 0.0f};
+const Color kStarRingTint{1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
@@ -198,6 +199,9 @@ void StarMap::DrawPasses() {
       scene->SetVertexListProperty(
           marker.ring, 1, static_cast<float>(plat::ToIntClamped(p.x + marker.ringOffset.x)),
           static_cast<float>(plat::ToIntClamped(p.y + marker.ringOffset.y)), 0.0f);
+      // The ring's vertices carry its side's colour; the line material, which the connections
+      // tint, would darken it (to near black for the dim lines): white shows it as it is.
+      if (lineMaterial_) lineMaterial_->SetColor(kStarRingTint);
       scene->DrawVertexList(marker.ring, lineMaterial_);
     }
     if (scannerIcon_) {

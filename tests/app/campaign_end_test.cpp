@@ -31,11 +31,7 @@ TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu
   played::GameDriver game(OV_GAME_DIR);
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   // The last mission's campaign, started as New game starts the first.
-  for (const char* line :
-       {"loadcampaign(demo4)", "setcontext(game)", "setplayer(plyr1)", "unloadmenu"}) {
-    gEngine->ExecuteConsoleCommand(line);
-  }
-  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 10 * kSecond));
+  ASSERT_TRUE(game.StartCampaign("demo4"));
   game.RunFor(4 * kSecond);
 
   // To the carrier as the first mission taught: Y until Vessen Prime is the target, then the

@@ -1,6 +1,7 @@
 #include "tests/app/game_driver.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "app/game_factories.h"
@@ -170,6 +171,14 @@ void GameDriver::HoldKey(int code, std::uint32_t ms) {
   RunFor(ms);
   input.KeyUp(code);
   RunFor(3 * kStepMs);
+}
+
+bool GameDriver::StartCampaign(const char* campaign) {
+  const std::string load = std::string("loadcampaign(") + campaign + ")";
+  for (const char* line : {load.c_str(), "setcontext(game)", "setplayer(plyr1)", "unloadmenu"}) {
+    gEngine->ExecuteConsoleCommand(line);
+  }
+  return RunUntil([this] { return Flying(); }, 10 * 1000);
 }
 
 bool GameDriver::AtMainMenu() { return GameState == kStateMenu && Shows("New game"); }

@@ -47,6 +47,10 @@ class GameDriver {
   // Holds the key down for the time, then releases it.
   void HoldKey(int code, std::uint32_t ms);
 
+  // From the main menu, the bundled campaign file (demo, demo2 ...) started as New game starts
+  // the first, with the player in the fighter "plyr1"; false when no flight follows.
+  bool StartCampaign(const char* campaign);
+
   bool AtMainMenu();    // the menu state with the main menu's New game button
   bool Flying() const;  // the game state with a player craft
 

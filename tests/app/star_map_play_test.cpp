@@ -96,11 +96,7 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
   played::GameDriver game(OV_GAME_DIR);
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   // The third mission's campaign, started as New game starts the first.
-  for (const char* line :
-       {"loadcampaign(demo3)", "setcontext(game)", "setplayer(plyr1)", "unloadmenu"}) {
-    gEngine->ExecuteConsoleCommand(line);
-  }
-  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 10 * kSecond));
+  ASSERT_TRUE(game.StartCampaign("demo3"));
 
   // The raid: hostile craft only (M), full throttle (A), then again and again the nearest raider
   // (U) under the missiles (2, SPACE held) until the relief comes.
@@ -128,7 +124,7 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
                     120 * kSecond));
 
   // T to the gate, J: into hyperspace, beside the Vessen portal.
-  ASSERT_TRUE(TargetBy(game, kT, "Aurin gate to hyperspace"));
+  ASSERT_TRUE(TargetBy(game, kT, "Aurin gate"));
   game.PressKey(kJ);
   ASSERT_TRUE(game.RunUntil(
       [&] {

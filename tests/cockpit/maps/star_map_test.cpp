@@ -121,6 +121,35 @@ TEST_F(StarMapTest, HomeAreaRingsSitOnTheProjectedHomeCentre) {
   }
 }
 
+// Each ring shows its side's colour, whatever colour the connection lines drawn before it left
+// on the line material (the dim green of the lines away from the current system among them).
+TEST_F(StarMapTest, HomeAreaRingsAreDrawnInTheirSidesColours) {
+  Simulate();
+  Show();
+  const plat::render::Frame* frame = Frame(*map);
+  ASSERT_NE(frame, nullptr);
+  std::size_t rings = 0;
+  for (const SimAffiliation* side : simulation->GetAffiliations()) {
+    if (!side->homeFleet) continue;
+    SCOPED_TRACE(side->GetName());
+    std::int32_t ring = 0;
+    for (const MapMarker& marker : map->GetMarkers()) {
+      if (marker.starSystem == side->homeFleet->starSystem) ring = marker.ring;
+    }
+    ASSERT_NE(ring, 0);
+    for (const plat::render::Item2D& item : frame->items) {
+      if (item.kind != plat::render::Item2D::Kind::VertexList || item.listId != ring) continue;
+      ASSERT_FALSE(item.vertices.empty());
+      const Color& vertex = item.vertices[0].color;
+      EXPECT_FLOAT_EQ(vertex.r * item.color.r, side->themeColor.r);
+      EXPECT_FLOAT_EQ(vertex.g * item.color.g, side->themeColor.g);
+      EXPECT_FLOAT_EQ(vertex.b * item.color.b, side->themeColor.b);
+      ++rings;
+    }
+  }
+  EXPECT_EQ(rings, 3u);
+}
+
 TEST_F(StarMapTest, TheBackgroundIsMadeOnceAndReusedAtEveryOpening) {
   Show();
   RenderModel* background = map->GetBackground();
