@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kKeyA = 30, kKeyM = 50, kKeyU = 22, kSpace = 57;
-
 TEST_F(CockpitFlight, ThrottleUpTargetTheNearestHostileAndFire) {
   Run(10);
   ASSERT_EQ(GameState, kStateGame);

@@ -25,6 +25,9 @@
 #include "platform/win/options.h"
 #include "world/world_factories.h"
 
+// Scan codes of the keys the flight tests press.
+inline constexpr int kKeyA = 30, kKeyM = 50, kKeyU = 22, kKeyZ = 44, kSpace = 57;
+
 class CockpitFlight : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kKeyA = 30, kKeyZ = 44;
-
 TEST_F(CockpitFlight, TheSpeedDialShowsTheThrottleAndTheSpeed) {
   Run(10);
   ASSERT_NE(PlayerCraft, nullptr);
