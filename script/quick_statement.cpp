@@ -197,25 +197,56 @@ struct TextCompareExpression {
   return next;
 }
 
+// "$x = $y": what copying the record did.
+enum class RecordCopy { kDone, kNeedsBuffer, kNotTaken };
+
+// A number stored, or a text copied in place; a text that needs a new buffer is left to
+// CopyTextAnew, and a value of another type to the general path.
+[[gnu::always_inline]] inline RecordCopy CopyRecord(ScriptThread& thread,
+                                                    const ScriptProgram& statement) {
+  const ScriptQuickForm& form = statement.quick;
+  SymbolTable::Symbol& record = thread.RecordOf(form.target);
+  const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
+  if (source.type == ScriptValue::kNumber) {
+    SymbolTable::StoreNumber(record, source.number);
+    return RecordCopy::kDone;
+  }
+  if (source.type != ScriptValue::kText) return RecordCopy::kNotTaken;
+  const std::string_view text = SymbolTable::TextOf(source);
+  if (!SymbolTable::OverwritesInPlace(record, text)) return RecordCopy::kNeedsBuffer;
+  SymbolTable::AssignText(record, text);
+  return RecordCopy::kDone;
+}
+
+// The copy of a text that allocates: out of line and cold, so the common copy needs no frame.
+[[gnu::noinline, gnu::cold]] void CopyTextAnew(ScriptThread& thread,
+                                               const ScriptProgram& statement) {
+  SymbolTable::AssignText(thread.RecordOf(statement.quick.target),
+                          SymbolTable::TextOf(thread.RecordOf(statement.quick.left.slot)));
+}
+
+[[gnu::noinline, gnu::cold]] ScriptProgram* CopyTextAnewAndGoOn(ScriptThread& thread,
+                                                                ScriptProgram& statement,
+                                                                std::int32_t chain) {
+  CopyTextAnew(thread, statement);
+  return RunNextQuick(thread, statement.next.get(), chain);
+}
+
 // "$x = expression": a number stored; with a variable leaf, a text copied record to record.
 template <class Expression>
 struct AssignStatement {
+  static constexpr bool kCopiesRecord = std::is_same_v<Expression, LeafExpression<true>>;
+
   // The assignment when its values are what the form takes; false, with nothing done,
   // otherwise.
   [[gnu::always_inline]] static bool Assign(ScriptThread& thread, const ScriptProgram& statement) {
-    const ScriptQuickForm& form = statement.quick;
-    SymbolTable::Symbol& record = thread.RecordOf(form.target);
-    if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
-      // The source's record read once: a number or a text.
-      const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
-      if (source.type == ScriptValue::kNumber) {
-        SymbolTable::StoreNumber(record, source.number);
-        return true;
-      }
-      if (source.type != ScriptValue::kText) return false;
-      SymbolTable::AssignText(record, SymbolTable::TextOf(source));
-      return true;
+    if constexpr (kCopiesRecord) {
+      const RecordCopy copy = CopyRecord(thread, statement);
+      if (copy == RecordCopy::kNeedsBuffer) CopyTextAnew(thread, statement);
+      return copy != RecordCopy::kNotTaken;
     } else {
+      const ScriptQuickForm& form = statement.quick;
+      SymbolTable::Symbol& record = thread.RecordOf(form.target);
       Number value;
       if (!Expression::Read(form, thread, value)) return false;
       SymbolTable::StoreNumber(record, value.number);
@@ -224,7 +255,18 @@ struct AssignStatement {
   }
 
   static ScriptProgram* Run(ScriptThread& thread, ScriptProgram& statement, std::int32_t chain) {
-    if (Assign(thread, statement)) return RunNextQuick(thread, statement.next.get(), chain);
+    if constexpr (kCopiesRecord) {
+      switch (CopyRecord(thread, statement)) {
+        case RecordCopy::kDone:
+          return RunNextQuick(thread, statement.next.get(), chain);
+        case RecordCopy::kNeedsBuffer:
+          return CopyTextAnewAndGoOn(thread, statement, chain);
+        case RecordCopy::kNotTaken:
+          break;
+      }
+    } else if (Assign(thread, statement)) {
+      return RunNextQuick(thread, statement.next.get(), chain);
+    }
     return General(thread, statement, chain);
   }
 };
