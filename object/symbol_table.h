@@ -81,11 +81,15 @@ class SymbolTable {
   static std::string_view TextOf(const Symbol& symbol) {
     return symbol.inBuffer ? std::string_view(symbol.buffer) : symbol.text.View();
   }
+  // True when AssignText overwrites the record's text in place: a short text of the same
+  // length (often the same text), with no allocation.
+  static bool OverwritesInPlace(const Symbol& symbol, std::string_view text) {
+    return symbol.inBuffer && symbol.buffer.size() == text.size() &&
+           text.size() <= short_text::kLongest;
+  }
   // AssignTextAt on a record.
   static void AssignText(Symbol& symbol, std::string_view text) {
-    if (symbol.inBuffer && symbol.buffer.size() == text.size() &&
-        text.size() <= short_text::kLongest) {
-      // A short text of the same length (often the same text) overwrites it in place.
+    if (OverwritesInPlace(symbol, text)) {
       short_text::Copy(symbol.buffer.data(), text.data(), text.size());
     } else {
       symbol.buffer.assign(text.data(), text.size());

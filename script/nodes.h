@@ -130,6 +130,13 @@ struct ScriptQuickOperation {
 using ScriptStatementRoutine = ScriptProgram* (*)(ScriptThread& thread, ScriptProgram& statement,
                                                   std::int32_t chain);
 
+// A routine for the only statement of a conditional's block, run by the conditional's own
+// routine once it has chosen the block: the statement, then what ends the conditional (its next
+// statement `after`, or the stack's continuation when it has none), with the conditional's
+// `chain`.
+using ScriptBlockEndRoutine = ScriptProgram* (*)(ScriptThread& thread, ScriptProgram& statement,
+                                                 ScriptProgram* after, std::int32_t chain);
+
 // ScriptThread::ExecuteStatement as a routine of the quick form: the routine of every statement
 // without a form of its own.
 ScriptProgram* ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement,
@@ -162,6 +169,9 @@ struct ScriptQuickForm {
   // kAssign: the assignment alone, for a conditional that runs it as its block's first
   // statement: false, with nothing done, when the values are not what the form takes.
   bool (*assign)(ScriptThread& thread, const ScriptProgram& statement) = nullptr;
+  // kAssign, the whole block of a conditional with a quick form: the routine that runs it and
+  // ends the conditional (set when the conditional's form is made).
+  ScriptBlockEndRoutine endsBlock = nullptr;
 };
 
 // One statement. A block is a chain of these linked by next; the record handed to ParseScript

@@ -197,25 +197,138 @@ struct TextCompareExpression {
   return next;
 }
 
+// RunNextQuick after KeepOnly(kept), when the stack holds `kept`: out of line and cold, so the
+// common path needs no frame.
+[[gnu::noinline, gnu::cold]] ScriptProgram* KeepOnlyThenRun(ScriptThread& thread,
+                                                            ScriptProgram* kept,
+                                                            ScriptProgram* next,
+                                                            std::int32_t chain) {
+  thread.KeepOnly(kept);
+  return RunNextQuick(thread, next, chain);
+}
+
+// RunNextQuick after KeepOnly(kept).
+[[gnu::always_inline]] inline ScriptProgram* RunNextKeepingOnly(ScriptThread& thread,
+                                                                ScriptProgram* kept,
+                                                                ScriptProgram* next,
+                                                                std::int32_t chain) {
+  if (thread.StackHolds(kept)) return KeepOnlyThenRun(thread, kept, next, chain);
+  return RunNextQuick(thread, next, chain);
+}
+
+// RunNextQuick after PushStatement(pushed), when the stack must grow: out of line and cold.
+[[gnu::noinline, gnu::cold]] ScriptProgram* GrowPushThenRun(ScriptThread& thread,
+                                                            ScriptProgram* pushed,
+                                                            ScriptProgram* next,
+                                                            std::int32_t chain) {
+  thread.PushStatement(pushed);
+  return RunNextQuick(thread, next, chain);
+}
+
+// RunNextQuick after PushStatement(pushed).
+[[gnu::always_inline]] inline ScriptProgram* PushThenRun(ScriptThread& thread,
+                                                         ScriptProgram* pushed, ScriptProgram* next,
+                                                         std::int32_t chain) {
+  if (!thread.PushIfRoom(pushed)) return GrowPushThenRun(thread, pushed, next, chain);
+  return RunNextQuick(thread, next, chain);
+}
+
+// "$x = $y": what copying the record did.
+enum class RecordCopy { kDone, kNeedsBuffer, kNotTaken };
+
+// A number stored, or a text copied in place; a text that needs a new buffer is left to
+// CopyTextAnew, and a value of another type to the general path.
+[[gnu::always_inline]] inline RecordCopy CopyRecord(ScriptThread& thread,
+                                                    const ScriptProgram& statement) {
+  const ScriptQuickForm& form = statement.quick;
+  SymbolTable::Symbol& record = thread.RecordOf(form.target);
+  const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
+  if (source.type == ScriptValue::kNumber) {
+    SymbolTable::StoreNumber(record, source.number);
+    return RecordCopy::kDone;
+  }
+  if (source.type != ScriptValue::kText) return RecordCopy::kNotTaken;
+  const std::string_view text = SymbolTable::TextOf(source);
+  if (!SymbolTable::OverwritesInPlace(record, text)) return RecordCopy::kNeedsBuffer;
+  SymbolTable::AssignText(record, text);
+  return RecordCopy::kDone;
+}
+
+// The copy of a text that allocates: out of line and cold, so the common copy needs no frame.
+[[gnu::noinline, gnu::cold]] void CopyTextAnew(ScriptThread& thread,
+                                               const ScriptProgram& statement) {
+  SymbolTable::AssignText(thread.RecordOf(statement.quick.target),
+                          SymbolTable::TextOf(thread.RecordOf(statement.quick.left.slot)));
+}
+
+// The end of a conditional whose block has ended (or which chose none): what pushing its next
+// statement and popping the stack gives.
+[[gnu::always_inline]] inline ScriptProgram* EndConditional(ScriptThread& thread,
+                                                            ScriptProgram* after,
+                                                            std::int32_t chain) {
+  if (!after) after = thread.PopTop();
+  if (!after) return RunNextQuick(thread, nullptr, chain);
+  return RunNextKeepingOnly(thread, after, after, chain);
+}
+
+// A conditional's chosen block in the other cases (defined after the conditional's routine).
+ScriptProgram* RunChosenBlock(ScriptThread& thread, ScriptProgram& chosen, ScriptProgram* after,
+                              std::int32_t chain);
+
+// What follows an assignment (AssignStatement::Perform): `Done` once it is made, `Fallback`
+// when its values are not what the form takes (nothing done then).
+//
+// The assignment as a statement of its own: the next statement of its block.
+struct GoOnInBlock {
+  [[gnu::always_inline]] static ScriptProgram* Done(ScriptThread& thread, ScriptProgram& statement,
+                                                    ScriptProgram*, std::int32_t chain) {
+    return RunNextQuick(thread, statement.next.get(), chain);
+  }
+  [[gnu::always_inline]] static ScriptProgram* Fallback(ScriptThread& thread,
+                                                        ScriptProgram& statement, ScriptProgram*,
+                                                        std::int32_t chain) {
+    return General(thread, statement, chain);
+  }
+};
+
+// The whole block of a conditional: the conditional's end.
+struct EndOfConditional {
+  [[gnu::always_inline]] static ScriptProgram* Done(ScriptThread& thread, ScriptProgram&,
+                                                    ScriptProgram* after, std::int32_t chain) {
+    return EndConditional(thread, after, chain);
+  }
+  [[gnu::always_inline]] static ScriptProgram* Fallback(ScriptThread& thread,
+                                                        ScriptProgram& statement,
+                                                        ScriptProgram* after, std::int32_t chain) {
+    return RunChosenBlock(thread, statement, after, chain);
+  }
+};
+
+// CopyTextAnew and what follows: out of line and cold.
+template <class Then>
+[[gnu::noinline, gnu::cold]] ScriptProgram* CopyTextAnewThen(ScriptThread& thread,
+                                                             ScriptProgram& statement,
+                                                             ScriptProgram* after,
+                                                             std::int32_t chain) {
+  CopyTextAnew(thread, statement);
+  return Then::Done(thread, statement, after, chain);
+}
+
 // "$x = expression": a number stored; with a variable leaf, a text copied record to record.
 template <class Expression>
 struct AssignStatement {
+  static constexpr bool kCopiesRecord = std::is_same_v<Expression, LeafExpression<true>>;
+
   // The assignment when its values are what the form takes; false, with nothing done,
   // otherwise.
   [[gnu::always_inline]] static bool Assign(ScriptThread& thread, const ScriptProgram& statement) {
-    const ScriptQuickForm& form = statement.quick;
-    SymbolTable::Symbol& record = thread.RecordOf(form.target);
-    if constexpr (std::is_same_v<Expression, LeafExpression<true>>) {
-      // The source's record read once: a number or a text.
-      const SymbolTable::Symbol& source = thread.RecordOf(form.left.slot);
-      if (source.type == ScriptValue::kNumber) {
-        SymbolTable::StoreNumber(record, source.number);
-        return true;
-      }
-      if (source.type != ScriptValue::kText) return false;
-      SymbolTable::AssignText(record, SymbolTable::TextOf(source));
-      return true;
+    if constexpr (kCopiesRecord) {
+      const RecordCopy copy = CopyRecord(thread, statement);
+      if (copy == RecordCopy::kNeedsBuffer) CopyTextAnew(thread, statement);
+      return copy != RecordCopy::kNotTaken;
     } else {
+      const ScriptQuickForm& form = statement.quick;
+      SymbolTable::Symbol& record = thread.RecordOf(form.target);
       Number value;
       if (!Expression::Read(form, thread, value)) return false;
       SymbolTable::StoreNumber(record, value.number);
@@ -223,9 +336,34 @@ struct AssignStatement {
     }
   }
 
+  // The assignment and what follows it (Then: GoOnInBlock or EndOfConditional).
+  template <class Then>
+  [[gnu::always_inline]] static ScriptProgram* Perform(ScriptThread& thread,
+                                                       ScriptProgram& statement,
+                                                       ScriptProgram* after, std::int32_t chain) {
+    if constexpr (kCopiesRecord) {
+      switch (CopyRecord(thread, statement)) {
+        case RecordCopy::kDone:
+          return Then::Done(thread, statement, after, chain);
+        case RecordCopy::kNeedsBuffer:
+          return CopyTextAnewThen<Then>(thread, statement, after, chain);
+        case RecordCopy::kNotTaken:
+          break;
+      }
+    } else if (Assign(thread, statement)) {
+      return Then::Done(thread, statement, after, chain);
+    }
+    return Then::Fallback(thread, statement, after, chain);
+  }
+
   static ScriptProgram* Run(ScriptThread& thread, ScriptProgram& statement, std::int32_t chain) {
-    if (Assign(thread, statement)) return RunNextQuick(thread, statement.next.get(), chain);
-    return General(thread, statement, chain);
+    return Perform<GoOnInBlock>(thread, statement, nullptr, chain);
+  }
+
+  // The statement as the whole block of a conditional (ScriptQuickForm::endsBlock).
+  static ScriptProgram* EndBlock(ScriptThread& thread, ScriptProgram& statement,
+                                 ScriptProgram* after, std::int32_t chain) {
+    return Perform<EndOfConditional>(thread, statement, after, chain);
   }
 };
 
@@ -286,11 +424,8 @@ struct LoopStatement {
     if (!ReadCondition<Expression>(thread, statement, value)) {
       return General(thread, statement, chain);
     }
-    if (value.truth) {
-      thread.PushStatement(&statement);
-      return RunNextQuick(thread, statement.loop->body.get(), chain);
-    }
-    return RunNextQuick(thread, thread.KeepOnly(&statement)->next.get(), chain);
+    if (value.truth) return PushThenRun(thread, &statement, statement.loop->body.get(), chain);
+    return RunNextKeepingOnly(thread, &statement, statement.next.get(), chain);
   }
 };
 
@@ -308,45 +443,61 @@ struct ConditionalStatement {
                             : conditional.kind == 2 ? conditional.elseBlock.get()
                                                     : nullptr;
     ScriptProgram* after = statement.next.get();
-    // No block, or a quick assignment that leaves the stack alone: the push of the next
-    // statement comes after it, and a pop straight after the push is KeepOnly.
-    if (!chosen || (chosen->quick.assign && chosen->quick.assign(thread, *chosen))) {
-      if (ScriptProgram* rest = chosen ? chosen->next.get() : nullptr) {
-        if (after) thread.PushStatement(after);
-        return RunNextQuick(thread, rest, chain);
-      }
-      return RunNextQuick(thread, after ? thread.KeepOnly(after) : thread.PopStatement(), chain);
+    // No block: a pop straight after the push of the next statement is KeepOnly.
+    if (!chosen) return EndConditional(thread, after, chain);
+    // A block of one quick assignment ends this statement itself.
+    if (const ScriptBlockEndRoutine endsBlock = chosen->quick.endsBlock) {
+      return endsBlock(thread, *chosen, after, chain);
     }
-    if (after) thread.PushStatement(after);
-    // A conditional pops the stack itself when its block ends: a second pop would find it
-    // empty, so the routine of a chosen conditional finishes this one (and goes on with the
-    // chain).
-    if (chosen->kind == ScriptProgram::kConditional) return RunQuickStep(thread, *chosen, chain);
-    // The block's first statement runs as part of this one, alone: what it gives is this
-    // statement's result (the stack's continuation when it ends the block), and only then does
-    // the chain go on.
-    ScriptProgram* next = RunQuickStep(thread, *chosen, 0);
-    if (!next) next = thread.PopStatement();
-    if (thread.RanGeneral()) {
-      thread.EndChain(chain);
-      return next;
+    if (chosen->kind == ScriptProgram::kConditional) {
+      // A conditional pops the stack itself when its block ends: a second pop would find it
+      // empty, so the routine of a chosen conditional finishes this one (and goes on with the
+      // chain: RunNextQuick with one more runs it with `chain`).
+      if (!after) return RunQuickStep(thread, *chosen, chain);
+      return PushThenRun(thread, after, chosen, chain + 1);
     }
-    return RunNextQuick(thread, next, chain);
+    return RunChosenBlock(thread, *chosen, after, chain);
   }
 };
 
-// A statement kind's routines for one expression shape: Run, and for assignments Assign.
+// The first statement of a conditional's chosen block (no conditional), run as part of the
+// conditional (its next statement `after`).
+[[gnu::noinline]] ScriptProgram* RunChosenBlock(ScriptThread& thread, ScriptProgram& chosen,
+                                                ScriptProgram* after, std::int32_t chain) {
+  // A quick assignment leaves the stack alone: the push of the next statement comes after it.
+  if (chosen.quick.assign && chosen.quick.assign(thread, chosen)) {
+    ScriptProgram* rest = chosen.next.get();
+    if (!rest) return EndConditional(thread, after, chain);
+    if (after) thread.PushStatement(after);
+    return RunNextQuick(thread, rest, chain);
+  }
+  if (after) thread.PushStatement(after);
+  // The statement runs alone: what it gives is the conditional's result (the stack's
+  // continuation when it ends the block), and only then does the chain go on.
+  ScriptProgram* next = RunQuickStep(thread, chosen, 0);
+  if (!next) next = thread.PopStatement();
+  if (thread.RanGeneral()) {
+    thread.EndChain(chain);
+    return next;
+  }
+  return RunNextQuick(thread, next, chain);
+}
+
+// A statement kind's routines for one expression shape: Run, and for assignments Assign and
+// EndBlock.
 struct Routines {
   Routine run = nullptr;
   AssignRoutine assign = nullptr;
+  ScriptBlockEndRoutine endsBlock = nullptr;
 };
 
 template <template <class> class Statement, class Expression>
 constexpr Routines RoutinesOf() {
   if constexpr (requires { &Statement<Expression>::Assign; }) {
-    return {&Statement<Expression>::Run, &Statement<Expression>::Assign};
+    return {&Statement<Expression>::Run, &Statement<Expression>::Assign,
+            &Statement<Expression>::EndBlock};
   } else {
-    return {&Statement<Expression>::Run, nullptr};
+    return {&Statement<Expression>::Run, nullptr, nullptr};
   }
 }
 
@@ -507,6 +658,13 @@ bool ConditionShape(const ScriptExpression* condition, ScriptQuickForm& form) {
   return condition && (NumberShape(*condition, form) || TextCompareShape(*condition, form));
 }
 
+// A conditional's block of one quick assignment is run and ended by the assignment's routine.
+void MarkBlockEnd(ScriptProgram* block) {
+  if (block && !block->next && block->quick.kind == ScriptQuickForm::kAssign) {
+    block->quick.endsBlock = RoutinesFor<AssignStatement>(block->quick).endsBlock;
+  }
+}
+
 }  // namespace
 
 ScriptProgram* ScriptGeneralStep(ScriptThread& thread, ScriptProgram& statement,
@@ -564,6 +722,10 @@ void CompileQuickForm(ScriptProgram& statement) {
     }
     form.run = routines.run;
     form.assign = routines.assign;
+    if (form.kind == ScriptQuickForm::kConditional) {
+      MarkBlockEnd(statement.conditional->thenBlock.get());
+      if (statement.conditional->kind == 2) MarkBlockEnd(statement.conditional->elseBlock.get());
+    }
   }
   statement.quick = quick && form.run ? std::move(form) : ScriptQuickForm();
 }

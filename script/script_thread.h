@@ -60,22 +60,34 @@ class ScriptThread : public zObject {
     if (stackTop_ == stackEnd_) GrowStack();
     *stackTop_++ = statement;
   }
+  // PushStatement while the stack has room (no call); false, with nothing pushed, when it has
+  // none.
+  [[gnu::always_inline]] bool PushIfRoom(ScriptProgram* statement) {
+    if (stackTop_ == stackEnd_) return false;
+    *stackTop_++ = statement;
+    return true;
+  }
   // The top statement, after removing every entry equal to it; null when empty.
   [[gnu::always_inline]] ScriptProgram* PopStatement() {
-    if (stackTop_ == stack_.data()) return nullptr;
-    ScriptProgram* top = *--stackTop_;
-    return KeepOnly(top);
+    ScriptProgram* top = PopTop();
+    return top ? KeepOnly(top) : nullptr;
+  }
+  // The top entry alone taken off (PopStatement then removes the others equal to it); null when
+  // empty.
+  [[gnu::always_inline]] ScriptProgram* PopTop() {
+    return stackTop_ == stack_.data() ? nullptr : *--stackTop_;
   }
   // What pushing the statement and popping it again gives: the statement, with every other
   // entry equal to it removed from the stack.
   [[gnu::always_inline]] ScriptProgram* KeepOnly(ScriptProgram* statement) {
-    for (ScriptProgram** entry = stack_.data(); entry != stackTop_; ++entry) {
-      if (*entry == statement) {
-        RemoveFromStack(statement);
-        break;
-      }
-    }
+    if (StackHolds(statement)) RemoveFromStack(statement);
     return statement;
+  }
+  [[gnu::always_inline]] bool StackHolds(const ScriptProgram* statement) const {
+    for (ScriptProgram* const* entry = stack_.data(); entry != stackTop_; ++entry) {
+      if (*entry == statement) return true;
+    }
+    return false;
   }
   ScriptProgram* TopStatement() const;
   std::int32_t StackDepth() const { return static_cast<std::int32_t>(stackTop_ - stack_.data()); }

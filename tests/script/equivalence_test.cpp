@@ -524,3 +524,32 @@ TEST(ScriptEquivalenceTest, NestedConditionalsContinueOnce) {
     EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
   }
 }
+
+// Blocks nested deeper than the statement stack's first room: every level pushes its
+// continuation (a loop itself, a conditional the statement after it), so the stack grows on
+// the way in and every level continues once on the way out.
+TEST(ScriptEquivalenceTest, NestingDeeperThanTheStacksFirstRoom) {
+  constexpr int kDepth = 40;
+  const struct {
+    const char* open;
+    const char* middle;
+    const char* close;
+    double n;
+  } cases[] = {
+      {"while ($d < 1) { ", "$d = 1", " }; $n = $n + 1", kDepth},
+      {"if ($d < 1) { ", "$n = $n + 1", " }; $n = $n + 1", kDepth + 1},
+      {"if ($d < 1) { ", "$d = \"t\"", " }; $n = $n + 1", kDepth},  // a text: the general way
+      {"if ($d < 1) { while ($d < 1) { ", "$d = 1", " } }; $n = $n + 1", kDepth},
+  };
+  for (const auto& c : cases) {
+    std::string script = "$n = 0; $d = 0; ";
+    for (int level = 0; level < kDepth; ++level) script += c.open;
+    script += c.middle;
+    for (int level = 0; level < kDepth; ++level) script += c.close;
+    ScriptRun run(script);
+    run.RunToEnd();
+    EXPECT_TRUE(run.thread.IsFinished()) << c.open;
+    EXPECT_EQ(run.Number("n"), c.n) << c.open;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.open;
+  }
+}

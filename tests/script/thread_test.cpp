@@ -585,4 +585,36 @@ TEST(ScriptThreadTest, ANewProgramMidLoopRunsOnUntilReset) {
   EXPECT_EQ(run.Number("z"), 5.0);
 }
 
+// A variable copied to another, as a statement of its own and as an if's one-statement block:
+// a text copied in place (same length), into a new buffer (other length, longer than a short
+// text, over a number) and onto itself, and a number over a text.
+TEST(ScriptThreadTest, CopiedVariablesTakeTheSourcesValue) {
+  struct Case {
+    const char* before;  // $a's value first
+    const char* source;  // $b's value
+    const char* text;    // what $a holds after, "" for the number 7
+  };
+  const Case cases[] = {
+      {"\"abcde\"", "\"vwxyz\"", "vwxyz"},
+      {"\"ab\"", "\"a longer text than sixteen\"", "a longer text than sixteen"},
+      {"\"a longer text than sixteen\"", "\"ab\"", "ab"},
+      {"7", "\"xy\"", "xy"},
+      {"\"xy\"", "7", ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* copy : {"$a = $b", "if ($i == 1) { $a = $b }"}) {
+      ScriptRun run(std::string("$i = 0; $a = ") + c.before + "; $b = " + c.source +
+                    "; while ($i < 2) { $i = $i + 1; " + copy + "; $a = $a }");
+      bool finished = false;  // the end of each pass ends a run
+      for (int frame = 0; frame < 10 && !finished; ++frame) finished = run.thread.Run(0.02f);
+      EXPECT_TRUE(finished) << copy;
+      if (*c.text) {
+        EXPECT_EQ(run.Text("a"), c.text) << c.before << " " << copy;
+      } else {
+        EXPECT_EQ(run.Number("a"), 7.0) << c.before << " " << copy;
+      }
+    }
+  }
+}
+
 }  // namespace
