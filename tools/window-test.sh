@@ -31,8 +31,8 @@
 #           the raider scout shot down by the stick's button (the fight heard),
 #           F11's Exit ends the game with 0.
 #   campaign_travel  the same start: New game, the cruise to the Aurin gate, a jump through
-#           it into hyperspace, the star map there (the systems' connections and the sides'
-#           fleets' rings), F11's Exit.
+#           it into hyperspace, the star map there (the systems' connections, and the rings of
+#           the sides' home areas in each side's colour), F11's Exit.
 #   campaign_death   the intro's picture, Options at 800x600 (the menu's music heard), New
 #           game, death and the death menu's Restart, docking in the carrier, Quit to main
 #           menu, Quit.
@@ -340,12 +340,59 @@ click_at() {
 
 console_lines() { grep -c -x -F -e "$1" "$work/game.out" || true; }
 
-# F10 and half a second: the console shows on the menus (whose picture a box may leave
-# unchanged, so none is waited for).
+# The console's own picture (a ring at the layout's top right, over the console's star field)
+# shows it open: that region against a dump taken just before F10. A dump of another size (the
+# window changed) counts as different.
+console_area_diff() {  # console_area_diff A B: mean luma difference of the console's picture
+  local d
+  # shellcheck disable=SC2046
+  d=$("$probe" diff "$work/dumps/$1.xwd" "$work/dumps/$2.xwd" \
+    $(layout_to_window $((layout_w - 260)) 0 256 256) 2>/dev/null) || d=999
+  echo "$d"
+}
+console_area_changed() {  # console_area_changed REF: a new dump differs from REF there
+  quick_dump now
+  local d
+  d=$(console_area_diff "$1" now)
+  echo " (the console's picture changed by $d)" >"$work/why"
+  at_least "$d" 6
+}
+# F10 opens the console; the harness waits until its picture shows (F10 pressed again once if
+# it does not within 15 s). A console that stayed open (an F10 taken by an error box) is used
+# as it is.
 open_console() {
+  local try d
   xdotool windowfocus --sync "$win"
+  measure_window
+  if [ -f "$work/dumps/console-open.xwd" ]; then
+    quick_dump now
+    d=$(console_area_diff console-open now)
+    if below "$d" 3; then
+      note "the console is still open"
+      return
+    fi
+  fi
+  for try in 1 2; do
+    quick_dump before-console
+    xdotool key F10
+    if within 15 console_area_changed before-console; then
+      cp "$work/dumps/now.xwd" "$work/dumps/console-open.xwd"
+      return
+    fi
+    note "F10 did not open the console$(cat "$work/why") (try $try)"
+  done
+  fail "F10 did not open the console$(cat "$work/why")"
+}
+# F10 closes the console; once its picture is gone the harness forgets it was open.
+close_console() {
+  xdotool windowfocus --sync "$win"
+  quick_dump console-open
   xdotool key F10
-  sleep 0.5
+  if within 10 console_area_changed console-open; then
+    rm -f "$work/dumps/console-open.xwd"
+  else
+    note "the console did not close$(cat "$work/why")"
+  fi
 }
 type_line() {  # type_line LINE: typed at the open console with Enter; waits until it ran
   local line=$1 typed
@@ -365,7 +412,7 @@ console() {  # console LINE [EXPECTED]: the line typed at the console; waits for
     printed() { [ "$(console_lines "$expected")" -gt "$before" ]; }
     wait_for 60 "\"$expected\" after $line" printed
   fi
-  xdotool key F10
+  close_console
 }
 
 # --- Cases
@@ -944,14 +991,17 @@ jump_into_hyperspace() {
 
 # In hyperspace the function panel's tactical button opens the star map: its buttons at the top
 # left (Exit lit) with its own Tactical button right of the others, no HUD; the star systems'
-# connections and the rings of the sides' home fleets drawn in green over the sky, the rings also
-# in the lower left corner, which no connection of the demo galaxy crosses. Exit returns.
+# connections drawn in green over the sky, and the rings of the sides' home areas in their
+# sides' colours (game/scripts/affiliations: the coalition's blue, the raiders' red, the
+# traders' yellow), the rings also in the lower left corner, which no connection of the demo
+# galaxy crosses. Exit returns.
 tint() {  # tint NAME LX LY LW LH HUE: per mille of the region's pixels of that hue
   # shellcheck disable=SC2046
   "$probe" tint "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5") "$6"
 }
+side_colours=(coalition:5aaaff raiders:e63c28 traders:f0c850)
 check_star_map() {
-  local lines rings
+  local lines rings=0 side colour over corner missing=""
   click_tactical
   star_map_shown() {
     dump star-map
@@ -964,10 +1014,21 @@ check_star_map() {
   }
   wait_for 30 "the star map" star_map_shown
   lines=$(tint star-map 0 60 800 540 g)
-  rings=$(tint star-map 0 475 200 125 g)
-  note "the star map: green over the map $lines per mille, in its lower left corner $rings"
-  at_least "$lines" 3 || fail "the star map shows no connections (green $lines per mille)"
-  at_least "$rings" 4 || fail "the star map shows no fleets' rings in its lower left corner (green $rings per mille)"
+  note "the star map: green over the map $lines per mille"
+  # The connections are thin dim lines: about 2 per mille of the map's pixels.
+  at_least "$lines" 1 || fail "the star map shows no connections (green $lines per mille)"
+  for side in "${side_colours[@]}"; do
+    colour=${side#*:}
+    over=$(tint star-map 0 60 800 540 "$colour")
+    corner=$(tint star-map 0 475 200 125 "$colour")
+    note "the star map: the colour of ${side%%:*} over the map $over per mille, in its lower left corner $corner"
+    rings=$((rings + corner))
+    # Each ring is a thin line: over a per mille of the map's pixels.
+    at_least "$over" 1 || missing="$missing ${side%%:*}"
+  done
+  [ -z "$missing" ] || fail "the star map shows no ring in the colour of:$missing"
+  at_least "$rings" 4 || fail "the star map shows no rings in its lower left corner (the sides' colours $rings per mille)"
+  note "the star map shows each side's ring in its colour"
   leave_map
   note "the tactical button opened the star map in hyperspace"
 }

@@ -9,6 +9,11 @@
 //   window_probe tint DUMP x y w h r|g|b            per mille of the region's pixels of that
 //                                                   hue: the channel at least 24 and more than
 //                                                   twice each of the others (a dim line counts)
+//   window_probe tint DUMP x y w h RRGGBB           per mille of the region's pixels of that
+//                                                   colour's hue (hex, e.g. 5aaaff): within 20
+//                                                   degrees of it, the brightest channel at
+//                                                   least 96 (a dark sky's tint does not count)
+//                                                   and at least 40 % saturation
 //   window_probe span DUMP x y w h LUMA             "FIRST LAST": the first and last column of
 //                                                   the region holding a pixel of at least that
 //                                                   luma (-1 -1 when none)
@@ -28,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -133,19 +139,56 @@ void PrintRegion(assets::Image8& image, const Region& r) {
   std::printf("%.1f %ld\n", sum / count, std::lround(lit * 1000.0 / count));
 }
 
-void PrintTint(assets::Image8& image, const Region& r, const std::string& hue) {
+// Hue in degrees 0..360 and saturation 0..1 of an 8-bit colour; -1 hue for a grey.
+struct Hue {
+  double degrees = -1.0;
+  double saturation = 0.0;
+  int brightest = 0;
+};
+Hue HueOf(int r, int g, int b) {
+  Hue hue;
+  const int most = std::max({r, g, b}), least = std::min({r, g, b});
+  hue.brightest = most;
+  if (most == 0 || most == least) return hue;
+  const double span = most - least;
+  hue.saturation = span / most;
+  double h = most == r ? (g - b) / span : most == g ? 2.0 + (b - r) / span : 4.0 + (r - g) / span;
+  h *= 60.0;
+  hue.degrees = h < 0 ? h + 360.0 : h;
+  return hue;
+}
+
+// A pixel of a primary hue (r, g or b) or of the hue of a colour given as hex RRGGBB.
+std::function<bool(const std::uint8_t*)> HueTest(const std::string& hue) {
   const int channel = hue == "r" ? 0 : hue == "g" ? 1 : hue == "b" ? 2 : -1;
-  if (channel < 0) throw std::runtime_error("a hue is r, g or b");
-  long tinted = 0;
-  for (int y = r.y0; y < r.y1; ++y) {
-    for (int x = r.x0; x < r.x1; ++x) {
-      const std::uint8_t* p = image.At(x, y);
+  if (channel >= 0) {
+    return [channel](const std::uint8_t* p) {
       const int c = p[channel], o1 = p[(channel + 1) % 3], o2 = p[(channel + 2) % 3];
-      tinted += c >= 24 && c >= 2 * o1 + 16 && c >= 2 * o2 + 16;
-    }
+      return c >= 24 && c >= 2 * o1 + 16 && c >= 2 * o2 + 16;
+    };
   }
-  const double count = double(r.x1 - r.x0) * (r.y1 - r.y0);
-  std::printf("%ld\n", std::lround(tinted * 1000.0 / count));
+  char* end = nullptr;
+  const unsigned long rgb = hue.size() == 6 ? std::strtoul(hue.c_str(), &end, 16) : 0;
+  const Hue wanted = HueOf(int(rgb >> 16 & 0xff), int(rgb >> 8 & 0xff), int(rgb & 0xff));
+  if (!end || *end || wanted.degrees < 0) {
+    throw std::runtime_error("a hue is r, g, b or a coloured hex RRGGBB");
+  }
+  return [wanted](const std::uint8_t* p) {
+    const Hue h = HueOf(p[0], p[1], p[2]);
+    if (h.degrees < 0 || h.brightest < 96 || h.saturation < 0.4) return false;
+    const double apart = std::abs(h.degrees - wanted.degrees);
+    return std::min(apart, 360.0 - apart) <= 20.0;
+  };
+}
+
+void PrintTint(assets::Image8& image, const Region& r, const std::string& hue) {
+  const auto tinted = HueTest(hue);
+  long count = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) count += tinted(image.At(x, y));
+  }
+  const double pixels = double(r.x1 - r.x0) * (r.y1 - r.y0);
+  std::printf("%ld\n", std::lround(count * 1000.0 / pixels));
 }
 
 void PrintSpan(assets::Image8& image, const Region& r, int threshold) {
@@ -300,11 +343,12 @@ int Run(int argc, char** argv) {
     const Wave wave(a[0]);
     std::printf("%.2f\n", double(wave.frames) / wave.rate);
   } else {
-    std::fprintf(stderr,
-                 "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
-                 "tint DUMP x y w h r|g|b | span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
-                 "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
+        "tint DUMP x y w h r|g|b|RRGGBB | span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
+        "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
+        argv[0]);
     return 2;
   }
   return 0;
