@@ -670,9 +670,17 @@ run_play() {
   wait_for 60 "the main menu" menu_fits play-menu
 
   # Campaign: the description in its text, Start and Back; Back returns.
+  # The first change under the buttons can come before the panel's text is drawn (a slow frame):
+  # wait for the text, then keep that picture as the panel's reference for Back.
   open_panel play campaign
-  read -r _ lit < <(region play-campaign 300 270 420 24)
-  at_least "$lit" 20 || fail "the campaign's description is not shown (lit $lit per mille)"
+  description_shown() {
+    quick_dump play-campaign
+    read -r _ lit < <(region play-campaign 300 270 420 24)
+    echo " (lit $lit per mille)" >"$work/why"
+    at_least "$lit" 20
+  }
+  wait_for 30 "the campaign's description" description_shown
+  dump play-campaign
   press_back play campaign
   note "Campaign showed the description, Back returned"
 
