@@ -48,8 +48,10 @@ void DrawGrain(Engine& engine) {
   if (VideoGrain < 1.0f) VideoGrain = 0.0f;
 }
 
-// The world's name and the run-time figures at the right edge, while the HUD shows.
+// The world's name and the run-time figures at the right edge, while the HUD shows. A
+// developer's tool: only with "sys_debug" set, never over a player's HUD.
 void DrawStatistics(Engine& engine) {
+  if (gStartup.debugSwitch <= 0) return;
   if (!PlayerCraft || !HudVisible || !SmallFont || !CurrentDimension) return;
   const int x = engine.screenWidth - 100;
   const float middle = static_cast<float>(engine.screenHeight) * 0.5f;

@@ -8,7 +8,8 @@ struct Vector;
 
 // The dust drift, the world's particle pass, the drawing-phase clocks, the frame's input (from
 // the second frame on), the environment cube of the first frames, the dust streaks and the
-// world's scene; then the video grain and, while the HUD shows, the statistics overlay.
+// world's scene; then the video grain and, while the HUD shows with "sys_debug" set, the
+// statistics overlay.
 void DrawFrame();
 
 // The dust records (the Engine's line list) move against the camera's movement; one that ends

@@ -28,8 +28,9 @@
 #           button held, its stick pushed in cycles), in an 800x600 layout full screen over a
 #           small X screen (software GL draws it quickly): New game, flight with the HUD, the
 #           system map, the stick turns the craft, the autopilot's cruise to the Aurin gate,
-#           the raider scout shot down by the stick's button (the fight heard),
-#           F11's Exit ends the game with 0.
+#           the raider scout targeted (M, U), the pointer turning the craft onto it and the
+#           stick's button firing the guns (8 the missiles) until it is shot down (the fight
+#           heard), F11's Exit ends the game with 0.
 #   campaign_travel  the same start: New game, the cruise to the Aurin gate, a jump through
 #           it into hyperspace, the star map there (the systems' connections, and the rings of
 #           the sides' home areas in each side's colour), F11's Exit.
@@ -816,8 +817,22 @@ timed_dump() {  # timed_dump NAME: a quick dump; prints the seconds from the pus
   quick_dump "$1"
   awk -v a="$from" -v b="$(since_start)" -v t="$t0" 'BEGIN { printf "%.2f\n", (a + b) / 2 - t }'
 }
+# A push the game did not see whole (on a busy machine a frame can outlast it) is followed by the
+# next one, three at most.
 check_joystick_turn() {
-  local t0 most shift rate sum=0 turn=0 at0="" at1="" at took n=0 previous=joystick-before try
+  local push t0 rate turn
+  for push in 1 2 3; do
+    measure_joystick_turn
+    [ "$turn" -ge $((win_w / 20)) ] && return 0
+    note "joystick: the push at $t0 s moved the sky only $turn pixels away from its motion ($rate pixels a second); the next push"
+  done
+  fail "the joystick's stick did not turn the craft in three pushes (the last up to $turn pixels away from the motion before it, $rate pixels a second)"
+}
+# measure_joystick_turn: one push measured; sets t0 (its time), rate and turn (the largest
+# departure from the motion before it, pixels).
+measure_joystick_turn() {
+  local most shift sum=0 at0="" at1="" at took n=0 previous=joystick-before try
+  turn=0
   most=$((win_w * 2 / 5))
   # Two dumps done before the push: dumps from 10 s before it, one after the other, until the
   # next would end too late (a busy machine's dump can take seconds); the last two count. When
@@ -860,8 +875,6 @@ check_joystick_turn() {
   "$probe" png "$work/dumps/joystick-still.xwd" "$shots/joystick-still.png"
   "$probe" png "$work/dumps/$previous.xwd" "$shots/joystick-turn.png"
   note "joystick: the sky moved $rate pixels a second before the push; after it, up to $turn pixels away from that motion (dumps at $taken s from the push)"
-  [ "$turn" -ge $((win_w / 20)) ] ||
-    fail "the joystick's stick did not turn the craft (up to $turn pixels away from the motion before the push, $rate pixels a second)"
 }
 shift_of() {  # shift_of A B MOST: "DX DIFF" of the sky band from dump A to dump B
   # shellcheck disable=SC2046
@@ -950,10 +963,10 @@ cruise_to_aurin_gate() {
   note "the autopilot cruised to the Aurin gate approach"
 }
 
-# The raider scout at the gate: M (hostile craft only), U (the nearest), 2 (missiles), P (the
-# autopilot flies to it: the cruise may have stopped out of its sight); the joystick's button,
-# held since the start, fires while battle stations are on, until the scout is lost. The
-# recorded sound of the fight is not silent.
+# The raider scout at the gate, fought as a player fights it: M (hostile craft only) and U (the
+# nearest) target it, 1 picks the guns, which the stick's button (held since the start) fires
+# while battle stations are on; 8 held fires the seeker missiles too. The pointer turns the
+# craft onto the scout (turn_onto_target). The recorded sound of the fight is not silent.
 shoot_down_scout() {
   local before from to
   before=$(count_lines "Event complete: Destroy the raider scout")
@@ -962,18 +975,101 @@ shoot_down_scout() {
   sleep 0.4
   press u
   sleep 0.4
-  press 2
+  press 1
   sleep 0.4
-  press p
-  sleep 1
   dump combat-target
-  wait_for_line 120 "Event complete: Destroy the raider scout" "$before"
+  xdotool keydown 8
+  # Once the scout is near the middle, A held a moment gives a little throttle: the craft closes
+  # in slowly, into the guns' range.
+  local throttled=0
+  killed() {
+    [ "$(count_lines "Event complete: Destroy the raider scout")" -gt "$before" ] && return 0
+    if [ $throttled -eq 0 ] && [ -n "$mark_offset" ] && [ "$mark_offset" -lt $((win_h / 15)) ]; then
+      xdotool keydown a
+      sleep 0.3
+      xdotool keyup a
+      throttled=1
+    fi
+    return 1
+  }
+  turn_onto_target 120 ff0000 killed
+  xdotool keyup 8
+  centre_pointer
   to=$(wav_seconds)
   dump combat-destroyed
   check_level combat "$from" "$to"
   press m
-  note "the joystick's button shot the raider scout down"
+  note "the guns shot the raider scout down"
 }
+
+# find_mark NAME HUE: "X Y N", the middle in window pixels of the HUD's marks of that hue in
+# the dump NAME and their pixels ("-1 -1 0" when none). The ring's arrows lie 0.25 of the
+# picture from its middle, their sprites below and right of that: the regions reach past the
+# ring but leave out the radar and the status panels (between which the lower one lies).
+find_mark() {
+  local a b
+  # shellcheck disable=SC2046
+  a=$("$probe" mark "$work/dumps/$1.xwd" $(to_window 0 140 "$layout_w" $((layout_h - 300))) "$2")
+  # shellcheck disable=SC2046
+  b=$("$probe" mark "$work/dumps/$1.xwd" $(to_window $((layout_w / 2 - 115)) $((layout_h - 160)) 230 50) "$2")
+  awk -v a="$a" -v b="$b" 'BEGIN {
+    split(a, p, " "); split(b, q, " "); n = p[3] + q[3]
+    if (n == 0) { print "-1 -1 0"; exit }
+    printf "%d %d %d\n", (p[1] * p[3] + q[1] * q[3]) / n, (p[2] * p[3] + q[2] * q[3]) / n, n
+  }'
+}
+
+# turn_onto_target SECONDS HUE DONE: until DONE succeeds (or fail after SECONDS), the pointer turns
+# the craft towards its target (marked in HUE), as a player keeps the target in the middle of
+# the picture. Each
+# round a dump shows where the target is: its red bracket, or the red arrow on the ring round
+# the picture's middle that points its way while it is far off the middle or behind (shapes of
+# the hostile red over 20 layout pixels: not the letters of the labels and messages). The
+# craft turns towards the pointer the faster the farther the pointer is from the middle, and
+# its turn lags the pointer, so the pointer goes only a small part of the way towards a target
+# in view (the part shrinks as rounds take longer on a busy machine, against overshooting);
+# towards the arrow, or where the target was last seen when no mark shows, it goes a set
+# distance, a steady turn. DONE may read mark_offset: the last mark's distance from the middle
+# in window pixels (empty when none showed).
+mark_offset=""
+turn_onto_target() {
+  local limit=$1 hue=$2 done=$3 end cx cy ring_x ring_y mx my n px py took
+  local last_x=1 last_y=0 from
+  end=$((SECONDS + limit))
+  read -r cx cy < <(to_window $((layout_w / 2)) $((layout_h / 2)))
+  ring_x=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(0.2 * w * s) }')
+  ring_y=$(awk -v s="$scale" -v h="$layout_h" 'BEGIN { print int(0.2 * h * s) }')
+  took=1
+  until "$done"; do
+    [ $SECONDS -lt $end ] || fail "timed out after ${limit}s turning onto the target"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
+    from=$(since_start)
+    quick_dump fight
+    read -r mx my n < <(find_mark fight "$hue")
+    read -r px py < <(awk -v cx="$cx" -v cy="$cy" -v mx="$mx" -v my="$my" -v n="$n" \
+      -v lx="$last_x" -v ly="$last_y" -v rx="$ring_x" -v ry="$ring_y" -v t="$took" -v s="$scale" \
+      'BEGIN {
+         ex = mx - cx; ey = my - cy
+         if (n > 0 && (ex / rx) ^ 2 + (ey / ry) ^ 2 < 1) {
+           g = 0.06 / t; if (g > 0.12) g = 0.12; if (g < 0.02) g = 0.02
+           printf "%d %d\n", cx + g * ex, cy + g * ey
+         } else {
+           if (n == 0) { ex = lx; ey = ly }
+           l = sqrt(ex * ex + ey * ey); if (l == 0) { ex = 1; ey = 0; l = 1 }
+           printf "%d %d\n", cx + 30 * s * ex / l, cy + 30 * s * ey / l
+         }
+       }')
+    pointer_to "$px" "$py"
+    mark_offset=""
+    if [ "$n" -gt 0 ]; then
+      last_x=$((mx - cx))
+      last_y=$((my - cy))
+      mark_offset=$(awk -v x="$last_x" -v y="$last_y" 'BEGIN { print int(sqrt(x * x + y * y)) }')
+    fi
+    took=$(awk -v a="$from" -v b="$(since_start)" 'BEGIN { print b - a }')
+  done
+}
+
 
 # The Aurin gate: T steps through what is near until J jumps (J acts only on a gate); the gate
 # leads into hyperspace, whose sky and the HUD show.
@@ -1071,15 +1167,18 @@ die_and_restart() {
 }
 
 # Beside the carrier after the launch: Y four times (past the wingman and the Heron pair) targets
-# the carrier, B asks to dock; its tractor beam draws the craft in until it docks.
+# the carrier, B asks to dock; its tractor beam draws the craft in until it docks, seen through
+# the camera that looks back over the tail (F3).
 dock_with_carrier() {
   local before
   before=$(count_lines "Event dock: ")
   press_times y 4
   dump dock-target
   press b
+  # F3: the camera over the tail looking back, towards the carrier behind the launched craft.
   # The beam: the craft drawn in, kept (the README's docking picture) once the target's panel
   # shows the carrier close by, before the craft is aboard.
+  press F3
   sleep 8
   dump docking
   wait_for_line 180 "Event dock: " "$before"

@@ -14,6 +14,13 @@
 //                                                   degrees of it, the brightest channel at
 //                                                   least 96 (a dark sky's tint does not count)
 //                                                   and at least 40 % saturation
+//   window_probe mark DUMP x y w h RRGGBB           "X Y N": the middle of the region's marks
+//                                                   of that hue (within 8 degrees, at least
+//                                                   70 % saturation): its pixels but those
+//                                                   of lines of text and of specks (the
+//                                                   HUD's brackets and arrows, not its labels
+//                                                   and messages), and their number
+//                                                   ("-1 -1 0" when none)
 //   window_probe span DUMP x y w h LUMA             "FIRST LAST": the first and last column of
 //                                                   the region holding a pixel of at least that
 //                                                   luma (-1 -1 when none)
@@ -159,7 +166,8 @@ Hue HueOf(int r, int g, int b) {
 }
 
 // A pixel of a primary hue (r, g or b) or of the hue of a colour given as hex RRGGBB.
-std::function<bool(const std::uint8_t*)> HueTest(const std::string& hue) {
+std::function<bool(const std::uint8_t*)> HueTest(const std::string& hue, double apartMost = 20.0,
+                                                 double leastSaturation = 0.4) {
   const int channel = hue == "r" ? 0 : hue == "g" ? 1 : hue == "b" ? 2 : -1;
   if (channel >= 0) {
     return [channel](const std::uint8_t* p) {
@@ -173,11 +181,11 @@ std::function<bool(const std::uint8_t*)> HueTest(const std::string& hue) {
   if (!end || *end || wanted.degrees < 0) {
     throw std::runtime_error("a hue is r, g, b or a coloured hex RRGGBB");
   }
-  return [wanted](const std::uint8_t* p) {
+  return [wanted, apartMost, leastSaturation](const std::uint8_t* p) {
     const Hue h = HueOf(p[0], p[1], p[2]);
-    if (h.degrees < 0 || h.brightest < 96 || h.saturation < 0.4) return false;
+    if (h.degrees < 0 || h.brightest < 96 || h.saturation < leastSaturation) return false;
     const double apart = std::abs(h.degrees - wanted.degrees);
-    return std::min(apart, 360.0 - apart) <= 20.0;
+    return std::min(apart, 360.0 - apart) <= apartMost;
   };
 }
 
@@ -189,6 +197,94 @@ void PrintTint(assets::Image8& image, const Region& r, const std::string& hue) {
   }
   const double pixels = double(r.x1 - r.x0) * (r.y1 - r.y0);
   std::printf("%ld\n", std::lround(count * 1000.0 / pixels));
+}
+
+// The HUD's marks of a hue in the region: its pixels grouped into 8-connected shapes, less
+// the lines of text. Shapes of about one height side by side (each overlapping its neighbour
+// over half the taller one's height, at most 4 pixels apart) are letters of one line; a line of
+// three or more that is over three times as wide as high is text, and is left out (the centre
+// messages, the labels), and so are specks. Prints the middle of the other shapes' pixels and
+// their number.
+constexpr long kLeastMarkPixels = 8;  // fewer: a speck (a star's or crosshair's edge)
+
+void PrintMark(assets::Image8& image, const Region& r, const std::string& hue) {
+  // The HUD draws its marks in pure colours: a narrow hue, richly saturated (not the orange of
+  // engine glows and trails beside a red).
+  const auto tinted = HueTest(hue, 8.0, 0.7);
+  const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+  std::vector<std::uint8_t> of(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) of[std::size_t(y) * w + x] = tinted(image.At(r.x0 + x, r.y0 + y));
+  }
+  struct Shape {
+    int x0, y0, x1, y1;  // inclusive
+    double sx = 0, sy = 0;
+    long count = 0;
+    int line = -1;
+  };
+  std::vector<Shape> shapes;
+  std::vector<int> stack;
+  for (int start = 0; start < w * h; ++start) {
+    if (of[std::size_t(start)] != 1) continue;
+    Shape shape{w, h, -1, -1};
+    stack.assign(1, start);
+    of[std::size_t(start)] = 2;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      const int x = at % w, y = at / w;
+      shape.x0 = std::min(shape.x0, x), shape.x1 = std::max(shape.x1, x);
+      shape.y0 = std::min(shape.y0, y), shape.y1 = std::max(shape.y1, y);
+      shape.sx += r.x0 + x, shape.sy += r.y0 + y, ++shape.count;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h || of[std::size_t(ny) * w + nx] != 1) continue;
+          of[std::size_t(ny) * w + nx] = 2;
+          stack.push_back(ny * w + nx);
+        }
+      }
+    }
+    shapes.push_back(shape);
+  }
+  // Letters of one line: joined through their neighbours (a union of shapes by index).
+  std::vector<int> parent(shapes.size());
+  for (std::size_t i = 0; i < shapes.size(); ++i) parent[i] = static_cast<int>(i);
+  std::function<int(int)> root = [&](int i) {
+    return parent[i] == i ? i : parent[i] = root(parent[i]);
+  };
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+      const Shape &a = shapes[i], &b = shapes[j];
+      const int overlap = std::min(a.y1, b.y1) - std::max(a.y0, b.y0) + 1;
+      const int taller = std::max(a.y1 - a.y0, b.y1 - b.y0) + 1;
+      const int gap = std::max(a.x0, b.x0) - std::min(a.x1, b.x1) - 1;
+      if (2 * overlap > taller && gap <= 4) parent[root(int(i))] = root(int(j));
+    }
+  }
+  struct Line {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, shapes = 0;
+  };
+  std::vector<Line> lines(shapes.size());
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    Line& line = lines[std::size_t(root(int(i)))];
+    line.x0 = std::min(line.x0, shapes[i].x0), line.x1 = std::max(line.x1, shapes[i].x1);
+    line.y0 = std::min(line.y0, shapes[i].y0), line.y1 = std::max(line.y1, shapes[i].y1);
+    ++line.shapes;
+  }
+  double sx = 0, sy = 0;
+  long count = 0;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const Line& line = lines[std::size_t(root(int(i)))];
+    if (line.shapes >= 3 && line.x1 - line.x0 + 1 > 3 * (line.y1 - line.y0 + 1)) continue;
+    if (shapes[i].count < kLeastMarkPixels) continue;
+    sx += shapes[i].sx, sy += shapes[i].sy, count += shapes[i].count;
+  }
+  if (count == 0) {
+    std::printf("-1 -1 0\n");
+    return;
+  }
+  std::printf("%ld %ld %ld\n", std::lround(sx / count), std::lround(sy / count), count);
 }
 
 void PrintSpan(assets::Image8& image, const Region& r, int threshold) {
@@ -326,6 +422,9 @@ int Run(int argc, char** argv) {
   } else if (command == "tint" && n == 6) {
     assets::Image8 image = ReadDump(a[0]);
     PrintTint(image, ReadRegion(a + 1, image), a[5]);
+  } else if (command == "mark" && n == 6) {
+    assets::Image8 image = ReadDump(a[0]);
+    PrintMark(image, ReadRegion(a + 1, image), a[5]);
   } else if (command == "span" && n == 6) {
     assets::Image8 image = ReadDump(a[0]);
     PrintSpan(image, ReadRegion(a + 1, image), std::atoi(a[5]));
@@ -343,12 +442,12 @@ int Run(int argc, char** argv) {
     const Wave wave(a[0]);
     std::printf("%.2f\n", double(wave.frames) / wave.rate);
   } else {
-    std::fprintf(
-        stderr,
-        "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
-        "tint DUMP x y w h r|g|b|RRGGBB | span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
-        "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
-        argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
+                 "tint DUMP x y w h r|g|b|RRGGBB | mark DUMP x y w h RRGGBB | span DUMP x y w h "
+                 "LUMA | diff DUMP1 DUMP2 x y w h | "
+                 "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
+                 argv[0]);
     return 2;
   }
   return 0;

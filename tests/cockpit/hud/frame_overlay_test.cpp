@@ -9,6 +9,7 @@
 #include "cockpit/frame_drawing.h"
 #include "cockpit/hud/crosshair_setup.h"
 #include "engine/core/frame_timing.h"
+#include "engine/core/startup.h"
 #include "tests/cockpit/cockpit_demo_fixture.h"
 #include "tests/cockpit/hud/recording_font.h"
 #include "world/dimension.h"
@@ -20,8 +21,10 @@ class FlightHudOverlayTest : public CockpitDemoTest {
   void SetUp() override {
     CockpitDemoTest::SetUp();
     SmallFont = &font;
+    savedDebugSwitch = gStartup.debugSwitch;
   }
   void TearDown() override {
+    gStartup.debugSwitch = savedDebugSwitch;
     gLineList = nullptr;
     gLineCount = kLineListSize;
     CockpitDemoTest::TearDown();
@@ -37,6 +40,7 @@ class FlightHudOverlayTest : public CockpitDemoTest {
   }
 
   RecordingFont font;
+  std::int32_t savedDebugSwitch = 0;
 };
 
 TEST_F(FlightHudOverlayTest, TheStatisticsTextListsTheFiguresOneALine) {
@@ -57,20 +61,24 @@ TEST_F(FlightHudOverlayTest, TheStatisticsTextListsTheFiguresOneALine) {
   EXPECT_EQ(std::string(StatisticsText(*engine).GetText()).rfind("FPS: 0.00 \n", 0), 0u);
 }
 
-TEST_F(FlightHudOverlayTest, TheOverlayShowsOnlyWithAPlayerCraftAndTheHudShown) {
+// A player's HUD has no overlay: it is for developers, with "sys_debug" set.
+TEST_F(FlightHudOverlayTest, TheOverlayShowsOnlyWithTheDebugSwitchAPlayerCraftAndTheHudShown) {
   Craft* player = AddPlayer();
   struct Case {
+    std::int32_t debugSwitch;
     bool player;
     bool hudVisible;
     std::size_t prints;
-  } cases[] = {{true, true, 2}, {true, false, 0}, {false, true, 0}};
+  } cases[] = {{1, true, true, 2}, {0, true, true, 0}, {1, true, false, 0}, {1, false, true, 0}};
   for (const Case& c : cases) {
+    gStartup.debugSwitch = c.debugSwitch;
     PlayerCraft = c.player ? player : nullptr;
     HudVisible = c.hudVisible;
     font.printed.clear();
     DrawFrame();
-    ASSERT_EQ(Overlay().size(), c.prints);
+    ASSERT_EQ(Overlay().size(), c.prints) << c.debugSwitch << c.player << c.hudVisible;
   }
+  gStartup.debugSwitch = 1;
   PlayerCraft = player;
   HudVisible = true;
   font.printed.clear();
