@@ -141,8 +141,6 @@ class Craft : public WorldObject, public CraftPort {
   // With the world object's lines, the craft's frame fields and the lines of the flags that
   // another craft's sensors and aim read of this one.
   std::uint32_t GetHotLines() const override;
-  // Also the shield generator's and targeting computer's, and the target's.
-  void PrefetchParts(const Dimension& world) const override;
   // Turns a mounted craft towards a world direction within its limits and track speed.
   void TrackDirection(const Vector& direction, float dt);
   void LoadConfig() override;

@@ -28,15 +28,6 @@ namespace {
 
 float Fraction() { return static_cast<float>(plat::Rand()) / 32767.0f; }
 
-// What a device's update reads: its table pointer and the fields of its own kind (and those
-// the component family adds).
-template <class Device>
-void PrefetchDevice(const Device* device) {
-  if (!device) return;
-  prefetch_ahead::Range(device, 0, 1);
-  prefetch_ahead::Range(device, sizeof(WorldObject), sizeof(Device));
-}
-
 }  // namespace
 
 void Craft::LoadConfig() {
@@ -155,13 +146,6 @@ std::uint32_t Craft::GetHotLines() const {
   using prefetch_ahead::LinesSpanning;
   return WorldObject::GetHotLines() | LinesSpanning(this, &models_, &inShadow_ + 1) |
          LinesSpanning(this, &engines, &inHyperspace + 1);
-}
-
-void Craft::PrefetchParts(const Dimension& world) const {
-  WorldObject::PrefetchParts(world);
-  PrefetchDevice(shieldGenerator);
-  PrefetchDevice(targetingComputer);
-  if (targetHandle.id >= 0) world.PrefetchEntry(targetHandle.index);
 }
 
 void Craft::UpdateInactive() {

@@ -70,9 +70,6 @@ class WorldObject : public WorldObjectPort {
   // The 64-byte lines among the object's first 32 that a frame of the world reads, as bits (bit
   // n: bytes 64n to 64n + 63); the world asks for them ahead of its passes.
   virtual std::uint32_t GetHotLines() const;
-  // Asks for the memory of what the object's frame reads outside itself: its nearest object (a
-  // craft's also its devices and its target). Called once the object's own hot lines are here.
-  virtual void PrefetchParts(const Dimension& world) const;
   float GetNearestDistance() const { return nearestDistance_; }
 
   // ---- Update (world_object_update.cpp) ----------------------------------------------------

@@ -104,10 +104,6 @@ std::uint32_t WorldObject::GetHotLines() const {
   return IsPlain() ? lines : lines | 1u;
 }
 
-void WorldObject::PrefetchParts(const Dimension& world) const {
-  world.PrefetchEntry(nearestHandle_.index);
-}
-
 void WorldObject::RunScripts(float dt) {
   for (std::size_t i = 0; i < scripts_.size(); ++i) {
     ScriptThread* thread = scripts_[i];

@@ -145,10 +145,6 @@ class Dimension : public DimensionPort {
   void GetObjectHandle(WorldObject* object, ObjectHandle& handle);
   WorldObject* ResolveHandle(ObjectHandle& handle);
   std::int32_t GetTableCount() const { return count_; }
-  // Asks for the memory that a frame reads of the object at that index (nothing for a hole or
-  // an index outside the table), from what the table keeps beside the entry: the object itself
-  // is not read.
-  void PrefetchEntry(std::int32_t index) const;
   std::int32_t GetTableCapacity() const { return static_cast<std::int32_t>(table_.size()); }
   std::int32_t GetTableHoles() const { return holes_; }
   const std::vector<WorldObject*>& GetSuspendedList() const { return suspended_; }
@@ -362,11 +358,14 @@ class Dimension : public DimensionPort {
   void RefreshCamera();
   void ResumeSuspended();
   void UpdateTable(float step);
-  // Before a pass handles entry i: the memory of the entry kAhead places on (stage one) and,
-  // with parts, of what the object half as far on reads outside itself (stage two; its own
-  // memory has arrived by then). Entries of plain objects are left out where the pass skips
-  // them (latePass).
-  void PrefetchAhead(std::int32_t i, bool parts, bool latePass) const;
+  // Before a pass handles entry i: the memory of the entry kAhead places on and, with nearest,
+  // of the nearest object of the entry half as far on (whose own memory has arrived by then).
+  // Entries of plain objects are left out where the pass skips them (latePass).
+  void PrefetchAhead(std::int32_t i, bool nearest, bool latePass) const;
+  // Asks for the memory that a frame reads of the object at that index (nothing for a hole or
+  // an index outside the table), from what the table keeps beside the entry: the object itself
+  // is not read.
+  void PrefetchEntry(std::int32_t index) const;
   void TestShadow(WorldObject& object, std::int32_t index);
   void PlaceSun();
   void SimulateParticles(float step);

@@ -131,28 +131,24 @@ void Dimension::PrefetchEntry(std::int32_t index) const {
   if (const WorldObject* object = table_[at]) prefetch_ahead::Lines(object, traits_[at].hotLines);
 }
 
-void Dimension::PrefetchAhead(std::int32_t i, bool parts, bool latePass) const {
+void Dimension::PrefetchAhead(std::int32_t i, bool nearest, bool latePass) const {
   using prefetch_ahead::kAhead;
   const std::int32_t ahead = i + kAhead;
   if (ahead < count_ && !(latePass && traits_[static_cast<std::size_t>(ahead)].plain)) {
     PrefetchEntry(ahead);
   }
   const std::int32_t half = i + kAhead / 2;
-  if (!parts || half >= count_) return;
-  const auto at = static_cast<std::size_t>(half);
-  const WorldObject* object = table_[at];
-  if (!object || (latePass && traits_[at].plain)) return;
-  if (traits_[at].plain)
-    object->WorldObject::PrefetchParts(*this);
-  else
-    object->PrefetchParts(*this);
+  if (!nearest || half >= count_) return;
+  if (const WorldObject* object = table_[static_cast<std::size_t>(half)]) {
+    PrefetchEntry(object->GetNearestHandle().index);
+  }
 }
 
 void Dimension::UpdateTable(float step) {
   TableWalk walk(*this);
   // The count and the entries are read again at each index: updates may add or remove objects.
   for (std::int32_t i = 0; i < count_; ++i) {
-    PrefetchAhead(i, true, false);
+    PrefetchAhead(i, false, false);
     const auto at = static_cast<std::size_t>(i);
     WorldObject* object = table_[at];
     if (!object) continue;
@@ -239,7 +235,7 @@ void Dimension::LateUpdate(float step) {
   {
     TableWalk walk(*this);
     for (std::int32_t i = 0; i < count_; ++i) {
-      PrefetchAhead(i, true, true);
+      PrefetchAhead(i, false, true);
       // A plain object's late update does nothing: its entry is passed by unread.
       const auto at = static_cast<std::size_t>(i);
       if (traits_[at].plain) continue;

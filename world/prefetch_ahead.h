@@ -1,8 +1,8 @@
 // Prefetching for the per-frame passes over a world's objects and shots. They live apart on the
-// heap, and an object's update reads more that lies anywhere (its nearest object, a craft's
-// devices and target): at thousands of objects or shots none is in the cache when a pass reaches
-// it. The memory of the entry a few places ahead, and of what the one half as far ahead reads
-// outside itself, is asked for early (the world's table passes: Dimension::PrefetchAhead).
+// heap, and a moving object collides with its nearest object, which lies anywhere: at thousands
+// of objects or shots none is in the cache when a pass reaches it. The memory of the entry a few
+// places ahead (for the world's table, only the lines its frame reads) is asked for early
+// (the world's table passes: Dimension::PrefetchAhead).
 #pragma once
 
 #include <cstddef>
@@ -37,16 +37,6 @@ void EachEntry(const std::vector<T*>& list, Visit visit) {
 inline void Lines(const void* object, std::uint32_t lines) {
   const char* start = static_cast<const char*>(object);
   for (; lines != 0; lines &= lines - 1) __builtin_prefetch(start + 64 * __builtin_ctz(lines));
-}
-
-// Every line that the bytes from up to (not including) to of the object lie in.
-inline void Range(const void* object, std::size_t from, std::size_t to) {
-  if (!object || to <= from) return;
-  const auto first = reinterpret_cast<std::uintptr_t>(object) + from;
-  const auto last = reinterpret_cast<std::uintptr_t>(object) + to - 1;
-  for (std::uintptr_t line = first & ~std::uintptr_t{63}; line <= last; line += 64) {
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
-  }
 }
 
 // The bits of the lines that the bytes from up to (not including) to of the object at base lie
