@@ -138,6 +138,9 @@ class Craft : public WorldObject, public CraftPort {
   void UpdateInactive() override;
   void LateUpdate(float dt) override;
   void CallSyncModels(float frameSeconds) override;
+  // With the world object's lines, the craft's frame fields and the lines of the flags that
+  // another craft's sensors and aim read of this one.
+  std::uint32_t GetHotLines() const override;
   // Turns a mounted craft towards a world direction within its limits and track speed.
   void TrackDirection(const Vector& direction, float dt);
   void LoadConfig() override;

@@ -22,6 +22,7 @@
 #include "objects/position_units.h"
 #include "platform/random/random.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 namespace {
 
@@ -139,6 +140,12 @@ void Craft::RunMountActivation(float dt) {
     activationTimer = std::max(activationTimer - dt, 0.0f);
     if (WorldObject* carrier = AsWorld(parent)) TrackDirection(carrier->GetForwardAxis(), dt);
   }
+}
+
+std::uint32_t Craft::GetHotLines() const {
+  using prefetch_ahead::LinesSpanning;
+  return WorldObject::GetHotLines() | LinesSpanning(this, &models_, &inShadow_ + 1) |
+         LinesSpanning(this, &engines, &inHyperspace + 1);
 }
 
 void Craft::UpdateInactive() {

@@ -51,6 +51,7 @@ Weapon::Weapon(const char* configLine, zObject* parentObject, float mountX, floa
   aimAmount = 0.0f;
   cooldown = 0.0f;
   direction_ = NoseAlongReverseOf(muzzleVelocity);
+  axesDirty_ = true;
   ConfigBlock* own = GetConfig();
   if (own && own->FindByName("shottype")) {
     shotType = FindOrCreateShotType(GetConfigValue("shottype", own));
@@ -71,6 +72,7 @@ Weapon::~Weapon() {
 
 void Weapon::SetDefaults() {
   direction_ = ddelta_ = Rotation();
+  axesDirty_ = true;
   muzzleVelocity = mountOffset = Vector();
   spreadRotation = Rotation();
   shotType = nullptr;

@@ -34,6 +34,7 @@ WorldObject::WorldObject(const char* name, const char* configText, bool privateM
                                     TextToFloat(GetConfigValue("z", block)));
   NoteMoved();
   direction_ = ddelta_ = Rotation(0.0f, 0.0f, 0.0f);
+  axesDirty_ = true;
   angleDelta_ = Vector();
   yawRate_ = pitchRate_ = rollRate_ = 0.0f;
   active = 1;
@@ -59,6 +60,7 @@ void WorldObject::InitParts() {
   NotePlacementChange(typeCode);
   nearestHandle_ = killerHandle_ = ObjectHandle();
   direction_ = Rotation();
+  axesDirty_ = true;
   // The world's axes until the first update rebuilds them, so that turning before it is sound.
   right_ = Vector(1.0f, 0.0f, 0.0f);
   up_ = Vector(0.0f, 1.0f, 0.0f);

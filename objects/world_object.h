@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "core/position.h"
@@ -63,6 +64,12 @@ class WorldObject : public WorldObjectPort {
   virtual void OnChildDetached(WorldObject* /*child*/) {}
   WorldObject* GetNearestObject();
   const ObjectHandle& GetNearestHandle() const { return nearestHandle_; }
+  // A plain world object, of no class built on this one: its late update is the base's, which
+  // does nothing, and so are its other per-frame steps.
+  bool IsPlain() const { return typeid(*this) == typeid(WorldObject); }
+  // The 64-byte lines among the object's first 32 that a frame of the world reads, as bits (bit
+  // n: bytes 64n to 64n + 63); the world asks for them ahead of its passes.
+  virtual std::uint32_t GetHotLines() const;
   float GetNearestDistance() const { return nearestDistance_; }
 
   // ---- Update (world_object_update.cpp) ----------------------------------------------------

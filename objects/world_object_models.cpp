@@ -140,6 +140,7 @@ void WorldObject::SyncModels() {
     WorldObject* parentObject = AsWorld(parent);
     if (alignToCamera_ && parentObject) {
       direction_ = RotationBetween(parentObject->GetForwardAxis(), viewPosition_.GetNormalized());
+      axesDirty_ = true;
     }
   }
 }

@@ -80,6 +80,7 @@ void WorldObject::Load(const String& key, const String* value, zObject** objects
     NotePlacementChange(typeCode);
   } else if (key == "direction") {
     direction_ = DecodeRotation(text);
+    axesDirty_ = true;
   } else if (key == "ddelta") {
     ddelta_ = DecodeRotation(text);
   } else if (key == "angledelta") {

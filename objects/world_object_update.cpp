@@ -9,6 +9,7 @@
 #include "script/script_thread.h"
 #include "world/animator.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 void WorldObject::Update(float dt) {
   transformValid_ = false;
@@ -68,11 +69,12 @@ void WorldObject::Update(float dt) {
   }
   if (axesDirty_) RebuildAxes();
   yawRate_ = pitchRate_ = rollRate_ = 0.0f;
+  // The axes follow the direction at the next update; unturned, they hold already.
   if (!ddelta_.IsIdentity()) {
     ddelta_.Normalize();
     direction_ = direction_ * ddelta_;
+    axesDirty_ = true;
   }
-  axesDirty_ = true;
 
   if (speed_ > 0.0f) {
     position_ = Position::AddVector(position_, velocity_, dt);
@@ -91,6 +93,15 @@ void WorldObject::RebuildAxes() {
   up_.Rotate(direction_);
   forward_.Rotate(direction_);
   axesDirty_ = false;
+}
+
+std::uint32_t WorldObject::GetHotLines() const {
+  using prefetch_ahead::LinesSpanning;
+  // The table fields of the object record (id to type code) and the block of frame fields; the
+  // table pointer's line too unless the object is plain (its frame makes no virtual call).
+  const std::uint32_t lines = LinesSpanning(this, &id, &typeCode + 1) |
+                              LinesSpanning(this, &transformValid_, &radiusComputed_ + 1);
+  return IsPlain() ? lines : lines | 1u;
 }
 
 void WorldObject::RunScripts(float dt) {

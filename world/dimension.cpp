@@ -79,6 +79,7 @@ void Dimension::Init(const char* name, const char* configText, std::int32_t part
   config = std::make_unique<ConfigBlock>(true);
   ParseConfigLine(config.get(), String(configText ? configText : ""));
   table_.assign(kTableStart, nullptr);
+  traits_.assign(kTableStart, EntryTraits());
   tableEntries_.clear();
   count_ = holes_ = 0;
   NoteTableChange();
@@ -156,10 +157,14 @@ void Dimension::AddObject(WorldObject* object) {
       AttachToScene(object);
     }
   }
-  if (count_ >= GetTableCapacity()) table_.resize(table_.size() + kTableGrowth, nullptr);
+  if (count_ >= GetTableCapacity()) {
+    table_.resize(table_.size() + kTableGrowth, nullptr);
+    traits_.resize(table_.size());
+  }
   // An object already in the table keeps the index of its first entry.
   const std::int32_t noted = object->tableIndex;
   if (noted < 0 || noted >= count_ || table_[noted] != object) object->tableIndex = count_;
+  traits_[count_] = EntryTraits{object->GetHotLines(), object->IsPlain()};
   table_[count_++] = object;
   ++tableEntries_[object];
   NoteTableChange();
@@ -210,15 +215,21 @@ void Dimension::RemoveObject(WorldObject* object) {
 void Dimension::Compact() {
   compactPending_ = false;
   std::vector<WorldObject*> live;
+  std::vector<EntryTraits> liveTraits;
   live.reserve(static_cast<std::size_t>(count_ - holes_));
+  liveTraits.reserve(live.capacity());
   for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i]) live.push_back(table_[i]);
+    if (!table_[i]) continue;
+    live.push_back(table_[i]);
+    liveTraits.push_back(traits_[i]);
   }
   count_ = static_cast<std::int32_t>(live.size());
   // Backwards, so that an object entered twice notes its first entry.
   for (std::int32_t i = count_ - 1; i >= 0; --i) live[static_cast<std::size_t>(i)]->tableIndex = i;
   live.resize(live.size() + kTableGrowth, nullptr);
+  liveTraits.resize(live.size());
   table_ = std::move(live);
+  traits_ = std::move(liveTraits);
   holes_ = 0;
   nearGridBuilt_ = false;
   NoteTableChange();

@@ -334,6 +334,14 @@ class Dimension : public DimensionPort {
     Dimension& dimension_;
   };
 
+  // What the table keeps beside each entry, so that the passes need not read the object to
+  // know it: the lines of the object a frame reads, and whether it is a plain world object (its
+  // late update is the base's, which does nothing, and its update is the base's).
+  struct EntryTraits {
+    std::uint32_t hotLines = 0;
+    bool plain = false;
+  };
+
   Dimension(const char* name, const char* configText, std::int32_t particleCount, bool makeScenes);
   void Init(const char* name, const char* configText, std::int32_t particleCount);
   // Every object of the table, the suspended list and the queues, once each.
@@ -350,6 +358,14 @@ class Dimension : public DimensionPort {
   void RefreshCamera();
   void ResumeSuspended();
   void UpdateTable(float step);
+  // Before a pass handles entry i: the memory of the entry kAhead places on and, with nearest,
+  // of the nearest object of the entry half as far on (whose own memory has arrived by then).
+  // Entries of plain objects are left out where the pass skips them (latePass).
+  void PrefetchAhead(std::int32_t i, bool nearest, bool latePass) const;
+  // Asks for the memory that a frame reads of the object at that index (nothing for a hole or
+  // an index outside the table), from what the table keeps beside the entry: the object itself
+  // is not read.
+  void PrefetchEntry(std::int32_t index) const;
   void TestShadow(WorldObject& object, std::int32_t index);
   void PlaceSun();
   void SimulateParticles(float step);
@@ -398,6 +414,7 @@ class Dimension : public DimensionPort {
 
   // Table and queues.
   std::vector<WorldObject*> table_;  // capacity entries
+  std::vector<EntryTraits> traits_;  // one per entry of table_
   std::int32_t count_ = 0;
   // The number of entries of each object the table holds (an object may be entered twice):
   // asking whether an object is there, or taking it out, walks no table.

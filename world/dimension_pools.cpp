@@ -157,7 +157,7 @@ void Dimension::UpdateVisuals(float frameSeconds) {
   {
     TableWalk walk(*this);
     for (std::int32_t i = 0; i < count_; ++i) {
-      prefetch_ahead::TableEntry(table_.data(), count_, i);
+      PrefetchAhead(i, false, false);
       WorldObject* object = table_[i];
       if (object && !object->IsSuspended()) object->CallSyncModels(frameSeconds);
     }
@@ -171,7 +171,7 @@ void Dimension::CollideObjects(float frameSeconds) {
   cameraValid_ = false;
   TableWalk walk(*this);
   for (std::int32_t i = 0; i < count_; ++i) {
-    prefetch_ahead::TableEntryAndNearest(table_.data(), count_, i);
+    PrefetchAhead(i, true, false);
     WorldObject* object = table_[i];
     if (object && !object->IsSuspended()) object->Collide(frameSeconds, i);
   }

@@ -125,18 +125,41 @@ void Dimension::ResumeSuspended() {
   suspendedCursor_ = index;
 }
 
+void Dimension::PrefetchEntry(std::int32_t index) const {
+  if (index < 0 || index >= count_) return;
+  const auto at = static_cast<std::size_t>(index);
+  if (const WorldObject* object = table_[at]) prefetch_ahead::Lines(object, traits_[at].hotLines);
+}
+
+void Dimension::PrefetchAhead(std::int32_t i, bool nearest, bool latePass) const {
+  using prefetch_ahead::kAhead;
+  const std::int32_t ahead = i + kAhead;
+  if (ahead < count_ && !(latePass && traits_[static_cast<std::size_t>(ahead)].plain)) {
+    PrefetchEntry(ahead);
+  }
+  const std::int32_t half = i + kAhead / 2;
+  if (!nearest || half >= count_) return;
+  if (const WorldObject* object = table_[static_cast<std::size_t>(half)]) {
+    PrefetchEntry(object->GetNearestHandle().index);
+  }
+}
+
 void Dimension::UpdateTable(float step) {
   TableWalk walk(*this);
   // The count and the entries are read again at each index: updates may add or remove objects.
   for (std::int32_t i = 0; i < count_; ++i) {
-    prefetch_ahead::TableEntryAndNearest(table_.data(), count_, i);
-    WorldObject* object = table_[i];
+    PrefetchAhead(i, false, false);
+    const auto at = static_cast<std::size_t>(i);
+    WorldObject* object = table_[at];
     if (!object) continue;
+    // A plain object's update is the base's: called without asking the object for it.
     if (object->IsSuspended())
       object->UpdateInactive();
+    else if (traits_[at].plain)
+      object->WorldObject::Update(step);
     else
       object->Update(step);
-    if (table_[i] == object) TestShadow(*object, i);
+    if (table_[at] == object) TestShadow(*object, i);
   }
 }
 
@@ -212,8 +235,11 @@ void Dimension::LateUpdate(float step) {
   {
     TableWalk walk(*this);
     for (std::int32_t i = 0; i < count_; ++i) {
-      prefetch_ahead::TableEntry(table_.data(), count_, i);
-      WorldObject* object = table_[i];
+      PrefetchAhead(i, false, true);
+      // A plain object's late update does nothing: its entry is passed by unread.
+      const auto at = static_cast<std::size_t>(i);
+      if (traits_[at].plain) continue;
+      WorldObject* object = table_[at];
       if (object && !object->IsSuspended()) object->LateUpdate(step);
     }
   }

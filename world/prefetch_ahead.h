@@ -1,15 +1,13 @@
 // Prefetching for the per-frame passes over a world's objects and shots. They live apart on the
-// heap, and a moving object measures and collides with its nearest object, which lies anywhere:
-// at thousands of objects or shots none is in the cache when a pass reaches it. The memory of the
-// entry a few places ahead, and of the nearest object of the one half as far ahead, is asked for
-// early.
+// heap, and a moving object collides with its nearest object, which lies anywhere: at thousands
+// of objects or shots none is in the cache when a pass reaches it. The memory of the entry a few
+// places ahead (for the world's table, only the lines its frame reads) is asked for early
+// (the world's table passes: Dimension::PrefetchAhead).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "objects/world_object.h"
 
 namespace prefetch_ahead {
 
@@ -34,19 +32,23 @@ void EachEntry(const std::vector<T*>& list, Visit visit) {
   }
 }
 
-// Before a pass over the table of count entries handles entry i: the memory of the entry ahead.
-inline void TableEntry(WorldObject* const* table, std::int32_t count, std::int32_t i) {
-  if (i + kAhead < count) Memory(table[i + kAhead]);
+// The 64-byte lines of the object's first 32 whose bits are set in lines (bit n: bytes 64n to
+// 64n + 63).
+inline void Lines(const void* object, std::uint32_t lines) {
+  const char* start = static_cast<const char*>(object);
+  for (; lines != 0; lines &= lines - 1) __builtin_prefetch(start + 64 * __builtin_ctz(lines));
 }
 
-// The same, and the memory of the nearest object of the entry half as far ahead (whose own
-// memory has arrived by then), for the passes that measure or collide with it.
-inline void TableEntryAndNearest(WorldObject* const* table, std::int32_t count, std::int32_t i) {
-  TableEntry(table, count, i);
-  const std::int32_t behind = i + kAhead / 2;
-  if (behind >= count || !table[behind]) return;
-  const std::int32_t nearest = table[behind]->GetNearestHandle().index;
-  if (nearest >= 0 && nearest < count) Memory(table[nearest]);
+// The bits of the lines that the bytes from up to (not including) to of the object at base lie
+// in; lines past the 32nd are left out.
+inline std::uint32_t LinesSpanning(const void* base, const void* from, const void* to) {
+  const std::ptrdiff_t begin = static_cast<const char*>(from) - static_cast<const char*>(base);
+  const std::ptrdiff_t end = static_cast<const char*>(to) - static_cast<const char*>(base);
+  std::uint32_t lines = 0;
+  for (std::ptrdiff_t line = begin / 64; line <= (end - 1) / 64 && line < 32; ++line) {
+    lines |= 1u << line;
+  }
+  return lines;
 }
 
 }  // namespace prefetch_ahead

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
+
+#include "core/escaped_value.h"
 
 #include "object/message.h"
 #include "objects/model_object.h"
@@ -95,6 +99,72 @@ TEST_F(UpdateTest, AYawRateForOneUpdateLeavesALastingSpin) {
     ball->Update(0.02f);
     const Vector forward = ball->GetForwardAxis();  // the axes of the last update's start
     EXPECT_NEAR(std::fabs(std::atan2(forward.x, forward.z)), 0.12f, 1e-4f) << mass;
+  }
+}
+
+TEST_F(UpdateTest, AfterAnUpdateWithoutTurningTheAxesAreTheDirectionsHoweverItWasSet) {
+  // The axes are rebuilt only when the direction changed: every way of setting it must say so.
+  const Rotation turned(Vector(0.3f, 1.0f, 0.2f).GetNormalized(), 0.7f);
+  struct Case {
+    const char* name;
+    std::function<void(WorldObject&)> set;
+  };
+  const std::vector<Case> cases = {
+      {"SetDirection", [&](WorldObject& o) { o.SetDirection(turned); }},
+      {"a loaded state",
+       [&](WorldObject& o) {
+         String text;
+         EncodeRotation(turned, text);
+         o.Load(String("direction"), &text, nullptr, 0);
+       }},
+      {"a clone",
+       [&](WorldObject& o) {
+         WorldObject source;
+         source.SetDirection(turned);
+         o.Clone(&source);
+       }},
+      {"a turn by the rotation delta",
+       [&](WorldObject& o) {
+         o.SetRotationDelta(turned);
+         o.Update(0.02f);
+         o.SetAngleDelta(0.0f, 0.0f, 0.0f);
+       }},
+      {"a yaw rate",
+       [&](WorldObject& o) {
+         o.SetTurnRates(2.0f, 0.0f, 0.0f);
+         o.Update(0.02f);
+         o.SetAngleDelta(0.0f, 0.0f, 0.0f);
+       }},
+      {"facing the camera",
+       [&](WorldObject& o) {
+         o.SetAlignToCamera(true);
+         o.SyncModels();
+       }},
+  };
+  Ball* parent = AddBall(0, 0, 500);
+  for (const Case& c : cases) {
+    auto* object = new WorldObject();
+    object->SetParent(parent);
+    object->SetPosition(Position::FromDoubles(100, 20, 0));
+    object->JoinDimension(world);
+    object->Update(0.02f);
+    c.set(*object);
+    object->Update(0.02f);
+    const Rotation direction = object->GetDirection();
+    EXPECT_FALSE(direction.IsIdentity()) << c.name;
+    Vector right(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f), forward(0.0f, 0.0f, 1.0f);
+    right.Rotate(direction);
+    up.Rotate(direction);
+    forward.Rotate(direction);
+    for (const auto& [axis, wanted] :
+         {std::pair{object->GetRightAxis(), right}, std::pair{object->GetUpAxis(), up},
+          std::pair{object->GetForwardAxis(), forward}}) {
+      EXPECT_EQ(axis.x, wanted.x) << c.name;
+      EXPECT_EQ(axis.y, wanted.y) << c.name;
+      EXPECT_EQ(axis.z, wanted.z) << c.name;
+    }
+    object->SetParent(nullptr);
+    object->RemoveFromWorld(false);
   }
 }
 

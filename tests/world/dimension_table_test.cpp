@@ -35,6 +35,16 @@ class Counter : public Ball {
   int* deletions_;
 };
 
+// Notes its late updates in a list shared with others.
+class LateRecorder : public Ball {
+ public:
+  explicit LateRecorder(std::vector<const WorldObject*>* order) : order_(order) {}
+  void LateUpdate(float) override { order_->push_back(this); }
+
+ private:
+  std::vector<const WorldObject*>* order_;
+};
+
 class DimensionTableTest : public WorldTest {};
 
 TEST_F(DimensionTableTest, TableGrowsByFiftyFromAHundred) {
@@ -143,6 +153,39 @@ TEST_F(DimensionTableTest, RemovalsDuringTheUpdateSkipNoObjectAndUpdateNoneTwice
   EXPECT_EQ(world->GetTableCount(), 40);
   EXPECT_EQ(world->GetTableHoles(), 0);
   world->LateUpdate(0.02f);
+}
+
+TEST_F(DimensionTableTest, LateUpdatesReachEveryObjectWithOneInTableOrderPastHolesAndCompaction) {
+  // Plain objects (whose late update does nothing, and which the late pass passes by) between
+  // objects of a class with a late update; 60 plain ones leave, which compacts the table, and
+  // more of both kinds come after.
+  std::vector<const WorldObject*> order;
+  std::vector<WorldObject*> plain;
+  const auto add = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      WorldObject* object = i % 3 == 0 ? new LateRecorder(&order) : new WorldObject();
+      object->SetVelocity(Vector(1.0f, 0.0f, 0.0f));
+      object->JoinDimension(world);
+      if (object->IsPlain()) plain.push_back(object);
+    }
+  };
+  add(120);
+  for (int i = 0; i < 60; ++i) plain[static_cast<std::size_t>(i)]->RemoveFromWorld(false);
+  EXPECT_EQ(world->GetTableHoles(), 9);
+  add(30);
+  world->Update(0.02f);
+  world->LateUpdate(0.02f);
+  std::vector<const WorldObject*> expected;
+  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+    WorldObject* object = world->GetObjectAt(i);
+    if (object && !object->IsPlain()) expected.push_back(object);
+  }
+  EXPECT_EQ(expected.size(), 50u);
+  EXPECT_EQ(order, expected);
+  // The plain ones that stayed were updated: they moved.
+  for (std::size_t i = 60; i < plain.size(); ++i) {
+    EXPECT_NEAR(plain[i]->GetPosition().x.ToDouble(), 0.02, 1e-6) << "plain object " << i;
+  }
 }
 
 TEST_F(DimensionTableTest, ObjectsLeaveTheTableInTheLateUpdateOfTheirFrame) {
