@@ -220,10 +220,10 @@ class ScriptThread : public zObject {
   // none the thread finishes (true).
   [[gnu::always_inline]] bool ContinueFromStack() {
     current_ = PopStatement();
-    if (current_) return false;
-    Finish();
-    return true;
+    return current_ ? false : FinishAtEnd();
   }
+  // Finish, true (out of line: the common run keeps no register for it).
+  [[gnu::noinline]] bool FinishAtEnd();
   // What a run finds before its first statement: finished, waiting (for time or an action), or
   // free to run (the wait timer then 0).
   enum class StartCheck { kFinished, kWait, kRun };
@@ -280,16 +280,13 @@ class ScriptThread : public zObject {
   // of this thread inside one of its statements has a scope of its own.
   class RunScope {
    public:
+    // kAdopt: the run began outside any scope and its statements may have entered one already.
+    enum Adopt { kAdopt };
     explicit RunScope(ScriptThread& thread) : thread_(thread), outer_(thread.inRunScope_) {
       thread.inRunScope_ = false;
     }
-    ~RunScope() {
-      if (thread_.inRunScope_) {
-        --thread_.runDepth_;
-        script_runs::Leave();
-      }
-      thread_.inRunScope_ = outer_;
-    }
+    RunScope(ScriptThread& thread, Adopt) : thread_(thread), outer_(false) {}
+    ~RunScope() { thread_.LeaveRunScope(outer_); }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
@@ -297,6 +294,10 @@ class ScriptThread : public zObject {
     ScriptThread& thread_;
     bool outer_;
   };
+  [[gnu::noinline]] bool RunScoped(float seconds);
+  [[gnu::noinline]] bool RunOnEntered(ScriptProgram* statement, std::int32_t counter);
+  // Leaves the scope if the run entered it, and restores the outer run's state.
+  void LeaveRunScope(bool outer);
   [[gnu::noinline]] void EnterRunScope();
 
   bool inRunScope_ = false;

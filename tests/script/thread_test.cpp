@@ -570,6 +570,29 @@ TEST(ScriptThreadTest, AGeneralStatementAfterQuickOnesRunsInsideTheRun) {
   EXPECT_EQ(limit.Number("c"), 1.0);
 }
 
+// A run that a statement leaves by an exception (a fatal exit whose hook throws) after quick
+// statements, in the run's first dispatch and past it: the run is counted off, and the thread's
+// next run enters its run scope again.
+struct LeftTheRun {};
+void ThrowFromCall(ScriptCallFrame&) { throw LeftTheRun{}; }
+
+TEST(ScriptThreadTest, ARunLeftByAnExceptionIsCountedOff) {
+  for (const int quick : {0, 3, 300}) {
+    SetScriptFunctionHandler(kFnAiBeginComposite, ThrowFromCall);
+    ScriptRun run(Statements(quick + 1) + "; call ai_begin_composite(); $c = 1");
+    EXPECT_THROW(run.thread.Run(0.02f), LeftTheRun) << quick;
+    EXPECT_FALSE(ScriptRunUnderWay()) << quick;
+    SetScriptFunctionHandler(kFnAiBeginComposite, RecordRunUnderWay);
+    gRunUnderWayInCall = false;
+    run.thread.Reset();
+    EXPECT_TRUE(run.thread.Run(0.02f)) << quick;
+    EXPECT_TRUE(gRunUnderWayInCall) << quick;
+    EXPECT_FALSE(ScriptRunUnderWay()) << quick;
+    EXPECT_EQ(run.Number("c"), 1.0) << quick;
+  }
+  SetScriptFunctionHandler(kFnAiBeginComposite, nullptr);
+}
+
 // A new program set while a thread is inside the old one's loop: the old statements go on with
 // the new program's variable table (through the general path, which checks every slot), and a
 // reset starts the new program.
