@@ -84,6 +84,7 @@ void ScriptThread::Finish() {
   current_ = nullptr;
   finished_ = true;
   startHeld_ = true;
+  runHeld_ = true;
 }
 
 bool ScriptThread::FinishAtEnd() {
@@ -131,6 +132,7 @@ void ScriptThread::ReportRunLimits(std::int32_t counter) const {
 
 void ScriptThread::EnterRunScope() {
   inRunScope_ = true;
+  runHeld_ = true;
   ++runDepth_;
   script_runs::Enter();
 }
@@ -173,7 +175,10 @@ bool ScriptThread::RunOn(ScriptProgram* statement, std::int32_t counter, bool di
     // The statement ran generally: it may have opened a critical section, waited, reached a
     // label or ended the thread.
     criticalCount_ = openCount_ != 0 ? criticalCount_ + 1 : 0;
-    if (criticalCount_ > kCriticalSectionLimit) openCount_ = 0;
+    if (criticalCount_ > kCriticalSectionLimit) {
+      openCount_ = 0;
+      UpdateRunHeld();
+    }
     if (finished_) return true;  // "exit" or a stop: nothing after it runs
     if ((counter >= kStatementsPerRun || !statement || yieldLabel_ || waitTimer_ != 0.0f ||
          !pending_.empty()) &&
@@ -195,7 +200,7 @@ bool ScriptThread::RunOn(ScriptProgram* statement, std::int32_t counter, bool di
 // the first) is one dispatch of quick statements that ends its block, with no run scope to keep;
 // everything else goes on out of line.
 bool ScriptThread::Run(float seconds) {
-  if (startHeld_ || inRunScope_ || !current_ || !quickReady_ || openCount_ != 0) [[unlikely]] {
+  if (runHeld_ || !current_) [[unlikely]] {
     return RunScoped(seconds);
   }
   // A quick-ready thread has an owner.
@@ -252,6 +257,7 @@ void ScriptThread::LeaveRunScope(bool outer) {
     script_runs::Leave();
   }
   inRunScope_ = outer;
+  UpdateRunHeld();
 }
 
 void ScriptThread::RemoveFromStack(ScriptProgram* statement) {
@@ -273,6 +279,7 @@ void ScriptThread::AddPendingAction(std::int32_t actionId) {
   if (!IsWaitingFor(actionId)) WaitingThreads().emplace(actionId, this);
   pending_.push_back(actionId);
   startHeld_ = true;
+  runHeld_ = true;
 }
 
 void ScriptThread::RemovePendingAction(std::int32_t actionId) {
