@@ -154,6 +154,25 @@ TEST_F(OpenFunctionTest, ACriticalSectionHoldsALoopOfQuickStatements) {
   EXPECT_EQ(run.Number("n"), 151);
 }
 
+// Outside code opens and closes the critical section between passes of a quick loop: each
+// run takes the section as it finds it (one pass a run while it is closed, on past the block's
+// end until it is cut while it is open).
+TEST_F(OpenFunctionTest, ASectionOpenedBetweenRunsHoldsTheNextRun) {
+  ScriptRun run("$n = 0; while ($n > -1) { $n = $n + 1 }");
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 1.0);
+  run.thread.RaiseOpenCount();
+  run.thread.LowerOpenCount();
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 2.0);
+  run.thread.RaiseOpenCount();
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.thread.GetOpenCount(), 0);  // cut after 301 statements, two a pass
+  EXPECT_EQ(run.Number("n"), 153.0);        // and on to the block's end
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 154.0);
+}
+
 TEST_F(OpenFunctionTest, CloseEndsTheCriticalSection) {
   ScriptRun run(
       "$h = call ai_begin_composite(); call close($h); call close($h); call wait(1); $s = 1");
