@@ -70,6 +70,9 @@ class SymbolTable {
     // A text the script engine wrote lives in `buffer` (grown and reused in place); `text`
     // follows on demand.
     bool inBuffer = false;
+    // Fills the word of the four fields above, so that writing all of them (StoreNumber,
+    // AssignText) is one store; always 0.
+    std::uint8_t spare = 0;
     mutable String text;
     mutable double number = 0.0;
     std::string buffer;
@@ -95,17 +98,19 @@ class SymbolTable {
       symbol.buffer.assign(text.data(), text.size());
     }
     symbol.type = kText;
-    symbol.inBuffer = true;
     symbol.textCached = false;
     symbol.readingCached = false;
+    symbol.inBuffer = true;
+    symbol.spare = 0;
   }
   // SetNumberAt on a record.
   static void StoreNumber(Symbol& symbol, double value) {
-    // Every flag written (a number has no reading to keep), so the four fields go in one store.
+    // Every flag written (a number has no reading to keep), so the fields go in one store.
     symbol.type = kNumber;
     symbol.textCached = false;
     symbol.readingCached = false;
     symbol.inBuffer = false;
+    symbol.spare = 0;
     symbol.number = value;
   }
 

@@ -163,6 +163,10 @@ struct ScriptQuickForm {
   std::uint64_t textFirst = 0;       // kTextCompare, 4 to 16 characters: its first and last
   std::uint64_t textLast = 0;        // words (4 or 8 bytes)
   const ScriptCall* call = nullptr;  // kAssignCall: a call of the script's own function
+  // kLoop: the body; kConditional: the block run when the condition holds and the one run when
+  // it does not (null: none). The statement's own blocks, read here one load sooner.
+  ScriptProgram* whenTrue = nullptr;
+  ScriptProgram* whenFalse = nullptr;
   std::vector<ScriptQuickOperation> operations;
   // The routine for the form; ScriptGeneralStep when the statement has none.
   ScriptStatementRoutine run = ScriptGeneralStep;

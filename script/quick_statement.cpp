@@ -424,7 +424,7 @@ struct LoopStatement {
     if (!ReadCondition<Expression>(thread, statement, value)) {
       return General(thread, statement, chain);
     }
-    if (value.truth) return PushThenRun(thread, &statement, statement.loop->body.get(), chain);
+    if (value.truth) return PushThenRun(thread, &statement, statement.quick.whenTrue, chain);
     return RunNextKeepingOnly(thread, &statement, statement.next.get(), chain);
   }
 };
@@ -438,10 +438,7 @@ struct ConditionalStatement {
     if (!ReadCondition<Expression>(thread, statement, value)) {
       return General(thread, statement, chain);
     }
-    const ScriptConditional& conditional = *statement.conditional;
-    ScriptProgram* chosen = value.truth             ? conditional.thenBlock.get()
-                            : conditional.kind == 2 ? conditional.elseBlock.get()
-                                                    : nullptr;
+    ScriptProgram* chosen = value.truth ? statement.quick.whenTrue : statement.quick.whenFalse;
     ScriptProgram* after = statement.next.get();
     // No block: a pop straight after the push of the next statement is KeepOnly.
     if (!chosen) return EndConditional(thread, after, chain);
@@ -694,10 +691,16 @@ void CompileQuickForm(ScriptProgram& statement) {
     case ScriptProgram::kLoop:
       form.kind = ScriptQuickForm::kLoop;
       quick = statement.loop && ConditionShape(statement.loop->condition.get(), form);
+      if (quick) form.whenTrue = statement.loop->body.get();
       break;
     case ScriptProgram::kConditional:
       form.kind = ScriptQuickForm::kConditional;
       quick = statement.conditional && ConditionShape(statement.conditional->condition.get(), form);
+      if (quick) {
+        const ScriptConditional& conditional = *statement.conditional;
+        form.whenTrue = conditional.thenBlock.get();
+        form.whenFalse = conditional.kind == 2 ? conditional.elseBlock.get() : nullptr;
+      }
       break;
     default:
       break;

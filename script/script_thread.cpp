@@ -84,6 +84,12 @@ void ScriptThread::Finish() {
   current_ = nullptr;
   finished_ = true;
   startHeld_ = true;
+  runHeld_ = true;
+}
+
+bool ScriptThread::FinishAtEnd() {
+  Finish();
+  return true;
 }
 
 bool ScriptThread::ReportFunctionBudget() {
@@ -126,6 +132,7 @@ void ScriptThread::ReportRunLimits(std::int32_t counter) const {
 
 void ScriptThread::EnterRunScope() {
   inRunScope_ = true;
+  runHeld_ = true;
   ++runDepth_;
   script_runs::Enter();
 }
@@ -168,7 +175,10 @@ bool ScriptThread::RunOn(ScriptProgram* statement, std::int32_t counter, bool di
     // The statement ran generally: it may have opened a critical section, waited, reached a
     // label or ended the thread.
     criticalCount_ = openCount_ != 0 ? criticalCount_ + 1 : 0;
-    if (criticalCount_ > kCriticalSectionLimit) openCount_ = 0;
+    if (criticalCount_ > kCriticalSectionLimit) {
+      openCount_ = 0;
+      UpdateRunHeld();
+    }
     if (finished_) return true;  // "exit" or a stop: nothing after it runs
     if ((counter >= kStatementsPerRun || !statement || yieldLabel_ || waitTimer_ != 0.0f ||
          !pending_.empty()) &&
@@ -186,11 +196,39 @@ bool ScriptThread::RunOn(ScriptProgram* statement, std::int32_t counter, bool di
 }
 
 // A loop pass is a run of its own, so what a run does before and after its statements is kept
-// short: the common run is one dispatch of quick statements that ends its block; everything
-// else goes on out of line.
+// short: the common run (outside any run of this thread, nothing held, quick statements from
+// the first) is one dispatch of quick statements that ends its block, with no run scope to keep;
+// everything else goes on out of line.
 bool ScriptThread::Run(float seconds) {
+  if (runHeld_ || !current_) [[unlikely]] {
+    return RunScoped(seconds);
+  }
+  // A quick-ready thread has an owner.
+  if (const auto store = GetScriptHooks().ownerGlobalStore)
+    globalStore_ = store(owner_, globalStore_);
+  yieldLabel_ = nullptr;
+  ranGeneral_ = false;
+  functionStatements_ = 0;
+  ScriptProgram* statement;
+  try {
+    statement = RunQuickStep(*this, *current_, kChainLength - 1);
+  } catch (...) {
+    LeaveRunScope(false);  // a statement run generally may have entered it
+    throw;
+  }
+  if (statement || ranGeneral_) [[unlikely]] {
+    return RunOnEntered(statement, kChainLength - chainLeft_);
+  }
+  // The block ended (no label, wait or critical section can have come from quick statements).
+  criticalCount_ = 0;
+  lastLabel_ = nullptr;
+  return ContinueFromStack();
+}
+
+// Run's general form, in a run scope of its own.
+bool ScriptThread::RunScoped(float seconds) {
   const RunScope scope(*this);
-  if (startHeld_) [[unlikely]] {
+  if (startHeld_) {
     if (finished_) return true;
     EnterRunScopeIfNeeded();  // a stop predicate may do anything
     const StartCheck check = CheckStart(seconds);
@@ -203,18 +241,23 @@ bool ScriptThread::Run(float seconds) {
   yieldLabel_ = nullptr;
   ranGeneral_ = false;
   functionStatements_ = 0;
-  ScriptProgram* statement = current_;
-  if (!statement || !quickReady_ || openCount_ != 0) [[unlikely]] {
-    return RunOn(statement, 0, false);
+  return RunOn(current_, 0, false);
+}
+
+// After Run's first dispatch, which started outside any run scope (its general statements may
+// have entered one, which this run then leaves).
+bool ScriptThread::RunOnEntered(ScriptProgram* statement, std::int32_t counter) {
+  const RunScope scope(*this, RunScope::kAdopt);
+  return RunOn(statement, counter, true);
+}
+
+void ScriptThread::LeaveRunScope(bool outer) {
+  if (inRunScope_) {
+    --runDepth_;
+    script_runs::Leave();
   }
-  statement = RunQuickStep(*this, *statement, kChainLength - 1);
-  if (statement || ranGeneral_) [[unlikely]] {
-    return RunOn(statement, kChainLength - chainLeft_, true);
-  }
-  // The block ended (no label, wait or critical section can have come from quick statements).
-  criticalCount_ = 0;
-  lastLabel_ = nullptr;
-  return ContinueFromStack();
+  inRunScope_ = outer;
+  UpdateRunHeld();
 }
 
 void ScriptThread::RemoveFromStack(ScriptProgram* statement) {
@@ -236,6 +279,7 @@ void ScriptThread::AddPendingAction(std::int32_t actionId) {
   if (!IsWaitingFor(actionId)) WaitingThreads().emplace(actionId, this);
   pending_.push_back(actionId);
   startHeld_ = true;
+  runHeld_ = true;
 }
 
 void ScriptThread::RemovePendingAction(std::int32_t actionId) {

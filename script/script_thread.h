@@ -152,10 +152,14 @@ class ScriptThread : public zObject {
 
   // The critical section: while the open count is non-zero the thread runs on past every
   // limit, cut after kCriticalSectionLimit statements.
-  void RaiseOpenCount() { ++openCount_; }
+  void RaiseOpenCount() {
+    ++openCount_;
+    UpdateRunHeld();
+  }
   // Never below 0 (a section already cut stays closed).
   void LowerOpenCount() {
     if (openCount_ > 0) --openCount_;
+    UpdateRunHeld();
   }
   std::int32_t GetOpenCount() const { return openCount_; }
 
@@ -220,10 +224,10 @@ class ScriptThread : public zObject {
   // none the thread finishes (true).
   [[gnu::always_inline]] bool ContinueFromStack() {
     current_ = PopStatement();
-    if (current_) return false;
-    Finish();
-    return true;
+    return current_ ? false : FinishAtEnd();
   }
+  // Finish, true (out of line: the common run keeps no register for it).
+  [[gnu::noinline]] bool FinishAtEnd();
   // What a run finds before its first statement: finished, waiting (for time or an action), or
   // free to run (the wait timer then 0).
   enum class StartCheck { kFinished, kWait, kRun };
@@ -231,7 +235,10 @@ class ScriptThread : public zObject {
   void UpdateStartHeld() {
     startHeld_ =
         finished_ || !program_ || !pending_.empty() || stopPredicate_ || waitTimer_ != 0.0f;
+    UpdateRunHeld();
   }
+  // Kept after every change of what it reads.
+  void UpdateRunHeld() { runHeld_ = startHeld_ || inRunScope_ || !quickReady_ || openCount_ != 0; }
   // The messages of a run that went on too long.
   [[gnu::noinline]] void ReportRunLimits(std::int32_t counter) const;
   // Removes every entry equal to the statement from the stack, keeping the others' order.
@@ -241,6 +248,7 @@ class ScriptThread : public zObject {
   void UpdateQuickReady() {
     quickReady_ =
         owner_ && programPosition_ && static_cast<std::size_t>(boundSlots_) == records_.size();
+    UpdateRunHeld();
   }
   // The budget of the run is spent: reported when it first runs out; false.
   bool ReportFunctionBudget();
@@ -275,21 +283,22 @@ class ScriptThread : public zObject {
   // is finished or has no program, waits for an action or for time, or has a stop predicate.
   // Every change of those keeps it.
   bool startHeld_ = true;
+  // Whether Run takes its general form: the start is held, a run of this thread is under way
+  // (the run scope entered), quick forms may not run or a critical section is open.
+  bool runHeld_ = true;
   bool returned_ = false;
   // Leaves the run scope of a run that entered it (also when an exception leaves the run); a run
   // of this thread inside one of its statements has a scope of its own.
   class RunScope {
    public:
+    // kAdopt: the run began outside any scope and its statements may have entered one already.
+    enum Adopt { kAdopt };
     explicit RunScope(ScriptThread& thread) : thread_(thread), outer_(thread.inRunScope_) {
       thread.inRunScope_ = false;
+      thread.UpdateRunHeld();
     }
-    ~RunScope() {
-      if (thread_.inRunScope_) {
-        --thread_.runDepth_;
-        script_runs::Leave();
-      }
-      thread_.inRunScope_ = outer_;
-    }
+    RunScope(ScriptThread& thread, Adopt) : thread_(thread), outer_(false) {}
+    ~RunScope() { thread_.LeaveRunScope(outer_); }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
@@ -297,6 +306,10 @@ class ScriptThread : public zObject {
     ScriptThread& thread_;
     bool outer_;
   };
+  [[gnu::noinline]] bool RunScoped(float seconds);
+  [[gnu::noinline]] bool RunOnEntered(ScriptProgram* statement, std::int32_t counter);
+  // Leaves the scope if the run entered it, and restores the outer run's state.
+  void LeaveRunScope(bool outer);
   [[gnu::noinline]] void EnterRunScope();
 
   bool inRunScope_ = false;

@@ -154,6 +154,25 @@ TEST_F(OpenFunctionTest, ACriticalSectionHoldsALoopOfQuickStatements) {
   EXPECT_EQ(run.Number("n"), 151);
 }
 
+// Outside code opens and closes the critical section between passes of a quick loop: each
+// run takes the section as it finds it (one pass a run while it is closed, on past the block's
+// end until it is cut while it is open).
+TEST_F(OpenFunctionTest, ASectionOpenedBetweenRunsHoldsTheNextRun) {
+  ScriptRun run("$n = 0; while ($n > -1) { $n = $n + 1 }");
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 1.0);
+  run.thread.RaiseOpenCount();
+  run.thread.LowerOpenCount();
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 2.0);
+  run.thread.RaiseOpenCount();
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.thread.GetOpenCount(), 0);  // cut after 301 statements, two a pass
+  EXPECT_EQ(run.Number("n"), 153.0);        // and on to the block's end
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("n"), 154.0);
+}
+
 TEST_F(OpenFunctionTest, CloseEndsTheCriticalSection) {
   ScriptRun run(
       "$h = call ai_begin_composite(); call close($h); call close($h); call wait(1); $s = 1");
@@ -568,6 +587,29 @@ TEST(ScriptThreadTest, AGeneralStatementAfterQuickOnesRunsInsideTheRun) {
   ASSERT_EQ(recorder.boxes.size(), 1u);
   EXPECT_TRUE(limit.thread.Run(0.02f));
   EXPECT_EQ(limit.Number("c"), 1.0);
+}
+
+// A run that a statement leaves by an exception (a fatal exit whose hook throws) after quick
+// statements, in the run's first dispatch and past it: the run is counted off, and the thread's
+// next run enters its run scope again.
+struct LeftTheRun {};
+void ThrowFromCall(ScriptCallFrame&) { throw LeftTheRun{}; }
+
+TEST(ScriptThreadTest, ARunLeftByAnExceptionIsCountedOff) {
+  for (const int quick : {0, 3, 300}) {
+    SetScriptFunctionHandler(kFnAiBeginComposite, ThrowFromCall);
+    ScriptRun run(Statements(quick + 1) + "; call ai_begin_composite(); $c = 1");
+    EXPECT_THROW(run.thread.Run(0.02f), LeftTheRun) << quick;
+    EXPECT_FALSE(ScriptRunUnderWay()) << quick;
+    SetScriptFunctionHandler(kFnAiBeginComposite, RecordRunUnderWay);
+    gRunUnderWayInCall = false;
+    run.thread.Reset();
+    EXPECT_TRUE(run.thread.Run(0.02f)) << quick;
+    EXPECT_TRUE(gRunUnderWayInCall) << quick;
+    EXPECT_FALSE(ScriptRunUnderWay()) << quick;
+    EXPECT_EQ(run.Number("c"), 1.0) << quick;
+  }
+  SetScriptFunctionHandler(kFnAiBeginComposite, nullptr);
 }
 
 // A new program set while a thread is inside the old one's loop: the old statements go on with
