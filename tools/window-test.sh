@@ -979,12 +979,13 @@ shoot_down_scout() {
   sleep 0.4
   dump combat-target
   xdotool keydown 8
-  # Once the scout is near the middle, A held a moment gives a little throttle: the craft closes
-  # in slowly, into the guns' range.
+  # Once the scout is roughly ahead (its bracket well inside the ring), A held a moment gives a
+  # little throttle: the craft closes in slowly, into the guns' range, before the scout drifts
+  # out of the missiles' reach.
   local throttled=0
   killed() {
     [ "$(count_lines "Event complete: Destroy the raider scout")" -gt "$before" ] && return 0
-    if [ $throttled -eq 0 ] && [ -n "$mark_offset" ] && [ "$mark_offset" -lt $((win_h / 15)) ]; then
+    if [ $throttled -eq 0 ] && [ -n "$mark_offset" ] && [ "$mark_offset" -lt $((win_h / 8)) ]; then
       xdotool keydown a
       sleep 0.3
       xdotool keyup a
