@@ -788,7 +788,6 @@ check_flight() {
   wait_for 60 "a radio line in the message window" radio_line_shown
   read -r mean _ < <(region "$name" "${middle_region[@]}")
   at_least "$mean" 3 || fail "$name: no sky where the picture belongs (luma $mean)"
-  press_with_alt h
   hud_hidden() {
     dump "$name-no-hud"
     local panel dial
@@ -797,9 +796,8 @@ check_flight() {
     echo " (change: status panel $panel, speed dial $dial)" >"$work/why"
     at_least "$panel" 6 && at_least "$dial" 6
   }
-  wait_for 30 "the HUD's status panel and speed dial to hide (left Alt+H)" hud_hidden
-  press_with_alt h
-  wait_for 30 "the HUD to show again (left Alt+H)" hud_shown "$name-hud-again"
+  with_alt h 30 "the HUD's status panel and speed dial to hide (left Alt+H)" hud_hidden
+  with_alt h 30 "the HUD to show again (left Alt+H)" hud_shown "$name-hud-again"
 }
 
 # The stick turns the craft: the sky's picture, followed over dumps taken one after another
@@ -901,14 +899,17 @@ press_times() {
     sleep 0.4
   done
 }
-# Presses a key with left Alt held: the game reads Alt as held at its frame, so Alt stays down
-# for a few frames around the key.
-press_with_alt() {
+# with_alt KEY SECONDS WHAT CONDITION...: presses the key with left Alt held and waits for the
+# condition (as wait_for). The game reads Alt as held at the frame that takes the key, which on
+# a busy machine can come late: Alt stays down until the key's effect is seen.
+with_alt() {
+  local key=$1
+  shift
   xdotool windowfocus --sync "$win"
   xdotool keydown Alt_L
   sleep 0.5
-  xdotool key "$1"
-  sleep 0.5
+  xdotool key "$key"
+  wait_for "$@"
   xdotool keyup Alt_L
 }
 
@@ -929,13 +930,20 @@ click_tactical() {
   read -r x y < <(to_window 377 549)
   click_at "$x" "$y"
 }
-# The map's Exit button returns to the flight.
+# The map's Exit button returns to the flight; the pointer goes back to the middle at once, where
+# it does not steer. A slow frame can take the click with the pointer already back: then the
+# map still shows, and the click is repeated with the pointer kept on Exit a little longer.
 leave_map() {
-  local x y
+  local x y try
   read -r x y < <(to_window 24 17)
-  click_at "$x" "$y"
-  centre_pointer
-  wait_for 30 "the flight after the map" hud_shown after-map
+  for try in 0 1 2; do
+    click_at "$x" "$y"
+    sleep "0.$((try * 4))"
+    centre_pointer
+    within 10 hud_shown after-map && return
+    note "the map's Exit click was not taken; clicking again"
+  done
+  fail "the map's Exit did not return to the flight$(cat "$work/why" 2>/dev/null)"
 }
 
 check_system_map() {
@@ -979,12 +987,13 @@ shoot_down_scout() {
   sleep 0.4
   dump combat-target
   xdotool keydown 8
-  # Once the scout is near the middle, A held a moment gives a little throttle: the craft closes
-  # in slowly, into the guns' range.
+  # Once the scout is roughly ahead (its bracket well inside the ring), A held a moment gives a
+  # little throttle: the craft closes in slowly, into the guns' range, before the scout drifts
+  # out of the missiles' reach.
   local throttled=0
   killed() {
     [ "$(count_lines "Event complete: Destroy the raider scout")" -gt "$before" ] && return 0
-    if [ $throttled -eq 0 ] && [ -n "$mark_offset" ] && [ "$mark_offset" -lt $((win_h / 15)) ]; then
+    if [ $throttled -eq 0 ] && [ -n "$mark_offset" ] && [ "$mark_offset" -lt $((win_h / 8)) ]; then
       xdotool keydown a
       sleep 0.3
       xdotool keyup a
@@ -1141,7 +1150,6 @@ check_star_map() {
 # Restart replays the mission from the launch.
 die_and_restart() {
   local x y before patrols try
-  press_with_alt k
   death_menu_shown() {
     dump death-menu
     local lit panel
@@ -1150,7 +1158,7 @@ die_and_restart() {
     echo " (the captions lit $lit per mille, the status panel's place luma $panel)" >"$work/why"
     at_least "$lit" 100 && below "$panel" 15
   }
-  wait_for 60 "the death menu" death_menu_shown
+  with_alt k 60 "the death menu" death_menu_shown
   before=$(count_lines "Loading mission missions.demo1")
   patrols=$(count_lines "Event open: Patrol the Vessen system")
   read -r x y < <(to_window 400 330)
