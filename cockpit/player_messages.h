@@ -1,6 +1,6 @@
-// Radio lines that answer the player's own keys, spoken with the player craft's speaker.
+// Radio lines that answer the player's own keys: the cockpit's own voice, without a speaker.
 #pragma once
 
-// Prints the text as a radio message with the player craft's speaker record and no sender;
-// nothing without a player craft.
+// Prints the text as a radio message with no speaker (the radio shows no name and the default
+// portrait) and no sender; nothing without a player craft.
 void PrintPlayerMessage(const char* text);

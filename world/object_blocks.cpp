@@ -161,7 +161,9 @@ void LoadShipBlock(Dimension& world, ConfigBlock& block, bool worldship) {
   for (const auto* node = block.FirstNode(); node; node = node->next) {
     craft->SetTextOrAdd(node->key.GetText(), node->value ? node->value->GetText() : "");
   }
-  if (ObjectInfo* speaker = craft->GetSpeaker()) speaker->SetName(fullName.GetText());
+  // Only a record of the craft's own takes its name: a shared one (the default every craft
+  // starts with) would make every craft that shares it speak under this one's name.
+  if (craft->OwnsSpeaker()) craft->GetSpeaker()->SetName(fullName.GetText());
   if (WorldObject* reference = FindActive(world, block, "navpoint")) {
     reference = NavigableReference(world, reference);
     craft->SetPosition(reference->GetPosition() + craft->GetPosition());

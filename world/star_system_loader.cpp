@@ -62,6 +62,8 @@ bool Dimension::LoadObjectFile(const char* fileName, const std::vector<String>* 
   PrintLine(engine, (String("Processing file ") + given).GetText());
   for (const auto* node = blocks.FirstNode(); node; node = node->next) {
     if (engine) engine->PeekAndDispatchMessage();
+    // Once the player has quit, the rest is not loaded: the game ends as soon as it can.
+    if (engine && engine->quitRequested) break;
     ConfigBlock block(true);
     ParseConfigBlock(&block, *node->value);
     const String type = GetBlockType(&block);

@@ -113,7 +113,9 @@ void StatusWindow::UpdateScreenPosition(Engine* engine) {
     return;
   }
   if (!refreshPending || !dimension) return;
-  SetObject(AsWorld(dimension->GetObjectByHandle(shownHandle)));
+  // A handle with an id below 1 names nothing: resolved, it would find whatever object of the
+  // world has that id (the panel then showed a stranger for a frame after a docking).
+  SetObject(shownHandle.id < 1 ? nullptr : AsWorld(dimension->GetObjectByHandle(shownHandle)));
   refreshPending = false;
 }
 

@@ -47,11 +47,15 @@ void Engine::ExecuteConsoleFile(const char* fileName, const std::vector<std::str
     return;
   }
   const NestingDepth depth(gCommandFileDepth);
+  // Once the player has quit (the window closed, a quit signal) the lines left are not run: the
+  // game ends without first loading what they would load.
   // The file reader reads lone LF line ends as CR LF, so LF files run line by line too.
   for (const String& line : SplitTextLines(ReadTextFile(fileName, -1))) {
+    if (quitRequested) return;
     if (line.GetLength() > 0) ExecuteConsoleCommand(line.GetText());
   }
   for (const std::string& line : lastLines) {
+    if (quitRequested) return;
     if (!line.empty()) ExecuteConsoleCommand(line.c_str());
   }
 }

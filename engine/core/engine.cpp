@@ -189,6 +189,7 @@ bool Engine::PeekAndDispatchMessage() {
   MSG message{};
   if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return false;
   windowMessage = message;
+  if (message.message == WM_QUIT) quitRequested = true;
   TranslateMessage(&windowMessage);
   DispatchMessageA(&windowMessage);
   return true;

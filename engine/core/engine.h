@@ -439,6 +439,10 @@ class Engine : public zObject {
   bool objectivesChanged = false;
 
   MSG windowMessage{};  // the message last taken by PeekAndDispatchMessage
+  // Set for good once PeekAndDispatchMessage has taken the quit message: a quit taken while a
+  // command file or a star system loads (the console and the loader take messages between
+  // their lines) stops the rest of the loading and ends the main loop at its next pass.
+  bool quitRequested = false;
   String deathCause;
 
  private:

@@ -47,7 +47,7 @@ bool MainLoop::RunPass() {
       ActivePass();
     }
   }
-  return !(gEngine->windowMessage.message == WM_QUIT || Keyb3IsDown(key_code::kEscape));
+  return !(gEngine->quitRequested || Keyb3IsDown(key_code::kEscape));
 }
 
 void MainLoop::ActivePass() {

@@ -116,6 +116,7 @@ void InitGame() {
   RunAutoexec(*engine, {});
   engine->movieQueue.clear();
   for (const std::string& line : options.execLines) {
+    if (engine->quitRequested) break;
     if (!line.empty()) engine->ExecuteConsoleCommand(line.c_str());
   }
 }

@@ -78,6 +78,11 @@ TEST_F(CockpitTargetTest, WithoutAnAffiliationTheTargetKeysDoNothing) {
 }
 
 TEST_F(CockpitTargetTest, ModeKeySaysWhichObjectsAreTargeted) {
+  // The lines are the cockpit's own: whoever's record the player craft speaks through, they
+  // have no speaker (the radio shows no name and the default portrait).
+  ObjectInfo raider;
+  raider.SetName("Grin");
+  player->SetSpeaker(&raider);
   Key(kM);
   EXPECT_EQ(TargetingMode, 2);
   Key(kM);
@@ -85,6 +90,8 @@ TEST_F(CockpitTargetTest, ModeKeySaysWhichObjectsAreTargeted) {
   EXPECT_EQ(RadioLines(),
             (std::vector<std::string>{"Targeting mode changed: targeting only hostile craft",
                                       "Targeting mode changed: targeting all objects"}));
+  for (const MessageLine* line : engine->messageLines) EXPECT_EQ(line->speaker, nullptr);
+  player->SetSpeaker(nullptr);
 }
 
 TEST_F(CockpitTargetTest, OnlyTheFirstViewOrTargetKeyOfAFrameActs) {

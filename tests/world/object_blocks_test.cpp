@@ -12,7 +12,9 @@
 #include "craft/cargo_bay.h"
 #include "craft/craft.h"
 #include "object/type_codes.h"
+#include "objects/object_info.h"
 #include "objects/planet.h"
+#include "platform/win/messages.h"
 #include "script/script_holder.h"
 #include "script/script_thread.h"
 #include "tests/world/star_system_fixture.h"
@@ -101,6 +103,25 @@ TEST_F(ObjectBlocksTest, ShipsOfOneConfigurationAreClonesOfThePrototypeOfTheFirs
   EXPECT_STREQ(s2->GetFullName(), "Second");
   EXPECT_STREQ(Find("s1")->GetFullName(), "s1");
   EXPECT_EQ(Coordinates(s2->GetPosition()), (std::vector<double>{10, 0, 0}));
+}
+
+TEST_F(ObjectBlocksTest, TheSharedDefaultSpeakerIsNotNamedAfterAShip) {
+  const String before = DefaultSpeakerInfo()->GetName();
+  Load(
+      "type=ship\nname=s1\nfullname=Grin\nconfig=crafts.bare\nBLOCK\n"
+      "type=ship\nname=s2\nfullname=Drayhorse\nconfig=crafts.bare\n");
+  EXPECT_EQ(Find("s1")->GetSpeaker(), DefaultSpeakerInfo());
+  EXPECT_STREQ(DefaultSpeakerInfo()->GetName(), before.GetText());
+}
+
+// The loader takes a window message before each block: once it has taken the quit, the blocks
+// left are not loaded.
+TEST_F(ObjectBlocksTest, AQuitTakenWhileLoadingLeavesTheBlocksLeft) {
+  PostQuitMessage(0);
+  Load("type=ship\nname=s1\nconfig=crafts.bare\nBLOCK\ntype=ship\nname=s2\nconfig=crafts.bare\n");
+  EXPECT_TRUE(engine->quitRequested);
+  EXPECT_EQ(Find("s1"), nullptr);
+  EXPECT_EQ(Find("s2"), nullptr);
 }
 
 TEST_F(ObjectBlocksTest, ShipCoordinatesAreRoundedToSinglePrecision) {

@@ -338,6 +338,30 @@ TEST_F(StatusWindowTest, AnObjectInNoWorldKeepsTheHeadingAndStripButClearsTheHan
   EXPECT_EQ(panel->GetShownObject(), craft);
 }
 
+// A panel whose handle names nothing (its object docked and left the world, or its target was
+// cleared) shows nothing after its refresh, also where the world holds an object of id 0.
+TEST_F(StatusWindowTest, ARefreshOfAPanelThatShowsNothingFindsNoObject) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  Craft* stray = AddCraft("crafts.hudship", 0, 0, 900);
+  stray->SetId(0);
+  for (const bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "target cleared" : "object in no world");
+    StatusWindow* panel = Panel();
+    panel->SetObject(craft);
+    Ball outside("outside");
+    outside.active = 1;
+    if (cleared) {
+      panel->SendMessage(engine, 100303, 1, 0, 0, 0, 0);
+    } else {
+      panel->SetObject(&outside);
+    }
+    panel->OnChange();
+    panel->UpdateScreenPosition(engine);
+    EXPECT_EQ(panel->GetShownObject(), nullptr);
+    EXPECT_LT(panel->GetShownHandle().id, 1);
+  }
+}
+
 TEST_F(StatusWindowTest, AnObjectThatLeavesTheWorldStopsThePanelAndDisablesItsShields) {
   Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
   StatusWindow* panel = Panel();

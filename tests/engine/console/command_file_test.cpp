@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "platform/win/messages.h"
 
 namespace {
 
@@ -65,6 +66,18 @@ TEST_F(CommandFileTest, FilesThatRunEachOtherSeveralTimesStopAfterAThousand) {
     EXPECT_EQ(echoes, 1001) << pass;
     EXPECT_EQ(budget, 1) << pass;
   }
+}
+
+// The console takes window messages between the lines it prints while loading: once it has
+// taken the quit (the window closed, a quit signal), no further line of the file, of the files
+// that run it, or of the lines run as its last, runs.
+TEST_F(CommandFileTest, AQuitTakenWhileAFileRunsStopsTheLinesLeft) {
+  console->loading = true;
+  PostQuitMessage(0);
+  const std::int32_t first = console->GetLineCount();
+  engine->ExecuteConsoleFile("outer.cfg", {"echo after"});
+  EXPECT_EQ(Texts(LinesFrom(first)), (std::vector<std::string>{"outer start"}));
+  EXPECT_TRUE(engine->quitRequested);
 }
 
 TEST_F(CommandFileTest, MissingFileShowsTheReadBoxAndRunsNothing) {

@@ -3,6 +3,7 @@
 #include "engine/input/key_codes.h"
 #include "game_fixture.h"
 #include "platform/win/exit.h"
+#include "platform/win/messages.h"
 #include "tests/platform/video/movie_fixture.h"
 
 namespace {
@@ -336,6 +337,15 @@ TEST_F(MainLoopTest, QuitMessageOrEscapeEndsTheLoopInEveryState) {
   PostQuitMessage(0);
   EXPECT_FALSE(Pass());
   engine->currentMenu = nullptr;
+}
+
+// The console and the star-system loader take window messages while they load: a quit one of
+// them took ends the loop at its next pass, also when other messages came after it.
+TEST_F(MainLoopTest, AQuitTheLoadingTookEndsTheLoopAfterLaterMessages) {
+  PostQuitMessage(0);
+  ASSERT_TRUE(engine->PeekAndDispatchMessage());
+  plat::win::PostWindowMessage(WM_ACTIVATEAPP, 1, 0);
+  EXPECT_FALSE(Pass());
 }
 
 class ProgramTest : public GameTest {
