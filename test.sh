@@ -13,7 +13,8 @@ cmake --build "$build"
 echo "==== build: $((SECONDS / 60))m $((SECONDS % 60))s"
 SECONDS=0
 # Every test suite runs as one process (OV_TEST_EACH_CASE=ON: every case); a failure prints the
-# failed cases by name with their output at the end.
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ||
+# failed cases by name with their output at the end. OV_SKIP_LABELS (a CTest label pattern)
+# leaves the tests of those labels out.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ${OV_SKIP_LABELS:+-LE "$OV_SKIP_LABELS"} ||
   { ./tools/failed-tests.sh "$build"; exit 1; }
 echo "==== tests: $((SECONDS / 60))m $((SECONDS % 60))s"
