@@ -1,5 +1,6 @@
 // A craft's jump through a jump point into another star system's world.
 #include "ai/worldsim/fleet.h"
+#include "ai/worldsim/sim_affiliation.h"
 #include "ai/worldsim/sim_unit.h"
 #include "core/error_box.h"
 #include "engine/core/engine.h"
@@ -40,9 +41,9 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
   const bool isPlayer = engine && engine->playerCraft == craft;
   Craft* jumper = AsCraftObject(craft);
   if (!isPlayer && jumper && jumper->simUnit) {
-    // A unit's craft turns back into data; the unit moves on to its side's fleet beyond. A gate
-    // to a star system the galaxy lacks takes no unit: it would be lost on the way.
-    if (MoveUnitThrough(*jumper) && destination) TellWingmen(*jumper, *destination);
+    // A unit's craft turns back into data; the unit moves on to its side's fleet beyond.
+    MoveUnitThrough(*jumper);
+    if (destination) TellWingmen(*jumper, *destination);
     return;
   }
   if (isPlayer && !destination && destinationSystemName.GetLength() > 0) {
@@ -78,15 +79,13 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
   }
 }
 
-bool JumpPoint::MoveUnitThrough(Craft& craft) {
+void JumpPoint::MoveUnitThrough(Craft& craft) {
   SimUnit* unit = craft.simUnit;
+  unit->Dematerialize(GetWorld());
+  SimAffiliation* side = unit->fleet ? unit->fleet->affiliation : nullptr;
   StarSystem* beyond =
       destinationSystem ? destinationSystem : FindStarSystem(destinationSystemName.GetText());
-  if (!beyond || !unit->fleet || !unit->fleet->affiliation) return false;
-  unit->Dematerialize(GetWorld());
-  // Its side's fleet there, made when the side has none there yet.
-  unit->MoveToStarSystem(beyond);
-  return true;
+  unit->SetStarSystem(side ? side->FindFleetByStarSystem(beyond) : nullptr);
 }
 
 void JumpPoint::TellWingmen(Craft& commander, Dimension& destination) {
