@@ -331,10 +331,15 @@ pointer_to() {  # pointer_to X Y: window pixels
 }
 # The game reads where the pointer is when it reads the button: the pointer stays on what it
 # clicked until the click's effect was seen.
+# The button is held a quarter of a second, as a player's click is: the game sees a widget under
+# the pointer only from the frame after the pointer arrived, and on a slow machine an instant
+# click can come and go within that frame.
 click_at() {
   pointer_to "$1" "$2"
   sleep 0.3
-  xdotool click 1
+  xdotool mousedown 1
+  sleep 0.25
+  xdotool mouseup 1
 }
 
 # --- The console
@@ -459,21 +464,22 @@ open_panel() {
 press_back() {
   local x y try
   read -r x y < <(to_window 512 513)
+  # The sky pans behind the see-through panel, so a dump taken long after the references
+  # matches neither closely: the picture is judged by the reference it is nearer to.
   menu_back() {
     quick_dump now
-    below "$(diff_of "$1-menu" now 430 225 164 40)" 8
-  }
-  panel_still() {
-    quick_dump now
-    below "$(diff_of "$1-$2" now 430 225 164 40)" 8
+    local to_menu to_panel
+    to_menu=$(diff_of "$1-menu" now 430 225 164 40)
+    to_panel=$(diff_of "$1-$2" now 430 225 164 40)
+    echo " (difference $to_menu from the menu, $to_panel from the panel)" >"$work/why"
+    below "$to_menu" "$to_panel"
   }
   for try in 1 2 3; do
     click_at "$x" "$y"
-    within 10 menu_back "$1" && return
-    panel_still "$1" "$2" || break
-    note "Back click $try not taken; clicking again"
+    within 10 menu_back "$1" "$2" && return
+    note "Back click $try not taken$(cat "$work/why"); clicking again"
   done
-  wait_region_like "$1-menu" 430 225 164 40 8
+  wait_for 60 "the main menu after Back" menu_back "$1" "$2"
 }
 
 # The game's cursor sits under the pointer: it shows at the pointer and not where it was.
@@ -541,8 +547,10 @@ run_menu() {
   wait_region_differs resized-900x500 440 506 30 16 12
   note "resized window 900x500 fits, cursor under the pointer"
 
-  # An error box over the window: shown, closed by a key press, and the game goes on.
-  console "exec(nothere.cfg)"
+  # An error box over the window: shown, closed by a key press, and the game goes on. The console
+  # is closed only once the box is gone: F10 pressed while the box shows can reach the game late.
+  open_console
+  type_line "exec(nothere.cfg)"
   box=""
   box_shown() {
     box=$(xwininfo -root -children | awk '/"Script read failed"/ { print $1; exit }')
@@ -556,6 +564,7 @@ run_menu() {
   box_gone() { ! xwininfo -root -children | grep -q '"Script read failed"'; }
   wait_for 30 "the box to close" box_gone
   xdotool windowfocus --sync "$win"
+  close_console
   console "echo after_the_box" "after_the_box"
   note "the error box showed, closed with a key press, the game went on"
 
@@ -572,6 +581,13 @@ menu_fits() {  # menu_fits NAME: a new dump NAME in which the menu fits the wind
   measure_window
   dump "$1"
   # A failed check says why in $work/why (shown if the wait times out).
+  (check_fits "$1") 2>"$work/why" || return 1
+  # The menu fades in from black over 2 s of wall time after it appears: NAME is the menu once
+  # the fade is over, as later comparisons with it expect (on a slow machine the first fitting
+  # dump can be mid-fade).
+  sleep 2.2
+  measure_window
+  dump "$1"
   (check_fits "$1") 2>"$work/why" || return 1
 }
 
