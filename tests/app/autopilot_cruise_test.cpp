@@ -2,8 +2,10 @@
 // targets the approach, P engages the autopilot, F8 speeds time up (pressed again during the
 // last part of the hop, when arriving has set time back to normal). At a high frame rate and at
 // a low one (the clock's steps as long as a slow machine's frames), from where the mission
-// leaves the player and from every side of the beacon, the cruise ends beside the beacon without
-// touching it, and the objective completes.
+// leaves the player and from every side of the beacon, and with the stick's fire button held
+// from the main menu on (as the real-window cases hold it: the guns fire whenever the raider
+// scout at the approach puts the craft on battle stations), the cruise ends beside the beacon
+// without harming it, and the objective completes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "craft/hyperdrive.h"
 #include "engine/core/engine.h"
 #include "objects/position_units.h"
+#include "platform/input/scripted_input.h"
 #include "platform/win/clock.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
@@ -30,6 +33,23 @@ struct Cruise {
   std::uint32_t frameMs;        // the clock's step once the cruise begins
   bool fastTime;                // F8 after P, and again while the craft slides out of the hop
   std::optional<Vector> start;  // where the craft starts, from the beacon; none: as played
+  bool fireHeld = false;        // the stick's fire button held from the main menu on
+};
+
+// The stick's fire button held while it lives.
+class FireHeld {
+ public:
+  explicit FireHeld(bool on) : on_(on) {
+    if (on_) plat::input::ScriptedInput().JoyButton(0, 0, true);
+  }
+  ~FireHeld() {
+    if (on_) plat::input::ScriptedInput().JoyButton(0, 0, false);
+  }
+  FireHeld(const FireHeld&) = delete;
+  FireHeld& operator=(const FireHeld&) = delete;
+
+ private:
+  bool on_;
 };
 
 class AutopilotCruise : public ::testing::TestWithParam<Cruise> {};
@@ -43,6 +63,7 @@ TEST_P(AutopilotCruise, EndsBesideTheBeaconWithoutRammingIt) {
   const Cruise& cruise = GetParam();
   played::GameDriver game(OV_GAME_DIR);
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  const FireHeld fire(cruise.fireHeld);
   ASSERT_TRUE(game.StartCampaign("demo"));
   ASSERT_TRUE(game.RunUntil([] { return played::ObjectiveOpen(kCruise); }, 30 * kSecond));
   WorldObject* beacon = Beacon();
@@ -101,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         Cruise{"FromAboveZAtFiveFramesASecondFastTime", 200, true, Vector(0, 0, 3e5f)},
         Cruise{"FromTheSideAtFiftyFramesASecond", 20, false, Vector(3e5f, 0, 0)},
         Cruise{"FromTheSideAtFiveFramesASecondFastTime", 200, true, Vector(3e5f, 0, 0)},
-        Cruise{"FromBehindAslantAtFiveFramesASecondFastTime", 200, true, Vector(-2e5f, 0, -2e5f)}),
+        Cruise{"FromBehindAslantAtFiveFramesASecondFastTime", 200, true, Vector(-2e5f, 0, -2e5f)},
+        Cruise{"FireHeldAtFiftyFramesASecond", 20, false, std::nullopt, true},
+        Cruise{"FireHeldAtFiveFramesASecond", 200, false, std::nullopt, true},
+        Cruise{"FireHeldAtFiveFramesASecondFastTime", 200, true, std::nullopt, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace autopilot_cruise
