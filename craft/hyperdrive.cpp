@@ -32,10 +32,11 @@ Position Along(const Position& start, const Position& vector, double k) {
                   PositionAxis::AddOffset(start.z, vector.z.ToDouble() * k)};
 }
 
-Position FreeSpot(Dimension* world, const Position& wanted, float radius) {
+// The craft in hyperspace is no obstacle to its own way out: it is left out of the search.
+Position FreeSpot(Dimension* world, const Position& wanted, float radius, WorldObject* jumper) {
   if (!world) return wanted;
   Position result;
-  return world->FindFreePosition(result, wanted, radius, nullptr);
+  return world->FindFreePosition(result, wanted, radius, jumper);
 }
 
 SoundDriver* Sound() {
@@ -85,7 +86,7 @@ zObject* Hyperdrive::Duplicate() {
 
 void Hyperdrive::SetDestination(const Position& requested) {
   if (!owner_) return;
-  destination_ = FreeSpot(GetWorld(), requested, owner_->GetRadius() * 10.0f);
+  destination_ = FreeSpot(GetWorld(), requested, owner_->GetRadius() * 10.0f, owner_);
   if (state_ != kIdle) return;
   start_ = owner_->GetPosition();
   jumpVector_ = destination_ - start_;
@@ -105,6 +106,9 @@ void Hyperdrive::EnterHyperspace() {
   Activate();
   owner_->TriggerEvent("enter-hyperspace");
   owner_->inHyperspace = true;
+  // Out of normal space the craft touches nothing: the drive places it, and its velocity says
+  // nothing of that motion (a long frame would sweep it through whatever lies behind).
+  owner_->SetNoCollision(true, false);
   TellWingmen();
   jumpDirection_ = WorldUnitsBetween(destination_, owner_->GetPosition()).GetNormalized();
   owner_->SetDirection(RotationFromDirection(-jumpDirection_, 0.0f));
@@ -138,6 +142,11 @@ void Hyperdrive::ExitHyperspace() {
   if (!owner_) return;
   owner_->TriggerEvent("exit-hyperspace");
   owner_->inHyperspace = false;
+  owner_->RestoreNoCollision();
+  // Time sped up again during the slide would carry the player's craft on, unseen, into
+  // whatever lies ahead: it runs at its normal rate again here, as at the arrival.
+  Engine* engine = ObjectEngine();
+  if (engine && engine->playerCraft == owner_) engine->PerformAction(-5, 0, 0);
   owner_->SetVelocity(jumpDirection_ * owner_->maxSublightVelocity);
   RemoveTunnel();
   owner_->arrivalPending = true;
@@ -147,6 +156,8 @@ void Hyperdrive::ExitHyperspace() {
 
 void Hyperdrive::Update(float dt) {
   if (!deviceActive_ || state_ == kIdle || !owner_) return;
+  // A path search that took the craft out of collision for a moment puts it back.
+  if (owner_->inHyperspace && !owner_->HasNoCollision()) owner_->SetNoCollision(true, false);
   switch (state_) {
     case kTravel:
       if (elapsed_ >= duration_) {
@@ -172,11 +183,11 @@ void Hyperdrive::Arrive() {
   Dimension* world = GetWorld();
   const float radius = owner_->GetRadius();
   duration_ = 0.0f;
-  destination_ = FreeSpot(world, destination_, radius * 5.0f);
+  destination_ = FreeSpot(world, destination_, radius * 5.0f, owner_);
   const Vector forward = owner_->GetForwardAxis();
   const Position behind =
       Position::AddVector(destination_, forward, -(radius * 5.0 + owner_->maxSublightVelocity));
-  start_ = FreeSpot(world, behind, radius * 5.0f);
+  start_ = FreeSpot(world, behind, radius * 5.0f, owner_);
   owner_->SetPosition(start_);
   jumpDirection_ = WorldUnitsBetween(destination_, owner_->GetPosition()).GetNormalized();
   owner_->SetDirection(RotationFromDirection(-jumpDirection_, 0.0f));
@@ -247,6 +258,8 @@ void Hyperdrive::Slide() {
   if (elapsed_ < kSlideSeconds) {
     owner_->SetPosition(Along(start_, destination_ - start_, elapsed_ / kSlideSeconds));
   } else {
+    // The slide ends on the destination, also when a long frame stepped past its end.
+    owner_->SetPosition(destination_);
     ExitHyperspace();
   }
 }

@@ -1,6 +1,5 @@
 // A craft's jump through a jump point into another star system's world.
 #include "ai/worldsim/fleet.h"
-#include "ai/worldsim/sim_affiliation.h"
 #include "ai/worldsim/sim_unit.h"
 #include "core/error_box.h"
 #include "engine/core/engine.h"
@@ -41,9 +40,9 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
   const bool isPlayer = engine && engine->playerCraft == craft;
   Craft* jumper = AsCraftObject(craft);
   if (!isPlayer && jumper && jumper->simUnit) {
-    // A unit's craft turns back into data; the unit moves on to its side's fleet beyond.
-    MoveUnitThrough(*jumper);
-    if (destination) TellWingmen(*jumper, *destination);
+    // A unit's craft turns back into data; the unit moves on to its side's fleet beyond. A gate
+    // to a star system the galaxy lacks takes no unit: it would be lost on the way.
+    if (MoveUnitThrough(*jumper) && destination) TellWingmen(*jumper, *destination);
     return;
   }
   if (isPlayer && !destination && destinationSystemName.GetLength() > 0) {
@@ -79,13 +78,15 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
   }
 }
 
-void JumpPoint::MoveUnitThrough(Craft& craft) {
+bool JumpPoint::MoveUnitThrough(Craft& craft) {
   SimUnit* unit = craft.simUnit;
-  unit->Dematerialize(GetWorld());
-  SimAffiliation* side = unit->fleet ? unit->fleet->affiliation : nullptr;
   StarSystem* beyond =
       destinationSystem ? destinationSystem : FindStarSystem(destinationSystemName.GetText());
-  unit->SetStarSystem(side ? side->FindFleetByStarSystem(beyond) : nullptr);
+  if (!beyond || !unit->fleet || !unit->fleet->affiliation) return false;
+  unit->Dematerialize(GetWorld());
+  // Its side's fleet there, made when the side has none there yet.
+  unit->MoveToStarSystem(beyond);
+  return true;
 }
 
 void JumpPoint::TellWingmen(Craft& commander, Dimension& destination) {

@@ -52,8 +52,10 @@ class JumpPoint : public Craft {
   void ResolveDestination();
   // Wingmen of the commander in this gate's world (without a parent) learn where it went.
   void TellWingmen(Craft& commander, Dimension& destination);
-  // A craft of the world simulation leaves as data: its unit moves to the destination's fleet.
-  void MoveUnitThrough(Craft& craft);
+  // A craft of the world simulation leaves as data: its unit moves to its side's fleet of the
+  // destination star system (made when missing). False, and nothing done, when the galaxy has
+  // no such star system or the unit belongs to no side.
+  bool MoveUnitThrough(Craft& craft);
 };
 
 // The jump point behind an object of type code 1008, or null.

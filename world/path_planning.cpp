@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::int32_t kRepairPasses = 3;
 constexpr std::int32_t kPlacementVisits = 90000;
+constexpr float kTouchTolerance = 0.01f;
 
 // b - a per axis, in units.
 Vector SegmentVector(const Position& a, const Position& b) {
@@ -124,12 +125,16 @@ Position Dimension::FindFreePosition(Position& result, const Position& wanted, f
     WorldObject* object = table_[static_cast<std::size_t>(i)];
     ++visits;
     ++i;
-    if (!object || !object->active || object->isPlanet || object == excluded) continue;
+    if (!object || !object->active || object->isPlanet) continue;
+    // The excluded object goes with its parts (a craft's weapons stand in the table too).
+    if (excluded && (object == excluded || object->GetRoot() == excluded)) continue;
     const Position centre = object->GetPosition();
     const float reach = radius + object->GetRadius();
     const Vector rel = SegmentVector(candidate, centre);
     const float length = rel.GetLength();
-    if (!(length < reach)) continue;
+    // A candidate that only touches (one this search or an earlier one put at the edge, up to
+    // rounding) is free: pushed through the centre it would jump to the object's other side.
+    if (!(length < reach - kTouchTolerance)) continue;
     // Out to the far side of the object along the line through its centre.
     const Vector away = length >= 0.001f ? rel / length : Vector(0.0f, 0.0f, 1.0f);
     candidate = Position::AddVector(centre, away * reach);

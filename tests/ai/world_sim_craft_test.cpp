@@ -89,25 +89,71 @@ TEST_F(WorldSimCraftTest, ADestroyedCraftEndsItsUnitAndTheUnitLetsTheCraftGo) {
   EXPECT_EQ(craft->GetLookupKey(), 0);
 }
 
-TEST_F(WorldSimCraftTest, AUnitsCraftThroughAJumpPointTurnsIntoDataBeyond) {
-  side->GetOrCreateFleet(FindStarSystem("away"));
-  LoadInto("home");
-  auto* gate = new JumpPoint("gate", "x=0|y=0|z=0|starsystem=away");
-  gate->JoinDimension(world);
-  Craft* craft = AddCraft("crafts.bare", 100);
-  craft->SetAffiliation(side->battleAffiliation);
-  manager->AssignCraft(craft, side->homeFleet->starSystem, "");
-  manager->PassDown(WorldSimObject::kWorldChanged, reinterpret_cast<std::intptr_t>(world), 0, 0, 0);
-  SimUnit* unit = craft->simUnit;
-  craft->SetName("jumper");
-  unit->SetName("jumper");
-  const std::int32_t id = craft->GetId();
-  gate->Jump(craft, nullptr, "");
-  EXPECT_EQ(unit->craftId, -1);
-  EXPECT_EQ(unit->GetStarSystem()->GetName(), std::string("away"));
-  EXPECT_EQ(world->FindObjectById(id, false), nullptr);
-  EXPECT_EQ(events, (std::vector<std::string>{"jump(-1,jumper,away)"}));
-  EXPECT_TRUE(boxes.empty());
+// A unit's craft through a jump point turns into data beyond, in its side's fleet there: the
+// fleet it has, or a new one when its side has none there yet. A gate to a star system the
+// galaxy lacks keeps the craft (and its unit) where it is.
+class WorldSimUnitJumpTest : public WorldSimCraftTest {
+ protected:
+  // A unit's craft of the side, present in "home", jumps through a gate to the star system.
+  void JumpTo(const char* beyond) {
+    LoadInto("home");
+    auto* gate = new JumpPoint("gate", (std::string("x=0|y=0|z=0|starsystem=") + beyond).c_str());
+    gate->JoinDimension(world);
+    craft = AddCraft("crafts.bare", 100);
+    craft->SetAffiliation(side->battleAffiliation);
+    manager->AssignCraft(craft, side->homeFleet->starSystem, "");
+    manager->PassDown(WorldSimObject::kWorldChanged, reinterpret_cast<std::intptr_t>(world), 0, 0,
+                      0);
+    unit = craft->simUnit;
+    craft->SetName("jumper");
+    unit->SetName("jumper");
+    id = craft->GetId();
+    fleets = side->fleets.size();
+    gate->Jump(craft, nullptr, "");
+    EXPECT_TRUE(boxes.empty());
+  }
+
+  // The unit stands as data in its side's fleet of "away", found through its side.
+  void ExpectInTheFleetAway() {
+    EXPECT_EQ(unit->craftId, -1);
+    ASSERT_NE(unit->fleet, nullptr);
+    EXPECT_EQ(unit->fleet, side->FindFleetByStarSystem(FindStarSystem("away")));
+    EXPECT_EQ(unit->fleet->affiliation, side);
+    ASSERT_NE(unit->group, nullptr);
+    EXPECT_EQ(unit->group->fleet, unit->fleet);
+    EXPECT_EQ(side->FindById(unit->GetId()), unit);
+    EXPECT_EQ(world->FindObjectById(id, false), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"jump(-1,jumper,away)"}));
+  }
+
+  Craft* craft = nullptr;
+  SimUnit* unit = nullptr;
+  std::int32_t id = 0;
+  std::size_t fleets = 0;
+};
+
+TEST_F(WorldSimUnitJumpTest, IntoItsSidesFleetBeyond) {
+  Fleet* away = side->GetOrCreateFleet(FindStarSystem("away"));
+  JumpTo("away");
+  ExpectInTheFleetAway();
+  EXPECT_EQ(unit->fleet, away);
+  EXPECT_EQ(side->fleets.size(), fleets);
+}
+
+TEST_F(WorldSimUnitJumpTest, IntoANewFleetWhenItsSideHasNoneBeyond) {
+  ASSERT_EQ(side->FindFleetByStarSystem(FindStarSystem("away")), nullptr);
+  JumpTo("away");
+  ExpectInTheFleetAway();
+  EXPECT_EQ(side->fleets.size(), fleets + 1);
+}
+
+TEST_F(WorldSimUnitJumpTest, NotThroughAGateToAStarSystemTheGalaxyLacks) {
+  JumpTo("ghost");
+  EXPECT_EQ(world->FindObjectById(id, false), craft);
+  EXPECT_EQ(unit->craftId, id);
+  EXPECT_EQ(unit->fleet, side->homeFleet);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(side->fleets.size(), fleets);
 }
 
 TEST_F(WorldSimCraftTest, ADeletedUnitLetsItsCraftAndConversationGo) {

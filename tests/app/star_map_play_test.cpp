@@ -3,22 +3,28 @@
 // "jp1"; and the third mission's pursuit as its radio lines teach it: T and J through the Aurin
 // gate into hyperspace, the function panel's tactical button opens the star map, a click on
 // Aurin (in the raiders' ring) targets its portal, "Engage autopilot" flies there, which finds
-// the raider fleet, and J jumps on into Aurin. The clock runs in fixed steps and the random
-// generator is seeded.
+// the raider fleet, and J jumps on into Aurin, where the autopilot flies to the field edge and
+// the raider fleet stands. Kestrel Two keeps the promise she makes at the gate. The clock runs
+// in fixed steps and the random generator is seeded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ai/affiliation.h"
 #include "ai/worldsim/affiliation_manager.h"
 #include "ai/worldsim/fleet.h"
 #include "ai/worldsim/sim_affiliation.h"
+#include "ai/worldsim/sim_group.h"
+#include "ai/worldsim/sim_unit.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/maps/star_map.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_state.h"
+#include "engine/input/message_line.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "world/dimension.h"
@@ -41,6 +47,42 @@ std::string CurrentWorldName() {
 }
 
 bool StarMapShown() { return GameState == kStateMapView && StateView == TheStarMap; }
+
+// The radio lines queued for the player so far, each once, in order.
+class Radio {
+ public:
+  void Listen() {
+    for (const MessageLine* line : gEngine->messageLines) {
+      const std::string text = line->text.GetText();
+      if (std::find(heard_.begin(), heard_.end(), text) == heard_.end()) heard_.push_back(text);
+    }
+  }
+  // The lines that begin with the speaker's name.
+  std::vector<std::string> From(const std::string& speaker) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : heard_) {
+      if (line.rfind(speaker + ":", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+
+ private:
+  std::vector<std::string> heard_;
+};
+
+// The crafts of the side in the current world within the distance of the player's craft.
+int SideCraftsNearPlayer(const char* side, double distance) {
+  Dimension* world = CurrentWorld();
+  auto* player = AsWorld(gEngine->playerCraft);
+  int count = 0;
+  for (std::int32_t i = 0; world && player && i < world->GetTableCount(); ++i) {
+    Craft* craft = AsCraftObject(world->GetObjectAt(i));
+    if (!craft || craft->GetParent() || !craft->GetAffiliation()) continue;
+    if (std::string(craft->GetAffiliation()->GetName()) != side) continue;
+    if (player->GetDistanceTo(craft) < distance) ++count;
+  }
+  return count;
+}
 
 // The gates of each star system of the galaxy: every one leads into hyperspace and arrives at the
 // portal named after its own system, which leads back out to the system's "jp1".
@@ -123,7 +165,16 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
       game.RunUntil([&] { return played::ObjectiveCompleted("Cruise to the Aurin gate approach"); },
                     120 * kSecond));
 
-  // T to the gate, J: into hyperspace, beside the Vessen portal.
+  // T to the gate, J: into hyperspace, beside the Vessen portal. Kestrel Two said at the gate
+  // what she does; she does it: she stays in Vessen.
+  Radio radio;
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        radio.Listen();
+        return played::ObjectiveOpen("Jump through the Aurin gate into hyperspace");
+      },
+      5 * kSecond));
+  radio.Listen();
   ASSERT_TRUE(TargetBy(game, kT, "Aurin gate"));
   game.PressKey(kJ);
   ASSERT_TRUE(game.RunUntil(
@@ -132,6 +183,19 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
                game.Flying() && CurrentWorldName() == "hyperspace";
       },
       10 * kSecond));
+  EXPECT_EQ(CurrentWorld()->FindObjectByName("venn"), nullptr);
+  auto* wing =
+      dynamic_cast<SimGroup*>(CurrentWorldSimulation()->FindSimObjectByName("kestrel-wing"));
+  ASSERT_NE(wing, nullptr);
+  ASSERT_NE(wing->fleet, nullptr);
+  EXPECT_EQ(wing->fleet->starSystem, FindStarSystem("vessen"));
+  const std::vector<std::string> wingman = radio.From("Kestrel Two");
+  ASSERT_FALSE(wingman.empty());
+  for (const std::string& line : wingman) {
+    EXPECT_EQ(line.find("behind you"), std::string::npos) << line;
+    EXPECT_EQ(line.find("on your wing"), std::string::npos) << line;
+  }
+  EXPECT_NE(wingman.back().find("I hold this side"), std::string::npos) << wingman.back();
   ASSERT_TRUE(game.RunUntil(
       [&] {
         return played::ObjectiveOpen("Find the raider fleet on the star map and fly to its portal");
@@ -178,7 +242,24 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
                CurrentWorldName() == "aurin";
       },
       10 * kSecond));
-  EXPECT_TRUE(played::ObjectiveOpen("Fly to the Aurin field edge, where the raiders gather"));
+  ASSERT_TRUE(played::ObjectiveOpen("Fly to the Aurin field edge, where the raiders gather"));
+
+  // Y to the field edge, P and F8: Skarn's band circles there, units of the raiders' fleet.
+  ASSERT_TRUE(TargetBy(game, kY, "Aurin field edge"));
+  game.PressKey(kP);
+  game.PressKey(kF8);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        return played::ObjectiveCompleted("Fly to the Aurin field edge, where the raiders gather");
+      },
+      120 * kSecond));
+  EXPECT_GE(SideCraftsNearPlayer("raiders", 10000.0), 6);
+  Craft* skarn = AsCraftObject(CurrentWorld()->FindObjectByName("skarn"));
+  ASSERT_NE(skarn, nullptr);
+  ASSERT_NE(skarn->simUnit, nullptr);
+  EXPECT_EQ(skarn->simUnit->fleet, raiders->homeFleet);
+  EXPECT_TRUE(
+      played::ObjectiveOpen("The fleet is bound for Vessen: back to Vessen through hyperspace"));
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 

@@ -56,6 +56,7 @@ TEST_F(HyperdriveTest, TheTravelEasesInAndOutAlongTheJump) {
   drive->EnterHyperspace();
   EXPECT_EQ(drive->GetState(), Hyperdrive::kTravel);
   EXPECT_TRUE(jet->inHyperspace);
+  EXPECT_TRUE(jet->HasNoCollision());  // in hyperspace it touches nothing
   for (double p : {0.0, 0.25, 0.5, 0.75}) {
     drive->Update(1.25f);
     const double s = 1.4142135381698608 * (p < 0.5 ? p : 1.0 - p);
@@ -94,10 +95,13 @@ TEST_F(HyperdriveTest, TheHopTakesFivePlusTwoSecondsAndLeavesAtTopSpeed) {
     t += 0.02f;
   }
   EXPECT_NEAR(t, 7.06f, 0.05f);
+  // Nothing else stands there: the craft and its parts did not push the hop's end off its point.
+  EXPECT_NEAR(Z(drive->GetDestination()), 5.0e6, 1e-3);
   // The slide's last frame stands one frame's share short of the destination.
   const double behind = jet->GetRadius() * 5.0 + jet->maxSublightVelocity;
   EXPECT_NEAR(Z(jet->GetPosition()), Z(drive->GetDestination()), behind * 0.02 + 1.0);
   EXPECT_FALSE(jet->inHyperspace);
+  EXPECT_FALSE(jet->HasNoCollision());  // out of hyperspace it collides again
   EXPECT_NEAR(jet->GetVelocityRef().z, jet->maxSublightVelocity, 1e-2f);
   EXPECT_FALSE(drive->IsDeviceActive());
   EXPECT_FALSE(jet->arrivalPending);  // raised by the next update, which ran

@@ -81,6 +81,8 @@ TEST_F(PathTest, FreePlacementMovesPastOverlappingObjects) {
   for (const Case& c :
        {Case{Position::FromDoubles(0, 0, -30), Position::FromDoubles(0, 0, 70)},
         Case{Position::FromDoubles(0, 0, 0), Position::FromDoubles(0, 0, 70)},
+        // Touching it up to rounding is free, not pushed through to the far side.
+        Case{Position::FromDoubles(0, 0, -69.995), Position::FromDoubles(0, 0, -69.995)},
         Case{Position::FromDoubles(1000, 0, 0), Position::FromDoubles(1000, 0, 0)}}) {
     Position result;
     const Position returned = world->FindFreePosition(result, c.wanted, 20.0f, nullptr);
@@ -91,6 +93,19 @@ TEST_F(PathTest, FreePlacementMovesPastOverlappingObjects) {
       EXPECT_NEAR(got, want, 1e-3);
     }
   }
+}
+
+TEST_F(PathTest, FreePlacementLeavesOutTheExcludedObjectWithItsParts) {
+  Ball* craft = AddBall(0, 0, 0, 50.0f);
+  Ball* part = AddBall(0, 0, 10, 5.0f);
+  part->SetParent(craft);
+  const Position wanted = Position::FromDoubles(0, 0, 5);
+  Position result;
+  world->FindFreePosition(result, wanted, 20.0f, craft);
+  EXPECT_EQ(result, wanted);
+  // Not excluded, the craft pushes the spot through its centre to its far side.
+  world->FindFreePosition(result, wanted, 20.0f, nullptr);
+  EXPECT_NEAR(result.z.ToDouble(), -70.0, 1e-3);
 }
 
 TEST_F(PathTest, FreePlacementStopsAfterItsVisits) {
