@@ -6,21 +6,30 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ai/affiliation.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/shield_display.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
+#include "core/config_block.h"
+#include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "objects/object_info.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/render/inspect.h"
 #include "tests/cockpit/game_flight_fixture.h"
+#include "ui/drawing/drawing_helpers.h"
 #include "ui/font/font.h"
 #include "ui/styles/ui_style.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/widgets/ui_widget.h"
+#include "world/dimension.h"
 
 namespace {
 
@@ -183,6 +192,82 @@ TEST_F(FlightHudPicture, ALongRadioLineWrapsInsideTheFrameWhichGrowsToShowEveryL
   std::erase(letters, ' ');
   EXPECT_EQ(drawn, letters);
   EXPECT_EQ(outside, "");
+}
+
+// A nav beacon has a hull and no shield: the target window shows the hull's percentage and
+// neither shield rings nor shield percentages (no red "0%").
+TEST_F(FlightHudPicture, ANavBeaconInTheTargetWindowShowsItsHullAndNoShield) {
+  Run(10);
+  WorldObject* beacon = AsWorld(CurrentDimension->FindObjectByName("nav1"));
+  ASSERT_NE(beacon, nullptr);
+  PlayerCraft->SetTarget(beacon, false);
+  Run(3);
+  ASSERT_EQ(TargetStatusPanel->GetShownObject(), beacon);
+  ShieldDisplay* display = TargetStatusPanel->GetShieldDisplay();
+  ASSERT_NE(display, nullptr);
+  EXPECT_TRUE(display->AreRingsHidden());
+  EXPECT_EQ(display->GetHullText(), "100%");
+  ASSERT_NE(display->GetIcon(), nullptr);
+  EXPECT_FLOAT_EQ(display->GetIcon()->GetColor().r, GetLevelColorGreen(1.0f).r);
+  // Nothing the display draws reads 0 %.
+  auto* font = static_cast<Font*>(SmallFont);
+  ASSERT_NE(font, nullptr);
+  const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
+  std::string texts;
+  for (const Item& item : DrawnBy(*display)) {
+    const auto glyph = glyphs.find(item.material);
+    if (glyph != glyphs.end()) texts += glyph->second;
+  }
+  EXPECT_EQ(texts, "100%");
+}
+
+// Every speaker of the demo campaign shows its own generated portrait (by side and role), a
+// speaker whose icon names no picture shows none, and a line without a speaker shows the radio.
+TEST_F(FlightHudPicture, RadioLinesShowTheSpeakersPortraitElseTheRadio) {
+  Run(10);
+  auto* picture = static_cast<ImageWidget*>(gEngine->hudSpeakerPicture);
+  ASSERT_NE(picture, nullptr);
+  // The picture file the line shows, "" for none.
+  const auto shownFor = [&](ObjectInfo* speaker) {
+    gEngine->lineDisplayTime = 0.0f;
+    gEngine->PrintText("Copy that.", speaker ? speaker->AsPort() : nullptr, nullptr);
+    Run(1);
+    RenderTexture* texture = picture->GetPicture() ? picture->GetPicture()->GetTexture() : nullptr;
+    return std::string(texture ? texture->GetName() : "");
+  };
+  struct Case {
+    const char* side;
+    const char* person;  // null: the side's system speaker
+    const char* file;
+  };
+  const Case cases[] = {
+      {"coalition", nullptr, "hud\\control-coalition.png"},
+      {"coalition", "default", "hud\\portrait-coalition.png"},
+      {"coalition", "Mara Venn", "hud\\portrait-coalition.png"},
+      {"coalition", "Ilse Marr", "hud\\captain-coalition.png"},
+      {"coalition", "Tomas Reyl", "hud\\portrait-coalition.png"},
+      {"raiders", nullptr, "hud\\control-raiders.png"},
+      {"raiders", "default", "hud\\portrait-raiders.png"},
+      {"raiders", "Skarn", "hud\\captain-raiders.png"},
+      {"raiders", "Vask", "hud\\portrait-raiders.png"},
+      {"traders", nullptr, "hud\\control-traders.png"},
+      {"traders", "default", "hud\\portrait-traders.png"},
+      {"traders", "Oda Pell", "hud\\captain-traders.png"},
+      {"traders", "Jory Tenn", "hud\\captain-traders.png"},
+  };
+  for (const Case& c : cases) {
+    auto* side = AsAffiliationObject(gEngine->FindAffiliation(c.side));
+    ASSERT_NE(side, nullptr) << c.side;
+    ObjectInfo* speaker = c.person ? side->GetPerson(c.person, false) : side->GetSystemSpeaker();
+    ASSERT_NE(speaker, nullptr) << c.side << " " << (c.person ? c.person : "system speaker");
+    EXPECT_EQ(shownFor(speaker), c.file) << speaker->GetName();
+  }
+  SpeakerInfo missing;
+  auto block = std::make_unique<ConfigBlock>(true);
+  ParseConfigBlock(block.get(), String("type=person\r\nname=Lost\r\nicon-material=nothere\r\n"));
+  missing.Load(block.get());
+  EXPECT_EQ(shownFor(&missing), "");
+  EXPECT_EQ(shownFor(nullptr), "hud\\speaker-default.png");
 }
 
 }  // namespace
