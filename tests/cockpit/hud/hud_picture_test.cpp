@@ -19,6 +19,7 @@
 #include "core/config_block.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/core/label_rect.h"
 #include "objects/object_info.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/render/inspect.h"
@@ -268,6 +269,53 @@ TEST_F(FlightHudPicture, RadioLinesShowTheSpeakersPortraitElseTheRadio) {
   missing.Load(block.get());
   EXPECT_EQ(shownFor(&missing), "");
   EXPECT_EQ(shownFor(nullptr), "hud\\speaker-default.png");
+}
+
+// A label never covers the radio line or a status panel: a label box over a shown framed window
+// moves below it (a window higher up, or one with no room above it on the screen) or above it
+// (one lower down); elsewhere, or over a frame that is not shown, it stays.
+TEST_F(FlightHudPicture, LabelsStayOffTheRadioFrameAndTheStatusPanels) {
+  Run(10);
+  gEngine->PrintText("Vigilant Control: Kestrel Lead, you are clear to launch.", nullptr, nullptr);
+  Run(2);
+  auto* radio = AsUIWidget(gEngine->GetMessageFrame());
+  auto* panel = AsUIWidget(TargetStatusPanel->parent);
+  ASSERT_NE(radio, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(radio->disabled);
+  const float radioBottom = static_cast<float>(radio->GetScreenY() + radio->height);
+  const float panelTop = static_cast<float>(panel->GetScreenY());
+  const float panelLeft = static_cast<float>(panel->GetScreenX());
+  constexpr float kWidth = 90.0f, kHeight = 34.0f;
+  const float screenHeight = gEngine->screenHeightF;
+  constexpr float kStays = -1.0f;
+  struct Case {
+    const char* what;
+    float left, top;
+    float expected;  // the new top, or kStays
+  };
+  const Case cases[] = {
+      {"over the radio line", 300.0f, 20.0f, radioBottom},
+      {"over the radio line's upper half: no room above", 300.0f, 2.0f, radioBottom},
+      {"across the radio frame's lower edge", 40.0f, radioBottom - 10.0f, radioBottom},
+      {"just below the radio frame", 300.0f, radioBottom, kStays},
+      {"right of the radio frame", static_cast<float>(radio->GetScreenX() + radio->width) + 1.0f,
+       20.0f, kStays},
+      {"mid screen", 480.0f, 300.0f, kStays},
+      {"over the target panel", panelLeft + 20.0f, panelTop + 30.0f, panelTop - kHeight},
+      {"across the target panel's upper edge", panelLeft - 40.0f, panelTop - 10.0f,
+       panelTop - kHeight},
+  };
+  for (const Case& c : cases) {
+    const float top =
+        KeepLabelOffWindows(gEngine->windows, c.left, c.top, kWidth, kHeight, screenHeight);
+    EXPECT_FLOAT_EQ(top, c.expected == kStays ? c.top : c.expected) << c.what;
+  }
+  // Once the line has gone the frame fades out, and a label may stand where it was.
+  Run(500);
+  ASSERT_TRUE(radio->disabled);
+  EXPECT_FLOAT_EQ(
+      KeepLabelOffWindows(gEngine->windows, 300.0f, 20.0f, kWidth, kHeight, screenHeight), 20.0f);
 }
 
 }  // namespace
