@@ -199,10 +199,12 @@ Image8 ShieldRing(double inner, double outer) {
   return Shape(128, [inner, outer](double px, double py, double& grey, double& alpha) {
     // A thin gap at the horizontal middle keeps the front and rear halves apart.
     const double gap = std::clamp(std::fabs(py - c) - 1.0, 0.0, 1.0);
+    // Faint at the top and the bottom, under the halves' percentages.
+    const double under = std::clamp(17.0 - std::fabs(px - c), 0.0, 1.0);
     const double band = Ring(px, py, c, c, inner, outer);
     const double rim = Ring(px, py, c, c, outer - 1.5, outer);
     grey = 1.0;
-    alpha = gap * band * (0.6 + 0.4 * rim);
+    alpha = gap * band * (0.6 + 0.4 * rim) * (1.0 - 0.75 * under);
   });
 }
 
@@ -386,8 +388,10 @@ int main(int argc, char** argv) {
     assets::WriteImage(hud / "function-panel-nogauge.png", Dial(false));
     assets::WriteImage(hud / "vgauge.png", Bar(true));
     assets::WriteImage(hud / "vnogauge.png", Bar(false));
-    assets::WriteImage(hud / "shield-inner.png", ShieldRing(36.0, 46.0));
-    assets::WriteImage(hud / "shield-outer.png", ShieldRing(49.0, 60.0));
+    // The rings stay within 45 pixels of the centre: the status window's heading begins 45
+    // pixels right of it, and the range line 45 pixels below it.
+    assets::WriteImage(hud / "shield-inner.png", ShieldRing(34.0, 38.5));
+    assets::WriteImage(hud / "shield-outer.png", ShieldRing(40.0, 44.5));
     assets::WriteImage(hud / "steering-cursor.png", SteeringCursor());
     assets::WriteImage(hud / "messagewindow.png", WindowFrame(10.0, 0.55));
     assets::WriteImage(hud / "statuswindow.png", WindowFrame(14.0, 0.45));

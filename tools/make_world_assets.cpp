@@ -8,7 +8,6 @@
 // - flare1.bmp, flare2.bmp, flare3.bmp: a soft glow, a ring and a small hard dot for lens
 //   flares (white in colour and alpha, drawn additively);
 // - icon-default-big.bmp: the icon of objects without their own (a framed question mark);
-// - icon-default.bmp: the cargo picture of items without an icon (a framed crate);
 // - particle-glow.bmp, particle-spark.bmp, particle-smoke.bmp: a soft glow, a spark streak and a
 //   smoke puff for particles (white, alpha from the picture);
 // - planet.h3d with planet.bmp: a sphere of radius 1000 ("planet") with a banded procedural
@@ -194,19 +193,6 @@ void WriteDefaultIcon(const std::filesystem::path& file) {
 }
 
 // A crate seen from the front inside a frame.
-void WriteCargoIcon(const std::filesystem::path& file) {
-  constexpr int kSize = 48;
-  WriteImage(file, kSize, 4, [](int x, int y, uint8_t* p) {
-    const bool frame = x < 2 || y < 2 || x >= kSize - 2 || y >= kSize - 2;
-    const bool box = x >= 10 && x < 38 && y >= 12 && y < 38;
-    const bool edge = box && (x < 12 || x >= 36 || y < 14 || y >= 36 || x == y || x + y == 47);
-    p[0] = frame || edge ? 150 : box ? 120 : 20;
-    p[1] = frame || edge ? 200 : box ? 90 : 30;
-    p[2] = frame || edge ? 255 : box ? 50 : 60;
-    p[3] = frame || box ? 255 : 140;
-  });
-}
-
 // A planet's surface: a 256 x 256 picture of the colour the function gives at (x, y) from
 // the smoothed noise n (0..1 along a short run of the row) and the grain g (0..1 at the pixel).
 void WritePlanetSurface(
@@ -297,7 +283,6 @@ int main(int argc, char** argv) {
     WriteFlare(gfx / "flare3.bmp",
                [](double d) { return d < 0.25 ? 1.0 : std::max(0.0, 1.6 - d * 2.4); });
     WriteDefaultIcon(gfx / "icon-default-big.bmp");
-    WriteCargoIcon(gfx / "icon-default.bmp");
     WriteParticles(gfx);
     for (const char* planet : {"planet", "planet-ice", "planet-lava", "planet-gas"}) {
       WritePlanetBody(gfx, planet);

@@ -68,7 +68,7 @@ void RebindHud() {
 
 // The window in which radio messages show: speaker name, text and picture.
 void BuildRadioFrame(Engine& engine) {
-  auto* frame = new ListWindow("msgwnd", "", 1, 1, 700, 75, SmallFont);
+  auto* frame = new ListWindow("msgwnd", "", 1, 1, kRadioFrameWidth, 75, SmallFont);
   frame->SetWindowStyle(&engine, "messagewindow");
   frame->tileFill = true;
   frame->SetDisabled(true);

@@ -1,7 +1,12 @@
 // The in-flight HUD for the player craft: built once, re-bound to the player craft later.
 #pragma once
 
+#include <cstdint>
+
 class Craft;
+
+// The radio message frame's own width; a narrow screen narrows it (FitMessageFrameToScreen).
+inline constexpr std::int32_t kRadioFrameWidth = 700;
 
 // Takes the craft's affiliation record for the current world and its size class and asks for the
 // hyperdrive list. The first call builds the HUD's windows on the game screen (radio message

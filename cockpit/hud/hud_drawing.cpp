@@ -6,6 +6,8 @@
 #include "ai/affiliation.h"
 #include "ai/affiliation_record.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/hud_builder.h"
+#include "cockpit/hud/message_window_text.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
 #include "cockpit/target_change.h"
@@ -17,6 +19,7 @@
 #include "engine/ports/presentation.h"
 #include "object/type_codes.h"
 #include "platform/render/halcyx3d.h"
+#include "ui/widgets/list_window.h"
 #include "world/dimension.h"
 
 namespace {
@@ -249,6 +252,11 @@ std::int32_t FindLabelUnderPointer(const Engine& engine, std::int32_t targetId) 
 
 void DrawInFlightHud() {
   Engine& engine = *gEngine;
+  // The screen may have changed size since the last frame.
+  UIWidget* radio = AsUIWidget(engine.GetMessageFrame());
+  if (radio && radio->GetTypeCode() == ListWindow::kTypeCode) {
+    FitMessageFrameToScreen(*static_cast<ListWindow*>(radio), kRadioFrameWidth, engine);
+  }
   Craft* craft = PlayerCraft;
   if (craft && HudVisible && CurrentDimension) {
     DrawShownHud(engine, *craft);

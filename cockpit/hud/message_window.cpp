@@ -146,6 +146,7 @@ void MessageWindow::Show(Conversation* shown) {
   timer = message_parts::kNextUpdate;
   closePending = false;
   font = gEngine->GetFont("arial18");
+  FitMessageFrameToScreen(*frame, kFrameWidth, *gEngine);
   if (conversation) conversation->SelectFirstOpenBranch();
   Rebuild();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "ui/styles/textured_quad.h"
 #include "ui/widgets/list_window.h"
 
@@ -15,12 +16,29 @@ Vector2D InnerInset(const ListWindow& frame) {
   return inset;
 }
 
+// The room right of x inside the frame.
+std::int32_t WidthIn(const ListWindow* frame, std::int32_t x) {
+  return frame ? frame->width - x - static_cast<std::int32_t>(InnerInset(*frame).x) : 0;
+}
+
+// What the scanner takes from the right edge of the screen: its centre's inset, its disc's
+// radius and a gap.
+constexpr std::int32_t kScannerRoom = 160;
+
 }  // namespace
+
+void FitMessageFrameToScreen(ListWindow& frame, std::int32_t ownWidth, const Engine& engine) {
+  const std::int32_t width = std::min(ownWidth, engine.screenWidth - frame.x - kScannerRoom);
+  if (width == frame.width || width <= 0) return;
+  frame.width = width;
+  if (frame.frameQuad) {
+    frame.frameQuad->SetSize(static_cast<float>(width), static_cast<float>(frame.height));
+  }
+}
 
 MessageWindowText::MessageWindowText(ListWindow* frame, const char* text, FontPort* font,
                                      std::int32_t x, std::int32_t y)
-    : TextWindow(frame, text, font, 1.0f, x, y,
-                 frame ? frame->width - x - static_cast<std::int32_t>(InnerInset(*frame).x) : 0),
+    : TextWindow(frame, text, font, 1.0f, x, y, WidthIn(frame, x)),
       frame_(frame),
       frameHeight_(frame ? frame->height : 0) {
   cutLongWords = true;
@@ -28,6 +46,7 @@ MessageWindowText::MessageWindowText(ListWindow* frame, const char* text, FontPo
 }
 
 void MessageWindowText::Resize(std::int32_t, std::int32_t) {
+  width = WidthIn(frame_, x);
   LayoutText();
   FitFrame();
 }

@@ -2,6 +2,8 @@
 // that ends at the frame's inner right edge (inside its picture's border), keeps words whole
 // where it can and cuts a word wider than itself, and fits the frame's height to the lines of
 // every text in it: taller for a long line, back to the frame's own height for short ones.
+// Each layout takes the frame's present width, so a frame narrowed for a small screen
+// (FitMessageFrameToScreen) wraps its next texts within it.
 //
 //   auto* text = new MessageWindowText(frame, "", font, 100, 35);
 //   text->text = "A long radio line ...";
@@ -12,7 +14,13 @@
 
 #include "ui/widgets/text_window.h"
 
+class Engine;
 class ListWindow;
+
+// Narrows a message frame of the top-left corner to leave the scanner of the top-right corner
+// clear on a screen narrower than the frame and the scanner side by side; back to its own width
+// on a wider one.
+void FitMessageFrameToScreen(ListWindow& frame, std::int32_t ownWidth, const Engine& engine);
 
 class MessageWindowText : public TextWindow {
  public:

@@ -1,9 +1,13 @@
-// The screen rectangle of one object label drawn this frame (the mouse pick reads them), and
-// the distance text of a label.
+// The screen rectangle of one object label drawn this frame (the mouse pick reads them), the
+// distance text of a label and where a label stands clear of the HUD's windows.
 #pragma once
+
+#include <vector>
 
 #include "core/string.h"
 #include "engine/ports/object_handle.h"
+
+class UIWidgetPort;
 
 struct LabelRect {
   float x = 0.0f, y = 0.0f;  // top left, pixels
@@ -14,3 +18,10 @@ struct LabelRect {
 // "%2.2f" of the distance with its unit: metres up to 10000, then km, then "K km" above 1e6
 // and "M km" above 1e9 (the thresholds themselves stay in the smaller unit).
 String FormatLabelDistance(float distance);
+
+// The top edge (pixels) of a label box of that size whose left edge and top edge are given,
+// moved off every shown framed window of the list it overlaps, in list order: below a window
+// whose middle lies higher than the box's, above it otherwise, but to the other side where the
+// box would leave the screen.
+float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left, float top,
+                          float width, float height, float screenHeight);

@@ -9,6 +9,7 @@
 #include "object/zobject.h"
 
 inline constexpr std::int32_t kButtonTypeCode = 2001;
+inline constexpr std::int32_t kFramedWindowTypeCode = 2002;
 inline constexpr std::int32_t kSelectWindowTypeCode = 2005;
 
 // The world object behind an object with the world-object flag; null for any other.

@@ -1,6 +1,7 @@
 // Object labels and target brackets: the corner pictures around objects in view, the lock-on
-// brackets of the player's targeting computer, the labels with name, distance and bars, and the
-// frame's list of label rectangles that the mouse pick reads.
+// brackets of the player's targeting computer, the labels with name, distance and bars (kept on
+// the screen and off the HUD's framed windows), and the frame's list of label rectangles that
+// the mouse pick reads.
 #include <algorithm>
 #include <cmath>
 
@@ -51,7 +52,42 @@ Vector ScreenCorner(int corner) {
   return Vector(kX[corner], kY[corner], 0.0f);
 }
 
+// The label's distance: a planet's from the player craft, any other object's from the camera
+// less its radius.
+float LabelDistance(WorldObjectPort& object, zObject* player) {
+  if (object.IsPlanet()) {
+    WorldObjectPort* own = AsWorldObject(player);
+    return own ? static_cast<float>(object.GetDistanceTo(own)) : 0.0f;
+  }
+  return object.GetViewPosition().GetLength() - object.GetRadius();
+}
+
 }  // namespace
+
+float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left, float top,
+                          float width, float height, float screenHeight) {
+  for (UIWidgetPort* window : windows) {
+    if (!window || window->GetTypeCode() != kFramedWindowTypeCode || !window->IsVisible() ||
+        window->IsDisabled()) {
+      continue;
+    }
+    const auto windowLeft = static_cast<float>(window->GetScreenX());
+    const auto windowTop = static_cast<float>(window->GetScreenY());
+    const float windowRight = windowLeft + static_cast<float>(window->GetWidth());
+    const float windowBottom = windowTop + static_cast<float>(window->GetHeight());
+    if (left >= windowRight || left + width <= windowLeft || top >= windowBottom ||
+        top + height <= windowTop) {
+      continue;
+    }
+    // Out by the nearer side, unless the label would leave the screen there.
+    const float above = windowTop - height;
+    bool up = windowTop + windowBottom >= 2.0f * top + height;
+    if (up && above < 0.0f) up = false;
+    if (!up && windowBottom + height > screenHeight) up = true;
+    top = up ? above : windowBottom;
+  }
+  return top;
+}
 
 String FormatLabelDistance(float distance) {
   if (distance > 1e9f) return String("").ConcatFloat(distance / 1e9f) + "M km";
@@ -209,6 +245,13 @@ void Engine::DrawHud(WorldObjectPort* object, FontPort* font, RenderMaterial* co
   } else if (y + 5.0f > screenHeightF - fontHeight) {
     y = screenHeightF - fontHeight - 5.0f;
   }
+  // The label's box as drawn: the name and the distance lines, then up to two bars.
+  const float width = std::max(
+      {font->GetTextWidth(object->GetFullName(), 1.0f),
+       font->GetTextWidth(FormatLabelDistance(LabelDistance(*object, playerCraft)).GetText(), 1.0f),
+       kBarWidth});
+  const float height = 2.0f * (fontHeight + 4.0f) + 2.0f * kBarHeight;
+  y = KeepLabelOffWindows(windows, x + 2.0f, y + 5.0f, width, height, screenHeightF) - 5.0f;
   DrawLabelLines(x, y, *object, *font, color, true);
 }
 
@@ -234,13 +277,7 @@ void Engine::DrawLabelLines(float x, float y, WorldObjectPort& object, FontPort&
   font.Print(left, static_cast<int>(y + 5.0f), 1.0f, color, object.GetFullName(), 0.0f, 0, -999);
   if (!details) return;
 
-  float distance = 0.0f;
-  if (object.IsPlanet()) {
-    WorldObjectPort* player = AsWorldObject(playerCraft);
-    distance = player ? static_cast<float>(object.GetDistanceTo(player)) : 0.0f;
-  } else {
-    distance = object.GetViewPosition().GetLength() - object.GetRadius();
-  }
+  const float distance = LabelDistance(object, playerCraft);
   float line = 5.0f + fontHeight + 4.0f;
   font.Print(left, static_cast<int>(y + line), 1.0f, kGreen,
              FormatLabelDistance(distance).GetText(), 0.0f, 0, -999);

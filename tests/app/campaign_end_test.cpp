@@ -63,9 +63,9 @@ TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu
   ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Is Skarn finished?"); }, 60 * kSecond));
   const std::uint32_t debriefing = game.NowMs();
   EXPECT_TRUE(gEngine->messageLines.empty()) << "radio lines wait behind the debriefing";
-  // The captain speaks with her portrait.
+  // The captain speaks with her portrait: a captain's, in the Coalition's colour.
   const auto* window = static_cast<MessageWindow*>(gEngine->conversationWindow);
-  EXPECT_EQ(window->GetPicture()->GetPicture(), gEngine->FindMaterial("portrait-coalition"));
+  EXPECT_EQ(window->GetPicture()->GetPicture(), gEngine->FindMaterial("captain-coalition"));
   ASSERT_TRUE(game.Click("Is Skarn finished?"));
   ASSERT_TRUE(
       game.RunUntil([&] { return game.Shows("Kestrel flight standing by."); }, 30 * kSecond));

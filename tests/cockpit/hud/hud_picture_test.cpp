@@ -6,21 +6,31 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ai/affiliation.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/shield_display.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
+#include "core/config_block.h"
+#include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/core/label_rect.h"
+#include "objects/object_info.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/render/inspect.h"
 #include "tests/cockpit/game_flight_fixture.h"
+#include "ui/drawing/drawing_helpers.h"
 #include "ui/font/font.h"
 #include "ui/styles/ui_style.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/widgets/ui_widget.h"
+#include "world/dimension.h"
 
 namespace {
 
@@ -183,6 +193,129 @@ TEST_F(FlightHudPicture, ALongRadioLineWrapsInsideTheFrameWhichGrowsToShowEveryL
   std::erase(letters, ' ');
   EXPECT_EQ(drawn, letters);
   EXPECT_EQ(outside, "");
+}
+
+// A nav beacon has a hull and no shield: the target window shows the hull's percentage and
+// neither shield rings nor shield percentages (no red "0%").
+TEST_F(FlightHudPicture, ANavBeaconInTheTargetWindowShowsItsHullAndNoShield) {
+  Run(10);
+  WorldObject* beacon = AsWorld(CurrentDimension->FindObjectByName("nav1"));
+  ASSERT_NE(beacon, nullptr);
+  PlayerCraft->SetTarget(beacon, false);
+  Run(3);
+  ASSERT_EQ(TargetStatusPanel->GetShownObject(), beacon);
+  ShieldDisplay* display = TargetStatusPanel->GetShieldDisplay();
+  ASSERT_NE(display, nullptr);
+  EXPECT_TRUE(display->AreRingsHidden());
+  EXPECT_EQ(display->GetHullText(), "100%");
+  ASSERT_NE(display->GetIcon(), nullptr);
+  EXPECT_FLOAT_EQ(display->GetIcon()->GetColor().r, GetLevelColorGreen(1.0f).r);
+  // Nothing the display draws reads 0 %.
+  auto* font = static_cast<Font*>(SmallFont);
+  ASSERT_NE(font, nullptr);
+  const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
+  std::string texts;
+  for (const Item& item : DrawnBy(*display)) {
+    const auto glyph = glyphs.find(item.material);
+    if (glyph != glyphs.end()) texts += glyph->second;
+  }
+  EXPECT_EQ(texts, "100%");
+}
+
+// Every speaker of the demo campaign shows its own generated portrait (by side and role), a
+// speaker whose icon names no picture shows none, and a line without a speaker shows the radio.
+TEST_F(FlightHudPicture, RadioLinesShowTheSpeakersPortraitElseTheRadio) {
+  Run(10);
+  auto* picture = static_cast<ImageWidget*>(gEngine->hudSpeakerPicture);
+  ASSERT_NE(picture, nullptr);
+  // The picture file the line shows, "" for none.
+  const auto shownFor = [&](ObjectInfo* speaker) {
+    gEngine->lineDisplayTime = 0.0f;
+    gEngine->PrintText("Copy that.", speaker ? speaker->AsPort() : nullptr, nullptr);
+    Run(1);
+    RenderTexture* texture = picture->GetPicture() ? picture->GetPicture()->GetTexture() : nullptr;
+    return std::string(texture ? texture->GetName() : "");
+  };
+  struct Case {
+    const char* side;
+    const char* person;  // null: the side's system speaker
+    const char* file;
+  };
+  const Case cases[] = {
+      {"coalition", nullptr, "hud\\control-coalition.png"},
+      {"coalition", "default", "hud\\portrait-coalition.png"},
+      {"coalition", "Mara Venn", "hud\\portrait-coalition.png"},
+      {"coalition", "Ilse Marr", "hud\\captain-coalition.png"},
+      {"coalition", "Tomas Reyl", "hud\\portrait-coalition.png"},
+      {"raiders", nullptr, "hud\\control-raiders.png"},
+      {"raiders", "default", "hud\\portrait-raiders.png"},
+      {"raiders", "Skarn", "hud\\captain-raiders.png"},
+      {"raiders", "Vask", "hud\\portrait-raiders.png"},
+      {"traders", nullptr, "hud\\control-traders.png"},
+      {"traders", "default", "hud\\portrait-traders.png"},
+      {"traders", "Oda Pell", "hud\\captain-traders.png"},
+      {"traders", "Jory Tenn", "hud\\captain-traders.png"},
+  };
+  for (const Case& c : cases) {
+    auto* side = AsAffiliationObject(gEngine->FindAffiliation(c.side));
+    ASSERT_NE(side, nullptr) << c.side;
+    ObjectInfo* speaker = c.person ? side->GetPerson(c.person, false) : side->GetSystemSpeaker();
+    ASSERT_NE(speaker, nullptr) << c.side << " " << (c.person ? c.person : "system speaker");
+    EXPECT_EQ(shownFor(speaker), c.file) << speaker->GetName();
+  }
+  SpeakerInfo missing;
+  auto block = std::make_unique<ConfigBlock>(true);
+  ParseConfigBlock(block.get(), String("type=person\r\nname=Lost\r\nicon-material=nothere\r\n"));
+  missing.Load(block.get());
+  EXPECT_EQ(shownFor(&missing), "");
+  EXPECT_EQ(shownFor(nullptr), "hud\\speaker-default.png");
+}
+
+// A label never covers the radio line or a status panel: a label box over a shown framed window
+// moves below it (a window higher up, or one with no room above it on the screen) or above it
+// (one lower down); elsewhere, or over a frame that is not shown, it stays.
+TEST_F(FlightHudPicture, LabelsStayOffTheRadioFrameAndTheStatusPanels) {
+  Run(10);
+  gEngine->PrintText("Vigilant Control: Kestrel Lead, you are clear to launch.", nullptr, nullptr);
+  Run(2);
+  auto* radio = AsUIWidget(gEngine->GetMessageFrame());
+  auto* panel = AsUIWidget(TargetStatusPanel->parent);
+  ASSERT_NE(radio, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(radio->disabled);
+  const float radioBottom = static_cast<float>(radio->GetScreenY() + radio->height);
+  const float panelTop = static_cast<float>(panel->GetScreenY());
+  const float panelLeft = static_cast<float>(panel->GetScreenX());
+  constexpr float kWidth = 90.0f, kHeight = 34.0f;
+  const float screenHeight = gEngine->screenHeightF;
+  constexpr float kStays = -1.0f;
+  struct Case {
+    const char* what;
+    float left, top;
+    float expected;  // the new top, or kStays
+  };
+  const Case cases[] = {
+      {"over the radio line", 300.0f, 20.0f, radioBottom},
+      {"over the radio line's upper half: no room above", 300.0f, 2.0f, radioBottom},
+      {"across the radio frame's lower edge", 40.0f, radioBottom - 10.0f, radioBottom},
+      {"just below the radio frame", 300.0f, radioBottom, kStays},
+      {"right of the radio frame", static_cast<float>(radio->GetScreenX() + radio->width) + 1.0f,
+       20.0f, kStays},
+      {"mid screen", 480.0f, 300.0f, kStays},
+      {"over the target panel", panelLeft + 20.0f, panelTop + 30.0f, panelTop - kHeight},
+      {"across the target panel's upper edge", panelLeft - 40.0f, panelTop - 10.0f,
+       panelTop - kHeight},
+  };
+  for (const Case& c : cases) {
+    const float top =
+        KeepLabelOffWindows(gEngine->windows, c.left, c.top, kWidth, kHeight, screenHeight);
+    EXPECT_FLOAT_EQ(top, c.expected == kStays ? c.top : c.expected) << c.what;
+  }
+  // Once the line has gone the frame fades out, and a label may stand where it was.
+  Run(500);
+  ASSERT_TRUE(radio->disabled);
+  EXPECT_FLOAT_EQ(
+      KeepLabelOffWindows(gEngine->windows, 300.0f, 20.0f, kWidth, kHeight, screenHeight), 20.0f);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The HUD's pop-up windows in the whole game started with "flight.cfg", at two screen sizes:
 // the game screen's windows in order, the pop-ups closed at the top left, the function-panel
 // buttons that open them through the Engine's routing (mouse clicks on the main loop), the close
-// buttons, and which refreshes the end of the frame serves for which requests.
+// buttons, which refreshes the end of the frame serves for which requests, and the message frames
+// kept clear of the scanner.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -159,6 +160,41 @@ TEST_P(HudWindowsLayout, TheGameScreenHoldsThePopupsLastAndClosed) {
   EXPECT_EQ(opener->message->GetCode(), 800015);
   EXPECT_EQ(opener->message->GetTargetId(), HyperdriveWindow->GetId());
   EXPECT_EQ(opener->message->GetHops(), 20);
+}
+
+// The radio frame and the conversation frame keep their own 700 pixels where the screen has room
+// for them beside the scanner; on a narrower screen they end left of the scanner's disc, and a
+// long radio line wraps inside the narrowed frame.
+TEST_P(HudWindowsLayout, TheMessageFramesEndLeftOfTheScannersDisc) {
+  Run(2);
+  gEngine->PrintText(
+      "Vigilant Control: Kestrel Lead, you are clear to launch. F11 opens the game menu, Escape "
+      "quits the game.",
+      nullptr, nullptr);
+  Run(2);
+  auto* conversation = static_cast<MessageWindow*>(gEngine->conversationWindow);
+  ASSERT_NE(conversation, nullptr);
+  conversation->Show(nullptr);
+  ListWindow* radio = Window("msgwnd");
+  ASSERT_NE(radio, nullptr);
+  ASSERT_FALSE(radio->IsDisabled());
+  // The disc's radius in its 256-pixel picture, drawn at its own size.
+  constexpr int kDiscRadius = 66;
+  const int discLeft = HudTargetMarker->GetScreenX() - kDiscRadius;
+  const bool roomy = GetParam().width >= 1024;
+  for (ListWindow* frame : {radio, conversation->GetFrame()}) {
+    SCOPED_TRACE(frame->GetTitleText());
+    if (roomy) {
+      EXPECT_EQ(frame->width, 700);
+    }
+    EXPECT_LT(frame->GetScreenX() + frame->width, discLeft);
+  }
+  for (zObject* child : radio->children) {
+    UIWidget* text = AsUIWidget(child);
+    if (!text || text->GetTypeCode() != TextWindow::kTypeCode) continue;
+    EXPECT_LE(text->GetScreenX() + text->width, radio->GetScreenX() + radio->width)
+        << text->GetTitleText();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(HudWindows, HudWindowsLayout,

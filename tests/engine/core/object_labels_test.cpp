@@ -1,6 +1,6 @@
 // Object labels and target brackets: distance texts, the bracket corners and the lock fly-in,
-// the arrow of an object behind the camera, keeping a label on the screen, the label list and
-// the lock sounds.
+// the arrow of an object behind the camera, keeping a label on the screen and off the HUD's
+// framed windows, the label list and the lock sounds.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -199,6 +199,41 @@ TEST_F(ObjectLabelTest, LabelKeptOnScreenByTheFirstRuleThatHolds) {
   font.printed.clear();
   DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
   EXPECT_LT(font.printed[0].y, 0);
+}
+
+TEST_F(ObjectLabelTest, LabelMovesOffAShownFramedWindowOnly) {
+  DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
+  ASSERT_EQ(font.printed.size(), 2u);
+  const int x = font.printed[0].x, y = font.printed[0].y;
+  // A window over the label's top, reaching higher: the label goes below it.
+  TestWidget window("frame", 2002);
+  window.x = x - 20;
+  window.y = y - 60;
+  window.width = 200;
+  window.height = 70;
+  engine->windows.push_back(&window);
+  const struct {
+    const char* what;
+    std::int32_t type;
+    bool visible, disabled;
+    int nameY;
+  } cases[] = {
+      {"shown framed window", 2002, true, false, y + 10},
+      {"framed window fading out", 2002, true, true, y},
+      {"hidden framed window", 2002, false, false, y},
+      {"other widget", 2000, true, false, y},
+  };
+  for (const auto& c : cases) {
+    window.typeCode = c.type;
+    window.visible = c.visible;
+    window.disabled = c.disabled;
+    font.printed.clear();
+    DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
+    ASSERT_EQ(font.printed.size(), 2u) << c.what;
+    EXPECT_EQ(font.printed[0].x, x) << c.what;
+    EXPECT_EQ(font.printed[0].y, c.nameY) << c.what;
+  }
+  engine->windows.clear();
 }
 
 TEST_F(ObjectLabelTest, LabelTextsAndBars) {
