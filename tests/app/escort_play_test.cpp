@@ -91,7 +91,8 @@ TEST_F(EscortPlay, TheConvoyWaitsForItsEscortAndJumpsWithIt) {
   ASSERT_TRUE(convoy);
   const Position waiting = convoy->GetPosition();
   game.RunFor(30 * kSecond);
-  EXPECT_LT(Distance(convoy->GetPosition(), waiting), 2000.0f) << "the convoy left without its escort";
+  EXPECT_LT(Distance(convoy->GetPosition(), waiting), 2000.0f)
+      << "the convoy left without its escort";
 
   // As the radio says: the hyperdrive list (>>), Vessen high orbit.
   ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
@@ -146,8 +147,8 @@ TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
       << "Kestrel Two stayed behind";
 
   FlyTo(game, "Aurin gate approach");
-  ASSERT_TRUE(game.RunUntil([] { return played::ObjectiveCompleted("Fly to the Aurin gate approach"); },
-                            60 * kSecond));
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("Fly to the Aurin gate approach"); }, 60 * kSecond));
   const bool joined = game.RunUntil(
       [&] { return Distance(wingman->GetPosition(), Player()->GetPosition()) < 5000.0f; },
       60 * kSecond);
