@@ -133,7 +133,8 @@ TEST_F(EscortPlay, ARaiderFarOutWithNothingInReachComesBack) {
 }
 
 // The patrol's wingman, Kestrel Two, flies on the lead's wing: after the launch she keeps close
-// as the lead flies off, and follows the lead's autopilot to the Aurin gate approach.
+// as the lead flies off, follows the lead's autopilot to the Aurin gate approach and takes on
+// the raider scout there.
 TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
   played::GameDriver game(OV_GAME_DIR);
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
@@ -155,6 +156,16 @@ TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
   EXPECT_TRUE(joined) << "Kestrel Two is "
                       << Distance(wingman->GetPosition(), Player()->GetPosition())
                       << " units from the lead at the gate";
+  // There she takes on the raider scout with the lead.
+  WorldObject* scout = Named("scout1");
+  ASSERT_TRUE(scout);
+  EXPECT_TRUE(game.RunUntil(
+      [&] {
+        WorldObject* target = AsCraftObject(wingman)->GetTarget();
+        return !Named("scout1") || (target && target->GetRoot() == scout);
+      },
+      30 * kSecond))
+      << "Kestrel Two left the scout alone";
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 
