@@ -146,7 +146,13 @@ std::int32_t* WorldObject::GetIdInto(std::int32_t* out) {
 void WorldObject::JoinDimension(DimensionPort* port) {
   if (detached_) return;
   LoadConfig();
-  if (dimension_) dimension_->RemoveObject(this);
+  if (dimension_) {
+    // A suspended object stands in its world's suspension lists, not in its table: it leaves
+    // them too, or the world would keep (and at its end delete) an object it no longer holds,
+    // such as a field's rock that the field takes back.
+    if (suspended_) dimension_->SuspendObject(this, false);
+    dimension_->RemoveObject(this);
+  }
   dimension_ = AsDimension(port);
   if (dimension_) dimension_->AddObject(this);
   for (ScriptThread* thread : scripts_) thread->SetGlobalStore(dimension_);

@@ -280,6 +280,7 @@ void Dimension::SuspendObject(WorldObject* object, bool suspend) {
     AttachToScene(object);
   } else if (object->IsSuspended() || !IsInTable(object)) {
     EraseAll(suspended_, object);
+    EraseAll(suspendQueue_, object);
     object->SetSuspended(false);
     DetachFromScene(object);
     AddObject(object);

@@ -46,8 +46,9 @@ TEST(DemoCampaign, TheLastMissionOpensItsObjectivesAndSendsTheFirstWave) {
 }
 
 // The escort flown from the keys: Y steps back to the Belvas gate approach (the sixth step from
-// the carrier) and P flies there. Meeting the convoy sends it to high orbit; its arrival there
-// completes its own objective, and only then do the raiders strike.
+// the carrier) and P flies there. The convoy, met, waits for its escort's jump; this player stays
+// put, so it sets off on its own after two minutes. Its arrival at high orbit completes its own
+// objective, and only then do the raiders strike.
 TEST(DemoCampaign, TheConvoyReachesHighOrbitBeforeTheRaidersStrike) {
   const auto keys = TempFile(".keys");
   {
@@ -57,11 +58,11 @@ TEST(DemoCampaign, TheConvoyReachesHighOrbitBeforeTheRaidersStrike) {
     }
     out << "10000 key 25 down\n10100 key 25 up\n";
   }
-  // 3000 frames of 20 ms: a minute of game time.
+  // 9000 frames of 20 ms: three minutes of game time.
   const GameRun run = RunGame("",
                               "--headless --fixed-step 20 --seed 1 --exec \"exec(campaign.cfg)\" "
                               "--exec \"loadmission(missions.demo2)\" --input-script " +
-                                  keys.string() + " --frames 3000");
+                                  keys.string() + " --frames 9000");
   std::filesystem::remove(keys);
   const std::size_t escort = run.output.find("Loading mission missions.demo2\n");
   ASSERT_NE(escort, std::string::npos) << run.output;

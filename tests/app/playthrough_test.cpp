@@ -21,15 +21,17 @@ constexpr int kP = 25, kY = 21, kU = 22, kM = 50, kK = 37, kB = 48, kTwo = 3, kS
 // centred on the 1024 x 768 layout).
 constexpr int kMenuX = 506, kNewGameY = 243, kRestartY = 408;
 
-// Seven presses of Y step to the destination and the autopilot (P) takes the craft there, with
-// F8 for fast time during the cruise. The second F8 switches the time scale over once more: back
-// to normal when the cruise ran fast to its end, but fast again when battle stations (hostile
-// craft seen on the way) had already put time back to normal; so a caller that needs normal time
+// Presses of Y step to the destination and the autopilot (P) takes the craft there, with F8 for
+// fast time during the cruise. The second F8 switches the time scale over once more: back to
+// normal when the cruise ran fast to its end, but fast again when battle stations (hostile craft
+// seen on the way) had already put time back to normal; so a caller that needs normal time
 // afterwards presses F7. From the launch the seventh target is the Aurin gate approach (past the
-// wingman, the other fighters, the carrier and the two other nav points); from the gate it is
-// Vessen Prime, whose high orbit the autopilot flies to.
-void CruiseToTheSeventhTarget(ScriptedPlay& play) {
-  for (int press = 0; press < 7; ++press) play.Key(kY).Wait(200);
+// wingman, the other fighters, the carrier and the two other nav points); from the gate, where
+// the wingman has followed, the eighth is Vessen Prime (past her), whose high orbit the
+// autopilot flies to.
+constexpr int kToTheAurinGate = 7, kToVessenPrime = 8;
+void CruiseToTarget(ScriptedPlay& play, int presses) {
+  for (int press = 0; press < presses; ++press) play.Key(kY).Wait(200);
   play.Key(kP).Wait(200).Key(kF8).Wait(2500).Key(kF8);
 }
 
@@ -50,10 +52,10 @@ GameRun Play(const ScriptedPlay& play, int frames) {
 TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
   ScriptedPlay play(2000);
   play.MoveTo(kMenuX, kNewGameY).Click().Wait(7500);
-  CruiseToTheSeventhTarget(play);
+  CruiseToTarget(play, kToTheAurinGate);
   play.Key(kM).Key(kU).Key(kTwo).Hold(kSpace, 22000);
   play.Key(kM);
-  CruiseToTheSeventhTarget(play);
+  CruiseToTarget(play, kToVessenPrime);
   play.Wait(3000);
   // Time at its normal pace for the docking (F7), however the battle stations between the F8
   // presses left it.
@@ -82,10 +84,10 @@ TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
 TEST(Playthrough, ADeathAndRestartReplayTheMission) {
   ScriptedPlay play(2000);
   play.MoveTo(kMenuX, kNewGameY).Click().Wait(7500);
-  CruiseToTheSeventhTarget(play);
+  CruiseToTarget(play, kToTheAurinGate);
   play.Wait(1000).Key(kK, kLeftAlt).Wait(6500);
   play.MoveTo(kMenuX, kRestartY).Click().Wait(7500);
-  CruiseToTheSeventhTarget(play);
+  CruiseToTarget(play, kToTheAurinGate);
   const int end = play.Now() + 2000;
   const GameRun run = Play(play, end / 20);
 

@@ -220,6 +220,32 @@ TEST_F(DimensionTableTest, SuspendingACraftKeepsItInTheTableHidden) {
   EXPECT_TRUE(world->GetSuspendedList().empty());
 }
 
+// An object that leaves its world while suspended (a field taking back one of its rocks) leaves
+// the suspension queue and list too: the world neither keeps nor, at its end, deletes it.
+TEST_F(DimensionTableTest, AnObjectLeavingItsWorldWhileSuspendedLeavesTheSuspensionLists) {
+  int deletions = 0;
+  auto* listed = new Counter(&deletions);
+  listed->JoinDimension(world);
+  world->SuspendObject(listed, true);
+  world->LateUpdate(0.02f);  // on the suspended list
+  auto* queued = new Counter(&deletions);
+  queued->JoinDimension(world);
+  world->SuspendObject(queued, true);  // still queued
+  ASSERT_EQ(world->GetSuspendedList().size(), 1u);
+  for (Counter* object : {listed, queued}) {
+    object->DetachFromDimension();
+    EXPECT_EQ(object->GetWorld(), nullptr);
+    EXPECT_FALSE(object->IsSuspended());
+  }
+  world->LateUpdate(0.02f);
+  EXPECT_TRUE(world->GetSuspendedList().empty());
+  world->Clear();
+  EXPECT_EQ(deletions, 0);
+  delete listed;
+  delete queued;
+  EXPECT_EQ(deletions, 2);
+}
+
 TEST_F(DimensionTableTest, ResumptionTakesTenPerFrameAndSkipsNone) {
   // Twelve suspended objects near the camera: ten come back in the first frame, the last two
   // in the next, although each resumption shortens the list under the walk.

@@ -1,0 +1,172 @@
+// The first two missions played in this process as a player meets them, through keys only: the
+// escort's opening shot, the convoy that waits for its escort, a raider left far out after a
+// fight, and the patrol's wingman. The second raider wave is placed as its scene places it; the
+// test then puts one raider where a long chase could leave it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "craft/craft.h"
+#include "engine/core/engine.h"
+#include "objects/position_units.h"
+#include "platform/render/halcyx3d.h"
+#include "tests/app/game_driver.h"
+#include "tests/app/played_game_state.h"
+#include "world/dimension.h"
+#include "world/script_dimension.h"
+
+namespace escort_play {
+
+constexpr int kA = 30, kP = 25, kY = 21;
+constexpr std::uint32_t kSecond = 1000;
+
+Dimension* World() { return AsDimensionObject(gEngine->currentDimension); }
+WorldObject* Named(const char* name) {
+  Dimension* world = World();
+  return world ? AsWorld(world->FindObjectByName(name)) : nullptr;
+}
+Craft* Player() { return AsCraftObject(gEngine->playerCraft); }
+float Distance(const Position& a, const Position& b) { return WorldUnitsBetween(a, b).GetLength(); }
+
+// Y until the target has that full name; false when twenty presses do not reach it.
+bool StepTargetTo(played::GameDriver& game, const std::string& name) {
+  for (int press = 0; press < 20 && played::PlayerTargetName() != name; ++press) {
+    game.PressKey(kY);
+    game.RunFor(100);
+  }
+  return played::PlayerTargetName() == name;
+}
+
+// Y to the destination, then P: the autopilot flies there.
+void FlyTo(played::GameDriver& game, const std::string& name) {
+  ASSERT_TRUE(StepTargetTo(game, name)) << name;
+  game.PressKey(kP);
+}
+
+class EscortPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+    ASSERT_TRUE(game.StartCampaign("demo2"));
+  }
+  played::GameDriver game{OV_GAME_DIR};
+};
+
+// The opening shot: the camera is out at the convoy, near it and looking at it, then back at
+// the fighter; afterwards the cockpit has the camera again, following the fighter.
+TEST_F(EscortPlay, TheOpeningShotShowsTheConvoyThenTheFighter) {
+  bool sawConvoy = false, backAtFighter = false;
+  for (std::uint32_t end = game.NowMs() + 12 * kSecond; game.NowMs() < end;) {
+    ASSERT_TRUE(game.Pass());
+    Dimension* world = World();
+    WorldObject* convoy = Named("tenacity");
+    ASSERT_TRUE(world && convoy && Player());
+    const Position eye = world->GetCameraPosition();
+    const Vector look = world->GetWorldScene()->GetCamera()->GetViewDirection().GetNormalized();
+    const Vector toConvoy = WorldUnitsBetween(convoy->GetPosition(), eye);
+    if (toConvoy.GetLength() < 300.0f && look.GetDotWith(toConvoy.GetNormalized()) > 0.95f) {
+      sawConvoy = true;
+    }
+    if (sawConvoy && Distance(eye, Player()->GetPosition()) < 100.0f) backAtFighter = true;
+  }
+  EXPECT_TRUE(sawConvoy) << "the camera never went out to the convoy";
+  EXPECT_TRUE(backAtFighter) << "the camera never came back to the fighter";
+  EXPECT_EQ(World()->GetAnimatorCount(), 0);
+  EXPECT_EQ(World()->GetCameraTarget(), Player());
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+// Met at the Belvas gate approach, the convoy waits for its escort; when the player's
+// hyperdrive jumps for high orbit (picked in the hyperdrive list, as the radio says) it jumps
+// too, and reaches high orbit with the player there.
+TEST_F(EscortPlay, TheConvoyWaitsForItsEscortAndJumpsWithIt) {
+  game.RunFor(7 * kSecond);
+  FlyTo(game, "Belvas gate approach");
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("Meet the convoy at the Belvas gate approach"); },
+      40 * kSecond));
+  WorldObject* convoy = Named("tenacity");
+  ASSERT_TRUE(convoy);
+  const Position waiting = convoy->GetPosition();
+  game.RunFor(30 * kSecond);
+  EXPECT_LT(Distance(convoy->GetPosition(), waiting), 2000.0f)
+      << "the convoy left without its escort";
+
+  // As the radio says: the hyperdrive list (>>), Vessen high orbit.
+  ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
+  game.RunFor(500);
+  ASSERT_TRUE(game.Click("Vessen high orbit"));
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("See the convoy safely to Vessen high orbit"); },
+      60 * kSecond));
+  WorldObject* highOrbit = Named("nav1");
+  ASSERT_TRUE(highOrbit);
+  EXPECT_LT(Distance(Player()->GetPosition(), highOrbit->GetPosition()), 10000.0f)
+      << "the convoy reached high orbit before its escort";
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+// A raider of the second wave far out after a fight (200 km from high orbit, flying away at
+// full speed, with no target and nothing hostile within its reach) comes back to the fight at
+// high orbit, where the player can finish it, instead of staying out there.
+TEST_F(EscortPlay, ARaiderFarOutWithNothingInReachComesBack) {
+  game.RunFor(2 * kSecond);
+  ASSERT_TRUE(World()->LoadObjectFile("scenes.demo2.wave2", nullptr));
+  game.RunFor(100);
+  Craft* raider = AsCraftObject(Named("w2b"));
+  ASSERT_TRUE(raider);
+  const Position highOrbit = Named("nav1")->GetPosition();
+  raider->SetPosition(highOrbit + Position::FromDoubles(0.0, 200000.0, 0.0));
+  raider->SetVelocity(Vector(0.0f, raider->maxSublightVelocity, 0.0f));
+  raider->SetTarget(nullptr, true);
+  const bool back = game.RunUntil(
+      [&] {
+        Craft* out = AsCraftObject(Named("w2b"));
+        return !out || Distance(out->GetPosition(), highOrbit) < 20000.0f;
+      },
+      8 * 60 * kSecond);
+  EXPECT_TRUE(back) << "the raider stayed "
+                    << Distance(AsCraftObject(Named("w2b"))->GetPosition(), highOrbit)
+                    << " units from high orbit";
+}
+
+// The patrol's wingman, Kestrel Two, flies on the lead's wing: after the launch she keeps close
+// as the lead flies off, follows the lead's autopilot to the Aurin gate approach and takes on
+// the raider scout there.
+TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  ASSERT_TRUE(game.StartCampaign("demo"));
+  game.HoldKey(kA, 3 * kSecond);
+  game.RunFor(20 * kSecond);
+  WorldObject* wingman = Named("venn");
+  ASSERT_TRUE(wingman);
+  EXPECT_GT(Player()->GetVelocityRef().GetLength(), 100.0f);
+  EXPECT_LT(Distance(wingman->GetPosition(), Player()->GetPosition()), 1500.0f)
+      << "Kestrel Two stayed behind";
+
+  FlyTo(game, "Aurin gate approach");
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("Fly to the Aurin gate approach"); }, 60 * kSecond));
+  const bool joined = game.RunUntil(
+      [&] { return Distance(wingman->GetPosition(), Player()->GetPosition()) < 5000.0f; },
+      60 * kSecond);
+  EXPECT_TRUE(joined) << "Kestrel Two is "
+                      << Distance(wingman->GetPosition(), Player()->GetPosition())
+                      << " units from the lead at the gate";
+  // There she takes on the raider scout with the lead.
+  WorldObject* scout = Named("scout1");
+  ASSERT_TRUE(scout);
+  EXPECT_TRUE(game.RunUntil(
+      [&] {
+        WorldObject* target = AsCraftObject(wingman)->GetTarget();
+        return !Named("scout1") || (target && target->GetRoot() == scout);
+      },
+      30 * kSecond))
+      << "Kestrel Two left the scout alone";
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+}  // namespace escort_play
