@@ -62,7 +62,11 @@ TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu
   // last words, which end the campaign.
   ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Is Skarn finished?"); }, 60 * kSecond));
   const std::uint32_t debriefing = game.NowMs();
-  EXPECT_TRUE(gEngine->messageLines.empty()) << "radio lines wait behind the debriefing";
+  // Radio lines sent now (a pilot still calling out a raider) wait behind the debriefing: none is
+  // taken from the queue while it is open.
+  const std::size_t waiting = gEngine->messageLines.size();
+  game.RunFor(kSecond);
+  EXPECT_GE(gEngine->messageLines.size(), waiting) << "radio lines wait behind the debriefing";
   // The captain speaks with her portrait: a captain's, in the Coalition's colour.
   const auto* window = static_cast<MessageWindow*>(gEngine->conversationWindow);
   EXPECT_EQ(window->GetPicture()->GetPicture(), gEngine->FindMaterial("captain-coalition"));
