@@ -777,7 +777,8 @@ middle_region=(200 120 400 300)
 # come and go and the crosshair stays), left of the radar and the system's name (layout
 # coordinates).
 sky_band=(0 95 640 175)
-# The player's status panel (its shield rings and frame).
+# The player's status panel (its shield rings and frame): about 60 per mille of it is lit, the
+# sky alone a few.
 status_panel=(10 470 250 120)
 
 hud_shown() {  # hud_shown NAME: a new dump NAME shows the player's status panel
@@ -785,7 +786,7 @@ hud_shown() {  # hud_shown NAME: a new dump NAME shows the player's status panel
   local lit
   read -r _ lit < <(region "$1" "${status_panel[@]}")
   echo " (the status panel lit $lit per mille)" >"$work/why"
-  at_least "$lit" 60
+  at_least "$lit" 40
 }
 
 # Flight with the HUD: the sky lit, the player's status panel and the speed dial drawn where the
