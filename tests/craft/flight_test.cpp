@@ -29,7 +29,8 @@ TEST_F(CraftFlightTest, AHeldTurnTurnsAlikeAtEveryFrameStep) {
   };
   const Input inputs[] = {
       {"yaw key", [](Craft& c, float) { c.SendMessage(nullptr, 700001, 1, 0, 0, 0, 0); }},
-      {"steering", [](Craft& c, float dt) {
+      {"steering",
+       [](Craft& c, float dt) {
          // Towards a direction a quarter turn to the side, as an AI order chasing a target.
          c.TurnTowards(c.GetRightAxis(), c.GetUpAxis(), dt * c.turnRate);
        }},
