@@ -25,6 +25,8 @@ constexpr float kMaxTrailSteps = 64.0f;
 constexpr float kSparkRange = 200000.0f;
 // A bolt's ray looks this many seconds of flight ahead of its previous position.
 constexpr float kRaySeconds = 0.05f;
+// A frame that carries a bolt farther than its ray is swept in at most this many more rays.
+constexpr float kMaxSweepRays = 16.0f;
 constexpr float kMaxImpactStrength = 10.0f;
 // The answer of a hit that an energy shield took.
 constexpr std::int32_t kHitShielded = 2000;
@@ -171,9 +173,10 @@ void Shot::CheckHits(float dt) {
   }
   const Vector origin =
       isBeam ? world->ToCameraSpace(GetPosition()) : world->ToCameraSpace(previousPosition);
+  // The way the bolt went this frame, from its previous position to its new one.
+  const Vector travelled = isBeam ? Vector() : world->ToCameraSpace(position_) - origin;
   previousPosition = position_;
   const Vector ray = isBeam ? course : course * kRaySeconds;
-  const float length = ray.GetLength();
 
   // The first test cannot hit the shooter or the one carrying it.
   WorldObject* excluded[2] = {owner, owner ? AsWorld(owner->GetParent()) : nullptr};
@@ -181,14 +184,11 @@ void Shot::CheckHits(float dt) {
     if (object) object->SetNoCollision(true, false);
   }
   RayHit hit;
-  hit.Clear();
-  WorldObject* struck =
-      length > 0.0f ? world->LineOfSight(origin, ray / length, length, hit) : nullptr;
+  WorldObject* struck = Strike(origin, ray, travelled, hit);
   for (WorldObject* object : excluded) {
     if (object) object->RestoreNoCollision();
   }
   launchPending = false;
-  if (struck && struck->GetId() == ownerHandle.id) struck = nullptr;
 
   Vector line = isBeam ? course : Vector();
   if (struck) {
@@ -201,6 +201,33 @@ void Shot::CheckHits(float dt) {
   }
   if (shotType) shotType->DrawLine(world, origin, line);
   if (struck && !isBeam) Release();
+}
+
+WorldObject* Shot::StrikeAlong(const Vector& from, const Vector& direction, float length,
+                               RayHit& hit) {
+  if (!(length > 0.0f)) return nullptr;
+  hit.Clear();
+  WorldObject* struck = dimension_->LineOfSight(from, direction, length, hit);
+  // A hit on the shooter itself counts as none.
+  return struck && struck->GetId() != ownerHandle.id ? struck : nullptr;
+}
+
+WorldObject* Shot::Strike(const Vector& origin, const Vector& ray, const Vector& travelled,
+                          RayHit& hit) {
+  const float reach = ray.GetLength();
+  if (WorldObject* struck = StrikeAlong(origin, reach > 0.0f ? ray / reach : ray, reach, hit))
+    return struck;
+  // A long frame carried the bolt past the end of its ray: the rest of its way is swept too,
+  // nearest part first, so that it cannot pass through a craft between two frames.
+  const float way = travelled.GetLength();
+  if (!(way > reach) || !std::isfinite(way)) return nullptr;
+  const Vector along = travelled / way;
+  const float piece = std::max(reach, (way - reach) / kMaxSweepRays);
+  for (float done = reach; done < way; done += piece) {
+    const float length = std::min(piece, way - done);
+    if (WorldObject* struck = StrikeAlong(origin + along * done, along, length, hit)) return struck;
+  }
+  return nullptr;
 }
 
 void Shot::ShowImpact(WorldObject& object, const RayHit& hit, std::int32_t answer, float dt,

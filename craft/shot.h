@@ -86,6 +86,13 @@ class Shot : public WorldObject {
 
  private:
   void EmitTrail(float dt);
+  // What the hit test strikes: the ray from origin first (a bolt's look ahead, a beam's
+  // length), then the rest of the way travelled this frame beyond it; null for nothing.
+  WorldObject* Strike(const Vector& origin, const Vector& ray, const Vector& travelled,
+                      struct RayHit& hit);
+  // The first object (not the shooter) on one ray of the dimension's line-of-sight test.
+  WorldObject* StrikeAlong(const Vector& from, const Vector& direction, float length,
+                           struct RayHit& hit);
   void Home(float dt);
   // The hit's sparks and scorch mark, the shield flash moved to it.
   void ShowImpact(WorldObject& object, const struct RayHit& hit, std::int32_t answer, float dt,

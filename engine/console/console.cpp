@@ -50,7 +50,9 @@ void Console::Print(const char* text) {
   const std::size_t length = std::strlen(text);
   if (length == 0 || text[length - 1] != '\n') std::fputc('\n', stdout);
   if (GetLineCount() > visibleLineCount_) ++scrollOffset_;
-  if (liveRedraw || loading) {
+  // Once the player has quit, what still prints while the game winds down draws no frame: on a
+  // busy machine with a software renderer each loading frame costs a large part of a second.
+  if ((liveRedraw || loading) && !engine_->quitRequested) {
     if (!lastLiveDrawMs_ || timeGetTime() - *lastLiveDrawMs_ >= kLiveRedrawMs) {
       Draw();
       lastLiveDrawMs_ = timeGetTime();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/input/message_line.h"
@@ -9,6 +10,57 @@
 namespace {
 
 using CraftFlightTest = CraftTest;
+
+// The heading of the craft's nose about the up axis, radians.
+float Heading(Craft& craft) {
+  Vector nose(0.0f, 0.0f, 1.0f);
+  nose.Rotate(craft.GetDirection());
+  return std::atan2(nose.x, nose.z);
+}
+
+// A turn held the same for the same game time turns a craft alike at every frame step once its
+// spin has built up: the spin is a turn per update, built up and damped per update, and what it
+// adds up to per second does not depend on the step. (How many updates the build-up takes does:
+// the first second of a turn differs with the step.)
+TEST_F(CraftFlightTest, AHeldTurnTurnsAlikeAtEveryFrameStep) {
+  struct Input {
+    const char* name;
+    void (*hold)(Craft&, float dt);
+  };
+  const Input inputs[] = {
+      {"yaw key", [](Craft& c, float) { c.SendMessage(nullptr, 700001, 1, 0, 0, 0, 0); }},
+      {"steering",
+       [](Craft& c, float dt) {
+         // Towards a direction a quarter turn to the side, as an AI order chasing a target.
+         c.TurnTowards(c.GetRightAxis(), c.GetUpAxis(), dt * c.turnRate);
+       }},
+  };
+  const float steps[] = {0.01f, 0.02f, 0.05f};
+  for (const Input& input : inputs) {
+    float reference = 0.0f;
+    for (const float dt : steps) {
+      SCOPED_TRACE(std::string(input.name) + " at " + std::to_string(dt) + " s");
+      Craft* craft = AddCraft("crafts.ship");
+      craft->turnRate = 0.8f;
+      const int buildUp = static_cast<int>(std::lround(10.0f / dt));
+      const int measured = static_cast<int>(std::lround(2.0f / dt));
+      float turned = 0.0f;
+      float last = 0.0f;
+      for (int frame = 0; frame < buildUp + measured; ++frame) {
+        input.hold(*craft, dt);
+        world->Update(dt);
+        float change = Heading(*craft) - last;
+        last += change;
+        change = std::remainder(change, 6.2831855f);
+        if (frame >= buildUp) turned += change;
+      }
+      EXPECT_GT(std::fabs(turned), 1.0f);
+      if (reference == 0.0f) reference = turned;
+      EXPECT_NEAR(turned, reference, std::fabs(reference) * 0.02f);
+      delete craft;
+    }
+  }
+}
 
 TEST_F(CraftFlightTest, ThrottleStaysWithinZeroAndOne) {
   struct Case {

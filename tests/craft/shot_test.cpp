@@ -31,6 +31,18 @@ class Answering : public WorldObject {
   float dealt = 0.0f;
 };
 
+// A craft (a box 20 units wide) that counts the shots that strike it and takes no harm.
+class CountingCraft : public Craft {
+ public:
+  CountingCraft() : Craft("", "config=crafts.hudbare", nullptr) {}
+  std::int32_t ApplyDamage(const Vector&, float, const Vector&, WorldObject* attacker,
+                           std::int32_t) override {
+    if (attacker && attacker->GetTypeCode() == kTypeShot) ++hits;
+    return kHitTaken;
+  }
+  std::int32_t hits = 0;
+};
+
 class ShotTest : public CraftTest {
  protected:
   void SetUp() override {
@@ -61,6 +73,25 @@ class ShotTest : public CraftTest {
     hull->SetPosition(Position::FromDoubles(0, 0, z));
     hull->JoinDimension(world);
     return hull;
+  }
+
+  CountingCraft* Target(double x, double z) {
+    auto* target = new CountingCraft();
+    target->SetPosition(Position::FromDoubles(x, 0, z));
+    target->JoinDimension(world);
+    return target;
+  }
+
+  // Flies a bolt of that speed along +z from the shooter in world frames of dt until it ends.
+  void Fly(float speed, float dt) {
+    Shot* shot = Launch("testbolt", Vector(0, 0, speed), nullptr, false);
+    ASSERT_NE(shot, nullptr);
+    for (int frame = 0; shot->inUse && frame < 1000; ++frame) {
+      world->Update(dt);
+      world->UpdateVisuals(dt);
+      world->LateUpdate(dt);
+    }
+    EXPECT_FALSE(shot->inUse);
   }
 
   Craft* shooter = nullptr;
@@ -126,6 +157,34 @@ TEST_F(ShotTest, ABoltWaitsForItsFirstHitTestAndThatTestSkipsItsShooterAndCarrie
   EXPECT_NEAR(shot->GetPositionRef().z.ToDouble(), 20.0, 1e-3);
   shot->Update(0.02f);
   EXPECT_NEAR(shot->GetPositionRef().z.ToDouble(), 40.0, 1e-3);
+}
+
+TEST_F(ShotTest, ABoltHitsACraftInItsPathOnceAtEveryFrameStep) {
+  // At 575 the craft lies where a ray of 0.05 s of flight from each frame's start does not
+  // reach in frames of 0.1 s and more: the rest of each frame's way must be swept.
+  const float steps[] = {0.01f, 0.02f, 0.05f, 0.1f, 0.2f};
+  const float speeds[] = {600.0f, 1000.0f, 3000.0f};
+  for (const float dt : steps) {
+    for (const float speed : speeds) {
+      SCOPED_TRACE("step " + std::to_string(dt) + " s, speed " + std::to_string(speed));
+      CountingCraft* ahead = Target(0, 575);
+      CountingCraft* aside = Target(50, 575);
+      Fly(speed, dt);
+      EXPECT_EQ(ahead->hits, 1);
+      EXPECT_EQ(aside->hits, 0);
+      delete ahead;
+      delete aside;
+    }
+  }
+}
+
+TEST_F(ShotTest, ALongFrameStrikesTheNearestCraftOnItsWayFirst) {
+  // The farther craft comes first in the table; one frame of 0.2 s carries the bolt past both.
+  CountingCraft* far = Target(0, 1100);
+  CountingCraft* near = Target(0, 800);
+  Fly(3000.0f, 0.2f);
+  EXPECT_EQ(near->hits, 1);
+  EXPECT_EQ(far->hits, 0);
 }
 
 TEST_F(ShotTest, AShotRunsNoFurtherOnceItsLifeIsOverAndItIsReleased) {

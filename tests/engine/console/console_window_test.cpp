@@ -148,6 +148,26 @@ TEST_F(ConsoleWindowTest, LinesPrintedInQuickSuccessionShareADrawing) {
   plat::SetClock(nullptr);
 }
 
+// Once the player has quit, lines printed while loading draw nothing more.
+TEST_F(ConsoleWindowTest, AfterAQuitLoadingLinesDrawNothing) {
+  AddConsoleFont();
+  plat::ManualClock clock(5000);
+  plat::SetClock(&clock);
+  delete engine->console;
+  engine->console = console = new Console();
+  console->loading = true;
+  console->Print("before the quit");
+  EXPECT_FALSE(font.prints.empty());
+  font.prints.clear();
+  engine->quitRequested = true;
+  for (int i = 0; i < 3; ++i) {
+    clock.Advance(200);
+    console->Print("after the quit");
+  }
+  EXPECT_TRUE(font.prints.empty());
+  plat::SetClock(nullptr);
+}
+
 // Lines printed before the console had a font are drawn in its font, each on a row of its own.
 TEST_F(ConsoleWindowTest, LinesPrintedBeforeAFontTakeTheirOwnRows) {
   const std::int32_t first = console->GetLineCount();
