@@ -452,8 +452,8 @@ int Run(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
-                 "tint DUMP x y w h r|g|b|RRGGBB | mark DUMP x y w h RRGGBB [MOST] | span DUMP x y w h "
-                 "LUMA | diff DUMP1 DUMP2 x y w h | "
+                 "tint DUMP x y w h r|g|b|RRGGBB | mark DUMP x y w h RRGGBB [MOST] | "
+                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
                  "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
                  argv[0]);
     return 2;
