@@ -743,11 +743,11 @@ wait_for_line() {  # wait_for_line SECONDS LINE_START BEFORE: until more lines s
 
 # The joystick's input script: its first button (fire) held from the first second to the end,
 # so the guns fire whenever battle stations are on (only with hostile craft near) and the fight
-# goes on until the target is lost; and in cycles of 40 s from the game's start the stick pushed
+# goes on until the target is lost; and in cycles of 30 s from the game's start the stick pushed
 # right (yaw) for half a second and, two seconds later, left as long, which stops most of the
 # turn (what is left of it dies down in the calm before the next push). The harness picks the
 # cycle it measures.
-joy_cycle=40
+joy_cycle=30
 write_joystick_script() {
   local t
   echo "1000 joy button 0 down" >"$work/joystick.txt"
@@ -758,9 +758,9 @@ write_joystick_script() {
     echo "$((t * 1000 + 3000)) joy axis 0 0"
   done >>"$work/joystick.txt"
 }
-# The start of the next cycle at least 12 s away.
+# The start of the next cycle at least 6 s away.
 next_joy_cycle() {
-  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 12) / c) + 1) * c }'
+  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 6) / c) + 1) * c }'
 }
 
 # The picture's middle (layout coordinates).
@@ -840,12 +840,12 @@ measure_joystick_turn() {
   local most shift sum=0 at0="" at1="" at took n=0 previous=joystick-before try
   turn=0
   most=$((win_w * 2 / 5))
-  # Two dumps done before the push: dumps from 10 s before it, one after the other, until the
+  # Two dumps done before the push: dumps from 5 s before it, one after the other, until the
   # next would end too late (a busy machine's dump can take seconds); the last two count. When
   # fewer than two were done in time, the next push.
   for try in 1 2 3; do
     t0=$(next_joy_cycle)
-    sleep_until "$(plus "$t0" -10)"
+    sleep_until "$(plus "$t0" -5)"
     at0=""
     at1=""
     took=0
@@ -986,11 +986,12 @@ cruise_to_aurin_gate() {
 # (turn_onto_target). The throttle follows where the scout is, so that the craft never flies
 # away from it while it turns: the craft leaves the cruise fast, and X (match speed) slows it to
 # the scout's speed at once; while the scout is ahead and not close (its bracket narrow) A held
-# gives some throttle and the craft closes in; once the scout is close (its bracket wide) or has
-# left the picture's middle for two rounds, X matches its speed again. The recorded sound of the
+# gives some throttle and the craft closes in (seen ahead two rounds running: the cursor over a
+# title can break it into marks); once the scout is close (its bracket wide) or has left the
+# picture's middle for two rounds, X matches its speed again. The recorded sound of the
 # fight is not silent.
 shoot_down_scout() {
-  local before from to closing=0 away=0 near_span
+  local before from to closing=0 away=0 ahead=0 near_span
   before=$(count_lines "Event complete: Destroy the raider scout")
   from=$(wav_seconds)
   press m
@@ -1003,12 +1004,14 @@ shoot_down_scout() {
   sleep 0.4
   press v
   # The target's marks are red once the targeting computer has locked on (about 3 s after U;
-  # yellow before).
+  # before, the lock's corners and arrow are yellow).
   scout_marked() {
     quick_dump combat-target
-    local n
+    local n yellow
     read -r _ _ n _ < <(find_mark combat-target ff0000)
-    [ "$n" -gt 0 ]
+    read -r _ _ yellow _ < <(find_mark combat-target ffff00)
+    echo " (red $n pixels, yellow $yellow)" >"$work/why"
+    [ "$n" -gt 0 ] && [ "$yellow" -eq 0 ]
   }
   wait_for 30 "the scout's red bracket or arrow" scout_marked
   "$probe" png "$work/dumps/combat-target.xwd" "$shots/combat-target.png"
@@ -1017,15 +1020,16 @@ shoot_down_scout() {
   near_span=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(w * s / 12) }')
   fight_speed() {
     [ "$(count_lines "Event complete: Destroy the raider scout")" -gt "$before" ] && return 0
-    local ahead=0 near=0
+    local near=0
     if [ -n "$mark_offset" ] && [ "$mark_offset" -lt $((win_w / 5)) ]; then
       away=0
-      [ "$mark_offset" -lt $((win_w / 10)) ] && ahead=1
+      if [ "$mark_offset" -lt $((win_w / 10)) ]; then ahead=$((ahead + 1)); else ahead=0; fi
       [ "$mark_span" -gt "$near_span" ] && near=1
     else
       away=$((away + 1))
+      ahead=0
     fi
-    if [ $closing -eq 0 ] && [ $ahead -eq 1 ] && [ $near -eq 0 ]; then
+    if [ $closing -eq 0 ] && [ $ahead -ge 2 ] && [ $near -eq 0 ]; then
       xdotool keydown a
       sleep 0.6
       xdotool keyup a
@@ -1085,16 +1089,18 @@ fight_note() { echo "$(since_start) $*" >>"$work/fight.log"; }
 # pointer's offset over the picture's width, and the picture is about 1.1 radians wide. For a
 # target near the middle the pointer goes a part of the way towards it, a part that shrinks as
 # rounds take longer on a busy machine, so that a round's turn does not overshoot; towards one
-# farther off, or where the target was last seen when no mark shows, the craft turns steadily,
-# up to 0.3 radians a round. Straight behind, the arrow swings from side to side with small
-# turns: the steady turn keeps its way until the target has come into view. DONE may read
-# mark_offset (the last mark's distance from the middle in window pixels, empty when none
-# showed) and mark_span (its size).
+# farther off, or where the target was last seen when no mark shows (none when it was last seen
+# near the middle: a title or the cursor hides it), the craft turns steadily, up to 0.25 radians
+# a round. Straight behind, the arrow swings from side to side with small turns: the steady turn
+# keeps its way until the target has come into view, or the marks have lain against that way
+# for three rounds. (At a low frame rate the game turns the craft faster than that and the turn
+# grows, so the gains stay small.) DONE may read mark_offset (the last mark's distance from the
+# middle in window pixels, empty when none showed) and mark_span (its size).
 mark_offset=""
 mark_span=0
 turn_onto_target() {
   local limit=$1 hue=$2 done=$3 end cx cy ring_x ring_y mx my n px py took view_w
-  local last_x=1 last_y=0 way_x=0 way_y=0 from
+  local last_x=1 last_y=0 way_x=0 way_y=0 contra=0 from
   end=$((SECONDS + limit))
   rm -f "$work/fight.log"
   read -r cx cy < <(to_window $((layout_w / 2)) $((layout_h / 2)))
@@ -1109,26 +1115,39 @@ turn_onto_target() {
     quick_dump fight
     read -r mx my n mark_span < <(find_mark fight "$hue")
     [ -z "${FIGHT_DUMPS:-}" ] || "$probe" png "$work/dumps/fight.xwd" "$shots/fight-$from.png"
-    # "PX PY WX WY": the pointer, and the steady turn's way (0 0 when the target is in view).
-    read -r px py way_x way_y < <(awk -v cx="$cx" -v cy="$cy" -v mx="$mx" -v my="$my" -v n="$n" \
-      -v lx="$last_x" -v ly="$last_y" -v wx="$way_x" -v wy="$way_y" -v rx="$ring_x" -v ry="$ring_y" \
-      -v t="$took" -v vw="$view_w" \
+    # "PX PY WX WY CONTRA": the pointer, the steady turn's way (0 0 while the target is in view)
+    # and the rounds since when the marks lie against it.
+    read -r px py way_x way_y contra < <(awk -v cx="$cx" -v cy="$cy" -v mx="$mx" -v my="$my" \
+      -v n="$n" -v lx="$last_x" -v ly="$last_y" -v wx="$way_x" -v wy="$way_y" -v c="$contra" \
+      -v rx="$ring_x" -v ry="$ring_y" -v t="$took" -v vw="$view_w" \
       'BEGIN {
          ex = mx - cx; ey = my - cy
          if (n > 0 && (ex / rx) ^ 2 + (ey / ry) ^ 2 < 1) {
            g = 0.07 / t; if (g > 0.3) g = 0.3
-           printf "%d %d 0 0\n", cx + g * ex, cy + g * ey
+           px = g * ex; py = g * ey
+           # Never quite in the middle: there the craft keeps a turn it had.
+           l = sqrt(px * px + py * py)
+           if (l < 2) { if (l == 0) { px = 0; py = -1; l = 1 } px *= 2 / l; py *= 2 / l }
+           printf "%d %d 0 0 0\n", cx + px, cy + py
            exit
          }
-         if (n == 0) { ex = lx; ey = ly }
+         if (n == 0) {
+           # Hidden near the middle (behind a title or the cursor): no turn.
+           if ((lx / rx) ^ 2 + (ly / ry) ^ 2 < 1 && wx == 0 && wy == 0) {
+             printf "%d %d 0 0 0\n", cx, cy - 2
+             exit
+           }
+           ex = lx; ey = ly
+         }
          l = sqrt(ex * ex + ey * ey); if (l == 0) { ex = 1; ey = 0; l = 1 }
          ex /= l; ey /= l
-         # Swung round to the other side (over 135 degrees) since the last steady round: the
-         # same way on.
-         if (wx * ex + wy * ey < -0.7) { ex = wx; ey = wy }
-         w = 0.3 / t; if (w > 1.2) w = 1.2
+         if (wx != 0 || wy != 0) {
+           c = wx * ex + wy * ey < 0 ? c + 1 : 0
+           if (c < 3) { ex = wx; ey = wy } else c = 0
+         }
+         w = 0.25 / t; if (w > 1) w = 1
          r = w * vw / 8
-         printf "%d %d %.3f %.3f\n", cx + r * ex, cy + r * ey, ex, ey
+         printf "%d %d %.3f %.3f %d\n", cx + r * ex, cy + r * ey, ex, ey, c
        }')
     pointer_to "$px" "$py"
     mark_offset=""
