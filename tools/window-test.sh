@@ -442,14 +442,24 @@ check_menu_buttons() {  # check_menu_buttons PREFIX WITH_INTRO
 }
 
 # open_panel PREFIX options|campaign: on the main menu (dump PREFIX-menu) the button opens its
-# panel (the New game button's place changes), kept as PREFIX-options or PREFIX-campaign.
+# panel (the New game button's place changes), kept as PREFIX-options or PREFIX-campaign. A
+# click the game missed (a slow frame) is repeated while the menu still shows.
 open_panel() {
-  local x y
+  local x y try
   case $2 in
     campaign) read -r x y < <(button_centre 1) ;;
     options) read -r x y < <(button_centre 2) ;;
   esac
-  click_at "$x" "$y"
+  panel_open() {
+    quick_dump now
+    at_least "$(diff_of "$1-menu" now 430 225 164 40)" 15
+  }
+  for try in 1 2 3; do
+    click_at "$x" "$y"
+    within 10 panel_open "$1" && break
+    below "$(diff_of "$1-menu" now 430 225 164 40)" 8 || break
+    note "the $2 click $try was not taken; clicking again"
+  done
   wait_region_differs "$1-menu" 430 225 164 40 15
   dump "$1-$2"
 }
@@ -695,18 +705,12 @@ run_play() {
 
   pick_800x600_in_options play
   start_new_game play
-  sleep 3
-  dump play-flight
+  use_layout_coordinates
+  wait_for 60 "the HUD" hud_shown play-flight
   note "New game reached flight"
 
   # F11: the in-game menu; Quit to main menu.
-  xdotool key F11
-  sleep 3
-  dump play-ingame-menu
-  # The in-game menu's backdrop (a grey panel) beside its buttons, brighter than the sky.
-  local luma
-  luma=$(mean_of play-ingame-menu 330 420 60 40)
-  at_least "$luma" 40 || fail "the in-game menu's backdrop is not shown (luma $luma)"
+  open_ingame_menu play-ingame-menu
   read -r x y < <(to_window 512 393)
   click_at "$x" "$y"
   wait_for 60 "the main menu after Quit to main menu" menu_fits play-menu-again
