@@ -487,28 +487,46 @@ press_back() {
 }
 
 # The game's cursor sits under the pointer: it shows at the pointer and not where it was. The
-# pointer goes to B first, and the picture with the cursor drawn there is the reference (waited
+# pointer goes to B first, and a picture with the cursor drawn there is the reference (waited
 # for: a busy game draws a moved cursor late, and a reference taken too soon would still show the
-# cursor where the pointer goes next); then the pointer goes to A. Each wait is for the cursor's
-# region to change while the region just above and left of it does not. The pointer is never at B
-# before: the menus' checks leave it on the buttons or at A.
+# cursor where the pointer goes next): the region at B has changed since before the move, and
+# two dumps in a row agree around A (the picture has settled). The pointer is never at B before:
+# the menus' checks leave it on the buttons or at A. Then the pointer goes to A, and the wait is
+# for A's region to change against the reference while the region just above and left of it
+# does not.
 check_cursor() {
   local prefix=$1 ax ay bx by
   read -r ax ay < <(to_window 330 520)
   read -r bx by < <(to_window 660 520)
   quick_dump cursor-before
   pointer_to "$bx" "$by"
-  cursor_moved() {  # cursor_moved REF NOW MX MY: the cursor drawn at menu MX MY in NOW, not in REF
-    quick_dump "$2"
+  cursor_at_b() {
+    quick_dump cursor-away
+    local at
+    at=$(diff_of cursor-before cursor-away 660 520 12 12)
+    echo " (difference at the pointer $at)" >"$work/why"
+    at_least "$at" 20
+  }
+  wait_for 30 "the game's cursor at the pointer's first place" cursor_at_b
+  settled() {
+    cp "$work/dumps/cursor-away.xwd" "$work/dumps/cursor-settling.xwd"
+    quick_dump cursor-away
+    local d
+    d=$(diff_of cursor-settling cursor-away 316 506 26 26)
+    echo " (change round the pointer's next place $d)" >"$work/why"
+    below "$d" 1
+  }
+  wait_for 30 "the picture to settle" settled
+  pointer_to "$ax" "$ay"
+  cursor_shows() {
+    quick_dump cursor-here
     local at beside
-    at=$(diff_of "$1" "$2" "$3" "$4" 12 12)
-    beside=$(diff_of "$1" "$2" $(($3 - 14)) $(($4 - 14)) 10 10)
+    at=$(diff_of cursor-away cursor-here 330 520 12 12)
+    beside=$(diff_of cursor-away cursor-here 316 506 10 10)
     echo " (difference at the pointer $at, beside it $beside)" >"$work/why"
     at_least "$at" 20 && below "$beside" 6
   }
-  wait_for 30 "the game's cursor at the pointer's first place" cursor_moved cursor-before cursor-away 660 520
-  pointer_to "$ax" "$ay"
-  wait_for 30 "the game's cursor under the pointer" cursor_moved cursor-away cursor-here 330 520
+  wait_for 30 "the game's cursor under the pointer" cursor_shows
   dump "$prefix-cursor"
 }
 
