@@ -1113,7 +1113,7 @@ fight_note() { echo "$(since_start) $*" >>"$work/fight.log"; }
 # rounds take longer on a busy machine, so that a round's turn does not overshoot; towards one
 # farther off, or where the target was last seen when no mark shows (none when it was last seen
 # near the middle: a title or the cursor hides it), the craft turns steadily, up to 0.25 radians
-# a round. Straight behind, the arrow swings from side to side with small turns: the steady turn
+# a round, by a yaw or a pitch alone. Straight behind, the arrow swings from side to side with small turns: the steady turn
 # keeps its way until the target has come into view, or the marks have lain against that way
 # for three rounds. (At a low frame rate the game turns the craft faster than that and the turn
 # grows, so the gains stay small.) DONE may read mark_offset (the last mark's distance from the
@@ -1161,8 +1161,9 @@ turn_onto_target() {
            }
            ex = lx; ey = ly
          }
-         l = sqrt(ex * ex + ey * ey); if (l == 0) { ex = 1; ey = 0; l = 1 }
-         ex /= l; ey /= l
+         # Along the nearer axis only (a yaw or a pitch): towards a slanted pointer the craft
+         # rolls as it turns, and the target then circles round the middle.
+         if (ex * ex >= ey * ey) { ex = ex < 0 ? -1 : 1; ey = 0 } else { ey = ey < 0 ? -1 : 1; ex = 0 }
          if (wx != 0 || wy != 0) {
            c = wx * ex + wy * ey < 0 ? c + 1 : 0
            if (c < 3) { ex = wx; ey = wy } else c = 0
