@@ -1112,8 +1112,8 @@ fight_note() { echo "$(since_start) $*" >>"$work/fight.log"; }
 # target near the middle the pointer goes a part of the way towards it, a part that shrinks as
 # rounds take longer on a busy machine, so that a round's turn does not overshoot; towards one
 # farther off, or where the target was last seen when no mark shows (none when it was last seen
-# near the middle: a title or the cursor hides it), the craft turns steadily, up to 0.25 radians
-# a round, by a yaw or a pitch alone. Straight behind, the arrow swings from side to side with small turns: the steady turn
+# near the middle: a title or the cursor hides it), the craft turns steadily, up to 0.2 radians
+# a round and 0.5 a second, by a yaw or a pitch alone. Straight behind, the arrow swings from side to side with small turns: the steady turn
 # keeps its way until the target has come into view, or the marks have lain against that way
 # for three rounds. (At a low frame rate the game turns the craft faster than that and the turn
 # grows, so the gains stay small.) DONE may read mark_offset (the last mark's distance from the
@@ -1168,7 +1168,7 @@ turn_onto_target() {
            c = wx * ex + wy * ey < 0 ? c + 1 : 0
            if (c < 3) { ex = wx; ey = wy } else c = 0
          }
-         w = 0.25 / t; if (w > 1) w = 1
+         w = 0.2 / t; if (w > 0.5) w = 0.5
          r = w * vw / 8
          printf "%d %d %.3f %.3f %d\n", cx + r * ex, cy + r * ey, ex, ey, c
        }')
