@@ -28,15 +28,16 @@
 #           button held, its stick pushed in cycles), in an 800x600 layout full screen over a
 #           small X screen (software GL draws it quickly): New game, flight with the HUD, the
 #           system map, the stick turns the craft, the autopilot's cruise to the Aurin gate,
-#           the raider scout targeted (M, U), the pointer turning the craft onto it and the
-#           stick's button firing the guns (8 the missiles) until it is shot down (the fight
-#           heard), F11's Exit ends the game with 0.
+#           the raider scout targeted (M, U), the pointer steering (V) and turning the craft
+#           onto it, X and A keeping the craft near it, the stick's button firing the guns (8
+#           the missiles) until it is shot down (the fight heard; --shots keeps the rounds in
+#           fight.log), F11's Exit ends the game with 0.
 #   campaign_travel  the same start: New game, the cruise to the Aurin gate, a jump through
 #           it into hyperspace, the star map there (the systems' connections, and the rings of
 #           the sides' home areas in each side's colour), F11's Exit.
 #   campaign_death   the intro's picture, Options at 800x600 (the menu's music heard), New
-#           game, death and the death menu's Restart, docking in the carrier, Quit to main
-#           menu, Quit.
+#           game, death and the death menu's Restart, docking in the carrier (seen through N's
+#           camera sequence), Quit to main menu, Quit.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
@@ -57,7 +58,7 @@ while [ $# -gt 0 ]; do
     --shots) shots=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
-    -h | --help) sed -n '2,41p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,44p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death)
       case_name=$1
       shift
