@@ -42,6 +42,7 @@
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
 # resizes the window so once Options applied 800x600 (as a player drags its border).
+# FIGHT_DUMPS=1 in the environment keeps each round of campaign_fight's fight as a PNG file too.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,7 +59,7 @@ while [ $# -gt 0 ]; do
     --shots) shots=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
-    -h | --help) sed -n '2,44p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,45p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death)
       case_name=$1
       shift
