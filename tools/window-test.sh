@@ -28,19 +28,21 @@
 #           button held, its stick pushed in cycles), in an 800x600 layout full screen over a
 #           small X screen (software GL draws it quickly): New game, flight with the HUD, the
 #           system map, the stick turns the craft, the autopilot's cruise to the Aurin gate,
-#           the raider scout targeted (M, U), the pointer turning the craft onto it and the
-#           stick's button firing the guns (8 the missiles) until it is shot down (the fight
-#           heard), F11's Exit ends the game with 0.
+#           the raider scout targeted (M, U), the pointer steering (V) and turning the craft
+#           onto it, X and A keeping the craft near it, the stick's button firing the guns (8
+#           the missiles) until it is shot down (the fight heard; --shots keeps the rounds in
+#           fight.log), F11's Exit ends the game with 0.
 #   campaign_travel  the same start: New game, the cruise to the Aurin gate, a jump through
 #           it into hyperspace, the star map there (the systems' connections, and the rings of
 #           the sides' home areas in each side's colour), F11's Exit.
 #   campaign_death   the intro's picture, Options at 800x600 (the menu's music heard), New
-#           game, death and the death menu's Restart, docking in the carrier, Quit to main
-#           menu, Quit.
+#           game, death and the death menu's Restart, docking in the carrier (seen through N's
+#           camera sequence), Quit to main menu, Quit.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
 # resizes the window so once Options applied 800x600 (as a player drags its border).
+# FIGHT_DUMPS=1 in the environment keeps each round of campaign_fight's fight as a PNG file too.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,7 +59,7 @@ while [ $# -gt 0 ]; do
     --shots) shots=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
-    -h | --help) sed -n '2,41p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,45p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death)
       case_name=$1
       shift
@@ -91,7 +93,7 @@ cleanup() {
   fi
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   # The game's whole output beside the kept dumps.
-  [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$shots/" 2>/dev/null
+  [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$work/fight.log" "$shots/" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work/dumps" "$work/game.wav"
   [ "$shots" = "$work/shots" ] && rm -rf "$work"
@@ -104,7 +106,7 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-note() { echo "window-test: $*"; }
+note() { echo "window-test: [${SECONDS}s] $*"; }
 
 # wait_for SECONDS DESCRIPTION COMMAND...: runs the command until it succeeds.
 wait_for() {
@@ -447,14 +449,24 @@ check_menu_buttons() {  # check_menu_buttons PREFIX WITH_INTRO
 }
 
 # open_panel PREFIX options|campaign: on the main menu (dump PREFIX-menu) the button opens its
-# panel (the New game button's place changes), kept as PREFIX-options or PREFIX-campaign.
+# panel (the New game button's place changes), kept as PREFIX-options or PREFIX-campaign. A
+# click the game missed (a slow frame) is repeated while the menu still shows.
 open_panel() {
-  local x y
+  local x y try
   case $2 in
     campaign) read -r x y < <(button_centre 1) ;;
     options) read -r x y < <(button_centre 2) ;;
   esac
-  click_at "$x" "$y"
+  panel_open() {
+    quick_dump now
+    at_least "$(diff_of "$1-menu" now 430 225 164 40)" 15
+  }
+  for try in 1 2 3; do
+    click_at "$x" "$y"
+    within 10 panel_open "$1" && break
+    below "$(diff_of "$1-menu" now 430 225 164 40)" 8 || break
+    note "the $2 click $try was not taken; clicking again"
+  done
   wait_region_differs "$1-menu" 430 225 164 40 15
   dump "$1-$2"
 }
@@ -482,19 +494,45 @@ press_back() {
   wait_for 60 "the main menu after Back" menu_back "$1" "$2"
 }
 
-# The game's cursor sits under the pointer: it shows at the pointer and not where it was.
+# The game's cursor sits under the pointer: it shows at the pointer and not where it was. The
+# pointer goes to B first, and a picture with the cursor drawn there is the reference (waited
+# for: a busy game draws a moved cursor late, and a reference taken too soon would still show the
+# cursor where the pointer goes next): the region at B has changed since before the move, and
+# two dumps in a row agree around A (the picture has settled). The pointer is never at B before:
+# the menus' checks leave it on the buttons or at A. Then the pointer goes to A, and the wait is
+# for A's region to change against the reference while the region just above and left of it
+# does not.
 check_cursor() {
   local prefix=$1 ax ay bx by
   read -r ax ay < <(to_window 330 520)
   read -r bx by < <(to_window 660 520)
+  quick_dump cursor-before
   pointer_to "$bx" "$by"
-  sleep 0.5
-  quick_dump cursor-away
+  cursor_at_b() {
+    quick_dump cursor-away
+    local at
+    at=$(diff_of cursor-before cursor-away 660 520 12 12)
+    echo " (difference at the pointer $at)" >"$work/why"
+    at_least "$at" 20
+  }
+  wait_for 30 "the game's cursor at the pointer's first place" cursor_at_b
+  settled() {
+    cp "$work/dumps/cursor-away.xwd" "$work/dumps/cursor-settling.xwd"
+    quick_dump cursor-away
+    local d
+    d=$(diff_of cursor-settling cursor-away 316 506 26 26)
+    echo " (change round the pointer's next place $d)" >"$work/why"
+    below "$d" 1
+  }
+  wait_for 30 "the picture to settle" settled
   pointer_to "$ax" "$ay"
   cursor_shows() {
     quick_dump cursor-here
-    at_least "$(diff_of cursor-away cursor-here 330 520 12 12)" 20 &&
-      below "$(diff_of cursor-away cursor-here 316 506 10 10)" 6
+    local at beside
+    at=$(diff_of cursor-away cursor-here 330 520 12 12)
+    beside=$(diff_of cursor-away cursor-here 316 506 10 10)
+    echo " (difference at the pointer $at, beside it $beside)" >"$work/why"
+    at_least "$at" 20 && below "$beside" 6
   }
   wait_for 30 "the game's cursor under the pointer" cursor_shows
   dump "$prefix-cursor"
@@ -703,18 +741,12 @@ run_play() {
 
   pick_800x600_in_options play
   start_new_game play
-  sleep 3
-  dump play-flight
+  use_layout_coordinates
+  wait_for 60 "the HUD" hud_shown play-flight
   note "New game reached flight"
 
   # F11: the in-game menu; Quit to main menu.
-  xdotool key F11
-  sleep 3
-  dump play-ingame-menu
-  # The in-game menu's backdrop (a grey panel) beside its buttons, brighter than the sky.
-  local luma
-  luma=$(mean_of play-ingame-menu 330 420 60 40)
-  at_least "$luma" 40 || fail "the in-game menu's backdrop is not shown (luma $luma)"
+  open_ingame_menu play-ingame-menu
   read -r x y < <(to_window 512 393)
   click_at "$x" "$y"
   wait_for 60 "the main menu after Quit to main menu" menu_fits play-menu-again
@@ -751,11 +783,11 @@ wait_for_line() {  # wait_for_line SECONDS LINE_START BEFORE: until more lines s
 
 # The joystick's input script: its first button (fire) held from the first second to the end,
 # so the guns fire whenever battle stations are on (only with hostile craft near) and the fight
-# goes on until the target is lost; and in cycles of 40 s from the game's start the stick pushed
+# goes on until the target is lost; and in cycles of 30 s from the game's start the stick pushed
 # right (yaw) for half a second and, two seconds later, left as long, which stops most of the
 # turn (what is left of it dies down in the calm before the next push). The harness picks the
 # cycle it measures.
-joy_cycle=40
+joy_cycle=30
 write_joystick_script() {
   local t
   echo "1000 joy button 0 down" >"$work/joystick.txt"
@@ -766,9 +798,9 @@ write_joystick_script() {
     echo "$((t * 1000 + 3000)) joy axis 0 0"
   done >>"$work/joystick.txt"
 }
-# The start of the next cycle at least 12 s away.
+# The start of the next cycle at least 6 s away.
 next_joy_cycle() {
-  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 12) / c) + 1) * c }'
+  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 6) / c) + 1) * c }'
 }
 
 # The picture's middle (layout coordinates).
@@ -849,12 +881,12 @@ measure_joystick_turn() {
   local most shift sum=0 at0="" at1="" at took n=0 previous=joystick-before try
   turn=0
   most=$((win_w * 2 / 5))
-  # Two dumps done before the push: dumps from 10 s before it, one after the other, until the
+  # Two dumps done before the push: dumps from 5 s before it, one after the other, until the
   # next would end too late (a busy machine's dump can take seconds); the last two count. When
   # fewer than two were done in time, the next push.
   for try in 1 2 3; do
     t0=$(next_joy_cycle)
-    sleep_until "$(plus "$t0" -10)"
+    sleep_until "$(plus "$t0" -5)"
     at0=""
     at1=""
     took=0
@@ -990,10 +1022,17 @@ cruise_to_aurin_gate() {
 
 # The raider scout at the gate, fought as a player fights it: M (hostile craft only) and U (the
 # nearest) target it, 1 picks the guns, which the stick's button (held since the start) fires
-# while battle stations are on; 8 held fires the seeker missiles too. The pointer turns the
-# craft onto the scout (turn_onto_target). The recorded sound of the fight is not silent.
+# while battle stations are on; 8 held fires the seeker missiles too. V lets the pointer steer
+# (the craft turns towards it), and the pointer turns the craft onto the scout
+# (turn_onto_target). The throttle follows where the scout is, so that the craft never flies
+# away from it while it turns: the craft leaves the cruise fast, and X (match speed) slows it to
+# the scout's speed at once; while the scout is ahead and not close (its bracket narrow) A held
+# gives some throttle and the craft closes in (seen ahead two rounds running: the cursor over a
+# title can break it into marks); once the scout is close (its bracket wide) or has left the
+# picture's middle for two rounds, X matches its speed again. The recorded sound of the
+# fight is not silent.
 shoot_down_scout() {
-  local before from to
+  local before from to closing=0 away=0 ahead=0 near_span
   before=$(count_lines "Event complete: Destroy the raider scout")
   from=$(wav_seconds)
   press m
@@ -1002,23 +1041,49 @@ shoot_down_scout() {
   sleep 0.4
   press 1
   sleep 0.4
-  dump combat-target
+  press x
+  sleep 0.4
+  press v
+  # The target's marks are red once the targeting computer has locked on (about 3 s after U;
+  # before, the lock's corners and arrow are yellow).
+  scout_marked() {
+    quick_dump combat-target
+    local n yellow
+    read -r _ _ n _ < <(find_mark combat-target ff0000)
+    read -r _ _ yellow _ < <(find_mark combat-target ffff00)
+    echo " (red $n pixels, yellow $yellow)" >"$work/why"
+    [ "$n" -gt 0 ] && [ "$yellow" -eq 0 ]
+  }
+  wait_for 30 "the scout's red bracket or arrow" scout_marked
+  "$probe" png "$work/dumps/combat-target.xwd" "$shots/combat-target.png"
   xdotool keydown 8
-  # Once the scout is roughly ahead (its bracket well inside the ring), A held a moment gives a
-  # little throttle: the craft closes in slowly, into the guns' range, before the scout drifts
-  # out of the missiles' reach.
-  local throttled=0
-  killed() {
+  # The bracket's width at about 200 m.
+  near_span=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(w * s / 12) }')
+  fight_speed() {
     [ "$(count_lines "Event complete: Destroy the raider scout")" -gt "$before" ] && return 0
-    if [ $throttled -eq 0 ] && [ -n "$mark_offset" ] && [ "$mark_offset" -lt $((win_h / 8)) ]; then
+    local near=0
+    if [ -n "$mark_offset" ] && [ "$mark_offset" -lt $((win_w / 5)) ]; then
+      away=0
+      if [ "$mark_offset" -lt $((win_w / 10)) ]; then ahead=$((ahead + 1)); else ahead=0; fi
+      [ "$mark_span" -gt "$near_span" ] && near=1
+    else
+      away=$((away + 1))
+      ahead=0
+    fi
+    if [ $closing -eq 0 ] && [ $ahead -ge 2 ] && [ $near -eq 0 ]; then
       xdotool keydown a
-      sleep 0.3
+      sleep 0.6
       xdotool keyup a
-      throttled=1
+      closing=1
+      fight_note "A: closing in"
+    elif [ $closing -eq 1 ] && { [ $away -ge 2 ] || [ $near -eq 1 ]; }; then
+      press x
+      closing=0
+      fight_note "X: matching its speed (near $near, rounds away from the middle $away)"
     fi
     return 1
   }
-  turn_onto_target 120 ff0000 killed
+  turn_onto_target 150 ff0000 fight_speed
   xdotool keyup 8
   centre_pointer
   to=$(wav_seconds)
@@ -1028,62 +1093,103 @@ shoot_down_scout() {
   note "the guns shot the raider scout down"
 }
 
-# find_mark NAME HUE: "X Y N", the middle in window pixels of the HUD's marks of that hue in
-# the dump NAME and their pixels ("-1 -1 0" when none). The ring's arrows lie 0.25 of the
-# picture from its middle, their sprites below and right of that: the regions reach past the
-# ring but leave out the radar and the status panels (between which the lower one lies).
+# Where find_mark looks (layout coordinates): the picture between the message window at the top
+# and the status panels at the bottom but the radar at the top right, and between the panels
+# down to the speed dial (where the ring's lower arrow lies).
+mark_regions=("0 95 640 350" "640 155 160 290" "285 445 230 50")
+# find_mark NAME HUE: "X Y N SPAN", the middle in window pixels of the HUD's marks of that hue
+# in the dump NAME, their pixels and the larger side of the box round them ("-1 -1 0 0" when
+# none). A mark is a shape no larger than the corner picture of the brackets and arrows (32
+# layout pixels): the shots' trails and the hits' flashes are larger.
 find_mark() {
-  local a b
-  # shellcheck disable=SC2046
-  a=$("$probe" mark "$work/dumps/$1.xwd" $(to_window 0 140 "$layout_w" $((layout_h - 300))) "$2")
-  # shellcheck disable=SC2046
-  b=$("$probe" mark "$work/dumps/$1.xwd" $(to_window $((layout_w / 2 - 115)) $((layout_h - 160)) 230 50) "$2")
-  awk -v a="$a" -v b="$b" 'BEGIN {
-    split(a, p, " "); split(b, q, " "); n = p[3] + q[3]
-    if (n == 0) { print "-1 -1 0"; exit }
-    printf "%d %d %d\n", (p[1] * p[3] + q[1] * q[3]) / n, (p[2] * p[3] + q[2] * q[3]) / n, n
+  local region most parts=""
+  most=$(awk -v s="$scale" 'BEGIN { print int(34 * s) }')
+  for region in "${mark_regions[@]}"; do
+    # shellcheck disable=SC2046,SC2086
+    parts="$parts $("$probe" mark "$work/dumps/$1.xwd" $(to_window $region) "$2" "$most")"
+  done
+  awk -v p="$parts" 'BEGIN {
+    k = split(p, v, " "); n = 0; sx = 0; sy = 0; span = 0
+    for (i = 1; i <= k; i += 4) {
+      if (v[i + 2] == 0) continue
+      n += v[i + 2]; sx += v[i] * v[i + 2]; sy += v[i + 1] * v[i + 2]
+      if (v[i + 3] > span) span = v[i + 3]
+    }
+    if (n == 0) print "-1 -1 0 0"; else printf "%d %d %d %d\n", sx / n, sy / n, n, span
   }'
 }
 
+# The fight's rounds, one line each (kept beside the dumps, the last shown when it fails).
+fight_note() { echo "$(since_start) $*" >>"$work/fight.log"; }
+
 # turn_onto_target SECONDS HUE DONE: until DONE succeeds (or fail after SECONDS), the pointer turns
 # the craft towards its target (marked in HUE), as a player keeps the target in the middle of
-# the picture. Each
-# round a dump shows where the target is: its red bracket, or the red arrow on the ring round
-# the picture's middle that points its way while it is far off the middle or behind (shapes of
-# the hostile red over 20 layout pixels: not the letters of the labels and messages). The
-# craft turns towards the pointer the faster the farther the pointer is from the middle, and
-# its turn lags the pointer, so the pointer goes only a small part of the way towards a target
-# in view (the part shrinks as rounds take longer on a busy machine, against overshooting);
-# towards the arrow, or where the target was last seen when no mark shows, it goes a set
-# distance, a steady turn. DONE may read mark_offset: the last mark's distance from the middle
-# in window pixels (empty when none showed).
+# the picture. Each round a dump shows where the target is: its red bracket, and the red arrow
+# on the ring round the picture's middle that points its way while it is far off the middle or
+# behind (find_mark). The craft turns towards the pointer at about 8 radians a second times the
+# pointer's offset over the picture's width, and the picture is about 1.1 radians wide. For a
+# target near the middle the pointer goes a part of the way towards it, a part that shrinks as
+# rounds take longer on a busy machine, so that a round's turn does not overshoot; towards one
+# farther off, or where the target was last seen when no mark shows (none when it was last seen
+# near the middle: a title or the cursor hides it), the craft turns steadily, up to 0.2 radians
+# a round and 0.5 a second, by a yaw or a pitch alone. Straight behind, the arrow swings from side to side with small turns: the steady turn
+# keeps its way until the target has come into view, or the marks have lain against that way
+# for three rounds. (At a low frame rate the game turns the craft faster than that and the turn
+# grows, so the gains stay small.) DONE may read mark_offset (the last mark's distance from the
+# middle in window pixels, empty when none showed) and mark_span (its size).
 mark_offset=""
+mark_span=0
 turn_onto_target() {
-  local limit=$1 hue=$2 done=$3 end cx cy ring_x ring_y mx my n px py took
-  local last_x=1 last_y=0 from
+  local limit=$1 hue=$2 done=$3 end cx cy ring_x ring_y mx my n px py took view_w
+  local last_x=1 last_y=0 way_x=0 way_y=0 contra=0 from
   end=$((SECONDS + limit))
+  rm -f "$work/fight.log"
   read -r cx cy < <(to_window $((layout_w / 2)) $((layout_h / 2)))
   ring_x=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(0.2 * w * s) }')
   ring_y=$(awk -v s="$scale" -v h="$layout_h" 'BEGIN { print int(0.2 * h * s) }')
+  view_w=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(w * s) }')
   took=1
   until "$done"; do
-    [ $SECONDS -lt $end ] || fail "timed out after ${limit}s turning onto the target"
+    [ $SECONDS -lt $end ] || fail "timed out after ${limit}s turning onto the target (the last rounds: $(tail -n 6 "$work/fight.log" | tr '\n' ';'))"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
     from=$(since_start)
     quick_dump fight
-    read -r mx my n < <(find_mark fight "$hue")
-    read -r px py < <(awk -v cx="$cx" -v cy="$cy" -v mx="$mx" -v my="$my" -v n="$n" \
-      -v lx="$last_x" -v ly="$last_y" -v rx="$ring_x" -v ry="$ring_y" -v t="$took" -v s="$scale" \
+    read -r mx my n mark_span < <(find_mark fight "$hue")
+    [ -z "${FIGHT_DUMPS:-}" ] || "$probe" png "$work/dumps/fight.xwd" "$shots/fight-$from.png"
+    # "PX PY WX WY CONTRA": the pointer, the steady turn's way (0 0 while the target is in view)
+    # and the rounds since when the marks lie against it.
+    read -r px py way_x way_y contra < <(awk -v cx="$cx" -v cy="$cy" -v mx="$mx" -v my="$my" \
+      -v n="$n" -v lx="$last_x" -v ly="$last_y" -v wx="$way_x" -v wy="$way_y" -v c="$contra" \
+      -v rx="$ring_x" -v ry="$ring_y" -v t="$took" -v vw="$view_w" \
       'BEGIN {
          ex = mx - cx; ey = my - cy
          if (n > 0 && (ex / rx) ^ 2 + (ey / ry) ^ 2 < 1) {
-           g = 0.06 / t; if (g > 0.12) g = 0.12; if (g < 0.02) g = 0.02
-           printf "%d %d\n", cx + g * ex, cy + g * ey
-         } else {
-           if (n == 0) { ex = lx; ey = ly }
-           l = sqrt(ex * ex + ey * ey); if (l == 0) { ex = 1; ey = 0; l = 1 }
-           printf "%d %d\n", cx + 30 * s * ex / l, cy + 30 * s * ey / l
+           g = 0.07 / t; if (g > 0.3) g = 0.3
+           px = g * ex; py = g * ey
+           # Never quite in the middle: there the craft keeps a turn it had.
+           l = sqrt(px * px + py * py)
+           if (l < 2) { if (l == 0) { px = 0; py = -1; l = 1 } px *= 2 / l; py *= 2 / l }
+           printf "%d %d 0 0 0\n", cx + px, cy + py
+           exit
          }
+         if (n == 0) {
+           # Hidden near the middle (behind a title or the cursor): no turn.
+           if ((lx / rx) ^ 2 + (ly / ry) ^ 2 < 1 && wx == 0 && wy == 0) {
+             printf "%d %d 0 0 0\n", cx, cy - 2
+             exit
+           }
+           ex = lx; ey = ly
+         }
+         # Along the nearer axis only (a yaw or a pitch): towards a slanted pointer the craft
+         # rolls as it turns, and the target then circles round the middle.
+         if (ex * ex >= ey * ey) { ex = ex < 0 ? -1 : 1; ey = 0 } else { ey = ey < 0 ? -1 : 1; ex = 0 }
+         if (wx != 0 || wy != 0) {
+           c = wx * ex + wy * ey < 0 ? c + 1 : 0
+           if (c < 3) { ex = wx; ey = wy } else c = 0
+         }
+         w = 0.2 / t; if (w > 0.5) w = 0.5
+         r = w * vw / 8
+         printf "%d %d %.3f %.3f %d\n", cx + r * ex, cy + r * ey, ex, ey, c
        }')
     pointer_to "$px" "$py"
     mark_offset=""
@@ -1092,10 +1198,10 @@ turn_onto_target() {
       last_y=$((my - cy))
       mark_offset=$(awk -v x="$last_x" -v y="$last_y" 'BEGIN { print int(sqrt(x * x + y * y)) }')
     fi
+    fight_note "mark $((mx - cx)) $((my - cy)) pixels $n span $mark_span; pointer $((px - cx)) $((py - cy)); round ${took}s"
     took=$(awk -v a="$from" -v b="$(since_start)" 'BEGIN { print b - a }')
   done
 }
-
 
 # The Aurin gate: T steps through what is near until J jumps (J acts only on a gate); the gate
 # leads into hyperspace, whose sky and the HUD show.
@@ -1192,23 +1298,50 @@ die_and_restart() {
 }
 
 # Beside the carrier after the launch: Y four times (past the wingman and the Heron pair) targets
-# the carrier, B asks to dock; its tractor beam draws the craft in until it docks, seen through
-# the camera that looks back over the tail (F3).
+# the carrier, B asks to dock; its tractor beam draws the craft in until it docks. N's camera
+# sequence (the HUD hidden, black bars above and below the picture) shows the craft from outside
+# as it closes in on the carrier: N is pressed again whenever a sequence has ended, and the last
+# picture of a sequence before the craft is aboard is kept (the README's docking picture).
 dock_with_carrier() {
-  local before
+  local before seen=0
   before=$(count_lines "Event dock: ")
   press_times y 4
   dump dock-target
   press b
-  # F3: the camera over the tail looking back, towards the carrier behind the launched craft.
-  # The beam: the craft drawn in, kept (the README's docking picture) once the target's panel
-  # shows the carrier close by, before the craft is aboard.
-  press F3
-  sleep 8
-  dump docking
-  wait_for_line 180 "Event dock: " "$before"
-  wait_for 30 "the HUD after docking" hud_shown docked
-  note "B docked the craft in the carrier"
+  docked() { [ "$(count_lines "Event dock: ")" -gt "$before" ]; }
+  # The black bar of the camera sequence: the bottom eighth of the window dark (the HUD's panels
+  # lie there in flight).
+  sequence_shown() {
+    local bar
+    quick_dump dock-now
+    read -r bar _ < <(region_in_window dock-now 0 $((win_h * 7 / 8)) "$win_w" $((win_h / 8)))
+    below "$bar" 2
+  }
+  local end=$((SECONDS + 180))
+  until docked; do
+    [ $SECONDS -lt $end ] || fail "timed out after 180s waiting for the craft to dock"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the craft to dock"
+    if sequence_shown; then
+      docked && break
+      cp "$work/dumps/dock-now.xwd" "$work/dumps/docking.xwd"
+      seen=1
+    else
+      docked && break
+      # A sequence once started shows within a few frames.
+      press n
+      within 10 sequence_shown || true
+    fi
+  done
+  [ $seen -eq 1 ] || fail "N's camera sequence was not seen while the craft was drawn in"
+  "$probe" png "$work/dumps/docking.xwd" "$shots/docking.png"
+  # A sequence that outlasts the docking keeps the HUD hidden (it follows the craft aboard): F1,
+  # the flight's own camera, ends it (and F1 again keeps the camera as it was).
+  if ! within 15 hud_shown docked; then
+    note "the HUD stayed hidden after docking; F1 twice"
+    press_times F1 2
+    wait_for 60 "the HUD after docking (F1 after the camera sequence)" hud_shown docked
+  fi
+  note "B docked the craft in the carrier (N's camera sequence seen)"
 }
 
 # F11: the in-game menu (its grey backdrop beside the buttons).

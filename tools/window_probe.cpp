@@ -14,13 +14,15 @@
 //                                                   degrees of it, the brightest channel at
 //                                                   least 96 (a dark sky's tint does not count)
 //                                                   and at least 40 % saturation
-//   window_probe mark DUMP x y w h RRGGBB           "X Y N": the middle of the region's marks
-//                                                   of that hue (within 8 degrees, at least
-//                                                   70 % saturation): its pixels but those
-//                                                   of lines of text and of specks (the
+//   window_probe mark DUMP x y w h RRGGBB [MOST]    "X Y N SPAN": the middle of the region's
+//                                                   marks of that hue (within 8 degrees, at
+//                                                   least 70 % saturation): its pixels but
+//                                                   those of lines of text, of specks and of
+//                                                   shapes over MOST pixels wide or high (the
 //                                                   HUD's brackets and arrows, not its labels
-//                                                   and messages), and their number
-//                                                   ("-1 -1 0" when none)
+//                                                   and messages, nor trails and flashes),
+//                                                   their number and the larger side of the
+//                                                   box round them ("-1 -1 0 0" when none)
 //   window_probe span DUMP x y w h LUMA             "FIRST LAST": the first and last column of
 //                                                   the region holding a pixel of at least that
 //                                                   luma (-1 -1 when none)
@@ -207,7 +209,7 @@ void PrintTint(assets::Image8& image, const Region& r, const std::string& hue) {
 // their number.
 constexpr long kLeastMarkPixels = 8;  // fewer: a speck (a star's or crosshair's edge)
 
-void PrintMark(assets::Image8& image, const Region& r, const std::string& hue) {
+void PrintMark(assets::Image8& image, const Region& r, const std::string& hue, int most) {
   // The HUD draws its marks in pure colours: a narrow hue, richly saturated (not the orange of
   // engine glows and trails beside a red).
   const auto tinted = HueTest(hue, 8.0, 0.7);
@@ -274,17 +276,23 @@ void PrintMark(assets::Image8& image, const Region& r, const std::string& hue) {
   }
   double sx = 0, sy = 0;
   long count = 0;
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     const Line& line = lines[std::size_t(root(int(i)))];
     if (line.shapes >= 3 && line.x1 - line.x0 + 1 > 3 * (line.y1 - line.y0 + 1)) continue;
-    if (shapes[i].count < kLeastMarkPixels) continue;
-    sx += shapes[i].sx, sy += shapes[i].sy, count += shapes[i].count;
+    const Shape& shape = shapes[i];
+    if (shape.count < kLeastMarkPixels) continue;
+    if (most > 0 && std::max(shape.x1 - shape.x0, shape.y1 - shape.y0) >= most) continue;
+    sx += shape.sx, sy += shape.sy, count += shape.count;
+    x0 = std::min(x0, shape.x0), y0 = std::min(y0, shape.y0);
+    x1 = std::max(x1, shape.x1), y1 = std::max(y1, shape.y1);
   }
   if (count == 0) {
-    std::printf("-1 -1 0\n");
+    std::printf("-1 -1 0 0\n");
     return;
   }
-  std::printf("%ld %ld %ld\n", std::lround(sx / count), std::lround(sy / count), count);
+  std::printf("%ld %ld %ld %d\n", std::lround(sx / count), std::lround(sy / count), count,
+              std::max(x1 - x0, y1 - y0) + 1);
 }
 
 void PrintSpan(assets::Image8& image, const Region& r, int threshold) {
@@ -422,9 +430,9 @@ int Run(int argc, char** argv) {
   } else if (command == "tint" && n == 6) {
     assets::Image8 image = ReadDump(a[0]);
     PrintTint(image, ReadRegion(a + 1, image), a[5]);
-  } else if (command == "mark" && n == 6) {
+  } else if (command == "mark" && (n == 6 || n == 7)) {
     assets::Image8 image = ReadDump(a[0]);
-    PrintMark(image, ReadRegion(a + 1, image), a[5]);
+    PrintMark(image, ReadRegion(a + 1, image), a[5], n == 7 ? std::atoi(a[6]) : 0);
   } else if (command == "span" && n == 6) {
     assets::Image8 image = ReadDump(a[0]);
     PrintSpan(image, ReadRegion(a + 1, image), std::atoi(a[5]));
@@ -444,8 +452,8 @@ int Run(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
-                 "tint DUMP x y w h r|g|b|RRGGBB | mark DUMP x y w h RRGGBB | span DUMP x y w h "
-                 "LUMA | diff DUMP1 DUMP2 x y w h | "
+                 "tint DUMP x y w h r|g|b|RRGGBB | mark DUMP x y w h RRGGBB [MOST] | "
+                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
                  "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
                  argv[0]);
     return 2;
