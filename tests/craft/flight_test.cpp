@@ -57,7 +57,7 @@ TEST_F(CraftFlightTest, AHeldTurnTurnsAlikeAtEveryFrameStep) {
       EXPECT_GT(std::fabs(turned), 1.0f);
       if (reference == 0.0f) reference = turned;
       EXPECT_NEAR(turned, reference, std::fabs(reference) * 0.02f);
-      delete craft;
+      world->Clear();  // the craft with its parts
     }
   }
 }
