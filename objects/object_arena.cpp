@@ -8,14 +8,15 @@
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define OV_ARENA_POISONS 1
+#define OV_ARENA_SANITIZED 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__)
-#define OV_ARENA_POISONS 1
+#define OV_ARENA_SANITIZED 1
 #endif
-#if defined(OV_ARENA_POISONS)
+#if defined(OV_ARENA_SANITIZED)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace object_arena {
@@ -63,11 +64,17 @@ void* Allocate(std::size_t bytes) {
     if (static_cast<std::size_t>(arena.end - arena.next) < size) {
       arena.next = static_cast<char*>(plat::HugePageMemory()->allocate(kStretchBytes, kLine));
       arena.end = arena.next + kStretchBytes;
+#if defined(OV_ARENA_SANITIZED)
+      // The leak checker reads the objects for the blocks they own (it reads only the heap and
+      // the regions named to it); what no object holds yet stays unreadable.
+      __lsan_register_root_region(arena.next, kStretchBytes);
+      ASAN_POISON_MEMORY_REGION(arena.next, kStretchBytes);
+#endif
     }
     block = arena.next;
     arena.next += size;
   }
-#if defined(OV_ARENA_POISONS)
+#if defined(OV_ARENA_SANITIZED)
   ASAN_UNPOISON_MEMORY_REGION(block, bytes);
 #endif
   return block;
@@ -81,7 +88,7 @@ void Free(void* block, std::size_t bytes) noexcept {
   }
   TheArena().freed[Lines(bytes)].push_back(block);
   // A freed object stays unreadable to the address sanitizer until its block is used again.
-#if defined(OV_ARENA_POISONS)
+#if defined(OV_ARENA_SANITIZED)
   ASAN_POISON_MEMORY_REGION(block, bytes);
 #endif
 }

@@ -53,15 +53,19 @@ class LayoutEquivalenceTest : public WorldTest {
     std::vector<Craft*> gunships, fighters;
     for (int i = 0; i < 24; ++i) {
       auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
-      craft->SetPosition(Position::FromDoubles(place(random), place(random), place(random)));
-      craft->SetVelocity(Vector(speed(random), speed(random), speed(random)));
+      // One draw a statement: the order of a call's arguments is the compiler's.
+      const double x = place(random), y = place(random), z = place(random);
+      craft->SetPosition(Position::FromDoubles(x, y, z));
+      const float vx = speed(random), vy = speed(random), vz = speed(random);
+      craft->SetVelocity(Vector(vx, vy, vz));
       craft->JoinDimension(world);
       gunships.push_back(craft);
     }
     for (int i = 0; i < 16; ++i) {
       auto* craft = new Craft("fighter", "config=crafts.benchfighter", nullptr);
       // In a column along the guns' axis: each fighter's shots meet the ones ahead.
-      craft->SetPosition(Position::FromDoubles(near(random), near(random), 60.0 * i));
+      const double x = near(random), y = near(random);
+      craft->SetPosition(Position::FromDoubles(x, y, 60.0 * i));
       craft->JoinDimension(world);
       craft->battleStations = true;
       fighters.push_back(craft);
@@ -110,8 +114,8 @@ class LayoutEquivalenceTest : public WorldTest {
 };
 
 // The figures of the battle after 150 frames, as the build before the objects' own memory gave.
-constexpr Outcome kRecorded{138, 19, -69844.816509880984, 201.99886951773931, 116799.85882568359,
-                            8736};
+constexpr Outcome kRecorded{138,  20, -110759.75424701124, 197.08256030074824, 116799.43475341797,
+                            24906};
 
 TEST_F(LayoutEquivalenceTest, ABattleEndsAlikeWhereverItsObjectsLie) {
   struct Case {
