@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "object/zobject.h"
-#include "objects/object_arena.h"
 #include "platform/math/math.h"
 
 class WorldObject;
@@ -30,11 +29,6 @@ class ModelObject : public zObject {
   static ModelObject* Build(const char* subName, ModelObject* parentModel, Vector& axisPosition,
                             Vector& axisDirection);
   ~ModelObject() override;
-  // Beside the world object it belongs to, which a frame reads with it.
-  static void* operator new(std::size_t bytes) { return object_arena::Allocate(bytes); }
-  static void operator delete(void* object, std::size_t bytes) {
-    object_arena::Free(object, bytes);
-  }
 
   void Save(NamedList<String>& list) override;
   void Load(const String&, const String*, zObject**, std::int32_t) override {}

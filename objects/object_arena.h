@@ -1,11 +1,11 @@
-// The memory of the world's objects (every kind built on the world object: crafts, their
-// devices and cameras, shots, lights ...) and of their models. A world's frame walks through
-// thousands of them, each with its devices; from the shared heap they lie scattered among the
-// strings and blocks that made them, and after other objects came and went, wherever freed memory
-// was. Here they lie in stretches of their own, in 2 MB pages, in the order they were made: a
-// craft's devices and cameras beside it, a rock's model beside the rock, the next craft after it; a
-// freed object's block serves the next object of its size. A frame reads along a few stretches
-// instead of all over the heap.
+// The memory of crafts and their devices (shield generators, targeting computers, engines and
+// the other components, turrets and mounted crafts). A world's frame walks through thousands of
+// them; from the shared heap they lie scattered among the strings and blocks that made them, and
+// after other objects came and went, wherever freed memory was. Here they lie in stretches of
+// their own, in 2 MB pages, in the order they were made: a craft's devices and turrets beside it,
+// the next craft after it; a freed object's block serves the next object of its size. A frame
+// reads along a few stretches instead of all over the heap. (Plain objects such as rocks gained
+// nothing from it: they stay on the heap beside the models and records made with them.)
 #pragma once
 
 #include <cstddef>

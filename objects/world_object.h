@@ -13,7 +13,6 @@
 #include "core/string.h"
 #include "engine/ports/object_handle.h"
 #include "engine/ports/objects.h"
-#include "objects/object_arena.h"
 #include "platform/math/math.h"
 #include "world/placement_epoch.h"
 
@@ -43,11 +42,6 @@ class WorldObject : public WorldObjectPort {
   ~WorldObject() override;
   WorldObject(const WorldObject&) = delete;
   WorldObject& operator=(const WorldObject&) = delete;
-  // Every world object, of whatever kind, lies in the objects' own memory.
-  static void* operator new(std::size_t bytes) { return object_arena::Allocate(bytes); }
-  static void operator delete(void* object, std::size_t bytes) {
-    object_arena::Free(object, bytes);
-  }
 
   // The defaults every object starts from (type code 1, active).
   void ResetFields();

@@ -37,12 +37,14 @@ class LayoutEquivalenceTest : public WorldTest {
   void Churn() {
     std::vector<WorldObject*> made;
     for (int i = 0; i < 40; ++i) {
-      made.push_back(
-          new Craft("churn", i % 2 ? "config=crafts.gunship" : "config=crafts.armed", nullptr));
-      made.push_back(new WorldObject());
+      auto* craft =
+          new Craft("churn", i % 2 ? "config=crafts.gunship" : "config=crafts.armed", nullptr);
+      craft->JoinDimension(world);
+      made.push_back(craft);
     }
     std::shuffle(made.begin(), made.end(), std::mt19937(5));
-    for (WorldObject* object : made) delete object;
+    for (WorldObject* object : made) object->RemoveFromWorld(false);
+    world->LateUpdate(0.02f);
   }
 
   Outcome RunBattle(int frames) {
@@ -129,7 +131,9 @@ TEST_F(LayoutEquivalenceTest, ABattleEndsAlikeWhereverItsObjectsLie) {
       TearDown();
       SetUp();
       Churn();
-      plat::Srand(1);
+      // What the removals left (their parts) goes with the world.
+      TearDown();
+      SetUp();
     }
     const Outcome out = RunBattle(150);
     EXPECT_EQ(out.objects, kRecorded.objects);
