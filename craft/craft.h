@@ -17,6 +17,7 @@
 #include "craft/name_label.h"
 #include "engine/ports/crafts.h"
 #include "engine/ports/object_handle.h"
+#include "objects/object_arena.h"
 #include "objects/world_object.h"
 
 class CargoBay;
@@ -59,6 +60,11 @@ class Craft : public WorldObject, public CraftPort {
   // configuration gives none.
   Craft(const char* name, const char* configText, ModelObject* model);
   ~Craft() override;
+  // Crafts and their devices lie in memory of their own (objects/object_arena.h).
+  static void* operator new(std::size_t bytes) { return object_arena::Allocate(bytes); }
+  static void operator delete(void* object, std::size_t bytes) {
+    object_arena::Free(object, bytes);
+  }
 
   // ---- The record's own operations ---------------------------------------------------------
   // Burns fuel of kind 1 (hydrogen) or 2 (dilithium); false for another kind or too little.

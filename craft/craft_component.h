@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "objects/object_arena.h"
 #include "objects/world_object.h"
 
 class Craft;
@@ -38,6 +39,11 @@ class CraftComponent : public WorldObject {
   // A component from a name and a one-line configuration, with collisions off.
   CraftComponent(const char* name, const char* configText);
   ~CraftComponent() override;
+  // Crafts and their devices lie in memory of their own (objects/object_arena.h).
+  static void* operator new(std::size_t bytes) { return object_arena::Allocate(bytes); }
+  static void operator delete(void* object, std::size_t bytes) {
+    object_arena::Free(object, bytes);
+  }
 
   // Adopts the owner's world (nothing without an owner).
   virtual void AdoptOwnerScene();

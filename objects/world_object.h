@@ -313,14 +313,17 @@ class WorldObject : public WorldObjectPort {
   float countdown_ = 0.0f;
   float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;
+  // Up to the turn delta, what the update of an object that stands still reads (its place and
+  // axes come after): such an object of a world (a camera, a rock) costs two lines besides its
+  // table fields.
+  std::vector<ScriptThread*> scripts_;
+  std::vector<Animator*> controllers_;
   Vector velocity_;
   float speed_ = 0.001f;
   float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
   Rotation ddelta_;
   Rotation direction_;
   Vector right_, up_, forward_;
-  std::vector<ScriptThread*> scripts_;
-  std::vector<Animator*> controllers_;
   Position position_;
   mutable Position cachedWorldPosition_;
   float radius_ = 0.0f;

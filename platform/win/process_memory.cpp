@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <new>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
@@ -24,7 +28,46 @@ constexpr std::size_t kHugeStretchBlock = 30u * 1024 * 1024;
 constexpr int kHugeStretchBlocks = 4;
 constexpr std::uintptr_t kHugePage = 2u * 1024 * 1024;
 
+#if defined(__linux__)
+std::size_t WholeHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+
+class HugePageResource : public std::pmr::memory_resource {
+ protected:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    if (alignment > kHugePage) throw std::bad_alloc();
+    // Mapped one huge page longer, then trimmed to start on a huge-page boundary.
+    const std::size_t size = WholeHugePages(bytes);
+    void* mapped =
+        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (at + kHugePage - 1) & ~(kHugePage - 1);
+    if (start > at) munmap(mapped, start - at);
+    const std::uintptr_t tail = at + size + kHugePage - (start + size);
+    if (tail > 0) munmap(reinterpret_cast<void*>(start + size), tail);
+    madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
+  }
+  void do_deallocate(void* block, std::size_t bytes, std::size_t) override {
+    munmap(block, WholeHugePages(bytes));
+  }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+};
+#endif
+
 }  // namespace
+
+std::pmr::memory_resource* HugePageMemory() {
+#if defined(__linux__)
+  // Never destroyed: blocks may be freed while the process ends.
+  static auto* memory = new HugePageResource();
+  return memory;
+#else
+  return std::pmr::new_delete_resource();
+#endif
+}
 
 void KeepFreedMemory() {
 #if defined(__GLIBC__)

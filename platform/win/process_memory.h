@@ -1,6 +1,8 @@
 // How the process takes memory from the system and keeps what it frees.
 #pragma once
 
+#include <memory_resource>
+
 namespace plat {
 
 // Loading decodes tens of megabytes of pictures (the GL driver copies them once more), and each
@@ -10,5 +12,11 @@ namespace plat {
 // offers them (one fault for 512 small pages). Call once, first thing in main; later calls do
 // nothing.
 void KeepFreedMemory();
+
+// Memory in stretches of 2 MB pages where the system offers them (each stretch a whole number of
+// them): for blocks that a frame walks through by the thousand, such as the world's objects, so
+// that they take a few entries of the processor's page tables instead of one per 4 KB. A freed
+// stretch goes back to the system. Lives as long as the process.
+std::pmr::memory_resource* HugePageMemory();
 
 }  // namespace plat

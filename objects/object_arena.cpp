@@ -1,0 +1,96 @@
+#include "objects/object_arena.h"
+
+#include <array>
+#include <new>
+#include <vector>
+
+#include "platform/win/process_memory.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OV_ARENA_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define OV_ARENA_SANITIZED 1
+#endif
+#if defined(OV_ARENA_SANITIZED)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace object_arena {
+
+namespace {
+
+// Blocks are whole cache lines and start on one: an object's fields share as few lines as they
+// can. Each size has blocks of exactly its lines (not the next power of two): objects of one
+// size then spread over all the sets of the caches instead of a few.
+constexpr std::size_t kLine = 64;
+// Objects up to this size come from the arena (a craft is under 2 KB).
+constexpr std::size_t kLargestBlock = 4096;
+constexpr std::size_t kStretchBytes = 2u * 1024 * 1024;
+
+struct Arena {
+  // The unused rest of the newest stretch.
+  char* next = nullptr;
+  char* end = nullptr;
+  // The freed blocks of each size in lines, the last freed first used again.
+  std::array<std::vector<void*>, kLargestBlock / kLine + 1> freed;
+};
+
+Arena& TheArena() {
+  // Never destroyed: objects may be deleted while the process ends. The stretches are never
+  // given back; their freed blocks serve the next objects of their size.
+  static auto* arena = new Arena();
+  return *arena;
+}
+
+std::size_t Lines(std::size_t bytes) { return (bytes + kLine - 1) / kLine; }
+
+}  // namespace
+
+void* Allocate(std::size_t bytes) {
+  if (bytes > kLargestBlock) return ::operator new(bytes);
+  Arena& arena = TheArena();
+  const std::size_t lines = Lines(bytes);
+  std::vector<void*>& freed = arena.freed[lines];
+  void* block = nullptr;
+  if (!freed.empty()) {
+    block = freed.back();
+    freed.pop_back();
+  } else {
+    const std::size_t size = lines * kLine;
+    if (static_cast<std::size_t>(arena.end - arena.next) < size) {
+      arena.next = static_cast<char*>(plat::HugePageMemory()->allocate(kStretchBytes, kLine));
+      arena.end = arena.next + kStretchBytes;
+#if defined(OV_ARENA_SANITIZED)
+      // The leak checker reads the objects for the blocks they own (it reads only the heap and
+      // the regions named to it); what no object holds yet stays unreadable.
+      __lsan_register_root_region(arena.next, kStretchBytes);
+      ASAN_POISON_MEMORY_REGION(arena.next, kStretchBytes);
+#endif
+    }
+    block = arena.next;
+    arena.next += size;
+  }
+#if defined(OV_ARENA_SANITIZED)
+  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#endif
+  return block;
+}
+
+void Free(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (bytes > kLargestBlock) {
+    ::operator delete(block);
+    return;
+  }
+  TheArena().freed[Lines(bytes)].push_back(block);
+  // A freed object stays unreadable to the address sanitizer until its block is used again.
+#if defined(OV_ARENA_SANITIZED)
+  ASAN_POISON_MEMORY_REGION(block, bytes);
+#endif
+}
+
+}  // namespace object_arena

@@ -1,0 +1,94 @@
+// The objects' own memory: blocks that never overlap and keep what is written in them while
+// others come and go, freed blocks used again, objects of one size made one after another lying
+// one after another, each on its own cache lines, objects larger than its blocks taken from the
+// heap, and the huge-page stretches under it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "objects/object_arena.h"
+#include "platform/win/process_memory.h"
+
+namespace {
+
+struct Block {
+  unsigned char* at;
+  std::size_t bytes;
+  unsigned char mark;
+};
+
+bool Intact(const Block& block) {
+  return std::all_of(block.at, block.at + block.bytes,
+                     [&](unsigned char c) { return c == block.mark; });
+}
+
+Block Make(std::size_t bytes, unsigned char mark) {
+  auto* at = static_cast<unsigned char*>(object_arena::Allocate(bytes));
+  std::memset(at, mark, bytes);
+  return {at, bytes, mark};
+}
+
+TEST(ObjectArenaTest, BlocksKeepTheirContentsWhileOthersComeAndGo) {
+  std::mt19937 random(9);
+  // Sizes of world objects and of crafts, one past the arena's blocks.
+  const std::size_t sizes[] = {832, 872, 896, 920, 1656, 24, 4096, 4097, 9000};
+  std::vector<Block> live;
+  unsigned char mark = 1;
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i < 300; ++i) live.push_back(Make(sizes[random() % std::size(sizes)], mark++));
+    std::shuffle(live.begin(), live.end(), random);
+    for (std::size_t i = 0; i < live.size() / 2; ++i) {
+      ASSERT_TRUE(Intact(live.back()));
+      object_arena::Free(live.back().at, live.back().bytes);
+      live.pop_back();
+    }
+  }
+  for (const Block& block : live) {
+    ASSERT_TRUE(Intact(block));
+    if (block.bytes <= 4096) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.at) % 64, 0u);
+    }
+    object_arena::Free(block.at, block.bytes);
+  }
+  object_arena::Free(nullptr, 832);
+}
+
+TEST(ObjectArenaTest, AFreedBlockServesTheNextObjectOfItsSize) {
+  void* first = object_arena::Allocate(1656);
+  object_arena::Free(first, 1656);
+  void* second = object_arena::Allocate(1656);
+  EXPECT_EQ(second, first);
+  object_arena::Free(second, 1656);
+}
+
+TEST(ObjectArenaTest, ObjectsMadeOneAfterAnotherLieOneAfterAnother) {
+  // A size no other test here uses: the blocks come fresh from the stretches.
+  constexpr std::size_t kBytes = 2500;
+  std::vector<std::uintptr_t> at;
+  for (int i = 0; i < 200; ++i) {
+    at.push_back(reinterpret_cast<std::uintptr_t>(object_arena::Allocate(kBytes)));
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+  // A block's lines apart, but where a new stretch begins.
+  const auto adjacent = std::count_if(
+      at.begin() + 1, at.end(), [&](const std::uintptr_t& a) { return a - (&a)[-1] == 40 * 64; });
+  EXPECT_GE(adjacent, 190);
+  for (std::uintptr_t a : at) object_arena::Free(reinterpret_cast<void*>(a), kBytes);
+}
+
+TEST(ObjectArenaTest, HugePageStretchesStartOnAHugePageAndGoBack) {
+  std::pmr::memory_resource* memory = plat::HugePageMemory();
+  for (std::size_t bytes : {std::size_t{1}, std::size_t{2u << 20}, std::size_t{(5u << 20) + 3}}) {
+    void* block = memory->allocate(bytes, 64);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2u << 20), 0u);
+    std::memset(block, 7, bytes);
+    memory->deallocate(block, bytes, 64);
+  }
+  EXPECT_TRUE(memory->is_equal(*plat::HugePageMemory()));
+}
+
+}  // namespace
