@@ -46,7 +46,7 @@ GameRun Play(const ScriptedPlay& play, int frames) {
 // The first mission as its radio lines teach it: New game; the launch; the Aurin gate approach
 // by Y and the autopilot; the raider scout by M (hostile craft only), U (the nearest) and the
 // missiles (2, SPACE held); the way home by Y to Vessen Prime and the autopilot, to high orbit
-// beside the Vigilant; there four presses of Y target the Vigilant (the crafts about at that
+// beside the Vigilant; there five presses of Y target the Vigilant (the crafts about at that
 // moment decide how many) and B asks to come aboard: its tractor arm draws the craft in and it
 // docks, which ends the mission, and the second mission loads with its first objectives. Each
 // objective completes after the one before.
@@ -61,7 +61,7 @@ TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
   // Time at its normal pace for the docking (F7), however the battle stations between the F8
   // presses left it.
   play.Key(kF7).Wait(200);
-  for (int press = 0; press < 4; ++press) play.Key(kY).Wait(200);
+  for (int press = 0; press < 5; ++press) play.Key(kY).Wait(200);
   play.Key(kB).Wait(25000);
   const GameRun run = Play(play, play.Now() / 20);
   ExpectCleanRunWithLinesInOrder(
