@@ -37,7 +37,8 @@ class Weapon;
 struct AIPath;
 struct PathSteering;
 
-class Craft : public WorldObject, public CraftPort {
+// Crafts and their devices lie in memory of their own (objects/object_arena.h).
+class Craft : public WorldObject, public CraftPort, public object_arena::Placed {
  public:
   // Numbered messages a craft takes itself.
   static constexpr std::int32_t kFireGroup = 100101;
@@ -60,11 +61,6 @@ class Craft : public WorldObject, public CraftPort {
   // configuration gives none.
   Craft(const char* name, const char* configText, ModelObject* model);
   ~Craft() override;
-  // Crafts and their devices lie in memory of their own (objects/object_arena.h).
-  static void* operator new(std::size_t bytes) { return object_arena::Allocate(bytes); }
-  static void operator delete(void* object, std::size_t bytes) {
-    object_arena::Free(object, bytes);
-  }
 
   // ---- The record's own operations ---------------------------------------------------------
   // Burns fuel of kind 1 (hydrogen) or 2 (dilithium); false for another kind or too little.

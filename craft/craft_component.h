@@ -15,7 +15,8 @@ inline bool IsComponent(const zObject* object) {
   return object && object->GetTypeCode() >= 1100 && object->GetTypeCode() <= 1107;
 }
 
-class CraftComponent : public WorldObject {
+// Crafts and their devices lie in memory of their own (objects/object_arena.h).
+class CraftComponent : public WorldObject, public object_arena::Placed {
  public:
   // Type codes of the family.
   static constexpr std::int32_t kTypeComponent = 1100;
@@ -39,11 +40,6 @@ class CraftComponent : public WorldObject {
   // A component from a name and a one-line configuration, with collisions off.
   CraftComponent(const char* name, const char* configText);
   ~CraftComponent() override;
-  // Crafts and their devices lie in memory of their own (objects/object_arena.h).
-  static void* operator new(std::size_t bytes) { return object_arena::Allocate(bytes); }
-  static void operator delete(void* object, std::size_t bytes) {
-    object_arena::Free(object, bytes);
-  }
 
   // Adopts the owner's world (nothing without an owner).
   virtual void AdoptOwnerScene();

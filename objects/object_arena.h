@@ -18,4 +18,10 @@ void* Allocate(std::size_t bytes);
 // Gives back a block that Allocate gave for that many bytes.
 void Free(void* block, std::size_t bytes) noexcept;
 
+// A class deriving from this has its objects (and those of its own derived classes) made here.
+struct Placed {
+  static void* operator new(std::size_t bytes) { return Allocate(bytes); }
+  static void operator delete(void* object, std::size_t bytes) { Free(object, bytes); }
+};
+
 }  // namespace object_arena

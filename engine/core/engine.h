@@ -446,10 +446,10 @@ class Engine : public zObject {
   String deathCause;
 
  private:
-  // A label's name line and, with details, its distance line and shield and hull bars, from
-  // the label position (pixels).
+  // A label's name line and, with its distance text (null: no details), its distance line and
+  // shield and hull bars, from the label position (pixels).
   void DrawLabelLines(float x, float y, WorldObjectPort& object, FontPort& font, const Color& color,
-                      bool details);
+                      const String* distance);
   // The static over the HUD's speaker picture, stronger the more the speaker is damaged.
   void DrawSpeakerStatic();
   // The first top-level window or direct child of one (or child of parent) that matches.

@@ -246,13 +246,12 @@ void Engine::DrawHud(WorldObjectPort* object, FontPort* font, RenderMaterial* co
     y = screenHeightF - fontHeight - 5.0f;
   }
   // The label's box as drawn: the name and the distance lines, then up to two bars.
-  const float width = std::max(
-      {font->GetTextWidth(object->GetFullName(), 1.0f),
-       font->GetTextWidth(FormatLabelDistance(LabelDistance(*object, playerCraft)).GetText(), 1.0f),
-       kBarWidth});
+  const String distance = FormatLabelDistance(LabelDistance(*object, playerCraft));
+  const float width = std::max({font->GetTextWidth(object->GetFullName(), 1.0f),
+                                font->GetTextWidth(distance.GetText(), 1.0f), kBarWidth});
   const float height = 2.0f * (fontHeight + 4.0f) + 2.0f * kBarHeight;
   y = KeepLabelOffWindows(windows, x + 2.0f, y + 5.0f, width, height, screenHeightF) - 5.0f;
-  DrawLabelLines(x, y, *object, *font, color, true);
+  DrawLabelLines(x, y, *object, *font, color, &distance);
 }
 
 void Engine::DrawObjectLabels(float anchorX, float anchorY, float labelX, float labelY, float,
@@ -267,20 +266,20 @@ void Engine::DrawObjectLabels(float anchorX, float anchorY, float labelX, float 
                               Vector2D(kCornerPixels, kCornerPixels), 0.0f, i);
     }
   }
-  if (font) DrawLabelLines(labelX, labelY, *object, *font, color, details);
+  if (!font) return;
+  const String distance = details ? FormatLabelDistance(LabelDistance(*object, playerCraft)) : "";
+  DrawLabelLines(labelX, labelY, *object, *font, color, details ? &distance : nullptr);
 }
 
 void Engine::DrawLabelLines(float x, float y, WorldObjectPort& object, FontPort& font,
-                            const Color& color, bool details) {
+                            const Color& color, const String* distance) {
   const float fontHeight = static_cast<float>(font.GetHeight());
   const auto left = static_cast<int>(x + 2.0f);
   font.Print(left, static_cast<int>(y + 5.0f), 1.0f, color, object.GetFullName(), 0.0f, 0, -999);
-  if (!details) return;
+  if (!distance) return;
 
-  const float distance = LabelDistance(object, playerCraft);
   float line = 5.0f + fontHeight + 4.0f;
-  font.Print(left, static_cast<int>(y + line), 1.0f, kGreen,
-             FormatLabelDistance(distance).GetText(), 0.0f, 0, -999);
+  font.Print(left, static_cast<int>(y + line), 1.0f, kGreen, distance->GetText(), 0.0f, 0, -999);
   line += fontHeight + 4.0f;
 
   // A bar with a background; a maximum of 0 (or below) has no bar at all.
