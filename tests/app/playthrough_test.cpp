@@ -14,7 +14,7 @@
 namespace {
 
 // DirectInput scan codes of the keys a player presses.
-constexpr int kP = 25, kY = 21, kU = 22, kM = 50, kK = 37, kB = 48, kTwo = 3, kSpace = 57,
+constexpr int kP = 25, kT = 20, kY = 21, kU = 22, kM = 50, kK = 37, kB = 48, kTwo = 3, kSpace = 57,
               kLeftAlt = 56, kF7 = 65, kF8 = 66;
 
 // Centres of the main menu's New game button and of the death menu's Restart (the menus stand
@@ -35,10 +35,11 @@ void CruiseToTarget(ScriptedPlay& play, int presses) {
   play.Key(kP).Wait(200).Key(kF8).Wait(2500).Key(kF8);
 }
 
-GameRun Play(const ScriptedPlay& play, int frames) {
+GameRun Play(const ScriptedPlay& play, int frames, int seed = 1) {
   const auto file = play.Write();
-  const GameRun run = RunGame("", "--headless --fixed-step 20 --seed 1 --input-script \"" +
-                                      file.string() + "\" --frames " + std::to_string(frames));
+  const GameRun run = RunGame("", "--headless --fixed-step 20 --seed " + std::to_string(seed) +
+                                      " --input-script \"" + file.string() + "\" --frames " +
+                                      std::to_string(frames));
   std::filesystem::remove(file);
   return run;
 }
@@ -46,10 +47,13 @@ GameRun Play(const ScriptedPlay& play, int frames) {
 // The first mission as its radio lines teach it: New game; the launch; the Aurin gate approach
 // by Y and the autopilot; the raider scout by M (hostile craft only), U (the nearest) and the
 // missiles (2, SPACE held); the way home by Y to Vessen Prime and the autopilot, to high orbit
-// beside the Vigilant; there five presses of Y target the Vigilant (the crafts about at that
-// moment decide how many) and B asks to come aboard: its tractor arm draws the craft in and it
-// docks, which ends the mission, and the second mission loads with its first objectives. Each
-// objective completes after the one before.
+// beside the Vigilant; there two presses of T target the Vigilant and B asks to come aboard: its
+// tractor arm draws the craft in and it docks, which ends the mission, and the second mission
+// loads with its first objectives. Each objective completes after the one before.
+// T steps forwards from the target, Vessen Prime, through the star system's own objects that the
+// craft sees: Vessen Major, then the Vigilant. Y would step backwards through the crafts that
+// came later (wingman, patrols), whose number at that moment varies with the fight's course.
+// The same keys play it on several seeds: none may hang on one course of the fight.
 TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
   ScriptedPlay play(2000);
   play.MoveTo(kMenuX, kNewGameY).Click().Wait(7500);
@@ -61,22 +65,26 @@ TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
   // Time at its normal pace for the docking (F7), however the battle stations between the F8
   // presses left it.
   play.Key(kF7).Wait(200);
-  for (int press = 0; press < 5; ++press) play.Key(kY).Wait(200);
+  play.Key(kT).Wait(200).Key(kT).Wait(200);
   play.Key(kB).Wait(25000);
-  const GameRun run = Play(play, play.Now() / 20);
-  ExpectCleanRunWithLinesInOrder(
-      run,
-      {"Loading mission missions.demo1\n", "Event open: Patrol the Vessen system\n",
-       "Event complete: Clear the carrier's approach\n",
-       "Event open: Fly to the Aurin gate approach\n",
-       "Event complete: Fly to the Aurin gate approach\n", "Event open: Destroy the raider scout\n",
-       "Event complete: Destroy the raider scout\n", "Event complete: Patrol the Vessen system\n",
-       "Event open: Return to the carrier Vigilant\n",
-       "Event player_arrive: Return to the carrier Vigilant\n",
-       "Event dock: Return to the carrier Vigilant\n",
-       "Event complete: Return to the carrier Vigilant\n", "Loading mission missions.demo2\n",
-       "Event open: Escort the convoy Tenacity\n",
-       "Event open: Meet the convoy at the Belvas gate approach\n"});
+  for (const int seed : {1, 2, 3}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const GameRun run = Play(play, play.Now() / 20, seed);
+    ExpectCleanRunWithLinesInOrder(
+        run,
+        {"Loading mission missions.demo1\n", "Event open: Patrol the Vessen system\n",
+         "Event complete: Clear the carrier's approach\n",
+         "Event open: Fly to the Aurin gate approach\n",
+         "Event complete: Fly to the Aurin gate approach\n",
+         "Event open: Destroy the raider scout\n", "Event complete: Destroy the raider scout\n",
+         "Event complete: Patrol the Vessen system\n",
+         "Event open: Return to the carrier Vigilant\n",
+         "Event player_arrive: Return to the carrier Vigilant\n",
+         "Event dock: Return to the carrier Vigilant\n",
+         "Event complete: Return to the carrier Vigilant\n", "Loading mission missions.demo2\n",
+         "Event open: Escort the convoy Tenacity\n",
+         "Event open: Meet the convoy at the Belvas gate approach\n"});
+  }
 }
 
 // New game, the first lesson's flight to the scout; then the craft destroyed (left Alt+K), the

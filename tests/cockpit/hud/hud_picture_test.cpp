@@ -31,6 +31,7 @@
 #include "ui/widgets/image_widget.h"
 #include "ui/widgets/ui_widget.h"
 #include "world/dimension.h"
+#include "world/nav_point.h"
 
 namespace {
 
@@ -195,31 +196,46 @@ TEST_F(FlightHudPicture, ALongRadioLineWrapsInsideTheFrameWhichGrowsToShowEveryL
   EXPECT_EQ(outside, "");
 }
 
-// A nav beacon has a hull and no shield: the target window shows the hull's percentage and
-// neither shield rings nor shield percentages (no red "0%").
-TEST_F(FlightHudPicture, ANavBeaconInTheTargetWindowShowsItsHullAndNoShield) {
+// The star systems' markers and gates (a nav beacon, a jump gate, a hyperspace portal) have a
+// hull and no shield: the target window shows the hull's percentage and neither shield rings nor
+// shield percentages (no red "0%").
+TEST_F(FlightHudPicture, MarkersAndGatesInTheTargetWindowShowTheirHullAndNoShield) {
   Run(10);
-  WorldObject* beacon = AsWorld(CurrentDimension->FindObjectByName("nav1"));
-  ASSERT_NE(beacon, nullptr);
-  PlayerCraft->SetTarget(beacon, false);
-  Run(3);
-  ASSERT_EQ(TargetStatusPanel->GetShownObject(), beacon);
-  ShieldDisplay* display = TargetStatusPanel->GetShieldDisplay();
-  ASSERT_NE(display, nullptr);
-  EXPECT_TRUE(display->AreRingsHidden());
-  EXPECT_EQ(display->GetHullText(), "100%");
-  ASSERT_NE(display->GetIcon(), nullptr);
-  EXPECT_FLOAT_EQ(display->GetIcon()->GetColor().r, GetLevelColorGreen(1.0f).r);
-  // Nothing the display draws reads 0 %.
+  // A portal stands only in hyperspace: one is made here beside the player, as hyperspace
+  // makes its portals.
+  auto* portal = new JumpPoint("belvas", "x=0|y=0|z=0|fullname=Belvas|config=items.hspc_portal");
+  portal->SetPosition(PlayerCraft->GetPosition() + Position::FromDoubles(0.0, 0.0, 5000.0));
+  portal->JoinDimension(CurrentDimension);
+  struct Case {
+    const char* kind;
+    WorldObject* object;
+  };
+  const Case cases[] = {{"nav beacon", AsWorld(CurrentDimension->FindObjectByName("nav1"))},
+                        {"jump gate", AsWorld(CurrentDimension->FindObjectByName("jp1"))},
+                        {"hyperspace portal", portal}};
   auto* font = static_cast<Font*>(SmallFont);
   ASSERT_NE(font, nullptr);
   const std::map<RenderMaterial*, char> glyphs = GlyphsOf(*font);
-  std::string texts;
-  for (const Item& item : DrawnBy(*display)) {
-    const auto glyph = glyphs.find(item.material);
-    if (glyph != glyphs.end()) texts += glyph->second;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_NE(c.object, nullptr);
+    PlayerCraft->SetTarget(c.object, false);
+    Run(3);
+    ASSERT_EQ(TargetStatusPanel->GetShownObject(), c.object);
+    ShieldDisplay* display = TargetStatusPanel->GetShieldDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->AreRingsHidden());
+    EXPECT_EQ(display->GetHullText(), "100%");
+    ASSERT_NE(display->GetIcon(), nullptr);
+    EXPECT_FLOAT_EQ(display->GetIcon()->GetColor().r, GetLevelColorGreen(1.0f).r);
+    // Nothing the display draws reads 0 %.
+    std::string texts;
+    for (const Item& item : DrawnBy(*display)) {
+      const auto glyph = glyphs.find(item.material);
+      if (glyph != glyphs.end()) texts += glyph->second;
+    }
+    EXPECT_EQ(texts, "100%");
   }
-  EXPECT_EQ(texts, "100%");
 }
 
 // Every speaker of the demo campaign shows its own generated portrait (by side and role), a
