@@ -115,6 +115,12 @@ bool AIActionAttack::Update(AIMind* mind, float dt) {
     craft->SetTarget(nullptr, true);
     return true;
   }
+  if (leash_ > 0.0f && WorldUnitsBetween(craft->GetPosition(), leashPoint_).GetLength() > leash_) {
+    craft->SetTarget(nullptr, true);
+    ReportResultNumber(mind, 1.0);
+    FireFinishEvent(mind);
+    return true;
+  }
 
   float speedRatio = 0.0f;
   const Vector velocity = craft->GetVelocityRef();

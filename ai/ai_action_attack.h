@@ -1,7 +1,8 @@
 // The order to fight the craft's target: attack runs at an aim point with the guns firing when
 // the nose is on it, a break-away at full throttle, a turn about while sliding away with the
 // guns firing again, and a new run. Without a target it asks the craft's side for the nearest
-// hostile one. While the craft is suspended it only trades damage with its target.
+// hostile one. While the craft is suspended it only trades damage with its target. A leash, when
+// given, ends the chase of a target that draws the craft too far from the point it keeps.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,15 @@ class AIActionAttack : public AIAction {
   // Only the interruption is taken; nothing is passed on.
   void SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std::int32_t a,
                    std::int32_t b, std::int32_t c, std::int32_t d) override;
+
+  // Beyond the distance from the point the craft lets its target go and the order ends, with the
+  // result 1 and the finish event; 0 (the default): no leash.
+  void SetLeash(float distance, const Position& point) {
+    leash_ = distance;
+    leashPoint_ = point;
+  }
+  float GetLeash() const { return leash_; }
+  const Position& GetLeashPoint() const { return leashPoint_; }
 
   // How near an attack run comes before it breaks away: the craft's braking allowance plus the
   // two radii; without turn rate, agility, braking thrust, top speed or mass the radii alone.
@@ -71,6 +81,8 @@ class AIActionAttack : public AIAction {
   float runDistance_ = 0.0f;
   float breakOffDistance_ = 0.0f;
   float weaponReach_ = 0.0f;
+  float leash_ = 0.0f;
+  Position leashPoint_;
   std::unique_ptr<AIPath> path_;
   PathSteering steering_;
 };

@@ -96,10 +96,19 @@ void NewAreaPatrol(ScriptCallFrame& frame) {
             new AIActionAreaPatrol(centre->GetPosition(), FloatArg(frame, 1), FloatArg(frame, 2)));
 }
 
+// A first argument above 0 puts the order on a leash of that length from the object of the
+// second (else from where the script's craft is now).
 void NewAttack(ScriptCallFrame& frame) {
   if (!frame.world) return;
   frame.thread.RaiseOpenCount();
-  OpenOrder(frame, new AIActionAttack());
+  auto* attack = new AIActionAttack();
+  if (const float leash = FloatArg(frame, 0); leash > 0.0f) {
+    const std::int32_t handle = IntArg(frame, 1);
+    WorldObject* point = handle > 0 ? WorldObjectOf(frame, handle) : nullptr;
+    if (!point) point = AsWorld(frame.ownerCraft);
+    if (point) attack->SetLeash(leash, point->GetPosition());
+  }
+  OpenOrder(frame, attack);
 }
 
 // The craft of the first argument (a handle above 0), or null.

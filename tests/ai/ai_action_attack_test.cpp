@@ -1,6 +1,6 @@
 // The attack order stepped frame by frame: the start and the target search, the manoeuvre
-// states, the run distance, the aim, self-destruction, the suspended damage trade and the
-// interruption.
+// states, the run distance, the aim, self-destruction, the suspended damage trade, the leash and
+// the interruption.
 #include <functional>
 #include <vector>
 
@@ -212,6 +212,32 @@ TEST_F(AttackOrderTest, FindsTheNearestHostileAndStartsOnTheNextStep) {
   EXPECT_FALSE(order->IsStarted());
   Step(hunting);
   EXPECT_TRUE(order->IsStarted());
+}
+
+// A chase on a leash: once the craft is farther than the leash from its point the target is let
+// go and the order ends with the result 1; within it, or with no leash, the chase goes on
+// however far the target draws the craft.
+TEST_F(AttackOrderTest, ALeashEndsTheChaseFartherThanItFromItsPoint) {
+  struct Case {
+    float leash;
+    double craftAt;
+    bool ends;
+  };
+  const Case cases[] = {{0.0f, 900000, false}, {20000.0f, 19000, false}, {20000.0f, 21000, true}};
+  for (const Case& c : cases) {
+    Place(1000);
+    attack->SetLeash(c.leash, Position());
+    attack->SetResultVariable("leashed");
+    attacker->SetNumberOrAdd("leashed", 0.0);
+    Step(mind);
+    // The target runs off, the craft after it.
+    attacker->SetPosition(Position::FromDoubles(c.craftAt, 0, 0));
+    target->SetPosition(Position::FromDoubles(c.craftAt + 2000, 0, 0));
+    Step(mind);
+    EXPECT_EQ(Running(), !c.ends) << c.leash << " " << c.craftAt;
+    EXPECT_EQ(attacker->GetTarget() == nullptr, c.ends) << c.leash << " " << c.craftAt;
+    EXPECT_EQ(attacker->GetNumber("leashed"), c.ends ? 1.0 : 0.0) << c.leash << " " << c.craftAt;
+  }
 }
 
 TEST_F(AttackOrderTest, AnOrderRunInItsPlaceEndsItWhenItResumes) {

@@ -1,9 +1,11 @@
 // The first two missions played in this process as a player meets them, through keys only: the
 // escort's opening shot, the convoy that waits for its escort, a raider left far out after a
-// fight, and the patrol's wingman. The second raider wave is placed as its scene places it; the
-// test then puts one raider where a long chase could leave it.
+// fight, a raider drawn out by a faster craft, and the patrol's wingman. The raider waves are
+// placed as their scenes place them; the tests then put a raider where a long chase could leave
+// it, or the player's fighter before a raider.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -129,6 +131,41 @@ TEST_F(EscortPlay, ARaiderFarOutWithNothingInReachComesBack) {
       8 * 60 * kSecond);
   EXPECT_TRUE(back) << "the raider stayed "
                     << Distance(AsCraftObject(Named("w2b"))->GetPosition(), highOrbit)
+                    << " units from high orbit";
+}
+
+// A raider of the first wave that goes for a craft faster than itself (the player's fighter,
+// kept from harm and flying off at 1000 m/s) follows it only so far: 25 km from high orbit, the
+// nav point it keeps, it lets it go and flies back, where before it chased it without end.
+TEST_F(EscortPlay, ARaiderDrawnOutByAFasterCraftBreaksOffAndComesBack) {
+  game.RunFor(2 * kSecond);
+  ASSERT_TRUE(World()->LoadObjectFile("scenes.demo2.wave1", nullptr));
+  game.RunFor(100);
+  Craft* raider = AsCraftObject(Named("w1a"));
+  Craft* player = Player();
+  ASSERT_TRUE(raider && player);
+  const Position highOrbit = Named("nav1")->GetPosition();
+  player->SetDestructible(false);
+  player->SetPosition(raider->GetPosition() + Position::FromDoubles(0.0, 0.0, -2000.0));
+  ASSERT_TRUE(game.RunUntil([&] { return raider->GetTarget() == player; }, 30 * kSecond));
+  const Vector away = WorldUnitsBetween(player->GetPosition(), highOrbit).GetNormalized() * 1000.0f;
+  constexpr float kLeash = 25000.0f;
+  float farthest = 0.0f;
+  bool brokeOff = false, back = false;
+  for (const std::uint32_t end = game.NowMs() + 150 * kSecond; game.NowMs() < end && !back;) {
+    player->SetVelocity(away);
+    ASSERT_TRUE(game.Pass());
+    ASSERT_EQ(AsCraftObject(Named("w1a")), raider)
+        << "the raider is gone, after going " << farthest << " units out";
+    const float out = Distance(raider->GetPosition(), highOrbit);
+    farthest = std::max(farthest, out);
+    if (out > 0.8f * kLeash && raider->GetTarget() == nullptr) brokeOff = true;
+    back = brokeOff && out < 12000.0f;
+  }
+  EXPECT_TRUE(brokeOff) << "the raider never let the fighter go; it is "
+                        << Distance(raider->GetPosition(), highOrbit) << " units out";
+  EXPECT_LT(farthest, kLeash + 5000.0f);
+  EXPECT_TRUE(back) << "the raider stayed " << Distance(raider->GetPosition(), highOrbit)
                     << " units from high orbit";
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ai/ai_action_area_patrol.h"
+#include "ai/ai_action_attack.h"
 #include "ai/ai_action_composite.h"
 #include "ai/ai_action_follow.h"
 #include "script/call_dispatch.h"
@@ -117,6 +118,34 @@ TEST_F(AiScriptTest, AreaPatrolCentresOnTheHandleAboveZeroElseOnTheOwnerCraft) {
   EXPECT_EQ(second->GetPatrolPoint(), ball->GetPosition());
   delete first;
   delete second;
+}
+
+// The attack's first argument, when above 0, is a leash from the object of the second, or from
+// where the owner craft is when the object is missing.
+TEST_F(AiScriptTest, AttackTakesALeashFromTheObjectElseFromTheOwnerCraft) {
+  owner->SetPosition(Position::FromDoubles(7, 8, 9));
+  Ball* ball = AddBall(500, 0, 0);
+  struct Case {
+    const char* what;
+    double leash, point;
+    float expectedLeash;
+    Position expectedPoint;
+  };
+  const Case cases[] = {
+      {"no leash", 0, static_cast<double>(ball->GetId()), 0.0f, Position()},
+      {"from the object", 5000, static_cast<double>(ball->GetId()), 5000.0f, ball->GetPosition()},
+      {"from the owner craft", 5000, 0, 5000.0f, owner->GetPosition()},
+      {"no such object", 5000, 999999, 5000.0f, owner->GetPosition()},
+  };
+  for (const Case& c : cases) {
+    const ScriptValue made = Call(28, owner, world, c.leash, c.point);
+    auto* attack = static_cast<AIActionAttack*>(
+        thread->FindOpenedObject(static_cast<std::int32_t>(made.number)));
+    ASSERT_NE(attack, nullptr) << c.what;
+    EXPECT_EQ(attack->GetLeash(), c.expectedLeash) << c.what;
+    EXPECT_EQ(attack->GetLeashPoint(), c.expectedPoint) << c.what;
+    delete attack;
+  }
 }
 
 TEST_F(AiScriptTest, FollowMakesTheLeaderTheWingCommanderAndTakesTheSlotOfTheWing) {
