@@ -290,3 +290,40 @@ TEST_F(WeaponDemoTest, TheCarriersTurretFiresItsBeamByItselfAtBattleStations) {
 }
 
 }  // namespace
+
+namespace {
+
+using BlastDemoTest = CraftDemoTest;
+
+// A nav beacon marks a place that objectives and the autopilot name: the blast of a craft up to
+// the freighter exploding right on it (crafts pass through beacons) leaves it standing, also at
+// 200 frames a second (a blast strikes once a frame).
+TEST_F(BlastDemoTest, ANavBeaconOutlastsTheBlastOfACraftExplodingOnIt) {
+  const char* configs[] = {"crafts.raider",       "crafts.marauder", "crafts.fighter",
+                           "crafts.heavyfighter", "crafts.bomber",   "crafts.freighter"};
+  constexpr float kDt = 0.005f;
+  double x = 0;
+  for (const char* config : configs) {
+    SCOPED_TRACE(config);
+    // Each pair far from the others' blasts.
+    x += 100000;
+    auto* beacon = new NavPoint("nav1", "config=items.nav_beacon");
+    beacon->SetPosition(Position::FromDoubles(x, 0, 0));
+    beacon->JoinDimension(world);
+    world->Update(kDt);
+    world->UpdateVisuals(kDt);
+    const float whole = beacon->GetHitpoints();
+    Craft* craft = Place("boom", config, x);
+    craft->ApplyDamage(Vector(), 1.0e9f, Vector(0, 0, 1), nullptr, WorldObject::kDamageShot);
+    for (int frame = 0; frame < static_cast<int>(4.0f / kDt); ++frame) {
+      world->Update(kDt);
+      world->UpdateVisuals(kDt);
+      world->LateUpdate(kDt);
+    }
+    EXPECT_LT(beacon->GetHitpoints(), whole) << "no blast reached the beacon";
+    EXPECT_GT(beacon->GetHitpoints(), 0.0f);
+    EXPECT_TRUE(world->IsInTable(beacon));
+  }
+}
+
+}  // namespace
