@@ -29,6 +29,7 @@ constexpr std::int32_t kNewBoard = 30;
 constexpr std::int32_t kNewFollow = 31;
 
 using script_call::FloatArg;
+using script_call::HasArgs;
 using script_call::IntArg;
 
 // The new order joins the thread's opened objects; its id is the defined result.
@@ -96,13 +97,14 @@ void NewAreaPatrol(ScriptCallFrame& frame) {
             new AIActionAreaPatrol(centre->GetPosition(), FloatArg(frame, 1), FloatArg(frame, 2)));
 }
 
-// A first argument above 0 puts the order on a leash of that length from the object of the
-// second (else from where the script's craft is now).
+// The one-argument form keeps its number without effect, as scripts written for it expect. With a
+// second argument, a first above 0 puts the order on a leash of that length from the object of
+// the second (else, no such object, from where the script's craft is now).
 void NewAttack(ScriptCallFrame& frame) {
   if (!frame.world) return;
   frame.thread.RaiseOpenCount();
   auto* attack = new AIActionAttack();
-  if (const float leash = FloatArg(frame, 0); leash > 0.0f) {
+  if (const float leash = FloatArg(frame, 0); HasArgs(frame, 2) && leash > 0.0f) {
     const std::int32_t handle = IntArg(frame, 1);
     WorldObject* point = handle > 0 ? WorldObjectOf(frame, handle) : nullptr;
     if (!point) point = AsWorld(frame.ownerCraft);

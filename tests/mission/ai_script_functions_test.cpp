@@ -30,8 +30,9 @@ class AiScriptTest : public AIMindTest {
   // A call of the function in the thread, in the context of the owner and world given (the
   // owner craft is the owner when it is a craft).
   ScriptValue Call(std::int32_t id, zObject* callOwner, zObject* callWorld, double a1 = 0,
-                   double a2 = 0, double a3 = 0, const char* text2 = "") {
+                   double a2 = 0, double a3 = 0, const char* text2 = "", std::int32_t written = 3) {
     ScriptCall call;
+    call.argumentCount = written;
     ScriptCallFrame frame(*thread, call);
     frame.owner = callOwner;
     frame.ownerCraft = callOwner && callOwner->GetTypeCode() == kTypeCraft ? callOwner : nullptr;
@@ -120,25 +121,29 @@ TEST_F(AiScriptTest, AreaPatrolCentresOnTheHandleAboveZeroElseOnTheOwnerCraft) {
   delete second;
 }
 
-// The attack's first argument, when above 0, is a leash from the object of the second, or from
-// where the owner craft is when the object is missing.
-TEST_F(AiScriptTest, AttackTakesALeashFromTheObjectElseFromTheOwnerCraft) {
+// The attack's first argument alone has no effect (scripts written for that form pass any
+// number); with a second, a first above 0 is a leash from the object of the second, or from where
+// the owner craft is when the object is missing.
+TEST_F(AiScriptTest, AttackTakesALeashOnlyWithAnObjectArgument) {
   owner->SetPosition(Position::FromDoubles(7, 8, 9));
   Ball* ball = AddBall(500, 0, 0);
+  const double ballId = static_cast<double>(ball->GetId());
   struct Case {
     const char* what;
     double leash, point;
+    std::int32_t written;
     float expectedLeash;
     Position expectedPoint;
   };
   const Case cases[] = {
-      {"no leash", 0, static_cast<double>(ball->GetId()), 0.0f, Position()},
-      {"from the object", 5000, static_cast<double>(ball->GetId()), 5000.0f, ball->GetPosition()},
-      {"from the owner craft", 5000, 0, 5000.0f, owner->GetPosition()},
-      {"no such object", 5000, 999999, 5000.0f, owner->GetPosition()},
+      {"one argument", 5000, 0, 1, 0.0f, Position()},
+      {"no leash", 0, ballId, 2, 0.0f, Position()},
+      {"from the object", 5000, ballId, 2, 5000.0f, ball->GetPosition()},
+      {"from the owner craft", 5000, 0, 2, 5000.0f, owner->GetPosition()},
+      {"no such object", 5000, 999999, 2, 5000.0f, owner->GetPosition()},
   };
   for (const Case& c : cases) {
-    const ScriptValue made = Call(28, owner, world, c.leash, c.point);
+    const ScriptValue made = Call(28, owner, world, c.leash, c.point, 0, "", c.written);
     auto* attack = static_cast<AIActionAttack*>(
         thread->FindOpenedObject(static_cast<std::int32_t>(made.number)));
     ASSERT_NE(attack, nullptr) << c.what;
