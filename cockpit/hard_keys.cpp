@@ -176,7 +176,12 @@ void ReattachCameraIfPending() {
   CameraReattachPending = false;
   Dimension* world = CurrentDimension;
   if (!world) return;
-  world->ClearAnimators();
+  // Emptying the queue ends a running camera sequence (a view chosen, the player's craft set
+  // again after docking): the HUD it hid shows again, as at the sequence's own end.
+  if (world->GetAnimatorCount() > 0) {
+    world->ClearAnimators();
+    HudVisible = true;
+  }
   zObject* followed = world->GetCameraTarget();
   if (!followed) return;
   ViewForward = world->GetViewDirection();

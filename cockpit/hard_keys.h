@@ -13,5 +13,6 @@ void ReadKeysBeforePlayerTest();
 // flag; F.
 void ReadViewAndTargetKeys();
 
-// The camera's re-attach to its followed object by view mode, when one is pending.
+// The camera's re-attach to its followed object by view mode, when one is pending; it ends a
+// running camera sequence, which shows the HUD again.
 void ReattachCameraIfPending();
