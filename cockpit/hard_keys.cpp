@@ -171,6 +171,8 @@ void ReadKeysBeforePlayerTest() {
   ReadTimeScaleKeys();
 }
 
+bool CameraSequenceRuns() { return CurrentDimension && CurrentDimension->GetAnimatorCount() > 0; }
+
 void ReattachCameraIfPending() {
   if (!CameraReattachPending) return;
   CameraReattachPending = false;
@@ -193,7 +195,7 @@ void ReadViewAndTargetKeys() {
   ReadOneViewOrTargetKey();
   Dimension* world = CurrentDimension;
   // The HUD stays hidden while a camera sequence runs.
-  if (HudVisible && world && world->GetAnimatorCount() > 0) HudVisible = false;
+  if (HudVisible && CameraSequenceRuns()) HudVisible = false;
   if (!FreeCamera && Keyb3PressedOnce(kLeftMouse) && gEngine && !gEngine->hoveredWidget) {
     PickTargetWithMouse();
   }

@@ -223,4 +223,20 @@ TEST_F(GameFrameTest, DockingEndsARunningCameraSequenceAndShowsTheHud) {
   EXPECT_EQ(world->GetCameraTarget(), carrier);
 }
 
+// A centre text printed as a camera sequence starts (the campaign's arrival line under a
+// mission's opening shot) waits unseen until the sequence has ended.
+TEST_F(GameFrameTest, CentreTextsWaitWhileACameraSequenceRuns) {
+  AddPlayer();
+  for (int frame = 0; frame < 3; ++frame) RunGameFrame(20);
+  engine->PrintMenuText("Vessen convoy: escort the Tenacity to high orbit", Color(0, 1, 0));
+  const float shown = engine->screenMessages.front().displayTime;
+  world->QueueAnimator(new EndlessSequence());
+  for (int frame = 0; frame < 5; ++frame) RunGameFrame(20);
+  ASSERT_EQ(engine->screenMessages.size(), 1u);
+  EXPECT_FLOAT_EQ(engine->screenMessages.front().displayTime, shown);
+  world->ClearAnimators();
+  RunGameFrame(20);
+  EXPECT_LT(engine->screenMessages.front().displayTime, shown);
+}
+
 }  // namespace
