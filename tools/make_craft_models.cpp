@@ -25,7 +25,7 @@
 // Besides the crafts:
 // - tractorarm.h3d/.bmp: the carrier's tractor arm, with the glow "tractor" at its emitter tip;
 // - lightbeam.h3d: the tractor beam, a slim additive tube along +z with the beam light
-//   "lightbeam" (fade scale and offset, inner and outer colour);
+//   "lightbeam" (fade scale and offset, inner and outer colour, cones as slim as the tube);
 // - canister.h3d/.bmp and canister-icon.bmp: a small cargo pod and its cargo picture.
 
 #include <cmath>
@@ -592,8 +592,10 @@ void WriteLightBeam(const std::filesystem::path& gfx) {
   out << "h3d 1\n# The tractor beam, 100 long along +z\n"
       << "material lightbeam-glow\n  color 0.4 0.8 1\n  blend 3\n  twosided 1\nend\n";
   WriteMesh(out, "beam", "lightbeam-glow", Tube(1.0, 0, 100));
+  // Its light's cones as slim as the tube (the renderer's default cones, as wide as they are
+  // long, flooded a camera near the beam with its glow).
   out << "light beam lightbeam\n  color 0.5 0.9 1\n  color2 0.1 0.3 0.6\n  fade 0.8 0\n"
-      << "  direction 0 0 1\n  range 100\nend\n";
+      << "  direction 0 0 1\n  range 100\n  cone 0.02 0.05\nend\n";
 }
 
 void WriteCanister(const std::filesystem::path& gfx) {
