@@ -5,6 +5,7 @@
 #include "cockpit/camera_views.h"
 #include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hard_keys.h"
 #include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/crosshair_setup.h"
 #include "cockpit/hud/gauge_panel.h"
@@ -149,7 +150,8 @@ void RefreshAtFrameEnd() {
   ReattachOnRightShift(engine);
   // The time-scaled step: fades run faster under the fast time scale.
   UpdateScreenFade(engine.gameStep);
-  if (gFrameClock.frameCounter > 1) engine.UpdateScreenMessages();
+  // Centre texts wait while a camera sequence (a cut scene) holds the HUD hidden.
+  if (gFrameClock.frameCounter > 1) engine.UpdateScreenMessages(CameraSequenceRuns());
   if (RenderScene* scene = GameScene()) scene->Present();
   engine.ResetFrameQueues();
   if (EnvCubeTimer > kEnvironmentCubeSeconds) {

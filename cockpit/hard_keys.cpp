@@ -171,12 +171,19 @@ void ReadKeysBeforePlayerTest() {
   ReadTimeScaleKeys();
 }
 
+bool CameraSequenceRuns() { return CurrentDimension && CurrentDimension->GetAnimatorCount() > 0; }
+
 void ReattachCameraIfPending() {
   if (!CameraReattachPending) return;
   CameraReattachPending = false;
   Dimension* world = CurrentDimension;
   if (!world) return;
-  world->ClearAnimators();
+  // Emptying the queue ends a running camera sequence (a view chosen, the player's craft set
+  // again after docking): the HUD it hid shows again, as at the sequence's own end.
+  if (world->GetAnimatorCount() > 0) {
+    world->ClearAnimators();
+    HudVisible = true;
+  }
   zObject* followed = world->GetCameraTarget();
   if (!followed) return;
   ViewForward = world->GetViewDirection();
@@ -188,7 +195,7 @@ void ReadViewAndTargetKeys() {
   ReadOneViewOrTargetKey();
   Dimension* world = CurrentDimension;
   // The HUD stays hidden while a camera sequence runs.
-  if (HudVisible && world && world->GetAnimatorCount() > 0) HudVisible = false;
+  if (HudVisible && CameraSequenceRuns()) HudVisible = false;
   if (!FreeCamera && Keyb3PressedOnce(kLeftMouse) && gEngine && !gEngine->hoveredWidget) {
     PickTargetWithMouse();
   }

@@ -13,5 +13,10 @@ void ReadKeysBeforePlayerTest();
 // flag; F.
 void ReadViewAndTargetKeys();
 
-// The camera's re-attach to its followed object by view mode, when one is pending.
+// A camera sequence runs in the current world (a chain in its animator queue): the HUD hides
+// and the centre texts wait while it does.
+bool CameraSequenceRuns();
+
+// The camera's re-attach to its followed object by view mode, when one is pending; it ends a
+// running camera sequence, which shows the HUD again.
 void ReattachCameraIfPending();

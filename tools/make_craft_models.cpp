@@ -8,11 +8,13 @@
 //   "turret1-sub-1", the device mount "pd1", the
 //   scoop points "scoop1", "scoop2", the cargo inputs "input1", "input2" (starboard) and
 //   "input3", "input4" (port), a rear camera "camera_2 x=0", the tractor arms' mounts "ta1"
-//   and "ta2" under its starboard and port sides and the engine nozzles "nozzle1".."nozzle3" at its
-//   stern; the fighter has the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at
-//   the nose), each with a flame glow, the nozzles "nozzle1", "nozzle2" beside the main engine, the
-//   cameras "camera_2".."camera_4", the cargo input "input1" and the tractor emitter glow "tractor"
-//   under its nose;
+//   and "ta2" under its starboard and port sides, the engine nozzles "nozzle1".."nozzle3" at its
+//   stern and a hangar bay open in each side by the cargo inputs, lit inside ("hangar-bays" in
+//   the glowing material "carrier-bay") with landing lights "baylight-N" along the openings; the
+//   fighter has the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at the nose),
+//   each with a flame glow, the nozzles "nozzle1", "nozzle2" beside the main engine, the cameras
+//   "camera_2".."camera_4", the cargo input "input1" and the tractor emitter glow "tractor" under
+//   its nose;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
 //   and "gun3" under the fighter, "gun1" on the point-defence mount and the drone's nose;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
@@ -23,7 +25,7 @@
 // Besides the crafts:
 // - tractorarm.h3d/.bmp: the carrier's tractor arm, with the glow "tractor" at its emitter tip;
 // - lightbeam.h3d: the tractor beam, a slim additive tube along +z with the beam light
-//   "lightbeam" (fade scale and offset, inner and outer colour);
+//   "lightbeam" (fade scale and offset, inner and outer colour, cones as slim as the tube);
 // - canister.h3d/.bmp and canister-icon.bmp: a small cargo pod and its cargo picture.
 
 #include <cmath>
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,10 +73,13 @@ struct Mesh {
   }
 };
 
+constexpr int kLoftAround = 12;
+
 // A hull lofted along z from -length/2 to +length/2: each section an ellipse of the half
 // width and half height times the profile (0 at the tips), shifted up by the keel.
 Mesh Loft(double length, double halfWidth, double halfHeight, Vec offset,
-          const std::function<double(double)>& profile, int sections = 14, int around = 12) {
+          const std::function<double(double)>& profile, int sections = 14,
+          int around = kLoftAround) {
   Mesh mesh;
   for (int s = 0; s <= sections; ++s) {
     const double t = double(s) / sections;
@@ -124,6 +130,99 @@ void WriteMesh(std::ostream& out, const std::string& name, const std::string& ma
     out << "  f " << mesh.faces[f] << " " << mesh.faces[f + 1] << " " << mesh.faces[f + 2] << "\n";
   }
   out << "end\n";
+}
+
+// The carrier's hangar bays, one on each side, low on the hull where its cargo inputs and tractor
+// arms lie: the plating opens over the loft's sections [kBaySection, kBaySection + 2) and two
+// steps around below the waterline, and a recess goes in behind the opening, its walls in a
+// material that glows warm (lit from inside), so a craft drawn in is seen entering a lit hangar.
+// Landing lights (glows) line the opening's upper and lower edges. The recess lies inside the
+// hull's own outline, so it blocks no tractor beam that the hull did not.
+constexpr int kBaySection = 9;
+constexpr double kBayDepth = 9.0;
+
+struct BayOpening {
+  int firstStep;  // the first of the two steps around that open
+  double side;    // +1 starboard (+x), -1 port
+};
+constexpr BayOpening kBayOpenings[] = {{10, 1.0}, {6, -1.0}};
+
+bool OpensForBay(int section, int step) {
+  if (section < kBaySection || section > kBaySection + 1) return false;
+  for (const BayOpening& bay : kBayOpenings) {
+    if (step >= bay.firstStep && step <= bay.firstStep + 1) return true;
+  }
+  return false;
+}
+
+// Takes the bays' faces out of a hull lofted with `around` steps and returns the model text of
+// their recesses (a mesh in its glowing material) and landing lights (glows with their material).
+std::string CutHangarBays(Mesh& hull, int around) {
+  const int row = around + 1;
+  std::vector<int> kept;
+  for (std::size_t f = 0; f < hull.faces.size(); f += 3) {
+    const int quad = static_cast<int>(f / 6);
+    if (OpensForBay(quad / around, quad % around)) continue;
+    kept.insert(kept.end(), hull.faces.begin() + static_cast<std::ptrdiff_t>(f),
+                hull.faces.begin() + static_cast<std::ptrdiff_t>(f) + 3);
+  }
+  hull.faces = kept;
+
+  Mesh recess;
+  std::string lights =
+      "material carrier-bay-glow\n  color 1 1 1\n  blend 3\n  layer base particle-glow.bmp\n"
+      "end\n";
+  int light = 0;
+  for (const BayOpening& bay : kBayOpenings) {
+    // The opening's 3 x 3 points (sections by steps), and the same pushed in by the depth.
+    const int base = static_cast<int>(recess.points.size());
+    for (int inner = 0; inner < 2; ++inner) {
+      for (int s = 0; s <= 2; ++s) {
+        for (int a = 0; a <= 2; ++a) {
+          Vec p =
+              hull.points[static_cast<std::size_t>((kBaySection + s) * row + bay.firstStep + a)];
+          if (inner) p.x -= bay.side * kBayDepth;
+          recess.points.push_back(p);
+          recess.us.push_back(a * 0.5);
+          recess.vs.push_back(s * 0.5 + inner);
+        }
+      }
+    }
+    const auto at = [base](int inner, int s, int a) { return base + inner * 9 + s * 3 + a; };
+    // Faces towards the opening: away from a point deep inside the hull.
+    const Vec deep{-bay.side * 40.0, 0, hull.points[static_cast<std::size_t>(at(0, 1, 1))].z};
+    const auto quad = [&](int p, int q, int r, int t) {
+      recess.Face(p, q, r, deep);
+      recess.Face(p, r, t, deep);
+    };
+    for (int s = 0; s < 2; ++s) {
+      for (int a = 0; a < 2; ++a)
+        quad(at(1, s, a), at(1, s, a + 1), at(1, s + 1, a + 1), at(1, s + 1, a));
+    }
+    for (int i = 0; i < 2; ++i) {
+      quad(at(0, 0, i), at(0, 0, i + 1), at(1, 0, i + 1), at(1, 0, i));  // fore and aft walls
+      quad(at(0, 2, i), at(0, 2, i + 1), at(1, 2, i + 1), at(1, 2, i));
+      quad(at(0, i, 0), at(0, i + 1, 0), at(1, i + 1, 0), at(1, i, 0));  // floor and ceiling
+      quad(at(0, i, 2), at(0, i + 1, 2), at(1, i + 1, 2), at(1, i, 2));
+    }
+    // Landing lights on the opening's lower and upper edges, just off the plating.
+    for (int edge : {0, 2}) {
+      for (int s = 0; s <= 2; ++s) {
+        const Vec p = recess.points[static_cast<std::size_t>(at(0, s, edge))];
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "effect glow baylight-%d\n  position %.2f %.2f %.2f\n  size 1.2\n"
+                      "  material carrier-bay-glow\n  color 1 0.8 0.5\nend\n",
+                      ++light, p.x + bay.side * 0.5, p.y, p.z);
+        lights += line;
+      }
+    }
+  }
+  std::ostringstream text;
+  text << "material carrier-bay\n  color 0.7 0.65 0.55\n  bcolor 0.85 0.7 0.45\n  twosided 1\n"
+       << "  blend 0\n  layer base carrier.bmp\nend\n";
+  WriteMesh(text, "hangar-bays", "carrier-bay", recess);
+  return text.str() + lights;
 }
 
 void WriteModel(const std::filesystem::path& file, const std::string& name,
@@ -283,15 +382,18 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
     helpers.push_back({"point", "nozzle2", {5, -1, stern}, {}});
     helpers.push_back({"point", "nozzle3", {-5, -1, stern}, {}});
   }
-  // The fighter's tractor emitter under the nose: the beam leaves from this glow.
-  const std::string emitter =
-      c.name != "fighter"
-          ? std::string()
-          : "material fighter-tractor-glow\n  color 1 1 1\n  blend 3\n  layer base "
-            "particle-glow.bmp\nend\neffect glow tractor\n  position 0 " +
-                std::to_string(-c.halfHeight) + " " + std::to_string(muzzle - 3) +
-                "\n  size 1.5\n  material fighter-tractor-glow\n  color 0.5 0.9 1\nend\n";
-  WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers, emitter);
+  // The fighter's tractor emitter under the nose: the beam leaves from this glow; the carrier's
+  // hangar bays.
+  std::string extra;
+  if (c.name == "fighter") {
+    extra =
+        "material fighter-tractor-glow\n  color 1 1 1\n  blend 3\n  layer base "
+        "particle-glow.bmp\nend\neffect glow tractor\n  position 0 " +
+        std::to_string(-c.halfHeight) + " " + std::to_string(muzzle - 3) +
+        "\n  size 1.5\n  material fighter-tractor-glow\n  color 0.5 0.9 1\nend\n";
+  }
+  if (c.name == "carrier") extra = CutHangarBays(meshes.front().second, kLoftAround);
+  WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers, extra);
   // The fighter's main engine at its tail and its retro engine at the nose.
   const double tailZ = -c.length / 2;
   if (c.name == "fighter") {
@@ -490,8 +592,10 @@ void WriteLightBeam(const std::filesystem::path& gfx) {
   out << "h3d 1\n# The tractor beam, 100 long along +z\n"
       << "material lightbeam-glow\n  color 0.4 0.8 1\n  blend 3\n  twosided 1\nend\n";
   WriteMesh(out, "beam", "lightbeam-glow", Tube(1.0, 0, 100));
+  // Its light's cones as slim as the tube (the renderer's default cones, as wide as they are
+  // long, flooded a camera near the beam with its glow).
   out << "light beam lightbeam\n  color 0.5 0.9 1\n  color2 0.1 0.3 0.6\n  fade 0.8 0\n"
-      << "  direction 0 0 1\n  range 100\nend\n";
+      << "  direction 0 0 1\n  range 100\n  cone 0.02 0.05\nend\n";
 }
 
 void WriteCanister(const std::filesystem::path& gfx) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/popup_layout.h"
 #include "craft/cargo_bay.h"
 #include "craft/craft.h"
 #include "engine/console/console_output.h"
@@ -99,7 +100,7 @@ void RemoveNamedChildren(UIWidget* window, Matches matches) {
 }  // namespace
 
 ListWindow* BuildCargoWindow(Engine& engine) {
-  auto* window = new ListWindow("w2", "", 10, 10, 600, 430, SmallFont);
+  auto* window = new ListWindow("w2", "", 10, kPopupTop, 600, 430, SmallFont);
   window->SetWindowStyle(&engine, kStyle);
   window->movable = false;
   window->tileFill = false;

@@ -7,6 +7,7 @@
 #include "cockpit/hud/message_window.h"
 #include "cockpit/hud/message_window_text.h"
 #include "cockpit/hud/objectives_list.h"
+#include "cockpit/hud/popup_layout.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
 #include "cockpit/maps/map_handlers.h"
@@ -40,7 +41,8 @@ constexpr std::int32_t kCloseWindow = 800001;
 // The function buttons' message climbs from the panel to the Engine within these hops.
 constexpr std::int32_t kOpenWindowHops = 20;
 constexpr std::int32_t kCloseWindowHops = 2;
-constexpr std::int32_t kPopupX = 10, kPopupY = 10;
+// The pop-ups open below the radio frame, not over its radio line.
+constexpr std::int32_t kPopupX = 10, kPopupY = kPopupTop;
 const Color kCloseTextColor(0.25f, 0.5f, 1.0f);
 constexpr std::int32_t kHyperdriveCloseSize = 30;
 

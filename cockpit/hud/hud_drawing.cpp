@@ -8,6 +8,7 @@
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/hud_builder.h"
 #include "cockpit/hud/message_window_text.h"
+#include "cockpit/hud/popup_layout.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
 #include "cockpit/target_change.h"
@@ -257,6 +258,7 @@ void DrawInFlightHud() {
   if (radio && radio->GetTypeCode() == ListWindow::kTypeCode) {
     FitMessageFrameToScreen(*static_cast<ListWindow*>(radio), kRadioFrameWidth, engine);
   }
+  KeepPopupsClearOfMessageFrames(engine);
   Craft* craft = PlayerCraft;
   if (craft && HudVisible && CurrentDimension) {
     DrawShownHud(engine, *craft);

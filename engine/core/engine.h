@@ -206,7 +206,11 @@ class Engine : public zObject {
   void RemoveRunningScript(ScriptThread* thread);
   void AddTimer(const char* eventName, float seconds);
   void UpdateTimersAndScripts(float gameDt);
-  void UpdateScreenMessages();
+  // The centre texts of the frame: the first one counts down and is drawn in the middle of the
+  // screen, at a scale that fits it within the screen's width. While held (a camera sequence
+  // runs) it waits, neither drawn nor counted down, so a text printed as a cut scene starts
+  // (the campaign's arrival line) shows when the flight begins.
+  void UpdateScreenMessages(bool held = false);
 
   // ---- Screens and window sets (engine/core) -----------------------------------------------
   std::int32_t CreateScreen(const char* name);

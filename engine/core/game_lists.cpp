@@ -19,6 +19,8 @@ namespace {
 // Request of the player-action dispatcher: the objectives list refreshes.
 // The sound driver's sample id of the typing click.
 constexpr std::int32_t kTypingClickSample = 9901;
+// The room a centre text leaves at each side of the screen when it has to be drawn smaller.
+constexpr float kCentreTextMargin = 10.0f;
 
 bool NameIs(const zObject* object, const char* name) {
   return std::strcmp(object->GetName(), name ? name : "") == 0;
@@ -153,8 +155,8 @@ void Engine::PrintText(const char* text, ObjectInfoPort* speaker, zObject* sende
   messageLines.push_back(new MessageLine(text, speaker, handle));
 }
 
-void Engine::UpdateScreenMessages() {
-  if (gameStep > 0.0f && !screenMessages.empty()) {
+void Engine::UpdateScreenMessages(bool held) {
+  if (!held && gameStep > 0.0f && !screenMessages.empty()) {
     ScreenMessage& message = screenMessages.front();
     message.displayTime -= gameStep;
     if (message.displayTime <= 0.0f) {
@@ -175,8 +177,12 @@ void Engine::UpdateScreenMessages() {
         const float transparency =
             message.displayTime < 2.0f ? 1.0f - message.displayTime * 0.5f : 0.0f;
         const String visible = message.text.Mid(0, shown);
+        // A text wider than the screen is drawn smaller, whole, rather than cut at both edges.
+        const float width = messageFont->GetTextWidth(message.text.GetText(), 1.0f);
+        const float room = screenWidthF - 2.0f * kCentreTextMargin;
+        const float scale = width > room && room > 0.0f ? room / width : 1.0f;
         messageFont->Print(static_cast<int>(screenWidthF * 0.5f),
-                           static_cast<int>(screenHeightF * 0.5f), 1.0f, message.color,
+                           static_cast<int>(screenHeightF * 0.5f), scale, message.color,
                            visible.GetText(), transparency, 1, cursor);
       }
       if (message.typingTimeLeft > 0.0f) {

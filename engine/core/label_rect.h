@@ -19,9 +19,9 @@ struct LabelRect {
 // and "M km" above 1e9 (the thresholds themselves stay in the smaller unit).
 String FormatLabelDistance(float distance);
 
-// The top edge (pixels) of a label box of that size whose left edge and top edge are given,
-// moved off every shown framed window of the list it overlaps, in list order: below a window
-// whose middle lies higher than the box's, above it otherwise, but to the other side where the
-// box would leave the screen.
+// The top edge (pixels) of a box of that size whose left edge and top edge are given (an object
+// label, a HUD pop-up window), moved off every shown framed window of the list it overlaps, in
+// list order: below a window whose middle lies higher than the box's, above it otherwise, but to
+// the other side where the box would leave the screen and has room there.
 float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left, float top,
                           float width, float height, float screenHeight);

@@ -79,11 +79,12 @@ float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left,
         top + height <= windowTop) {
       continue;
     }
-    // Out by the nearer side, unless the label would leave the screen there.
+    // Out by the nearer side, unless the label would leave the screen there and has room on
+    // the other side.
     const float above = windowTop - height;
     bool up = windowTop + windowBottom >= 2.0f * top + height;
     if (up && above < 0.0f) up = false;
-    if (!up && windowBottom + height > screenHeight) up = true;
+    if (!up && windowBottom + height > screenHeight && above >= 0.0f) up = true;
     top = up ? above : windowBottom;
   }
   return top;

@@ -12,6 +12,7 @@
 #include "tests/engine/engine_input/input_fixture.h"
 #include "tests/engine/support/forget_window.h"
 #include "world/animator.h"
+#include "world/dimension.h"
 
 namespace {
 
@@ -43,6 +44,22 @@ class JumpingBall : public Ball {
 
  private:
   DimensionPort* destination_;
+};
+
+// An object whose update docks the player's craft in a carrier, as the carrier's tractor does
+// once it has drawn the craft in.
+class DockingBall : public Ball {
+ public:
+  DockingBall(Craft* carrier, Craft* craft) : carrier_(carrier), craft_(craft) {}
+  void Update(float dt) override {
+    Ball::Update(dt);
+    if (carrier_) carrier_->DockIntoFirstBay(craft_);
+    carrier_ = nullptr;
+  }
+
+ private:
+  Craft* carrier_;
+  Craft* craft_;
 };
 
 // A camera sequence that runs until the test ends.
@@ -171,11 +188,55 @@ TEST_F(GameFrameTest, WithoutAPlayerCraftTheWorldRunsAndTheWindowsGetTheMouse) {
 
 TEST_F(GameFrameTest, ACameraSequenceHidesThePlayersHud) {
   AddPlayer();
-  // The first frame re-attaches the camera (which ends any sequence) and applies the view.
-  RunGameFrame(20);
+  // The first frames serve the start's view requests; each re-attaches the camera, which ends
+  // any sequence.
+  for (int frame = 0; frame < 3; ++frame) RunGameFrame(20);
   world->QueueAnimator(new EndlessSequence());
   RunGameFrame(20);
   EXPECT_FALSE(HudVisible);
+  RunGameFrame(20);
+  EXPECT_FALSE(HudVisible);
+}
+
+// The player's craft docks in a carrier while a camera sequence (N's) still runs: the carrier
+// becomes the player's craft, its view 1 drops the sequence and the HUD shows again without a
+// view key.
+TEST_F(GameFrameTest, DockingEndsARunningCameraSequenceAndShowsTheHud) {
+  Craft* fighter = AddPlayer();
+  Craft* carrier = Place("patrol1", "crafts.carrier", 500);
+  ASSERT_FALSE(carrier->cargoBays.empty());
+  carrier->playerDockable = true;
+  // The first frames serve the start's view requests (each re-attaches the camera).
+  for (int frame = 0; frame < 3; ++frame) RunGameFrame(20);
+  world->QueueAnimator(new EndlessSequence());
+  RunGameFrame(20);
+  ASSERT_FALSE(HudVisible);
+  ASSERT_EQ(world->GetAnimatorCount(), 1);
+  (new DockingBall(carrier, fighter))->JoinDimension(world);
+  RunGameFrame(20);
+  ASSERT_EQ(PlayerCraft, carrier);
+  for (int frame = 0; frame < 3; ++frame) {
+    RunGameFrame(20);
+    EXPECT_TRUE(HudVisible) << frame;
+    EXPECT_EQ(world->GetAnimatorCount(), 0) << frame;
+  }
+  EXPECT_EQ(world->GetCameraTarget(), carrier);
+}
+
+// A centre text printed as a camera sequence starts (the campaign's arrival line under a
+// mission's opening shot) waits unseen until the sequence has ended.
+TEST_F(GameFrameTest, CentreTextsWaitWhileACameraSequenceRuns) {
+  AddPlayer();
+  for (int frame = 0; frame < 3; ++frame) RunGameFrame(20);
+  engine->PrintMenuText("Vessen convoy: escort the Tenacity to high orbit", Color(0, 1, 0));
+  const float shown = engine->screenMessages.front().displayTime;
+  world->QueueAnimator(new EndlessSequence());
+  for (int frame = 0; frame < 5; ++frame) RunGameFrame(20);
+  ASSERT_EQ(engine->screenMessages.size(), 1u);
+  EXPECT_FLOAT_EQ(engine->screenMessages.front().displayTime, shown);
+  world->ClearAnimators();
+  RunGameFrame(20);
+  EXPECT_LT(engine->screenMessages.front().displayTime, shown);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/cargo_window.h"
+#include "cockpit/hud/popup_layout.h"
 #include "cockpit/player_action.h"
 #include "core/config_block.h"
 #include "craft/cargo_bay.h"
@@ -230,7 +231,7 @@ TEST_F(CargoWindowTest, TheWindowStartsClosedWithItsScrollBarAndCloseButton) {
   EXPECT_STREQ(window->GetCaption(), "Cargo");
   EXPECT_EQ(window->captionFont, font);
   EXPECT_EQ(window->x, 10);
-  EXPECT_EQ(window->y, 10);
+  EXPECT_EQ(window->y, kPopupTop);  // below the radio frame
   EXPECT_EQ(window->height, 430);
   EXPECT_FALSE(window->movable);
   EXPECT_FALSE(window->tileFill);

@@ -1,8 +1,8 @@
-// The HUD's pop-up windows in the whole game started with "flight.cfg", at two screen sizes:
-// the game screen's windows in order, the pop-ups closed at the top left, the function-panel
-// buttons that open them through the Engine's routing (mouse clicks on the main loop), the close
-// buttons, which refreshes the end of the frame serves for which requests, and the message frames
-// kept clear of the scanner.
+// The HUD's pop-up windows in the whole game started with "flight.cfg", at three screen sizes:
+// the game screen's windows in order, the pop-ups closed at the top left below the radio frame,
+// the function-panel buttons that open them through the Engine's routing (mouse clicks on the
+// main loop), the close buttons, which refreshes the end of the frame serves for which requests,
+// the message frames kept clear of the scanner and the open pop-ups kept clear of them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "cockpit/hud/gauge_panel.h"
 #include "cockpit/hud/message_window.h"
 #include "cockpit/hud/objectives_list.h"
+#include "cockpit/hud/popup_layout.h"
 #include "cockpit/hud/target_marker.h"
 #include "core/config_block.h"
 #include "engine/core/engine.h"
@@ -65,6 +66,13 @@ class HudWindowsFlight : public CockpitFlight {
       }
     }
     return nullptr;
+  }
+
+  // Passes until the condition holds (true) or the passes are spent (false).
+  template <typename Condition>
+  bool RunUntil(Condition condition, int passes) {
+    for (int i = 0; i < passes && !condition(); ++i) Run(1);
+    return condition();
   }
 
   // A left click in the middle of the widget, with the mouse moved there first.
@@ -125,7 +133,7 @@ TEST_P(HudWindowsLayout, TheGameScreenHoldsThePopupsLastAndClosed) {
   for (const Popup& popup : popups) {
     SCOPED_TRACE(popup.caption);
     EXPECT_EQ(popup.window->x, 10);
-    EXPECT_EQ(popup.window->y, 10);
+    EXPECT_EQ(popup.window->y, kPopupTop);
     EXPECT_TRUE(popup.window->IsDisabled());
     EXPECT_STREQ(static_cast<ListWindow*>(popup.window)->GetCaption(), popup.caption);
     EXPECT_NE(CloseButton(*static_cast<ListWindow*>(popup.window)), nullptr);
@@ -197,8 +205,56 @@ TEST_P(HudWindowsLayout, TheMessageFramesEndLeftOfTheScannersDisc) {
   }
 }
 
+// The radio line, a conversation and the open pop-ups are all readable together: each pop-up
+// stands below the shown message frame (also one grown for a long line), and the Hyperdrive list
+// ends within the screen.
+TEST_P(HudWindowsLayout, TheOpenPopupsStandClearOfTheRadioLineAndTheConversation) {
+  Run(5);
+  ListWindow* objectives = Window("ow");
+  ASSERT_NE(objectives, nullptr);
+  for (std::size_t button : {0u, 2u}) ClickOn(*FunctionButton(button));
+  ASSERT_FALSE(HyperdriveWindow->IsDisabled());
+  ASSERT_FALSE(objectives->IsDisabled());
+  const auto overlap = [](UIWidget& a, UIWidget& b) {
+    return a.GetScreenX() < b.GetScreenX() + b.width && b.GetScreenX() < a.GetScreenX() + a.width &&
+           a.GetScreenY() < b.GetScreenY() + b.height && b.GetScreenY() < a.GetScreenY() + a.height;
+  };
+  const auto expectClear = [&](UIWidget& frame, const char* what) {
+    for (UIWidget* popup : {HyperdriveWindow, static_cast<UIWidget*>(objectives)}) {
+      EXPECT_FALSE(overlap(frame, *popup)) << what << " / " << popup->GetTitleText();
+    }
+    EXPECT_LE(HyperdriveWindow->GetScreenY() + HyperdriveWindow->height, GetParam().height);
+  };
+  struct Line {
+    const char* what;
+    const char* text;
+  } lines[] = {
+      {"a short line", "Vigilant Control: Kestrel Lead, launch."},
+      {"a long line",
+       "Vigilant Control: The convoy jumps when you jump. Lead them in: open the hyperdrive list "
+       "and pick Vessen high orbit, and the convoy follows you through the loose rock."},
+  };
+  UIWidget* radio = AsUIWidget(gEngine->GetMessageFrame());
+  ASSERT_NE(radio, nullptr);
+  for (const Line& line : lines) {
+    gEngine->PrintText(line.text, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !radio->IsDisabled(); }, 500)) << line.what;
+    Run(2);
+    expectClear(*radio, line.what);
+    ASSERT_TRUE(RunUntil([&] { return radio->IsDisabled(); }, 2000)) << line.what;
+  }
+  auto* conversation = static_cast<MessageWindow*>(gEngine->conversationWindow);
+  ASSERT_NE(conversation, nullptr);
+  // Its frame shown, as for a conversation in view.
+  ListWindow* talk = conversation->GetFrame();
+  talk->SetDisabled(false);
+  Run(2);
+  expectClear(*talk, "the conversation");
+}
+
 INSTANTIATE_TEST_SUITE_P(HudWindows, HudWindowsLayout,
-                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600},
+                                           ScreenSize{640, 480}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);

@@ -163,14 +163,15 @@ class TestFont : public FontPort {
     float transparency;
     int align, highlight;
     Color color;
+    float scale;
   };
   int GetHeight() const override { return height; }
   float GetTextWidth(const char* text, float scale) const override {
     return static_cast<float>(std::string(text).size()) * 8.0f * scale;
   }
-  void Print(int x, int y, float, const Color& color, const char* text, float transparency,
+  void Print(int x, int y, float scale, const Color& color, const char* text, float transparency,
              int align, int highlight) override {
-    printed.push_back({x, y, text, transparency, align, highlight, color});
+    printed.push_back({x, y, text, transparency, align, highlight, color, scale});
   }
   void SetScene(RenderScene* s) override { scene = s; }
 

@@ -260,4 +260,41 @@ TEST_F(ScreenMessageTest, OnlyTheFirstMessageCountsDown) {
   EXPECT_FLOAT_EQ(engine->screenMessages[1].displayTime, (1.5f + 0.3f) * 3.0f);
 }
 
+// While held (a camera sequence runs) the first text neither shows nor counts down; once the
+// hold ends it shows as if it had just been printed.
+TEST_F(ScreenMessageTest, AHeldTextWaitsUnseen) {
+  engine->PrintMenuText("0123456789", Color(0, 1, 0));
+  engine->gameStep = 1.0f;
+  for (int frame = 0; frame < 10; ++frame) engine->UpdateScreenMessages(true);
+  EXPECT_TRUE(font.printed.empty());
+  ASSERT_EQ(engine->screenMessages.size(), 1u);
+  EXPECT_FLOAT_EQ(engine->screenMessages[0].displayTime, 6.0f);
+  EXPECT_FLOAT_EQ(engine->screenMessages[0].typingTimeLeft, 1.5f);
+  engine->UpdateScreenMessages(false);
+  ASSERT_EQ(font.printed.size(), 1u);
+  EXPECT_FLOAT_EQ(engine->screenMessages[0].displayTime, 5.0f);
+}
+
+// A text fits the screen's width less 10 pixels a side: at its own size when it does, else
+// smaller, whole rather than cut at the edges (the test font is 8 pixels a character; the screen
+// 1024 wide).
+TEST_F(ScreenMessageTest, ATextWiderThanTheScreenIsDrawnSmallerToFit) {
+  struct Case {
+    std::size_t characters;
+    float scale;
+  } cases[] = {{50, 1.0f}, {125, 1.0f}, {126, 1004.0f / 1008.0f}, {200, 1004.0f / 1600.0f}};
+  engine->gameStep = 1.0f;
+  for (const Case& c : cases) {
+    engine->screenMessages.clear();
+    engine->PrintMenuText(std::string(c.characters, 'x').c_str(), Color(1, 1, 1));
+    // The scale is the whole text's from the first frame, so it keeps while the text types out.
+    font.printed.clear();
+    engine->UpdateScreenMessages();
+    engine->UpdateScreenMessages();
+    ASSERT_EQ(font.printed.size(), 2u) << c.characters;
+    EXPECT_FLOAT_EQ(font.printed[0].scale, c.scale) << c.characters;
+    EXPECT_FLOAT_EQ(font.printed[1].scale, c.scale) << c.characters;
+  }
+}
+
 }  // namespace
