@@ -4,8 +4,8 @@
 #include <epoxy/gl.h>
 
 #include "gl_fixture.h"
-#include "textures.h"
 #include "platform/win/window.h"
+#include "textures.h"
 
 namespace {
 
