@@ -118,7 +118,7 @@ class Console : public zObject {
   std::int32_t leftEdge_ = 0;
   RenderMaterial* defaultPicture_ = nullptr;
   RenderMaterial* loadingPicture_ = nullptr;
-  StillBackdrop backdrop_;    // the scene while loading
+  StillBackdrop backdrop_;     // the scene while loading
   std::string backdropModel_;  // not loaded yet
   // The program clock at the end of the last drawing for a printed line (none yet: unset).
   std::optional<std::uint32_t> lastLiveDrawMs_;
