@@ -79,6 +79,7 @@ void Console::Draw() {
     RecalcLines();
   }
   if (!scene) return;
+  LoadBackdropModel();
   scene->BeginFrame();
   if (loading && engine_->renderer) {
     backdrop_.Draw(*engine_->renderer, *scene, engine_->screenWidth, engine_->screenHeight);
@@ -98,6 +99,14 @@ void Console::Draw() {
   DrawPrompt(plat::ToIntClamped(static_cast<float>(lastRow < 0 ? 0 : lastRow) + lineHeight_));
   DrawLoadingPicture();
   scene->EndFrame();
+}
+
+void Console::LoadBackdropModel() {
+  if (backdropModel_.empty() || !engine_->renderer) return;
+  RenderModel* model = engine_->renderer->CreateModel();
+  model->Load(backdropModel_.c_str());
+  scene->AddItem(model);
+  backdropModel_.clear();
 }
 
 void Console::TurnCamera() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/string.h"
@@ -92,6 +93,9 @@ class Console : public zObject {
   bool settingsChanged = true;
   // The console's own scene (start-up gives it the star-box model).
   RenderScene* scene = nullptr;
+  // The model file added to the scene when the console is first drawn: the game starts into its
+  // menu, and the console may never show.
+  void SetBackdropModel(const char* file) { backdropModel_ = file ? file : ""; }
 
  private:
   void TurnCamera();
@@ -101,6 +105,7 @@ class Console : public zObject {
   std::int32_t DrawLines();
   void DrawPrompt(std::int32_t y);
   void DrawLoadingPicture();
+  void LoadBackdropModel();
 
   Engine* engine_;
   std::deque<ConsoleLine> lines_;
@@ -113,7 +118,8 @@ class Console : public zObject {
   std::int32_t leftEdge_ = 0;
   RenderMaterial* defaultPicture_ = nullptr;
   RenderMaterial* loadingPicture_ = nullptr;
-  StillBackdrop backdrop_;  // the scene while loading
+  StillBackdrop backdrop_;     // the scene while loading
+  std::string backdropModel_;  // not loaded yet
   // The program clock at the end of the last drawing for a printed line (none yet: unset).
   std::optional<std::uint32_t> lastLiveDrawMs_;
   TextPanel commandLine_;

@@ -16,6 +16,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/com.h"
 #include "platform/win/exit.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -246,6 +247,8 @@ void MainLoop::MapViewWork(std::uint32_t dt) {
 
 void ShutdownGame() {
   if (!gEngine) return;
+  // The process ends with the game: its full-screen window need not leave full screen first.
+  plat::win::GetWindow().LeaveToProcessEnd();
   gEngine->ShutdownDevices();
   delete gEngine;
   gEngine = nullptr;

@@ -84,9 +84,7 @@ void InitGame() {
   gStartup.menuScene->AddItem(nebula);
   gStartup.menuScene->SetColor(Color(0.01f, 0.01f, 0.12f));
 
-  RenderModel* starbox = renderer->CreateModel();
-  starbox->Load("starbox.h3d");
-  engine->console->scene->AddItem(starbox);
+  engine->console->SetBackdropModel("starbox.h3d");
 
   for (int i = 0; i < 3; ++i) {
     gStartup.lineTextures[i] = renderer->LoadTexture(kLineTextureFiles[i], 1, 0, 0);

@@ -1,6 +1,7 @@
 // The common BMP straight into pixels: 24 bits per pixel, uncompressed, the plain 40-byte header
 // and no palette, as the asset tools and most painting programs write it. The general reader
 // (stb) takes every other form; it reads these a byte at a time and is several times slower.
+#include <bit>
 #include <cstring>
 
 #include "platform/render/image_decoders.h"
@@ -42,15 +43,24 @@ std::optional<Image> DecodePlainBmp(const std::string& bytes) {
   Image img;
   img.width = width;
   img.height = static_cast<int>(height);
-  // Every pixel is written once, without filling the store first (large skies are megabytes).
-  img.pixels.reserve(static_cast<std::size_t>(width) * img.height);
+  img.pixels.resize(static_cast<std::size_t>(width) * img.height);
   const auto* file = reinterpret_cast<const unsigned char*>(bytes.data()) + kPixelsAt;
+  std::uint32_t* out = img.pixels.data();
   for (int y = 0; y < img.height; ++y) {
     const unsigned char* in =
         file + stride * static_cast<std::size_t>(topDown ? y : img.height - 1 - y);
-    for (std::int32_t x = 0; x < width; ++x, in += 3) {
-      img.pixels.push_back(0xFF000000u | (std::uint32_t(in[2]) << 16) |
-                           (std::uint32_t(in[1]) << 8) | in[0]);
+    std::int32_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Blue, green and red as the low bytes of one four-byte load; the fourth byte belongs to
+      // the next pixel, so the row's last pixel (maybe the file's last bytes) is read apart.
+      for (; x + 1 < width; ++x, in += 3) {
+        std::uint32_t bgr;
+        std::memcpy(&bgr, in, sizeof bgr);
+        *out++ = 0xFF000000u | (bgr & 0x00FFFFFFu);
+      }
+    }
+    for (; x < width; ++x, in += 3) {
+      *out++ = 0xFF000000u | (std::uint32_t(in[2]) << 16) | (std::uint32_t(in[1]) << 8) | in[0];
     }
   }
   return img;

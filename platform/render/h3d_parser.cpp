@@ -2,6 +2,7 @@
 #include "platform/render/h3d_parser.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -42,25 +43,35 @@ class Cursor {
     if (t.empty()) Fail(std::string("missing ") + what);
     return t;
   }
+  // Plain decimal numbers are read in place (a model has tens of thousands); any other token
+  // as the C library reads it, with its errors.
   float Float(const char* what) {
-    const std::string t(NeedToken(what));
+    const std::string_view t = NeedToken(what);
+    float v = 0.0f;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (error == std::errc() && end == t.data() + t.size() && std::isfinite(v)) return v;
+    const std::string text(t);
     errno = 0;
-    char* end = nullptr;
-    const float v = std::strtof(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v) || errno == ERANGE) {
-      Fail(std::string("bad number '") + t + "' for " + what);
+    char* cEnd = nullptr;
+    v = std::strtof(text.c_str(), &cEnd);
+    if (cEnd != text.c_str() + text.size() || !std::isfinite(v) || errno == ERANGE) {
+      Fail("bad number '" + text + "' for " + what);
     }
     return v;
   }
   int Int(const char* what) {
-    const std::string t(NeedToken(what));
+    const std::string_view t = NeedToken(what);
+    int v = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (error == std::errc() && end == t.data() + t.size()) return v;
+    const std::string text(t);
     errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    if (end != t.c_str() + t.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
-      Fail(std::string("bad integer '") + t + "' for " + what);
+    char* cEnd = nullptr;
+    const long l = std::strtol(text.c_str(), &cEnd, 10);
+    if (cEnd != text.c_str() + text.size() || errno == ERANGE || l < INT_MIN || l > INT_MAX) {
+      Fail("bad integer '" + text + "' for " + what);
     }
-    return static_cast<int>(v);
+    return static_cast<int>(l);
   }
   int Flag(const char* what) {
     const int v = Int(what);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/win/exit.h"
+#include "platform/win/window.h"
 
 namespace plat::win {
 
@@ -20,7 +21,10 @@ bool StartSDL(std::uint32_t subsystems) {
   }
   if (!shutdownRegistered) {
     shutdownRegistered = true;
-    AtExit([] { SDL_Quit(); });
+    // A window left to the process end stays: SDL_Quit would take it out of full screen first.
+    AtExit([] {
+      if (!GetWindow().LeftToProcessEnd()) SDL_Quit();
+    });
   }
   return true;
 }

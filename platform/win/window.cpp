@@ -41,6 +41,7 @@ bool Window::Open(int width, int height, const char* title, bool fullscreen, boo
     std::fprintf(stderr, "window: invalid size %dx%d\n", width, height);
     return false;
   }
+  leaveToProcessEnd_ = false;
   if (sdlWindow_ && (glContext_ != nullptr) == wantGL) {
     return Reconfigure(width, height, title, fullscreen);
   }
@@ -149,7 +150,15 @@ void Window::OpenVirtual(int width, int height, const char* title, bool fullscre
 void Window::Close() {
   if (sdlWindow_ && grabbed_) SDL_ShowCursor(SDL_ENABLE);
   if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
-  if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
+  if (sdlWindow_ && leaveToProcessEnd_ && fullscreen_) {
+    leftWindow_ = sdlWindow_;
+  } else if (sdlWindow_) {
+    SDL_DestroyWindow(sdlWindow_);
+  }
+  if (leftWindow_ && !leaveToProcessEnd_) {
+    SDL_DestroyWindow(leftWindow_);
+    leftWindow_ = nullptr;
+  }
   glContext_ = nullptr;
   sdlWindow_ = nullptr;
   open_ = false;

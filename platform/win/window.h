@@ -27,6 +27,13 @@ class Window {
   void OpenVirtual(int width, int height, const char* title, bool fullscreen);
   // Destroys the SDL window and its context; the window becomes virtual and closed.
   void Close();
+  // The game is shutting down and the process ends with it: a full-screen SDL window closed from
+  // now on is left for the system to take away with the process. Destroying it would first take
+  // it out of full screen, and SDL then waits up to 100 ms for a window manager to answer (the
+  // whole wait where there is none). The next Open destroys a window left so.
+  void LeaveToProcessEnd() { leaveToProcessEnd_ = true; }
+  // An SDL window was left so (SDL's video must then not be shut down before the process ends).
+  bool LeftToProcessEnd() const { return leftWindow_ != nullptr; }
 
   bool IsOpen() const { return open_; }
   SDL_Window* GetSDLWindow() const { return sdlWindow_; }  // null when virtual
@@ -81,6 +88,8 @@ class Window {
 
   SDL_Window* sdlWindow_ = nullptr;
   void* glContext_ = nullptr;
+  bool leaveToProcessEnd_ = false;
+  SDL_Window* leftWindow_ = nullptr;
   bool open_ = false;
   int width_ = 0;
   int height_ = 0;

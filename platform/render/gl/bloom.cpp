@@ -14,13 +14,14 @@ namespace {
 // The widest blur, in texels either side.
 constexpr int kMaxRadius = 64;
 
-// One triangle over the whole viewport, (0,0) to (1,1) in uv.
+// One triangle over the whole viewport, (0,0) to (1,1) in uv; uFlipY -1 turns it upside down.
 const char* const kVertex = R"(#version 330 core
 out vec2 vUV;
+uniform float uFlipY;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vUV = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(p.x * 2.0 - 1.0, (p.y * 2.0 - 1.0) * uFlipY, 0.0, 1.0);
 }
 )";
 
@@ -56,6 +57,10 @@ bool Bloom::Init() {
   radius_ = glGetUniformLocation(program_, "uRadius");
   sigma_ = glGetUniformLocation(program_, "uSigma");
   scale_ = glGetUniformLocation(program_, "uScale");
+  flip_ = glGetUniformLocation(program_, "uFlipY");
+  glUseProgram(program_);
+  glUniform1f(flip_, 1.0f);
+  glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   return true;
 }
@@ -79,6 +84,18 @@ void Bloom::Filter(GLuint image, float stepX, float stepY, float radius, float s
   glBindTexture(GL_TEXTURE_2D, image);
   glBindSampler(0, 0);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Bloom::DrawUpsideDown(GLuint image) {
+  glUseProgram(program_);
+  glBindVertexArray(vao_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUniform1f(flip_, -1.0f);
+  Filter(image, 0.0f, 0.0f, 0.0f, 1.0f);
+  glUniform1f(flip_, 1.0f);
+  glBindVertexArray(0);
+  glUseProgram(0);
 }
 
 void Bloom::Apply(Device& d, const Pass3D& pass, const GlowSettings& glow) {

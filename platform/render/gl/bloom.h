@@ -20,13 +20,16 @@ class Bloom {
   // Adds the pass's bloom to the current framebuffer and viewport, where the glow settings and
   // the pass ask for it.
   void Apply(Device& device, const Pass3D& pass, const GlowSettings& glow);
+  // Draws the image unchanged over the whole current viewport, its top row at the bottom, with
+  // the blur's program (the window shows a finished frame so).
+  void DrawUpsideDown(GLuint image);
 
  private:
   // Draws image x scale over the current viewport, blurred across radius texels along step.
   void Filter(GLuint image, float stepX, float stepY, float radius, float scale);
 
   GLuint program_ = 0, vao_ = 0;
-  GLint image_ = -1, step_ = -1, radius_ = -1, sigma_ = -1, scale_ = -1;
+  GLint image_ = -1, step_ = -1, radius_ = -1, sigma_ = -1, scale_ = -1, flip_ = -1;
   FrameBuffer glow_, blurred_;
 };
 

@@ -29,9 +29,11 @@ bool Device::Init() {
   // Freed memory stays in the heap instead, up to this much.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
-  if (!BuildPrograms(surface, flat)) return false;
-  if (!bloom.Init()) {
-    DestroyPrograms(surface, flat);
+  // The plain surface program tells whether the driver compiles the surface code at all.
+  if (!BuildFlatProgram(flat) || !surfaces.Get(SurfaceKey(0, false, false, false)) ||
+      !bloom.Init()) {
+    surfaces.Destroy();
+    DestroyFlatProgram(flat);
     return false;
   }
   stream.Init();
@@ -51,7 +53,8 @@ void Device::Destroy() {
   if (repeatSampler) glDeleteSamplers(1, &repeatSampler);
   if (clampSampler) glDeleteSamplers(1, &clampSampler);
   repeatSampler = clampSampler = 0;
-  DestroyPrograms(surface, flat);
+  surfaces.Destroy();
+  DestroyFlatProgram(flat);
 }
 
 void Device::BindTexture(const CommonUniforms& u, const RenderTexture* texture, bool clampEdges) {

@@ -16,7 +16,7 @@
 namespace plat::render::gl {
 
 struct Device {
-  SurfaceProgram surface;
+  SurfacePrograms surfaces;
   FlatProgram flat;
   TextureCache textures;
   GeometryCache geometry;

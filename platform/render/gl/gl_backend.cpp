@@ -99,11 +99,12 @@ class GlBackend : public Backend {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 
-    // Row 0 of the image is its top row; the window's is its bottom one.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, image_.Id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, dw, dh, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Row 0 of the image is its top row; the window's is its bottom one. The image is drawn
+    // rather than blitted: the driver's blit brings shaders of its own, which a software
+    // rasteriser compiles anew in every run before the first frame shows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    device_.bloom.DrawUpsideDown(image_.ColorTexture());
     SDL_GL_SwapWindow(w.GetSDLWindow());
     device_.geometry.Sweep();
     presented_ = true;

@@ -11,23 +11,20 @@ const char* const kLayerFunctions = R"(
 in vec2 vTex0;
 in vec2 vTex1;
 in vec3 vTangent;
-uniform int uLayers;
 uniform int uLayerCode[8];
 uniform float uLayerWeight[8];
 uniform int uLayerSet[8];
 uniform float uLayerTiling[8];
 uniform sampler2D uLayerTex[8];
 uniform sampler2D uCubeFace[6];
-uniform bool uReflectCube;
 uniform float uReflectAmount;
 uniform float uGlowAmount;
 uniform bool uGlowOnly;
-uniform bool uGlowPass;
 uniform vec3 uViewRight;
 uniform vec3 uViewUp;
 uniform vec3 uViewForward;
 
-bool HasLayer(int i) { return (uLayers & (1 << i)) != 0; }
+bool HasLayer(int i) { return (LAYERS & (1 << i)) != 0; }
 vec2 LayerUV(int i) { return (uLayerSet[i] == 1 ? vTex1 : vTex0) * uLayerTiling[i]; }
 
 // Codes: 0 mul, 1 mul2x, 2 mul4x, 3 add, 4 sub, 5 addsub, 6 addsub2x, 7 blendfactor; the weight
@@ -46,7 +43,7 @@ vec3 Combine(vec3 a, vec3 b, int code, float w) {
 
 // The base texture with base2, detail and decal applied.
 vec4 LayeredBase(vec4 tex) {
-  if (uLayers == 0) return tex;
+  if (LAYERS == 0) return tex;
   if (HasLayer(1)) {
     tex.rgb = Combine(tex.rgb, texture(uLayerTex[1], LayerUV(1)).rgb, uLayerCode[1], uLayerWeight[1]);
   }
@@ -118,14 +115,14 @@ vec3 CubeLookup(vec3 r) {
 
 // The lit colour with dirt and reflection applied.
 vec3 LayeredResult(vec3 rgb, vec3 n, vec3 v) {
-  if (uLayers == 0) return rgb;
+  if (LAYERS == 0) return rgb;
   if (HasLayer(6)) {
     rgb *= mix(vec3(1.0), texture(uLayerTex[6], LayerUV(6)).rgb, clamp(uLayerWeight[6], 0.0, 1.0));
   }
   if (HasLayer(5) && dot(n, n) > 1e-12) {
     vec3 r = reflect(-v, n);
     vec3 env;
-    if (uReflectCube) {
+    if (REFLECT_CUBE != 0) {
       env = CubeLookup(r);
     } else {
       vec3 e = vec3(dot(r, uViewRight), dot(r, uViewUp), -dot(r, uViewForward));
@@ -147,18 +144,15 @@ vec3 GlowOf(vec3 rgb) {
 )";
 
 void FindLayerUniforms(GLuint p, LayerUniforms& u) {
-  u.layers = glGetUniformLocation(p, "uLayers");
   u.code = glGetUniformLocation(p, "uLayerCode");
   u.weight = glGetUniformLocation(p, "uLayerWeight");
   u.set = glGetUniformLocation(p, "uLayerSet");
   u.tiling = glGetUniformLocation(p, "uLayerTiling");
   u.layerTex = glGetUniformLocation(p, "uLayerTex");
   u.cubeFace = glGetUniformLocation(p, "uCubeFace");
-  u.reflectCube = glGetUniformLocation(p, "uReflectCube");
   u.reflectAmount = glGetUniformLocation(p, "uReflectAmount");
   u.glowAmount = glGetUniformLocation(p, "uGlowAmount");
   u.glowOnly = glGetUniformLocation(p, "uGlowOnly");
-  u.glowPass = glGetUniformLocation(p, "uGlowPass");
   u.viewRight = glGetUniformLocation(p, "uViewRight");
   u.viewUp = glGetUniformLocation(p, "uViewUp");
   u.viewForward = glGetUniformLocation(p, "uViewForward");
@@ -168,16 +162,19 @@ void FindLayerUniforms(GLuint p, LayerUniforms& u) {
   GLint faceUnits[6];
   for (int i = 0; i < 6; ++i) faceUnits[i] = kCubeFaceUnit + i;
   glUniform1iv(u.cubeFace, 6, faceUnits);
-  glUniform1i(u.layers, 0);
-  glUniform1i(u.glowPass, 0);
 }
 
-bool HasExtraLayers(const RenderMaterial* m) {
-  if (!m) return false;
+int TexturedLayers(const RenderMaterial* m, bool& cubeReflection) {
+  cubeReflection = false;
+  if (!m) return 0;
+  int bits = 0;
   for (int i = RenderMaterial::Base2; i < RenderMaterial::LayerCount; ++i) {
-    if (m->GetLayerTexture(i)) return true;
+    const RenderTexture* t = m->GetLayerTexture(i);
+    if (!t) continue;
+    if (i == RenderMaterial::Reflection && t->IsCube()) cubeReflection = true;
+    bits |= 1 << i;
   }
-  return false;
+  return bits;
 }
 
 bool Glows(const RenderMaterial* m) {
@@ -198,15 +195,13 @@ void BindUnit(Device& d, int unit, GLuint texture) {
 
 }  // namespace
 
-void BindLayers(Device& d, const LayerUniforms& u, const RenderMaterial* m, bool glowPass) {
-  glUniform1i(u.glowPass, glowPass);
+void BindLayers(Device& d, const LayerUniforms& u, const RenderMaterial* m) {
   glUniform1i(u.glowOnly, m && m->IsGlowOnly());
   glUniform1f(u.glowAmount, m ? std::max(Finite(m->GetGlowAmount(), 0.0f), 0.0f) : 0.0f);
-  int bits = 0;
-  if (HasExtraLayers(m)) {
+  bool cube = false;
+  if (TexturedLayers(m, cube) != 0) {
     GLint codes[8] = {}, sets[8] = {};
     GLfloat weights[8] = {}, tilings[8] = {};
-    bool cube = false;
     for (int i = RenderMaterial::Base2; i < RenderMaterial::LayerCount; ++i) {
       const RenderTexture* t = m->GetLayerTexture(i);
       codes[i] = m->GetLayerCode(i);
@@ -216,7 +211,6 @@ void BindLayers(Device& d, const LayerUniforms& u, const RenderMaterial* m, bool
       tilings[i] = std::isfinite(tiling) && tiling > 0.0f ? tiling : 1.0f;
       if (!t) continue;
       if (i == RenderMaterial::Reflection && t->IsCube()) {
-        cube = true;
         for (int face = 0; face < 6; ++face) {
           const GLuint id = d.textures.GetFace(*t, face);
           BindUnit(d, kCubeFaceUnit + face, id);
@@ -225,17 +219,14 @@ void BindLayers(Device& d, const LayerUniforms& u, const RenderMaterial* m, bool
         const GLuint id = d.textures.Get(*t, d.nowMs);
         BindUnit(d, i, id);
       }
-      bits |= 1 << i;
     }
     glUniform1iv(u.code, 8, codes);
     glUniform1fv(u.weight, 8, weights);
     glUniform1iv(u.set, 8, sets);
     glUniform1fv(u.tiling, 8, tilings);
-    glUniform1i(u.reflectCube, cube);
     glUniform1f(u.reflectAmount, Finite(m->GetReflectionAmount(), 0.0f));
     glActiveTexture(GL_TEXTURE0);
   }
-  glUniform1i(u.layers, bits);
 }
 
 void SetLayerCamera(const LayerUniforms& u, const CameraTransform& c) {

@@ -14,32 +14,33 @@ namespace plat::render::gl {
 
 struct Device;
 
-// GLSL of the surface fragment shader's layer functions (after the common part).
+// GLSL of the surface fragment shader's layer functions (after the common part). LAYERS (the
+// key's layer bits) and REFLECT_CUBE are defined before it.
 extern const char* const kLayerFunctions;
 
 // Texture units: the base on 0, layer i on unit i, the cube target's faces on 8..13.
 inline constexpr int kCubeFaceUnit = 8;
 
 struct LayerUniforms {
-  GLint layers = -1;  // bit i: layer i is bound
   GLint code = -1, weight = -1, set = -1, tiling = -1;
   GLint layerTex = -1, cubeFace = -1;
-  GLint reflectCube = -1, reflectAmount = -1;
-  GLint glowAmount = -1, glowOnly = -1, glowPass = -1;
+  GLint reflectAmount = -1;
+  GLint glowAmount = -1, glowOnly = -1;
   GLint viewRight = -1, viewUp = -1, viewForward = -1;
 };
 
 // Finds the uniforms in the linked surface program and sets its samplers' units.
 void FindLayerUniforms(GLuint program, LayerUniforms& u);
 
-// Whether a material uses any layer beyond the base, or glows.
-bool HasExtraLayers(const RenderMaterial* m);
 // Whether a surface of the material adds to the glow image.
 bool Glows(const RenderMaterial* m);
+// The material's layers beyond the base that have a texture (bit i: layer i; 0 for null), and
+// whether its reflection is a cube target.
+int TexturedLayers(const RenderMaterial* m, bool& cubeReflection);
 
-// Binds the material's layers (none for null) for the next draw; glowPass draws the glow image.
-// Call it before binding the base texture: uploads on the way use unit 0.
-void BindLayers(Device& d, const LayerUniforms& u, const RenderMaterial* m, bool glowPass);
+// Binds the material's layers (none for null) for the next draw, with the program of its
+// TexturedLayers in use. Call it before binding the base texture: uploads on the way use unit 0.
+void BindLayers(Device& d, const LayerUniforms& u, const RenderMaterial* m);
 // The camera's axes, for sphere maps.
 void SetLayerCamera(const LayerUniforms& u, const CameraTransform& camera);
 

@@ -139,51 +139,50 @@ void SelectLights(const Pass3D& pass, const DrawnNode& n, std::vector<LightCandi
 class SurfaceDrawer {
  public:
   SurfaceDrawer(Device& d, const Pass3D& pass, const Mat4& viewProj, bool glowPass = false)
-      : d_(d), u_(d.surface), pass_(pass), glowPass_(glowPass) {
-    glUseProgram(u_.id);
-    glUniformMatrix4fv(u_.common.viewProj, 1, GL_FALSE, viewProj.data());
-    const Vector& eye = pass.camera.position;
-    glUniform3f(u_.common.cameraPos, eye.x, eye.y, eye.z);
-    glUniform3f(u_.common.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
-    glUniform2f(u_.common.fogRange, pass.fogMin, pass.fogMax);
-    SetLayerCamera(u_.layers, pass.camera);
-  }
+      : d_(d), pass_(pass), viewProj_(viewProj), glowPass_(glowPass) {}
 
-  void SetFog(bool on) { glUniform1i(u_.common.fogOn, on); }
+  void SetFog(bool on) {
+    fog_ = on;
+    if (u_) glUniform1i(u_->common.fogOn, on);
+  }
 
   void Draw(const DrawnNode& n, const SurfaceLook& look) {
     const GeometryCache::Buffers& b = d_.geometry.Get(n.geometry);
     if (b.indexCount == 0) return;
-    const Mat4 model = FromAffine(n.transform);
-    const Mat3 normal = NormalMatrix(n.transform);
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, model.data());
-    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal.data());
-    glUniform1i(u_.texSet, look.texSet);
-    glUniform1f(u_.tiling, look.tiling);
-    glUniform3f(u_.color, look.color.r, look.color.g, look.color.b);
-    glUniform3f(u_.bcolor, look.bcolor.r, look.bcolor.g, look.bcolor.b);
-    glUniform3f(u_.specColor, look.specular.r, look.specular.g, look.specular.b);
-    glUniform1f(u_.specPower, look.specPower);
-    glUniform1f(u_.alpha, look.alpha);
-    glUniform1i(u_.twoSided, look.twoSided);
-    glUniform1i(u_.common.mode, look.mode);
-    glUniform1f(u_.common.alphaRef, static_cast<float>(look.alphaRef));
-
     LightUniforms lights;
     SelectLights(pass_, n, candidates_, lights);
-    glUniform3f(u_.ambient, lights.ambient.r, lights.ambient.g, lights.ambient.b);
-    glUniform1i(u_.lightCount, lights.count);
+    bool cube = false;
+    const int layers = TexturedLayers(look.material, cube);
+    if (!Use(SurfaceKey(layers, cube, lights.count > 0, glowPass_))) return;
+    const SurfaceProgram& u = *u_;
+    const Mat4 model = FromAffine(n.transform);
+    const Mat3 normal = NormalMatrix(n.transform);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, model.data());
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal.data());
+    glUniform1i(u.texSet, look.texSet);
+    glUniform1f(u.tiling, look.tiling);
+    glUniform3f(u.color, look.color.r, look.color.g, look.color.b);
+    glUniform3f(u.bcolor, look.bcolor.r, look.bcolor.g, look.bcolor.b);
+    glUniform3f(u.specColor, look.specular.r, look.specular.g, look.specular.b);
+    glUniform1f(u.specPower, look.specPower);
+    glUniform1f(u.alpha, look.alpha);
+    glUniform1i(u.twoSided, look.twoSided);
+    glUniform1i(u.common.mode, look.mode);
+    glUniform1f(u.common.alphaRef, static_cast<float>(look.alphaRef));
+
+    glUniform3f(u.ambient, lights.ambient.r, lights.ambient.g, lights.ambient.b);
+    glUniform1i(u.lightCount, lights.count);
     if (lights.count > 0) {
-      glUniform1iv(u_.lightKind, lights.count, lights.kind);
-      glUniform3fv(u_.lightPos, lights.count, lights.pos);
-      glUniform3fv(u_.lightDir, lights.count, lights.dir);
-      glUniform3fv(u_.lightColor, lights.count, lights.color);
-      glUniform4fv(u_.lightParams, lights.count, lights.params);
+      glUniform1iv(u.lightKind, lights.count, lights.kind);
+      glUniform3fv(u.lightPos, lights.count, lights.pos);
+      glUniform3fv(u.lightDir, lights.count, lights.dir);
+      glUniform3fv(u.lightColor, lights.count, lights.color);
+      glUniform4fv(u.lightParams, lights.count, lights.params);
     }
 
     // Layers first: uploading a texture binds it on unit 0, where the base goes.
-    BindLayers(d_, u_.layers, look.material, glowPass_);
-    d_.BindTexture(u_.common, look.texture, false);
+    BindLayers(d_, u.layers, look.material);
+    d_.BindTexture(u.common, look.texture, false);
     ApplyBlend(look.mode);
     // A mirroring transform turns the winding round; two-sided surfaces need the front too, to
     // turn their normals on the back.
@@ -201,10 +200,30 @@ class SurfaceDrawer {
   }
 
  private:
+  // Makes the program of the key current, with the pass's uniforms; false when it cannot be
+  // built.
+  bool Use(int key) {
+    if (u_ && u_->key == key) return true;
+    const SurfaceProgram* p = d_.surfaces.Get(key);
+    if (!p) return false;
+    u_ = p;
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->common.viewProj, 1, GL_FALSE, viewProj_.data());
+    const Vector& eye = pass_.camera.position;
+    glUniform3f(p->common.cameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(p->common.fogColor, pass_.fogColor.r, pass_.fogColor.g, pass_.fogColor.b);
+    glUniform2f(p->common.fogRange, pass_.fogMin, pass_.fogMax);
+    glUniform1i(p->common.fogOn, fog_);
+    SetLayerCamera(p->layers, pass_.camera);
+    return true;
+  }
+
   Device& d_;
-  const SurfaceProgram& u_;
   const Pass3D& pass_;
+  const Mat4& viewProj_;
   bool glowPass_;
+  bool fog_ = false;
+  const SurfaceProgram* u_ = nullptr;       // the program in use
   std::vector<LightCandidate> candidates_;  // reused from node to node
 };
 

@@ -86,7 +86,8 @@ in vec4 vColor;
 )";
 
 // Lit colour = texture x vertex colour x (colour x lighting + bcolor) + highlights, with the
-// material's further layers (layers.h). The glow pass draws the glow image instead.
+// material's further layers (layers.h). The glow pass draws the glow image instead. LIT and
+// GLOW_PASS come from the program's key.
 const char* const kSurfaceFragment = R"(
 uniform vec3 uColor;
 uniform vec3 uBColor;
@@ -112,6 +113,7 @@ void main() {
   vec3 v = dot(toEye, toEye) > 1e-12 ? normalize(toEye) : vec3(0.0);
   vec3 light = uAmbient;
   vec3 highlight = vec3(0.0);
+#if LIT
   for (int i = 0; i < uLightCount; ++i) {
     vec3 l;
     float att = 1.0;
@@ -134,14 +136,15 @@ void main() {
       highlight += uLightColor[i] * att * pow(max(dot(n, normalize(l + v)), 0.0), uSpecPower);
     }
   }
+#endif
   vec4 tex = LayeredBase(uHasTex ? texture(uTex, vTexCoord) : vec4(1.0));
   vec3 rgb = tex.rgb * vColor.rgb * (uColor * light + uBColor) + uSpecColor * highlight;
   rgb = LayeredResult(rgb, n, v);
-  if (uGlowPass) {
-    fragColor = vec4(GlowOf(rgb) * uAlpha * vColor.a, 1.0);
-    return;
-  }
+#if GLOW_PASS
+  fragColor = vec4(GlowOf(rgb) * uAlpha * vColor.a, 1.0);
+#else
   fragColor = Finish(rgb, uAlpha * vColor.a, tex.a, FogFactor(vPos));
+#endif
 }
 )";
 
@@ -188,12 +191,20 @@ GLuint Compile(GLenum kind, const std::string& source, const char* what) {
   return s;
 }
 
-// A fragment source of the two programs: the shared blend-mode and fog code first.
-GLuint Link(const char* vertex, const std::string& fragment, const char* what) {
+// A fragment source of the two programs: the defines, then the shared blend-mode and fog code.
+GLuint Link(const char* vertex, const std::string& defines, const std::string& fragment,
+            const char* what) {
   return LinkProgram(vertex,
                      "#version 330 core\n#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n" +
-                         kFragmentCommon + fragment,
+                         defines + kFragmentCommon + fragment,
                      what);
+}
+
+std::string SurfaceDefines(int key) {
+  auto flag = [key](int bit) { return (key & bit) != 0 ? "1\n" : "0\n"; };
+  return "#define LAYERS " + std::to_string(key & kKeyLayerBits) + "\n#define REFLECT_CUBE " +
+         flag(kKeyCubeReflection) + "#define LIT " + flag(kKeyLit) + "#define GLOW_PASS " +
+         flag(kKeyGlowPass);
 }
 
 void FindCommon(GLuint p, CommonUniforms& u) {
@@ -238,14 +249,14 @@ GLuint LinkProgram(const std::string& vertex, const std::string& fragment, const
   return p;
 }
 
-bool BuildPrograms(SurfaceProgram& s, FlatProgram& f) {
-  s.id = Link(kSurfaceVertex, std::string(kSurfaceInputs) + kLayerFunctions + kSurfaceFragment,
-              "surface");
-  f.id = Link(kFlatVertex, kFlatFragment, "flat");
-  if (!s.id || !f.id) {
-    DestroyPrograms(s, f);
-    return false;
-  }
+namespace {
+
+SurfaceProgram BuildSurfaceProgram(int key) {
+  SurfaceProgram s;
+  s.key = key;
+  s.id = Link(kSurfaceVertex, SurfaceDefines(key),
+              std::string(kSurfaceInputs) + kLayerFunctions + kSurfaceFragment, "surface");
+  if (!s.id) return s;
   FindCommon(s.id, s.common);
   s.model = glGetUniformLocation(s.id, "uModel");
   s.normalMatrix = glGetUniformLocation(s.id, "uNormalMatrix");
@@ -265,15 +276,43 @@ bool BuildPrograms(SurfaceProgram& s, FlatProgram& f) {
   s.lightColor = glGetUniformLocation(s.id, "uLightColor");
   s.lightParams = glGetUniformLocation(s.id, "uLightParams");
   FindLayerUniforms(s.id, s.layers);
+  glUseProgram(0);
+  return s;
+}
+
+}  // namespace
+
+int SurfaceKey(int layerBits, bool cubeReflection, bool lit, bool glowPass) {
+  return (layerBits & kKeyLayerBits) | (cubeReflection ? kKeyCubeReflection : 0) |
+         (lit ? kKeyLit : 0) | (glowPass ? kKeyGlowPass : 0);
+}
+
+const SurfaceProgram* SurfacePrograms::Get(int key) {
+  for (const SurfaceProgram& p : programs_) {
+    if (p.key == key) return p.id ? &p : nullptr;
+  }
+  // A key that does not compile is kept too (id 0), so that it is not tried again every draw.
+  programs_.push_back(BuildSurfaceProgram(key));
+  return programs_.back().id ? &programs_.back() : nullptr;
+}
+
+void SurfacePrograms::Destroy() {
+  for (const SurfaceProgram& p : programs_) {
+    if (p.id) glDeleteProgram(p.id);
+  }
+  programs_.clear();
+}
+
+bool BuildFlatProgram(FlatProgram& f) {
+  f.id = Link(kFlatVertex, "", kFlatFragment, "flat");
+  if (!f.id) return false;
   FindCommon(f.id, f.common);
   glUseProgram(0);
   return true;
 }
 
-void DestroyPrograms(SurfaceProgram& s, FlatProgram& f) {
-  if (s.id) glDeleteProgram(s.id);
+void DestroyFlatProgram(FlatProgram& f) {
   if (f.id) glDeleteProgram(f.id);
-  s = SurfaceProgram();
   f = FlatProgram();
 }
 

@@ -1,9 +1,13 @@
 // The back end's two shader programs: lit surfaces (model meshes) and flat coloured, textured
 // primitives (billboards, 3D lines and every 2D item). Both share the blend-mode output and fog.
+// The surface program is compiled for each set of features the draws use (its key): software
+// drivers run every branch of a program for every pixel, so one program doing everything would
+// pay for layers and lights a surface does not have.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <deque>
 #include <string>
 
 #include "platform/render/gl/layers.h"
@@ -26,8 +30,16 @@ struct CommonUniforms {
   GLint cameraPos = -1;  // scene position of the eye (fog distance, highlights)
 };
 
+// What a surface program is compiled for: bits 1..7 the material's layers that have a texture
+// (bit i: layer i), then whether the reflection layer is a cube target, whether lights reach the
+// surface, and whether it draws the glow image.
+inline constexpr int kKeyLayerBits = 0xFE, kKeyCubeReflection = 1 << 8, kKeyLit = 1 << 9,
+                     kKeyGlowPass = 1 << 10;
+int SurfaceKey(int layerBits, bool cubeReflection, bool lit, bool glowPass);
+
 struct SurfaceProgram {
   GLuint id = 0;
+  int key = 0;
   CommonUniforms common;
   GLint model = -1, normalMatrix = -1, texSet = -1, tiling = -1;
   GLint color = -1, bcolor = -1, specColor = -1, specPower = -1, alpha = -1, twoSided = -1;
@@ -51,8 +63,19 @@ inline constexpr GLuint kSurfPosition = 0, kSurfNormal = 1, kSurfTexCoord = 2, k
 // stderr, naming `what`) on failure.
 GLuint LinkProgram(const std::string& vertex, const std::string& fragment, const char* what);
 
-// Compiles and links both programs; false (the compiler's log on stderr) on failure.
-bool BuildPrograms(SurfaceProgram& surface, FlatProgram& flat);
-void DestroyPrograms(SurfaceProgram& surface, FlatProgram& flat);
+// The surface programs, each built when a draw first needs its key.
+class SurfacePrograms {
+ public:
+  // The program of the key; null when it does not compile (the log on stderr, once).
+  const SurfaceProgram* Get(int key);
+  void Destroy();
+
+ private:
+  std::deque<SurfaceProgram> programs_;  // a handful, searched in order; they stay in place
+};
+
+// Compiles and links the flat program; false (the compiler's log on stderr) on failure.
+bool BuildFlatProgram(FlatProgram& flat);
+void DestroyFlatProgram(FlatProgram& flat);
 
 }  // namespace plat::render::gl

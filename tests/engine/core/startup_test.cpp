@@ -38,6 +38,9 @@ TEST_F(StartupTest, ScenesAndLineMaterials) {
   const Color menuColor = gStartup.menuScene->GetBackgroundColor();
   EXPECT_FLOAT_EQ(menuColor.b, 0.12f);
   EXPECT_EQ(gStartup.menuScene->Items().size(), 1u);
+  // The console's star box comes when the console is first drawn.
+  EXPECT_TRUE(engine->console->scene->Items().empty());
+  engine->console->Draw();
   EXPECT_EQ(engine->console->scene->Items().size(), 1u);
   for (RenderMaterial* material : gStartup.lineMaterials) {
     ASSERT_NE(material, nullptr);

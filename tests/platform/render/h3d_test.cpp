@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/render/h3d_parser.h"
 #include "render_fixture.h"
 
 namespace {
@@ -152,6 +153,60 @@ INSTANTIATE_TEST_SUITE_P(Files, H3dBrokenTest,
                                            BrokenCase{"bad_number.h3d", 5, "'x'"},
                                            BrokenCase{"extra_value.h3d", 5, "'7'"},
                                            BrokenCase{"unknown_light_kind.h3d", 2, "torch"}));
+
+// Numbers as data authors write them: plain decimals, a sign, exponents, C's hexadecimal form;
+// what is no number, or out of a float's or an int's range, fails naming the token.
+TEST(H3dNumbers, ReadAsTheCLibraryReadsThem) {
+  const struct {
+    const char* token;
+    float radius;  // < 0: fails
+  } floats[] = {{"2", 2.0f},
+                {"0.1", 0.1f},
+                {"+1.5", 1.5f},
+                {"1e3", 1000.0f},
+                {".25", 0.25f},
+                {"0x10", 16.0f},
+                {"3.4028235e38", 3.4028235e38f},
+                {"1e", -1.0f},
+                {"x", -1.0f},
+                {"inf", -1.0f},
+                {"1e40", -1.0f},
+                {"1e-50", -1.0f},
+                {"1.5.2", -1.0f}};
+  for (const auto& c : floats) {
+    plat::render::h3d::ModelDef model;
+    plat::render::h3d::ParseError error;
+    const bool ok =
+        plat::render::h3d::Parse(std::string("h3d 1\nradius ") + c.token + "\n", model, error);
+    if (c.radius < 0.0f) {
+      EXPECT_FALSE(ok) << c.token;
+      EXPECT_NE(error.message.find(std::string("'") + c.token + "'"), std::string::npos)
+          << error.message;
+    } else {
+      ASSERT_TRUE(ok) << c.token << ": " << error.message;
+      EXPECT_EQ(model.radius, c.radius) << c.token;
+    }
+  }
+  const struct {
+    const char* token;
+    bool ok;
+    int value;
+  } ints[] = {{"7", true, 7},           {"+3", true, 3},
+              {"-2", true, -2},         {"2147483647", true, 2147483647},
+              {"2147483648", false, 0}, {"3.0", false, 0},
+              {"0x1", false, 0}};
+  for (const auto& c : ints) {
+    plat::render::h3d::ModelDef model;
+    plat::render::h3d::ParseError error;
+    const bool ok = plat::render::h3d::Parse(
+        std::string("h3d 1\nmesh m\n  switch ") + c.token + "\nend\n", model, error);
+    EXPECT_EQ(ok, c.ok) << c.token << ": " << error.message;
+    if (ok && c.ok) {
+      ASSERT_EQ(model.meshes.size(), 1u);
+      EXPECT_EQ(model.meshes[0].switchValue, c.value) << c.token;
+    }
+  }
+}
 
 TEST_F(H3dTest, AMissingFileFailsWithAMessage) {
   RenderModel* m = r_->CreateModel();

@@ -157,4 +157,44 @@ TEST_F(LayersTest, EachLayerChangesItsQuadAndLeavesThePlainOneAlone) {
   }
 }
 
+// Each surface is drawn by the program made for its features (layers, lights): a quad drawn
+// among quads of other programs, in one pass with fog, shows exactly as when it is drawn alone.
+TEST_F(LayersTest, AQuadAmongOtherProgramsShowsAsAlone) {
+  checker_ = MakeTexture(64, 64, test_images::Checker);
+  RenderTexture* stripes =
+      MakeTexture(16, 16, [](int x, int) { return x % 4 < 2 ? Grey(64) : Grey(192); });
+  // Left: a detail layer; middle: lit by a lamp that reaches it alone; right: plain.
+  auto draw = [&](int only, bool fog) {
+    scene_ = r_->CreateScene();
+    scene_->SetBackgroundColor(Color(0.1f, 0.1f, 0.12f));
+    scene_->SetAmbientColor(Color(0.5f, 0.5f, 0.5f));
+    scene_->SetFog(fog, Color(0.6f, 0.7f, 0.9f), 10.0f, 60.0f);
+    RenderLight* lamp = r_->CreateLight();
+    lamp->SetPointLight("lamp", Color(1.0f, 0.6f, 0.2f), 8.0f, 2.0f);
+    lamp->SetPosition(Vector(0.0f, 0.0f, 25.0f));
+    scene_->AddItem(lamp);
+    for (int i = 0; i < 3; ++i) {
+      if (only >= 0 && i != only) continue;
+      RenderMaterial* m = Quad(-11.0f + 11.0f * i);
+      if (i == 0) m->SetDetailTexture(stripes, 0, 1.0f);
+    }
+    scene_->Render();
+    return Present();
+  };
+  const plat::render::Image none = draw(3, true), all = draw(-1, true);
+  for (int i = 0; i < 3; ++i) {
+    const plat::render::Image alone = draw(i, true), clear = draw(i, false);
+    int covered = 0, differing = 0, fogged = 0;
+    for (std::size_t p = 0; p < alone.pixels.size(); ++p) {
+      if (alone.pixels[p] == none.pixels[p]) continue;
+      ++covered;
+      if (all.pixels[p] != alone.pixels[p]) ++differing;
+      if (clear.pixels[p] != alone.pixels[p]) ++fogged;
+    }
+    EXPECT_GT(covered, 1000) << "quad " << i;
+    EXPECT_EQ(differing, 0) << "quad " << i;
+    EXPECT_GT(fogged, covered / 2) << "quad " << i;
+  }
+}
+
 }  // namespace

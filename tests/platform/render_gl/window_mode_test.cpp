@@ -1,9 +1,11 @@
 // Window modes: windowed, full screen on the desktop's resolution and changes between them. The
 // layout keeps its aspect inside whatever the window's drawable area is (black bars).
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "gl_fixture.h"
 #include "platform/win/window.h"
+#include "textures.h"
 
 namespace {
 
@@ -79,6 +81,38 @@ TEST_F(GlRenderTest, WindowIsActiveAndModesSwitchBackAndForth) {
   EXPECT_EQ(img.width, 200);
   EXPECT_EQ(img.height, 150);
   EXPECT_TRUE(Near(PixelAt(img, 100, 75), {0, 255, 0}, 2));
+}
+
+// The window shows the presented picture pixel for pixel, the right way up: a checker of odd
+// size stretched over the layout, with a red corner top left.
+TEST_F(GlRenderTest, WindowShowsThePresentedPictureExactly) {
+  RenderMaterial* checker = r_->CreateMaterial("checker");
+  checker->SetBaseTexture(MakeTexture(37, 23, test_images::Checker));
+  scene_->DrawSprite(checker, 0.0f, 0.0f, kWidth, kHeight);
+  RenderMaterial* red = r_->CreateMaterial("red");
+  red->SetColor(Color(1.0f, 0.0f, 0.0f));
+  scene_->DrawSprite(red, 0.0f, 0.0f, 20.0f, 20.0f);
+  const plat::render::Image img = Present();
+  ASSERT_EQ(img.width, kWidth);
+  ASSERT_EQ(img.height, kHeight);
+  EXPECT_TRUE(Near(PixelAt(img, 10, 10), {255, 0, 0}, 2));
+  // The window's buffer after the swap holds the frame shown, bottom row first.
+  std::vector<std::uint32_t> shown(img.pixels.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_FRONT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, shown.data());
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t want = img.pixels[static_cast<std::size_t>(y) * kWidth + x];
+      const std::uint32_t got =
+          shown[static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x] | 0xFF000000u;
+      if (got != want) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -93,6 +93,33 @@ TEST_F(HubTest, PointerMapsIntoTheLayoutAsThePictureIs) {
   EXPECT_EQ(y, 10);
 }
 
+// When the game shuts down with the process, a full-screen window is not taken out of full
+// screen to be destroyed: it is left for the system. A windowed one closes as ever.
+TEST_F(HubTest, AtTheProcessEndOnlyAFullScreenWindowIsLeftOpen) {
+  plat::win::Window& w = GetWindow();
+  ASSERT_TRUE(w.Open(320, 240, "Windowed", false, false));
+  const Uint32 windowed = SDL_GetWindowID(w.GetSDLWindow());
+  w.LeaveToProcessEnd();
+  w.Close();
+  EXPECT_FALSE(w.LeftToProcessEnd());
+  EXPECT_EQ(SDL_GetWindowFromID(windowed), nullptr);
+
+  ASSERT_TRUE(w.Open(320, 240, "Full", true, false));
+  SDL_Window* sdl = w.GetSDLWindow();
+  const Uint32 full = SDL_GetWindowID(sdl);
+  w.LeaveToProcessEnd();
+  w.Close();
+  EXPECT_FALSE(w.IsOpen());
+  EXPECT_EQ(w.GetSDLWindow(), nullptr);
+  EXPECT_TRUE(w.LeftToProcessEnd());
+  EXPECT_EQ(SDL_GetWindowFromID(full), sdl);
+
+  // The process goes on after all and opens a window: the one left goes.
+  ASSERT_TRUE(w.Open(320, 240, "Again", false, false));
+  EXPECT_FALSE(w.LeftToProcessEnd());
+  EXPECT_EQ(SDL_GetWindowFromID(full), nullptr);
+}
+
 TEST_F(HubTest, InvalidSizeFailsWithoutAWindow) {
   EXPECT_FALSE(GetWindow().Open(0, 240, "Bad", false, false));
   EXPECT_FALSE(GetWindow().IsOpen());
