@@ -73,13 +73,14 @@ void Console::RecalcLines() {
 void Console::Draw() {
   TurnCamera();
   PageLines();
+  // The star box is loaded for the first frame that shows the console's own scene.
+  if (scene && !loading) LoadBackdropModel();
   if (!font_) {
     font_ = engine_->GetFont(kFontName);
     if (!font_) return;
     RecalcLines();
   }
   if (!scene) return;
-  LoadBackdropModel();
   scene->BeginFrame();
   if (loading && engine_->renderer) {
     backdrop_.Draw(*engine_->renderer, *scene, engine_->screenWidth, engine_->screenHeight);

@@ -38,8 +38,12 @@ TEST_F(StartupTest, ScenesAndLineMaterials) {
   const Color menuColor = gStartup.menuScene->GetBackgroundColor();
   EXPECT_FLOAT_EQ(menuColor.b, 0.12f);
   EXPECT_EQ(gStartup.menuScene->Items().size(), 1u);
-  // The console's star box comes when the console is first drawn.
+  // The console's star box comes when the console's scene is first drawn (a loading frame shows
+  // its still picture instead).
   EXPECT_TRUE(engine->console->scene->Items().empty());
+  engine->console->Draw();
+  EXPECT_TRUE(engine->console->scene->Items().empty());
+  engine->console->loading = false;
   engine->console->Draw();
   EXPECT_EQ(engine->console->scene->Items().size(), 1u);
   for (RenderMaterial* material : gStartup.lineMaterials) {
