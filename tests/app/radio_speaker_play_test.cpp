@@ -89,7 +89,8 @@ void CruiseTo(played::GameDriver& game, const char* destination,
 
 const RadioCase kCases[] = {
     // The patrol: the launch clearance, then Kestrel Two formed up.
-    {"demo", [](auto& game, auto& heardAll) { game.RunUntil(heardAll, 20 * kSecond); },
+    {"demo",
+     [](auto& game, auto& heardAll) { game.RunUntil(heardAll, 20 * kSecond); },
      {kControl, kWingman}},
     // The escort: control's briefing; at the Belvas gate the convoy, which at last moves off
     // without its escort.
@@ -102,14 +103,15 @@ const RadioCase kCases[] = {
     // The raid, which the carrier's wing beats off; then Kestrel Two at the Aurin gate.
     {"demo3",
      [](auto& game, auto& heardAll) {
-       ASSERT_TRUE(game.RunUntil(
-           [] { return played::ObjectiveCompleted("Hold out against the raiders"); },
-           120 * kSecond));
+       ASSERT_TRUE(
+           game.RunUntil([] { return played::ObjectiveCompleted("Hold out against the raiders"); },
+                         120 * kSecond));
        CruiseTo(game, "Aurin gate approach", heardAll);
      },
      {kControl, kWingman}},
     // The last stand: control calls the wings in.
-    {"demo4", [](auto& game, auto& heardAll) { game.RunUntil(heardAll, 10 * kSecond); },
+    {"demo4",
+     [](auto& game, auto& heardAll) { game.RunUntil(heardAll, 10 * kSecond); },
      {kControl}},
 };
 

@@ -65,8 +65,8 @@ class WingPlay : public ::testing::Test {
 TEST_F(WingPlay, TheRaidIsOverOnceBothRaidersAreDown) {
   Start("demo3");
   const std::uint32_t start = game.NowMs();
-  ASSERT_TRUE(game.RunUntil([] { return played::ObjectiveCompleted("Hold out against the raiders"); },
-                            120 * kSecond));
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("Hold out against the raiders"); }, 120 * kSecond));
   EXPECT_TRUE(Down("r1"));
   EXPECT_TRUE(Down("r2"));
   EXPECT_LT(game.NowMs() - start, 80 * kSecond);
