@@ -2,11 +2,25 @@
 #include "ai/worldsim/fleet.h"
 #include "ai/worldsim/sim_unit.h"
 #include "core/error_box.h"
+#include "craft/craft.h"
+#include "craft/hyperdrive.h"
 #include "engine/core/engine.h"
 #include "objects/object_settings.h"
 #include "world/dimension.h"
 #include "world/galaxy.h"
 #include "world/nav_point.h"
+
+namespace {
+
+// A hop of the craft's hyperdrive still under way (its last slide onto the gate, when the player
+// jumps as soon as the gate is near) ends at the jump: the slide would go on placing the craft by
+// the old world's coordinates in the new one, far out in empty space.
+void EndHyperdriveHop(Craft& craft) {
+  Hyperdrive* drive = craft.hyperdriveUnit;
+  if (drive && drive->GetState() != Hyperdrive::kIdle) drive->ExitHyperspace();
+}
+
+}  // namespace
 
 void JumpPoint::ResolveDestination() {
   Dimension* destination = StarSystemDimension(destinationSystemName.GetText());
@@ -45,6 +59,7 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
     if (MoveUnitThrough(*jumper) && destination) TellWingmen(*jumper, *destination);
     return;
   }
+  if (jumper) EndHyperdriveHop(*jumper);
   if (isPlayer && !destination && destinationSystemName.GetLength() > 0) {
     ResolveDestination();
     destination = destinationDimension;

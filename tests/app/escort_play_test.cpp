@@ -15,6 +15,7 @@
 #include "objects/position_units.h"
 #include "platform/render/halcyx3d.h"
 #include "tests/app/game_driver.h"
+#include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "world/dimension.h"
 #include "world/script_dimension.h"
@@ -24,26 +25,14 @@ namespace escort_play {
 constexpr int kA = 30, kP = 25, kY = 21;
 constexpr std::uint32_t kSecond = 1000;
 
-Dimension* World() { return AsDimensionObject(gEngine->currentDimension); }
-WorldObject* Named(const char* name) {
-  Dimension* world = World();
-  return world ? AsWorld(world->FindObjectByName(name)) : nullptr;
-}
-Craft* Player() { return AsCraftObject(gEngine->playerCraft); }
-float Distance(const Position& a, const Position& b) { return WorldUnitsBetween(a, b).GetLength(); }
-
-// Y until the target has that full name; false when twenty presses do not reach it.
-bool StepTargetTo(played::GameDriver& game, const std::string& name) {
-  for (int press = 0; press < 20 && played::PlayerTargetName() != name; ++press) {
-    game.PressKey(kY);
-    game.RunFor(100);
-  }
-  return played::PlayerTargetName() == name;
-}
+using played::Distance;
+using played::Named;
+using played::Player;
+using played::World;
 
 // Y to the destination, then P: the autopilot flies there.
 void FlyTo(played::GameDriver& game, const std::string& name) {
-  ASSERT_TRUE(StepTargetTo(game, name)) << name;
+  ASSERT_TRUE(played::StepTargetTo(game, kY, name)) << name;
   game.PressKey(kP);
 }
 

@@ -93,6 +93,7 @@ std::uint32_t GameDriver::NowMs() const { return plat::GetClock().NowMs(); }
 bool GameDriver::Pass() {
   if (ended_ || !loop_) return false;
   ended_ = !loop_->RunPass();
+  if (!ended_ && watcher_) watcher_();
   return !ended_;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class Button;
 class MainLoop;
@@ -33,6 +34,9 @@ class GameDriver {
   // (false).
   bool RunUntil(const std::function<bool()>& condition, std::uint32_t ms);
   void RunFor(std::uint32_t ms);
+  // Runs after each pass from now on (reads what the game shows only for a moment, such as the
+  // radio's queue); an empty one stops.
+  void Watch(std::function<void()> watcher) { watcher_ = std::move(watcher); }
 
   // A visible, enabled button of the current screen's windows with the caption.
   bool Shows(const char* caption);
@@ -61,6 +65,7 @@ class GameDriver {
   bool ClickHere();
 
   std::unique_ptr<MainLoop> loop_;
+  std::function<void()> watcher_;
   bool ended_ = false;
 };
 

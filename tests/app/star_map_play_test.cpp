@@ -4,8 +4,9 @@
 // gate into hyperspace, the function panel's tactical button opens the star map, a click on
 // Aurin (in the raiders' ring) targets its portal, "Engage autopilot" flies there, which finds
 // the raider fleet, and J jumps on into Aurin, where the autopilot flies to the field edge and
-// the raider fleet stands. Kestrel Two keeps the promise she makes at the gate. The clock runs
-// in fixed steps and the random generator is seeded.
+// the raider fleet stands; then the way home through hyperspace into the last mission. Kestrel
+// Two keeps the promise she makes at the gate. The clock runs in fixed steps and the random
+// generator is seeded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,15 @@ int SideCraftsNearPlayer(const char* side, double distance) {
     if (player->GetDistanceTo(craft) < distance) ++count;
   }
   return count;
+}
+
+// The distance from the player's craft to the object of that name in the current world; a huge
+// one without either.
+double DistanceToPlayer(const char* name) {
+  Dimension* world = CurrentWorld();
+  auto* player = AsWorld(gEngine->playerCraft);
+  WorldObject* object = world ? AsWorld(world->FindObjectByName(name)) : nullptr;
+  return object && player ? player->GetDistanceTo(object) : 1e30;
 }
 
 // The gates of each star system of the galaxy: every one leads into hyperspace and arrives at the
@@ -258,8 +268,45 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
   ASSERT_NE(skarn, nullptr);
   ASSERT_NE(skarn->simUnit, nullptr);
   EXPECT_EQ(skarn->simUnit->fleet, raiders->homeFleet);
-  EXPECT_TRUE(
+  ASSERT_TRUE(
       played::ObjectiveOpen("The fleet is bound for Vessen: back to Vessen through hyperspace"));
+
+  // The way home as the radio tells it: Y to the Vessen gate approach and P, T to its gate and
+  // J into hyperspace; there Vessen on the star map, Engage autopilot, and J at its portal. Back
+  // in Vessen (at its Aurin gate) the pursuit is complete and the last mission begins.
+  ASSERT_TRUE(TargetBy(game, kY, "Vessen gate approach"));
+  game.PressKey(kP);
+  game.PressKey(kF8);
+  ASSERT_TRUE(game.RunUntil([&] { return DistanceToPlayer("jp2np") < 3000.0; }, 120 * kSecond));
+  ASSERT_TRUE(TargetBy(game, kT, "Vessen gate"));
+  game.PressKey(kJ);
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying() && CurrentWorldName() == "hyperspace"; },
+                            10 * kSecond));
+  ASSERT_TRUE(game.ClickStyled("button-fp-tactical"));
+  ASSERT_TRUE(game.RunUntil(StarMapShown, 2 * kSecond));
+  ASSERT_TRUE(game.Click("View cluster"));
+  game.RunFor(2 * kSecond);
+  WorldObject* home = AsWorld(CurrentWorld()->FindObjectByName("vessen"));
+  ASSERT_NE(home, nullptr);
+  const Vector2D homeAt = TheStarMap->ProjectToMap(home->GetPosition());
+  ASSERT_TRUE(game.ClickAt(static_cast<int>(homeAt.x), static_cast<int>(homeAt.y)));
+  EXPECT_EQ(played::PlayerTargetName(), "Vessen");
+  ASSERT_TRUE(game.Click("Engage autopilot"));
+  game.PressKey(kF8);
+  // J as soon as the portal is near, while the hop's last slide still carries the craft onto
+  // it: the craft comes out at Vessen's first gate all the same.
+  ASSERT_TRUE(game.RunUntil([&] { return DistanceToPlayer("vessen") < 3000.0; }, 120 * kSecond));
+  game.PressKey(kJ);
+  ASSERT_TRUE(game.RunUntil(
+      [&] {
+        return played::ObjectiveCompleted("Pursue the raiders into Aurin") && game.Flying() &&
+               CurrentWorldName() == "vessen";
+      },
+      10 * kSecond));
+  ASSERT_TRUE(game.RunUntil(
+      [&] { return played::FindObjective("Hold the line at the Vigilant") != nullptr; },
+      10 * kSecond));
+  EXPECT_LT(DistanceToPlayer("jp1"), 5000.0);
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 

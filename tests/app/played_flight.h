@@ -1,0 +1,41 @@
+// What the tests that play the game in this process read of the flight: the current world's
+// objects by name, the player's craft and distances; and the target stepped by key as a player
+// steps it.
+#pragma once
+
+#include <string>
+
+#include "craft/craft.h"
+#include "engine/core/engine.h"
+#include "objects/position_units.h"
+#include "tests/app/game_driver.h"
+#include "tests/app/played_game_state.h"
+#include "world/dimension.h"
+
+namespace played {
+
+inline Dimension* World() { return gEngine ? AsDimension(gEngine->currentDimension) : nullptr; }
+
+// The object of that name in the current world; null when it has none.
+inline WorldObject* Named(const char* name) {
+  Dimension* world = World();
+  return world ? AsWorld(world->FindObjectByName(name)) : nullptr;
+}
+
+inline Craft* Player() { return gEngine ? AsCraftObject(gEngine->playerCraft) : nullptr; }
+
+inline float Distance(const Position& a, const Position& b) {
+  return WorldUnitsBetween(a, b).GetLength();
+}
+
+// Presses the key (Y, T ...) until the player's target has the full name, a tenth of a second
+// apart; false when twenty presses do not reach it.
+inline bool StepTargetTo(GameDriver& game, int key, const std::string& fullName) {
+  for (int press = 0; press < 20 && PlayerTargetName() != fullName; ++press) {
+    game.PressKey(key);
+    game.RunFor(100);
+  }
+  return PlayerTargetName() == fullName;
+}
+
+}  // namespace played
