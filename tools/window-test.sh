@@ -136,10 +136,18 @@ within() {
 
 start_x() {
   if [ -n "$display" ]; then
+    export DISPLAY=$display
+    # The last run's server on this display can still be going away: until it has, it would
+    # answer for ours (which then fails to start) and take the game's window with it.
+    no_server() { ! xdpyinfo_quiet; }
+    wait_for 30 "no X server on $display" no_server
     Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=$display
-    wait_for 30 "Xvfb on $display" xdpyinfo_quiet
+    our_server_up() {
+      kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start on $display: $(tail -n 2 "$work/xvfb.log")"
+      xdpyinfo_quiet
+    }
+    wait_for 30 "Xvfb on $display" our_server_up
     return
   fi
   exec {fd}<> <(:)
