@@ -34,7 +34,7 @@ done
 # The harness's picture of each step, and the name the README gives it.
 pictures=(
   "campaign-menu-1024x768 main-menu"
-  "flight flight-hud"
+  "restarted flight-hud"
   "system-map system-map"
   "star-map star-map"
   "docking docking"

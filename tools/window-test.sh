@@ -36,8 +36,9 @@
 #           it into hyperspace, the star map there (the systems' connections, and the rings of
 #           the sides' home areas in each side's colour), F11's Exit.
 #   campaign_death   the intro's picture, Options at 800x600 (the menu's music heard), New
-#           game, death and the death menu's Restart, docking in the carrier (seen through N's
-#           camera sequence), Quit to main menu, Quit.
+#           game, death and the death menu's Restart, the flight after it (a radio line, left
+#           Alt+H hides and shows the HUD), docking in the carrier (seen through N's camera
+#           sequence), Quit to main menu, Quit.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
@@ -135,10 +136,18 @@ within() {
 
 start_x() {
   if [ -n "$display" ]; then
+    export DISPLAY=$display
+    # The last run's server on this display can still be going away: until it has, it would
+    # answer for ours (which then fails to start) and take the game's window with it.
+    no_server() { ! xdpyinfo_quiet; }
+    wait_for 30 "no X server on $display" no_server
     Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=$display
-    wait_for 30 "Xvfb on $display" xdpyinfo_quiet
+    our_server_up() {
+      kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start on $display: $(tail -n 2 "$work/xvfb.log")"
+      xdpyinfo_quiet
+    }
+    wait_for 30 "Xvfb on $display" our_server_up
     return
   fi
   exec {fd}<> <(:)
@@ -783,24 +792,31 @@ wait_for_line() {  # wait_for_line SECONDS LINE_START BEFORE: until more lines s
 
 # The joystick's input script: its first button (fire) held from the first second to the end,
 # so the guns fire whenever battle stations are on (only with hostile craft near) and the fight
-# goes on until the target is lost; and in cycles of 30 s from the game's start the stick pushed
+# goes on until the target is lost; and at these seconds from the game's start the stick pushed
 # right (yaw) for half a second and, two seconds later, left as long, which stops most of the
 # turn (what is left of it dies down in the calm before the next push). The harness picks the
-# cycle it measures.
-joy_cycle=30
+# push it measures: every 10 s while the flight starts, so that the check waits little for one,
+# then every 30 s, so that the fight is seldom disturbed.
+joy_pushes=(20 30 40)
+for ((t = 60; t <= 1800; t += 30)); do joy_pushes+=("$t"); done
 write_joystick_script() {
   local t
   echo "1000 joy button 0 down" >"$work/joystick.txt"
-  for ((t = joy_cycle; t < 1800; t += joy_cycle)); do
+  for t in "${joy_pushes[@]}"; do
     echo "$((t * 1000)) joy axis 0 32767"
     echo "$((t * 1000 + 500)) joy axis 0 0"
     echo "$((t * 1000 + 2500)) joy axis 0 -32768"
     echo "$((t * 1000 + 3000)) joy axis 0 0"
   done >>"$work/joystick.txt"
 }
-# The start of the next cycle at least 6 s away.
-next_joy_cycle() {
-  awk -v n="$(since_start)" -v c="$joy_cycle" 'BEGIN { print (int((n + 6) / c) + 1) * c }'
+# The next push at least 4.5 s away (the dumps before it start 4 s before it).
+next_joy_push() {
+  local now t
+  now=$(since_start)
+  for t in "${joy_pushes[@]}"; do
+    at_least "$t" "$(plus "$now" 4.5)" && { echo "$t"; return; }
+  done
+  fail "no push of the stick left in the input script"
 }
 
 # The picture's middle (layout coordinates).
@@ -881,12 +897,12 @@ measure_joystick_turn() {
   local most shift sum=0 at0="" at1="" at took n=0 previous=joystick-before try
   turn=0
   most=$((win_w * 2 / 5))
-  # Two dumps done before the push: dumps from 5 s before it, one after the other, until the
+  # Two dumps done before the push: dumps from 4 s before it, one after the other, until the
   # next would end too late (a busy machine's dump can take seconds); the last two count. When
   # fewer than two were done in time, the next push.
   for try in 1 2 3; do
-    t0=$(next_joy_cycle)
-    sleep_until "$(plus "$t0" -5)"
+    t0=$(next_joy_push)
+    sleep_until "$(plus "$t0" -4)"
     at0=""
     at1=""
     took=0
@@ -979,17 +995,26 @@ click_tactical() {
   read -r x y < <(to_window 377 549)
   click_at "$x" "$y"
 }
-# The map's Exit button returns to the flight; the pointer goes back to the middle at once, where
-# it does not steer. A slow frame can take the click with the pointer already back: then the
-# map still shows, and the click is repeated with the pointer kept on Exit a little longer.
+# The map's Exit button returns to the flight; the pointer goes back to the middle soon after,
+# where it does not steer. A slow frame can take the click with the pointer already back: then
+# the map still shows (its Exit lit, no status panel) a few seconds later, and the click is
+# repeated with the pointer kept on Exit a little longer.
 leave_map() {
   local x y try
   read -r x y < <(to_window 24 17)
+  still_on_map() {
+    quick_dump still-map
+    local exit panel
+    read -r _ exit < <(region still-map 12 12 80 14)
+    read -r panel _ < <(region still-map "${status_panel[@]}")
+    at_least "$exit" 15 && below "$panel" 15
+  }
   for try in 0 1 2; do
     click_at "$x" "$y"
-    sleep "0.$((try * 4))"
+    sleep "0.$((2 + try * 4))"
     centre_pointer
-    within 10 hud_shown after-map && return
+    within 3 hud_shown after-map && return
+    if ! still_on_map; then within 10 hud_shown after-map && return; fi
     note "the map's Exit click was not taken; clicking again"
   done
   fail "the map's Exit did not return to the flight$(cat "$work/why" 2>/dev/null)"
@@ -1006,14 +1031,16 @@ check_system_map() {
 }
 
 # Y seven times: the Aurin gate approach (past the wingman, the Heron pair, the carrier and the
-# two other gates' approaches); P: the autopilot cruises there on the hyperdrive. Time keeps its
-# pace: sped up (F8) on a slow frame rate, the craft dropped out of the cruise onto the gate
-# approach's beacon and destroyed it, and the objective could not complete.
+# two other gates' approaches) targeted; then P: the autopilot cruises there on the hyperdrive.
+# Time keeps its pace: sped up (F8) on a slow frame rate, the craft dropped out of the cruise
+# onto the gate approach's beacon and destroyed it, and the objective could not complete.
+target_aurin_gate() {
+  press_times y 7
+  dump cruise-target
+}
 cruise_to_aurin_gate() {
   local arrived
   arrived=$(count_lines "Event complete: Fly to the Aurin gate approach")
-  press_times y 7
-  dump cruise-target
   press p
   wait_for_line 180 "Event complete: Fly to the Aurin gate approach" "$arrived"
   dump aurin-gate-approach
@@ -1393,12 +1420,14 @@ new_game_to_flight() {
 
 # campaign_fight: New game, flight with the HUD, the system map, the stick's turn, the cruise to
 # the Aurin gate, the raider scout shot down by the joystick's button (the fight heard); F11's
-# Exit ends the game with 0.
+# Exit ends the game with 0. The flight's own checks (check_flight) are campaign_death's, after
+# its Restart: here they would only delay the fight.
 run_campaign_fight() {
   start_in_800x600
   new_game_to_flight
-  check_flight flight
   check_system_map
+  # Targeted while the stick's next push is awaited.
+  target_aurin_gate
   check_joystick_turn
   cruise_to_aurin_gate
   shoot_down_scout
@@ -1410,6 +1439,7 @@ run_campaign_fight() {
 run_campaign_travel() {
   start_in_800x600
   new_game_to_flight
+  target_aurin_gate
   cruise_to_aurin_gate
   jump_into_hyperspace
   check_star_map

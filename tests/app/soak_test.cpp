@@ -2,11 +2,13 @@
 // test runs this program again as the game (`--play battle|cycles FOLDER`), with the output in a
 // file, and reads that output: the run ends normally, no line reports an error, a warning or a
 // sanitizer's finding (the leak check runs at the end of the game's process), and the memory
-// the run measured stays flat.
+// the run measured stays flat: the heap's count, and the resident size in a build without
+// AddressSanitizer.
 //   battle: mission 4 ("Hold the line") played from the main menu's New game, with the player's
 //     craft idle among its waves (and soon shot down), again from New game each time it ends, for
 //     10 minutes of game time and to the end of the battle then under way; memory at every
-//     minute and at the main menu after each battle.
+//     minute and at the main menu after each battle, and the frame times of each minute (printed
+//     only).
 //   cycles: ten New game / Quit to main menu cycles on the bundled game (30 s of flight each, the
 //     in-game menu opened with F11); memory at the main menu after each.
 // OV_SOAK_MINUTES and OV_SOAK_CYCLES (2 or more) shorten or lengthen the runs.
@@ -26,6 +28,8 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +57,11 @@ constexpr double kInBattleToleranceMb = 12.0;
 constexpr int kBattleMinutesAtMost = 8;
 // At the main menu between games nothing is in flight.
 constexpr double kCycleHeapToleranceMb = 1.0;
+// The resident size, where it says something (without AddressSanitizer, whose quarantine of
+// freed blocks fills it up to 256 MB as the run goes on), stays within 8 MB of its size at the
+// first sample: the C library keeps some of the freed memory in its arenas (one step of 4 MB
+// over ten cycles, none over the battle).
+constexpr double kResidentToleranceMb = 8.0;
 
 int EnvOr(const char* name, int fallback) {
   const char* value = std::getenv(name);
@@ -92,6 +101,34 @@ void PrintMemory(const std::string& label) {
   std::fflush(stdout);
 }
 
+// The wall time of the main loop's passes since the last print: what a player would feel as the
+// frame time (figures only: the speed of a battle is measured by bench/app's benchmark).
+class FrameTimes {
+ public:
+  bool Pass(played::GameDriver& game) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool running = game.Pass();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    sumMs_ += ms;
+    worstMs_ = std::max(worstMs_, ms);
+    ++passes_;
+    return running;
+  }
+  // One line of the output: "soak frames: LABEL: mean M ms, worst W ms of N passes".
+  void PrintAndReset(const std::string& label) {
+    std::printf("soak frames: %s: mean %.2f ms, worst %.1f ms of %d passes\n", label.c_str(),
+                passes_ > 0 ? sumMs_ / passes_ : 0.0, worstMs_, passes_);
+    std::fflush(stdout);
+    *this = FrameTimes();
+  }
+
+ private:
+  double sumMs_ = 0.0;
+  double worstMs_ = 0.0;
+  int passes_ = 0;
+};
+
 // ---- The game's side --------------------------------------------------------------------------
 
 // Mission 4 from New game (the folder's campaign starts with it) until the minutes have gone by
@@ -103,6 +140,7 @@ int PlayBattle(const std::string& folder) {
   played::GameDriver game(folder);
   if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
   int battles = 0;
+  FrameTimes frames;
   for (int minute = 1;;) {
     if (game.AtMainMenu()) {
       if (battles > 0) PrintMemory("after battle " + std::to_string(battles));
@@ -111,11 +149,14 @@ int PlayBattle(const std::string& folder) {
         return 4;
       }
       ++battles;
-    } else if (!game.Pass() || minute > minutes + kBattleMinutesAtMost) {
+    } else if (!frames.Pass(game) || minute > minutes + kBattleMinutesAtMost) {
       return 5;
     }
     if (game.NowMs() >= static_cast<std::uint32_t>(minute) * kMinuteMs) {
-      if (minute <= minutes) PrintMemory("minute " + std::to_string(minute));
+      if (minute <= minutes) {
+        PrintMemory("minute " + std::to_string(minute));
+        frames.PrintAndReset("minute " + std::to_string(minute));
+      }
       ++minute;
     }
   }
@@ -148,14 +189,18 @@ int PlayCycles(const std::string& folder) {
 
 // ---- The test's side --------------------------------------------------------------------------
 
-// The heap of each "soak memory" line of the output, by its label.
-std::map<std::string, double> HeapByLabel(const std::string& output) {
-  std::map<std::string, double> heap;
-  const std::regex line("soak memory: ([^:]+): resident [0-9.]+ MB, heap ([0-9.]+) MB");
+// The resident size and the heap of each "soak memory" line of the output, by its label.
+struct MemorySample {
+  double residentMb = 0.0;
+  double heapMb = 0.0;
+};
+std::map<std::string, MemorySample> MemoryByLabel(const std::string& output) {
+  std::map<std::string, MemorySample> samples;
+  const std::regex line("soak memory: ([^:]+): resident ([0-9.]+) MB, heap ([0-9.]+) MB");
   for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
-    heap[(*it)[1].str()] = std::stod((*it)[2].str());
+    samples[(*it)[1].str()] = {std::stod((*it)[2].str()), std::stod((*it)[3].str())};
   }
-  return heap;
+  return samples;
 }
 
 // Runs this program as the game on the folder, with the output in a file; its exit code and
@@ -172,7 +217,7 @@ GameRun Play(const char* scenario, const std::filesystem::path& folder) {
   std::ifstream in(log, std::ios::binary);
   run.output.assign(std::istreambuf_iterator<char>(in), {});
   std::filesystem::remove(log);
-  const std::regex figures("soak(?: memory)?: [^\n]*");
+  const std::regex figures("soak(?: memory| frames)?: [^\n]*");
   for (std::sregex_iterator it(run.output.begin(), run.output.end(), figures), end; it != end;
        ++it) {
     std::printf("%s\n", it->str().c_str());
@@ -220,20 +265,29 @@ class MissionFourFolder {
   std::filesystem::path path_;
 };
 
-// The heap of the samples "NAME k", for k from first + 1 to last (0: to the last one there),
-// stands at most toleranceMb above that of "NAME first"; the first and, with a last, every
-// later one are there.
-void ExpectFlat(const GameRun& run, const std::string& name, int first, int last,
-                double toleranceMb) {
-  const std::map<std::string, double> heap = HeapByLabel(run.output);
+// The measure (the heap or the resident size) of the samples "NAME k", for k from first + 1 to
+// last (0: to the last one there), stands at most toleranceMb above that of "NAME first"; the
+// first and, with a last, every later one are there.
+void ExpectFlat(const GameRun& run, double MemorySample::*measure, const std::string& name,
+                int first, int last, double toleranceMb) {
+  const std::map<std::string, MemorySample> samples = MemoryByLabel(run.output);
   const auto label = [&name](int k) { return name + " " + std::to_string(k); };
-  ASSERT_TRUE(heap.contains(label(first))) << label(first) << "\n" << Tail(run.output);
-  ASSERT_TRUE(heap.contains(label(first + 1))) << label(first + 1) << "\n" << Tail(run.output);
-  for (int k = first + 1; last > 0 ? k <= last : heap.contains(label(k)); ++k) {
-    ASSERT_TRUE(heap.contains(label(k))) << label(k) << "\n" << Tail(run.output);
-    EXPECT_LE(heap.at(label(k)), heap.at(label(first)) + toleranceMb) << label(k);
+  ASSERT_TRUE(samples.contains(label(first))) << label(first) << "\n" << Tail(run.output);
+  ASSERT_TRUE(samples.contains(label(first + 1))) << label(first + 1) << "\n" << Tail(run.output);
+  for (int k = first + 1; last > 0 ? k <= last : samples.contains(label(k)); ++k) {
+    ASSERT_TRUE(samples.contains(label(k))) << label(k) << "\n" << Tail(run.output);
+    EXPECT_LE(samples.at(label(k)).*measure, samples.at(label(first)).*measure + toleranceMb)
+        << label(k);
   }
 }
+
+// Whether the resident size is a measure of the game's memory in this build.
+constexpr bool kResidentSays =
+#if defined(OV_SOAK_ASAN)
+    false;
+#else
+    true;
+#endif
 
 TEST(Soak, MissionFourBattleKeepsMemoryFlatWithoutErrorsOrLeaks) {
   const MissionFourFolder folder;
@@ -241,15 +295,23 @@ TEST(Soak, MissionFourBattleKeepsMemoryFlatWithoutErrorsOrLeaks) {
   ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
   EXPECT_NE(run.output.find("Loading mission missions.demo4"), std::string::npos);
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
-  ExpectFlat(run, "minute", 1, EnvOr("OV_SOAK_MINUTES", 10), kInBattleToleranceMb);
-  ExpectFlat(run, "after battle", 1, 0, kBetweenBattlesToleranceMb);
+  const int minutes = EnvOr("OV_SOAK_MINUTES", 10);
+  ExpectFlat(run, &MemorySample::heapMb, "minute", 1, minutes, kInBattleToleranceMb);
+  ExpectFlat(run, &MemorySample::heapMb, "after battle", 1, 0, kBetweenBattlesToleranceMb);
+  if (kResidentSays) {
+    ExpectFlat(run, &MemorySample::residentMb, "minute", 1, minutes, kResidentToleranceMb);
+  }
 }
 
 TEST(Soak, NewGameAndQuitToMainMenuCyclesKeepMemoryFlatWithoutErrorsOrLeaks) {
   const GameRun run = Play("cycles", OV_GAME_DIR);
   ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
-  ExpectFlat(run, "cycle", 1, EnvOr("OV_SOAK_CYCLES", 10), kCycleHeapToleranceMb);
+  const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
+  ExpectFlat(run, &MemorySample::heapMb, "cycle", 1, cycles, kCycleHeapToleranceMb);
+  if (kResidentSays) {
+    ExpectFlat(run, &MemorySample::residentMb, "cycle", 1, cycles, kResidentToleranceMb);
+  }
 }
 
 }  // namespace

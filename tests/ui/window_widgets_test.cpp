@@ -347,6 +347,38 @@ TEST_F(WidgetTest, ImageWidgetDrawsItsPictureTintedAndFaded) {
   delete child;  // only windows own their children
 }
 
+// A portrait shown, taken away and shown again (each radio line's speaker) reuses the picture it
+// made: the renderer never frees a material.
+TEST_F(WidgetTest, ImageWidgetShownAgainAfterNullReusesItsPicture) {
+  const auto materials = [this] {
+    int n = 0;
+    auto* it = engine->renderer->GetMaterialIterator();
+    for (; !it->AtEnd(); it->Next()) ++n;
+    it->Delete(1);
+    return n;
+  };
+  ListWindow* window = AddWindow(100, 100, 400, 300);
+  auto* image = new ImageWidget(10, 20, 64, 32, nullptr, nullptr);
+  image->SetParent(window);
+  RenderTexture* first = engine->renderer->CreateTexture(8, 8, 0);
+  RenderTexture* second = engine->renderer->CreateTexture(4, 4, 0);
+  image->SetImage(first);
+  RenderMaterial* picture = image->GetPicture();
+  ASSERT_NE(picture, nullptr);
+  const int made = materials();
+  for (RenderTexture* texture : {second, first, second}) {
+    image->SetImage(nullptr);
+    EXPECT_EQ(image->GetPicture(), nullptr);
+    image->SetImage(texture);
+    EXPECT_EQ(image->GetPicture(), picture);
+    EXPECT_EQ(picture->GetTexture(), texture);
+  }
+  EXPECT_EQ(materials(), made);
+  auto items = Frame(0, 0, false);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].material, picture);
+}
+
 TEST_F(WidgetTest, AnItemIconWithoutAPictureShowsItsCaptionCentred) {
   ListWindow* window = AddWindow(100, 100, 400, 300);
   auto* icon = new ItemIcon(10, 20, 64, 64, nullptr, &font);

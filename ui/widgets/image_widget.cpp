@@ -41,8 +41,11 @@ void ImageWidget::SetImage(RenderTexture* texture) {
     picture = nullptr;
   } else if (picture) {
     picture->SetTexture(texture);
+  } else if (madePicture_) {
+    madePicture_->SetTexture(texture);
+    picture = madePicture_;
   } else if (Engine* engine = GetGlobalEngine()) {
-    picture = engine->CreateRendererObjectFor(texture);
+    picture = madePicture_ = engine->CreateRendererObjectFor(texture);
   }
 }
 

@@ -18,7 +18,9 @@ class ImageWidget : public UIWidget {
               std::int32_t imageHeight, RenderImage* image, FontPort* font);
 
   const char* GetName() const override { return GetTitleText(); }
-  // The first texture makes the picture; later ones go into it; null takes the picture away.
+  // The first texture makes the picture; later ones go into it; null takes the picture away, and
+  // a texture after it goes into the picture made before (renderer materials are never freed: a
+  // speaker's portrait shown for each radio line would otherwise leave one behind each time).
   void SetImage(RenderTexture* texture) override;
   void SetPicture(RenderMaterial* material) { picture = material; }
   RenderMaterial* GetPicture() const { return picture; }
@@ -33,4 +35,7 @@ class ImageWidget : public UIWidget {
  private:
   // Sets the picture from a material or a texture.
   void TakeImage(RenderImage* image);
+
+  // The picture material made for a texture, kept for the next texture.
+  RenderMaterial* madePicture_ = nullptr;
 };
