@@ -1361,13 +1361,8 @@ dock_with_carrier() {
   done
   [ $seen -eq 1 ] || fail "N's camera sequence was not seen while the craft was drawn in"
   "$probe" png "$work/dumps/docking.xwd" "$shots/docking.png"
-  # A sequence that outlasts the docking keeps the HUD hidden (it follows the craft aboard): F1,
-  # the flight's own camera, ends it (and F1 again keeps the camera as it was).
-  if ! within 15 hud_shown docked; then
-    note "the HUD stayed hidden after docking; F1 twice"
-    press_times F1 2
-    wait_for 60 "the HUD after docking (F1 after the camera sequence)" hud_shown docked
-  fi
+  # Docking ends a running camera sequence and shows the HUD again, with no key pressed.
+  wait_for 15 "the HUD after docking during N's camera sequence" hud_shown docked
   note "B docked the craft in the carrier (N's camera sequence seen)"
 }
 
