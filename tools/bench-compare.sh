@@ -306,7 +306,7 @@ if wants startup || wants provingground; then
   # ready when it has announced itself on the root window; its mark is removed when it stops, so
   # that the bare runs see no window manager.
   wm_start() {
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
     # shellcheck disable=SC2086 # the command may carry its own options
     taskset -c "$xcore" nice -n "$niceness" $wm >/dev/null 2>&1 &
     wm_pid=$!
@@ -321,7 +321,7 @@ if wants startup || wants provingground; then
     kill "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
     wm_pid=""
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
   }
   for s in 0 1; do mapfile -t args$s < <(game_args "${builds[s]}"); done
   for ((r = 1; r <= runs; r++)); do
