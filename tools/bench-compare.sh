@@ -303,15 +303,19 @@ if wants startup || wants provingground; then
   fi
   export DISPLAY=$display ALSOFT_DRIVERS=null OV_NO_DIALOGS=1
   # wm_start / wm_stop: the window manager on the X server's core, started once per run and
-  # ready when it has announced itself on the root window; its mark is removed when it stops, so
-  # that the bare runs see no window manager.
+  # ready when the window it announces itself by on the root window exists (the mark of the one
+  # before stays behind when it is killed; it is removed, so that the bare runs see none).
+  wm_ready() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }')
+    [ -n "$id" ] && xwininfo -id "$id" >/dev/null 2>&1
+  }
   wm_start() {
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
     # shellcheck disable=SC2086 # the command may carry its own options
     taskset -c "$xcore" nice -n "$niceness" $wm >/dev/null 2>&1 &
     wm_pid=$!
     for ((i = 0; i < 100; i++)); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      wm_ready && return 0
       sleep 0.05
     done
     echo "bench-compare: the window manager '$wm' did not announce itself on $display" >&2
@@ -321,7 +325,7 @@ if wants startup || wants provingground; then
     kill "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
     wm_pid=""
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
   }
   for s in 0 1; do mapfile -t args$s < <(game_args "${builds[s]}"); done
   for ((r = 1; r <= runs; r++)); do
