@@ -14,6 +14,11 @@
 #     --nice N       the priority of the measures and the X server (default -15, above the
 #                    builds that share the core; 0 for the normal priority)
 #     --display :N   the X display of the gl runs (default :86; started here when not running)
+#     --screen WxH   the screen of the X server started here (default 1280x1024)
+#     --wm COMMAND   also time the floor and the gl start-up with this window manager running on
+#                    the display (a player's desktop), each run alternated with the bare display's;
+#                    it must announce itself to SDL (_NET_SUPPORTING_WM_CHECK), e.g.
+#                    matchbox-window-manager
 #     --only LIST    comma-separated sections: frames,creation,systems,startup,provingground,script
 #     --keep DIR     keep the raw results (CSV of each benchmark run, start-up times) in DIR
 #
@@ -30,6 +35,8 @@ reps=3
 runs=9
 niceness=-15
 display=:86
+screen=1280x1024
+wm=""
 only=frames,creation,systems,startup,provingground,script
 keep=""
 while [ $# -gt 0 ]; do
@@ -40,9 +47,11 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --nice) niceness=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
+    --wm) wm=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
-    -h | --help) sed -n "2,24p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n "2,29p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "bench-compare: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
@@ -58,7 +67,9 @@ else
   work=$(mktemp -d "${TMPDIR:-/tmp}/bench-compare.XXXXXX")
 fi
 xvfb_pid=""
+wm_pid=""
 cleanup() {
+  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$keep" ] || rm -rf "$work"
 }
@@ -283,7 +294,7 @@ sfmt() { if [ -z "$1" ]; then echo "not measurable"; else awk -v v="$1" 'BEGIN {
 if wants startup || wants provingground; then
   : >"$work/starts.txt"
   if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-    taskset -c "$xcore" nice -n "$niceness" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    taskset -c "$xcore" nice -n "$niceness" Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for ((i = 0; i < 100; i++)); do
       xdpyinfo -display "$display" >/dev/null 2>&1 && break
@@ -291,6 +302,31 @@ if wants startup || wants provingground; then
     done
   fi
   export DISPLAY=$display ALSOFT_DRIVERS=null OV_NO_DIALOGS=1
+  # wm_start / wm_stop: the window manager on the X server's core, started once per run and
+  # ready when the window it announces itself by on the root window exists (the mark of the one
+  # before stays behind when it is killed; it is removed, so that the bare runs see none).
+  wm_ready() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ { print $NF }')
+    [ -n "$id" ] && xwininfo -id "$id" >/dev/null 2>&1
+  }
+  wm_start() {
+    # shellcheck disable=SC2086 # the command may carry its own options
+    taskset -c "$xcore" nice -n "$niceness" $wm >/dev/null 2>&1 &
+    wm_pid=$!
+    for ((i = 0; i < 100; i++)); do
+      wm_ready && return 0
+      sleep 0.05
+    done
+    echo "bench-compare: the window manager '$wm' did not announce itself on $display" >&2
+    exit 1
+  }
+  wm_stop() {
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    wm_pid=""
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
+  }
   for s in 0 1; do mapfile -t args$s < <(game_args "${builds[s]}"); done
   for ((r = 1; r <= runs; r++)); do
     for s in 0 1; do
@@ -307,10 +343,21 @@ if wants startup || wants provingground; then
       fi
       unset -n extra
     done
+    if [ -n "$wm" ] && wants startup; then
+      wm_start
+      for s in 0 1; do
+        b=${builds[s]}
+        declare -n extra=args$s
+        timed "${sides[s]}-wm-floor" "$b/bench/platform/first_present_floor"
+        timed "${sides[s]}-wm-gl" "$b/app/orvalon" --renderer gl "${extra[@]}" --frames 1
+        unset -n extra
+      done
+      wm_stop
+    fi
   done
 
   echo
-  echo "## Start-up (wall time, median of $runs alternated runs, gl on Xvfb $display)"
+  echo "## Start-up (wall time, median of $runs alternated runs, gl on Xvfb $display, $screen)"
   echo
   echo "| figure | before | after | goal | met? |"
   echo "|---|---|---|---|---|"
@@ -334,6 +381,18 @@ if wants startup || wants provingground; then
     echo "| headless, to the first menu frame (--frames 1) | $(sfmt "$before_headless")$(failed before-headless) |" \
       "$(sfmt "$after_headless")$(failed after-headless) | - | - |"
     echo "| headless / floor | $(ratio "$before_headless" "$before_floor") | $(ratio "$after_headless" "$after_floor") | - | - |"
+    if [ -n "$wm" ]; then
+      before_floor=$(start_median before-wm-floor)
+      after_floor=$(start_median after-wm-floor)
+      before_gl=$(start_median before-wm-gl)
+      after_gl=$(start_median after-wm-gl)
+      goal=$(scaled "$after_floor" 3)
+      echo "| with ${wm%% *}: floor program | $(sfmt "$before_floor")$(failed before-wm-floor) |" \
+        "$(sfmt "$after_floor")$(failed after-wm-floor) | - | - |"
+      echo "| with ${wm%% *}: gl, to the first menu frame | $(sfmt "$before_gl")$(failed before-wm-gl) |" \
+        "$(sfmt "$after_gl")$(failed after-wm-gl) | <= 3x floor: $(sfmt "$goal") | $(le "$after_gl" "$goal") |"
+      echo "| with ${wm%% *}: gl / floor | $(ratio "$before_gl" "$before_floor") | $(ratio "$after_gl" "$after_floor") | <= 3x | - |"
+    fi
   fi
   if wants provingground; then
     b=$(start_median before-provingground)

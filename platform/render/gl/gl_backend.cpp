@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "platform/render/backend.h"
@@ -87,15 +88,20 @@ class GlBackend : public Backend {
     Clear(frame.passes.empty() ? frame.clearColor : frame.passes.front().background);
     // The image stays opaque: blending never writes its alpha.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    for (const Pass3D& pass : frame.passes) {
+    const float lw = static_cast<float>(layoutW_), lh = static_cast<float>(layoutH_);
+    // Under a cover of the whole layout (a screen fade at its start) nothing drawn shows: the
+    // passes and the items before it are left out.
+    const std::optional<std::size_t> cover = LastCover(frame.items, lw, lh);
+    for (std::size_t i = 0; !cover && i < frame.passes.size(); ++i) {
+      const Pass3D& pass = frame.passes[i];
       if (pass.video) {
-        DrawVideoPass(device_, pass, static_cast<float>(layoutW_), static_cast<float>(layoutH_));
+        DrawVideoPass(device_, pass, lw, lh);
       } else {
         DrawPass(device_, pass);
         device_.bloom.Apply(device_, pass, glow_);
       }
     }
-    DrawOverlay(device_, frame.items, static_cast<float>(layoutW_), static_cast<float>(layoutH_));
+    DrawOverlay(device_, frame.items, lw, lh, cover.value_or(0));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 

@@ -129,15 +129,46 @@ void DrawLine(FlatBatch& batch, const Item2D& item) {
   out.push_back(b);
 }
 
+// Whether a channel of colour c drawn at alpha a over anything (0..1) rounds to one 8-bit value:
+// c x a plus at most 1 - a of the channel under it, with a margin for the driver's arithmetic.
+bool HidesUnder(float c, float a) {
+  constexpr float kMargin = 1e-3f;
+  const float low = Clamp01(c) * a * 255.0f, high = low + (1.0f - a) * 255.0f;
+  return std::floor(low - kMargin + 0.5f) == std::floor(high + kMargin + 0.5f);
+}
+
+bool Covers(const Item2D& item, float layoutWidth, float layoutHeight) {
+  if (item.kind != Item2D::Kind::Sprite || item.texture || item.rotation != 0.0f) return false;
+  if (!(item.x <= 0.0f && item.y <= 0.0f && item.x + item.w >= layoutWidth &&
+        item.y + item.h >= layoutHeight)) {
+    return false;
+  }
+  const FlatLook look = LookOfItem(item);
+  const int mode = FadedMode(look.mode, look.alpha);
+  if (mode == 0) return true;
+  if (mode != 1 && mode != 2) return false;
+  return HidesUnder(look.color.r, look.alpha) && HidesUnder(look.color.g, look.alpha) &&
+         HidesUnder(look.color.b, look.alpha);
+}
+
 }  // namespace
 
-void DrawOverlay(Device& d, const std::vector<Item2D>& items, float layoutWidth,
-                 float layoutHeight) {
-  if (items.empty() || layoutWidth <= 0.0f || layoutHeight <= 0.0f) return;
+std::optional<std::size_t> LastCover(const std::vector<Item2D>& items, float layoutWidth,
+                                     float layoutHeight) {
+  for (std::size_t i = items.size(); i-- > 0;) {
+    if (Covers(items[i], layoutWidth, layoutHeight)) return i;
+  }
+  return std::nullopt;
+}
+
+void DrawOverlay(Device& d, const std::vector<Item2D>& items, float layoutWidth, float layoutHeight,
+                 std::size_t first) {
+  if (first >= items.size() || layoutWidth <= 0.0f || layoutHeight <= 0.0f) return;
   BeginLayoutDrawing(d, layoutWidth, layoutHeight);
   {
     FlatBatch batch(d, true);
-    for (const Item2D& item : items) {
+    for (std::size_t i = first; i < items.size(); ++i) {
+      const Item2D& item = items[i];
       switch (item.kind) {
         case Item2D::Kind::Sprite:
           DrawSprite(batch, item);

@@ -2,6 +2,8 @@
 // (width x height layout pixels, (0,0) top-left).
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/render/frame.h"
@@ -9,7 +11,15 @@
 
 namespace plat::render::gl {
 
+// Draws items[first..] (all by default).
 void DrawOverlay(Device& device, const std::vector<Item2D>& items, float layoutWidth,
-                 float layoutHeight);
+                 float layoutHeight, std::size_t first = 0);
+
+// The index of the last item that hides everything drawn under it (3D passes, bloom and the
+// items before it), or none: an untextured rectangle over the whole layout, opaque or so nearly
+// that what lies under it moves no channel of the 8-bit image (a screen fade at its start).
+// Drawing from it gives the same pixels as drawing everything.
+std::optional<std::size_t> LastCover(const std::vector<Item2D>& items, float layoutWidth,
+                                     float layoutHeight);
 
 }  // namespace plat::render::gl
