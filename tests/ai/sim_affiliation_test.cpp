@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <numeric>
+#include <set>
 
 #include "platform/random/random.h"
 #include "platform/win/messagebox.h"
@@ -167,6 +169,23 @@ TEST_F(SimAffiliationTest, PickNameGivesUnknownOnlyForTheLargestDraw) {
   bare->names.clear();
   bare->nameUses.clear();
   EXPECT_EQ(bare->PickName(), "Unknown");
+}
+
+TEST_F(SimAffiliationTest, PickedNamesNeverRepeatANameDrawnAgainCarriesItsUseNumber) {
+  WriteSide("s", "BLOCK\ntype=names\nship=Harrier\nship=Lance\nship=Lance of Vessen\n");
+  MakeManager();
+  const std::set<std::string> names = {"Harrier", "Lance", "Lance of Vessen"};
+  std::set<std::string> drawn;
+  for (int pick = 0; pick < 9; ++pick) {
+    const std::string name = Side(0)->PickName().GetText();
+    EXPECT_TRUE(drawn.insert(name).second) << name;
+    const std::size_t space = name.rfind(' ');
+    EXPECT_TRUE(names.contains(name) ||
+                (names.contains(name.substr(0, space)) && std::stoi(name.substr(space + 1)) >= 2))
+        << name;
+  }
+  const std::vector<std::int32_t>& uses = Side(0)->nameUses;
+  EXPECT_EQ(std::accumulate(uses.begin(), uses.end(), 0), 9);
 }
 
 using SimAffiliationDeathTest = SimAffiliationTest;
