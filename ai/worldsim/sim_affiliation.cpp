@@ -240,6 +240,10 @@ void SimAffiliation::SpendOn(Fleet& fleet, float& budget) {
     }
     if (!taken) return;
     auto* group = new SimGroup(&fleet);
+    // Named after its template and its number among the side's groups drawn so far, so that
+    // its units' names ("patrol.2-1") are theirs alone.
+    const String base = taken->name.GetLength() > 0 ? taken->name : String("group");
+    group->SetName((base + "." + std::to_string(++drawnGroups).c_str()).GetText());
     group->CopyUnitsFrom(*taken);
     budget -= group->attributes.tu;
   }

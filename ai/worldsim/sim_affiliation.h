@@ -71,6 +71,7 @@ class SimAffiliation : public WorldSimObject {
   Color themeColor{1.0f, 1.0f, 1.0f};
   std::vector<String> names;
   std::vector<std::int32_t> nameUses;
+  std::int32_t drawnGroups = 0;  // groups made from the templates so far
   Affiliation* battleAffiliation = nullptr;
 
  private:

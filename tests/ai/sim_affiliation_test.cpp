@@ -117,8 +117,11 @@ TEST_F(SimAffiliationTest, BudgetsShareTheStrengthByWeightAndCarryWhatIsLeft) {
   // Weights 1, 1, -1: budgets 5000, 5000 + 2000 carried, -5000 + 1000 carried.
   manager->StartSimulation();
   EXPECT_EQ(GroupCounts(*Side(0)), (std::vector<std::size_t>{1, 2, 0}));
+  // Each drawn group is named after its template (here nameless) and its number.
   const SimGroup& group = *Side(0)->fleets[1]->groups[1];
-  EXPECT_EQ(group.units[0]->GetName(), group.GetName() + std::string("-1"));
+  EXPECT_EQ(group.GetName(), std::string("group.3"));
+  EXPECT_EQ(group.units[0]->GetName(), std::string("group.3-1"));
+  EXPECT_EQ(Side(0)->fleets[0]->groups[0]->GetName(), std::string("group.1"));
 }
 
 TEST_F(SimAffiliationTest, LevelCostAndWeightDecideWhichTemplatesAreDrawn) {
