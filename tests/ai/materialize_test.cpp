@@ -80,7 +80,8 @@ TEST_F(MaterializeTest, AShotSourceIsFoundByItsObjectIdNeverByTheFireGroupItAnsw
   }
   EXPECT_EQ(weapons, 3);
   // The fire groups, the unset craft id of a unit and 0 name no object.
-  for (const std::int32_t id : {-1, 0, 1}) EXPECT_EQ(world->FindObjectById(id, true), nullptr) << id;
+  for (const std::int32_t id : {-1, 0, 1})
+    EXPECT_EQ(world->FindObjectById(id, true), nullptr) << id;
 }
 
 TEST_F(MaterializeTest, AUnitTakenOutComesBackAsOneCraftOfItsNameBesideShotSources) {
