@@ -91,6 +91,8 @@ class zObject : public SymbolTable {
   virtual void UpdateInactive() {}
   virtual void LateUpdate(float) {}
   virtual std::int32_t GetId() const { return id; }
+  // The object id itself, whatever GetId answers (a weapon answers its fire group there).
+  std::int32_t ObjectId() const { return id; }
   virtual zObject* AssignId(std::int32_t value);
   // Makes this object a copy of another of the same type code: symbols, duplicated children
   // and configuration entries (name, full name, id and type code stay). A different type code

@@ -335,13 +335,15 @@ zObject* Dimension::GetObjectByHandle(ObjectHandle& handle) { return ResolveHand
 
 // ---- Lookups -----------------------------------------------------------------------------------
 
+// Matches object ids, never a weapon's fire group (its GetId); an unset id (-1, 0) names nothing.
 zObject* Dimension::FindObjectById(std::int32_t id, bool alsoAnimators) {
+  if (id <= 0) return nullptr;
   for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] && table_[i]->GetId() == id) return table_[i];
+    if (table_[i] && table_[i]->ObjectId() == id) return table_[i];
   }
   if (alsoAnimators) {
     for (Animator* animator : animators_) {
-      if (animator && animator->GetId() == id) return animator;
+      if (animator && animator->ObjectId() == id) return animator;
     }
   }
   return nullptr;

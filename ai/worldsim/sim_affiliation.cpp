@@ -1,6 +1,7 @@
 #include "ai/worldsim/sim_affiliation.h"
 
 #include <cmath>
+#include <string>
 
 #include "ai/affiliation.h"
 #include "ai/worldsim/affiliation_manager.h"
@@ -239,6 +240,10 @@ void SimAffiliation::SpendOn(Fleet& fleet, float& budget) {
     }
     if (!taken) return;
     auto* group = new SimGroup(&fleet);
+    // Named after its template and its number among the side's groups drawn so far, so that
+    // its units' names ("patrol.2-1") are theirs alone.
+    const String base = taken->name.GetLength() > 0 ? taken->name : String("group");
+    group->SetName((base + "." + std::to_string(++drawnGroups).c_str()).GetText());
     group->CopyUnitsFrom(*taken);
     budget -= group->attributes.tu;
   }
@@ -303,6 +308,8 @@ void SimAffiliation::AddName(const char* unitName) {
   nameUses.push_back(0);
 }
 
+// A drawn name counts as used, so the weights 1 / (uses + 1) favour the fresh ones; a name
+// drawn again carries its use number ("Harrier 2"): no two units of the side share a full name.
 String SimAffiliation::PickName() {
   float total = 0.0f;
   for (std::int32_t uses : nameUses) total += 1.0f / static_cast<float>(uses + 1);
@@ -310,7 +317,11 @@ String SimAffiliation::PickName() {
   float running = 0.0f;
   for (std::size_t i = 0; i < names.size(); ++i) {
     running += 1.0f / static_cast<float>(nameUses[i] + 1);
-    if (r < running) return String(names[i].GetText());
+    if (r < running) {
+      const std::int32_t use = ++nameUses[i];
+      if (use == 1) return String(names[i].GetText());
+      return names[i] + " " + std::to_string(use).c_str();
+    }
   }
   return String("Unknown");
 }

@@ -54,7 +54,8 @@ class SimAffiliation : public WorldSimObject {
   Fleet* FindFleetByName(const char* name) const;
   WorldSimObject* FindById(std::int32_t id);
   WorldSimObject* FindByName(const char* text);
-  // A unit full name drawn from the "ship" names ("Unknown" when none is drawn).
+  // A unit full name drawn from the "ship" names, distinct from every earlier draw ("Unknown"
+  // when none is drawn).
   String PickName();
   void AddName(const char* name);
   // A group template from a "fleet" block (no fleet of its own).
@@ -70,6 +71,7 @@ class SimAffiliation : public WorldSimObject {
   Color themeColor{1.0f, 1.0f, 1.0f};
   std::vector<String> names;
   std::vector<std::int32_t> nameUses;
+  std::int32_t drawnGroups = 0;  // groups made from the templates so far
   Affiliation* battleAffiliation = nullptr;
 
  private:

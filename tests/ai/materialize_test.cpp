@@ -1,6 +1,10 @@
 // Units of the player's star system stand in the world as crafts and turn back into data.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "craft/weapon.h"
+#include "object/type_codes.h"
 #include "platform/random/random.h"
 #include "tests/ai/world_sim_fixture.h"
 
@@ -51,6 +55,61 @@ TEST_F(MaterializeTest, UnitsStandAtDistinctFreeSpotsFromOnePrototypeWithTheirSi
   const std::int32_t count = world->GetTableCount();
   group->units[0]->Materialize(world);
   EXPECT_EQ(world->GetTableCount(), count);
+}
+
+// A fighter whose shot sources (fire groups -1, 0 and 1) stand in the world's table with it.
+Craft* ArmedFighter(Dimension* world) {
+  auto* fighter = new Craft("fighter", "", nullptr);
+  for (const std::int32_t fireGroup : {-1, 0, 1}) {
+    new Weapon("gun|shotspeed=100", fighter, 0, 0, 0, 0, 0, 1, fireGroup);
+  }
+  fighter->JoinDimension(world);
+  return fighter;
+}
+
+TEST_F(MaterializeTest, AShotSourceIsFoundByItsObjectIdNeverByTheFireGroupItAnswers) {
+  Craft* fighter = ArmedFighter(world);
+  int weapons = 0;
+  for (zObject* child : fighter->children) {
+    auto* weapon = AsWorld(child);
+    if (!weapon || weapon->GetTypeCode() != kTypeWeapon) continue;
+    ++weapons;
+    EXPECT_GE(world->IndexOfObject(weapon), 0);
+    EXPECT_GT(weapon->ObjectId(), 1);
+    EXPECT_EQ(world->FindObjectById(weapon->ObjectId(), true), weapon);
+  }
+  EXPECT_EQ(weapons, 3);
+  // The fire groups, the unset craft id of a unit and 0 name no object.
+  for (const std::int32_t id : {-1, 0, 1})
+    EXPECT_EQ(world->FindObjectById(id, true), nullptr) << id;
+}
+
+TEST_F(MaterializeTest, AUnitTakenOutComesBackAsOneCraftOfItsNameBesideShotSources) {
+  ArmedFighter(world);
+  SimGroup* group = Group(1);
+  SimUnit* unit = group->units[0];
+  unit->SetName("heron1");
+  unit->SetFullName("Heron One");
+  group->MaterializeAll(world);
+  const std::int32_t first = unit->craftId;
+  ASSERT_NE(CraftOf(unit), nullptr);
+  group->DematerializeAll(world);
+  world->LateUpdate(0.0f);  // the old craft goes
+  ASSERT_EQ(unit->craftId, -1);
+  group->placed = false;
+  group->MaterializeAll(world);
+  Craft* again = CraftOf(unit);
+  ASSERT_NE(again, nullptr);
+  EXPECT_GT(unit->craftId, 0);
+  EXPECT_NE(unit->craftId, first);
+  EXPECT_STREQ(again->GetFullName(), "Heron One");
+  EXPECT_EQ(again->simUnit, unit);
+  int named = 0;
+  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+    WorldObject* object = world->GetObjectAt(i);
+    if (object && std::string(object->GetName()) == "heron1") ++named;
+  }
+  EXPECT_EQ(named, 1);
 }
 
 TEST_F(MaterializeTest, TheLeaderCarriesTheGroupAndItsCraftKeepsItsIdAcrossVisits) {

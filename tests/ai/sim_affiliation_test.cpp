@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <numeric>
+#include <set>
 
 #include "platform/random/random.h"
 #include "platform/win/messagebox.h"
@@ -115,8 +117,11 @@ TEST_F(SimAffiliationTest, BudgetsShareTheStrengthByWeightAndCarryWhatIsLeft) {
   // Weights 1, 1, -1: budgets 5000, 5000 + 2000 carried, -5000 + 1000 carried.
   manager->StartSimulation();
   EXPECT_EQ(GroupCounts(*Side(0)), (std::vector<std::size_t>{1, 2, 0}));
+  // Each drawn group is named after its template (here nameless) and its number.
   const SimGroup& group = *Side(0)->fleets[1]->groups[1];
-  EXPECT_EQ(group.units[0]->GetName(), group.GetName() + std::string("-1"));
+  EXPECT_EQ(group.GetName(), std::string("group.3"));
+  EXPECT_EQ(group.units[0]->GetName(), std::string("group.3-1"));
+  EXPECT_EQ(Side(0)->fleets[0]->groups[0]->GetName(), std::string("group.1"));
 }
 
 TEST_F(SimAffiliationTest, LevelCostAndWeightDecideWhichTemplatesAreDrawn) {
@@ -167,6 +172,23 @@ TEST_F(SimAffiliationTest, PickNameGivesUnknownOnlyForTheLargestDraw) {
   bare->names.clear();
   bare->nameUses.clear();
   EXPECT_EQ(bare->PickName(), "Unknown");
+}
+
+TEST_F(SimAffiliationTest, PickedNamesNeverRepeatANameDrawnAgainCarriesItsUseNumber) {
+  WriteSide("s", "BLOCK\ntype=names\nship=Harrier\nship=Lance\nship=Lance of Vessen\n");
+  MakeManager();
+  const std::set<std::string> names = {"Harrier", "Lance", "Lance of Vessen"};
+  std::set<std::string> drawn;
+  for (int pick = 0; pick < 9; ++pick) {
+    const std::string name = Side(0)->PickName().GetText();
+    EXPECT_TRUE(drawn.insert(name).second) << name;
+    const std::size_t space = name.rfind(' ');
+    EXPECT_TRUE(names.contains(name) ||
+                (names.contains(name.substr(0, space)) && std::stoi(name.substr(space + 1)) >= 2))
+        << name;
+  }
+  const std::vector<std::int32_t>& uses = Side(0)->nameUses;
+  EXPECT_EQ(std::accumulate(uses.begin(), uses.end(), 0), 9);
 }
 
 using SimAffiliationDeathTest = SimAffiliationTest;

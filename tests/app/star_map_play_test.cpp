@@ -26,6 +26,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_state.h"
 #include "engine/input/message_line.h"
+#include "object/type_codes.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "world/dimension.h"
@@ -307,6 +308,17 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
       [&] { return played::FindObjective("Hold the line at the Vigilant") != nullptr; },
       10 * kSecond));
   EXPECT_LT(DistanceToPlayer("jp1"), 5000.0);
+  // Kestrel Two, who held Vessen as a unit of the world simulation, flies there again: once.
+  int kestrelTwos = 0;
+  for (std::int32_t i = 0; i < CurrentWorld()->GetTableCount(); ++i) {
+    const WorldObject* object = CurrentWorld()->GetObjectAt(i);
+    if (object && object->GetTypeCode() == kTypeCraft &&
+        std::string(object->GetFullName()) == "Kestrel Two") {
+      ++kestrelTwos;
+    }
+  }
+  EXPECT_EQ(kestrelTwos, 1);
+  EXPECT_NE(CurrentWorld()->FindObjectByName("venn"), nullptr);
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 
