@@ -2,19 +2,21 @@
 // Every frame the dimension runs its update (life, motion, trail, homing, acceleration) and then
 // its hit test (a ray along its path, damage to what it hit, sparks, a scorch mark, the line).
 // A bolt ends at its first hit or when its life runs out; a beam lives as long as its weapon
-// goes on firing it.
+// goes on firing it. Shots are made in the object arena: a battle's thousands lie one after
+// another in 2 MB pages, in the pool's order, which is the order the frame's passes read them in.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/ports/object_handle.h"
+#include "objects/object_arena.h"
 #include "objects/world_object.h"
 
 class Light;
 class ParticleSystem;
 class ShotType;
 
-class Shot : public WorldObject {
+class Shot : public WorldObject, public object_arena::Placed {
  public:
   Shot();
   ~Shot() override;
