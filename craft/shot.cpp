@@ -14,6 +14,7 @@
 #include "platform/random/random.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 namespace {
 
@@ -307,6 +308,11 @@ void Shot::RemoveFromWorld(bool /*withDebris*/) {
   }
   children.clear();
   detached_ = true;
+}
+
+std::uint32_t Shot::GetHotLines() const {
+  return (WorldObject::GetHotLines() & ~1u) |
+         prefetch_ahead::LinesSpanning(this, &previousPosition, &acceleration + 1);
 }
 
 void Shot::CallSyncModels(float frameSeconds) {

@@ -16,7 +16,7 @@ class Light;
 class ParticleSystem;
 class ShotType;
 
-class Shot : public WorldObject, public object_arena::Placed {
+class Shot final : public WorldObject, public object_arena::Placed {
  public:
   Shot();
   ~Shot() override;
@@ -54,33 +54,41 @@ class Shot : public WorldObject, public object_arena::Placed {
   void Destroy() override {}
   void Collide(float, std::int32_t) override {}
   void CallSyncModels(float frameSeconds) override;
+  // The frame's lines of a world object and those of the shot's own fields that a flying bolt
+  // reads; not the table pointer's (the passes call the shot's own functions directly).
+  std::uint32_t GetHotLines() const override;
 
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
 
-  float lifeLeft = 0.0f;
+  // Read only at launch and on a hit; it fills the last bytes of the world object's fields, so
+  // that the fields every frame reads start on a cache line of their own.
   float lifeSpan = 0.0f;
+  // What the frame's passes read of a flying bolt, in two cache lines (the rest is read at
+  // launch, on a hit, or for trails and flares only).
+  Position previousPosition;
+  ShotType* shotType = nullptr;
+  Light* flareLight = nullptr;
+  ParticleSystem* trailEmitter = nullptr;
+  Vector course;
+  float lifeLeft = 0.0f;
   float lifeFraction = 1.0f;  // the fade; the flare's intensity follows it
+  float maxSpeedSquared = 0.0f;
+  float trackAmount = 0.0f;
+  float idleTimer = 150.0f;
+  ObjectHandle ownerHandle;
   bool inUse = false;
   bool isBeam = false;
   bool aging = true;
   bool onCourse = true;
   bool launchPending = true;
-  float hitEnergy = 100.0f;
-  Position previousPosition;
-  Vector course;
-  float maxSpeedSquared = 0.0f;
   float acceleration = 10.0f;
-  float trackAmount = 0.0f;
-  float idleTimer = 150.0f;
+
+  float hitEnergy = 100.0f;
   float impactEffectTimer = 0.0f;
-  ShotType* shotType = nullptr;
   float lineWidth = 1.0f;
-  ObjectHandle ownerHandle;
   Color lineColor{1.0f, 1.0f, 1.0f};
   ObjectHandle targetHandle;
-  Light* flareLight = nullptr;
-  ParticleSystem* trailEmitter = nullptr;
   Position lastTrailPosition;
   float trailTimer = 0.0f;
   std::int32_t shieldEffectIndex = -1;

@@ -330,14 +330,23 @@ class WorldObject : public WorldObjectPort {
   ObjectHandle nearestHandle_;
   std::int32_t scanCursor_ = 0;
   float nearestDistance_ = 10000000.0f;
-
-  // Motion.
-  ObjectHandle killerHandle_;
   Vector angleDelta_;
   float mass_ = 10.0f;
+  bool radiusComputed_ = false;
+  // What the model sync of every object reads besides its place and turn, and the ray grid and
+  // the nearest-object scan of every other one (its models).
+  bool alignToCamera_ = false;
+  float viewDistance_ = 0.0f;
+  Vector viewPosition_;
+  // The models, deleted by ClearModels; those still here when a fatal exit leaves the
+  // constructor go with the vector (the destructor's ClearModels has emptied it otherwise).
+  struct OwnedModels : std::vector<ModelObject*> {
+    ~OwnedModels();
+  };
+  OwnedModels models_;
 
   // Life.
-  bool radiusComputed_ = false;
+  ObjectHandle killerHandle_;
   float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
   bool destructible_ = true;
   bool detached_ = false;
@@ -346,7 +355,6 @@ class WorldObject : public WorldObjectPort {
   float collisionTimer_ = 0.0f;
   std::vector<String> debris_;
   std::int32_t damageSymbolIndex_ = -1;
-  bool alignToCamera_ = false;
   bool hidden_ = false, rememberedHidden_ = false;
   ObjectInfo* info_ = nullptr;
   ObjectInfo* speaker_ = nullptr;
@@ -357,16 +365,8 @@ class WorldObject : public WorldObjectPort {
   std::int32_t targetable_ = 1;
   std::int32_t childDependencyLevel_ = 0;
   zObject* explosion_ = nullptr;
-  // The models, deleted by ClearModels; those still here when a fatal exit leaves the
-  // constructor go with the vector (the destructor's ClearModels has emptied it otherwise).
-  struct OwnedModels : std::vector<ModelObject*> {
-    ~OwnedModels();
-  };
-  OwnedModels models_;
   float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
   float explosiveStrength_ = 0.0f;
-  float viewDistance_ = 0.0f;
-  Vector viewPosition_;
   bool rememberedNoCollision_ = true;
   bool navigable_ = false;
   bool inShadow_ = false;
