@@ -54,9 +54,13 @@ class Shot final : public WorldObject, public object_arena::Placed {
   void Destroy() override {}
   void Collide(float, std::int32_t) override {}
   void CallSyncModels(float frameSeconds) override;
-  // The frame's lines of a world object and those of the shot's own fields that a flying bolt
-  // reads; not the table pointer's (the passes call the shot's own functions directly).
-  std::uint32_t GetHotLines() const override;
+  // The cache lines of the shot (bit n: bytes 64n to 64n + 63) that each of the world's passes
+  // over its shots reads of a flying bolt: the update, the model sync and the hit test. Not the
+  // table pointer's: the passes call the shot's own functions directly.
+  struct PassLines {
+    std::uint32_t update = 0, sync = 0, hits = 0;
+  };
+  PassLines GetPassLines() const;
 
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }

@@ -330,20 +330,21 @@ class WorldObject : public WorldObjectPort {
   ObjectHandle nearestHandle_;
   std::int32_t scanCursor_ = 0;
   float nearestDistance_ = 10000000.0f;
-  Vector angleDelta_;
-  float mass_ = 10.0f;
-  bool radiusComputed_ = false;
-  // What the model sync of every object reads besides its place and turn, and the ray grid and
-  // the nearest-object scan of every other one (its models).
-  bool alignToCamera_ = false;
+  // What the model sync of every object reads besides its place and turn (the view fields in
+  // the line of the place's end, which a moving shot's update writes too), and the ray grid and
+  // the nearest-object scan of every other one (its models, on the next line).
   float viewDistance_ = 0.0f;
   Vector viewPosition_;
+  bool alignToCamera_ = false;
+  bool radiusComputed_ = false;
+  float mass_ = 10.0f;
   // The models, deleted by ClearModels; those still here when a fatal exit leaves the
   // constructor go with the vector (the destructor's ClearModels has emptied it otherwise).
   struct OwnedModels : std::vector<ModelObject*> {
     ~OwnedModels();
   };
   OwnedModels models_;
+  Vector angleDelta_;
 
   // Life.
   ObjectHandle killerHandle_;

@@ -31,7 +31,10 @@ Shot* Dimension::AllocateShot() {
     if (shot && shot->IsActive()) continue;
     if (!shot) {
       shot = new Shot();
-      shotLines_ = shot->GetHotLines();
+      const Shot::PassLines lines = shot->GetPassLines();
+      shotUpdateLines_ = lines.update;
+      shotSyncLines_ = lines.sync;
+      shotHitLines_ = lines.hits;
     }
     shot->SetActive(true);
     shot->SetPoolSlot(i);
@@ -165,7 +168,7 @@ void Dimension::UpdateVisuals(float frameSeconds) {
       if (object && !object->IsSuspended()) object->CallSyncModels(frameSeconds);
     }
   }
-  prefetch_ahead::EachEntry(shots_, shotLines_, [frameSeconds](Shot* shot) {
+  prefetch_ahead::EachEntry(shots_, shotSyncLines_, [frameSeconds](Shot* shot) {
     if (shot && shot->IsActive()) shot->CallSyncModels(frameSeconds);
   });
 }
