@@ -310,6 +310,7 @@ class WorldObject : public WorldObjectPort {
   bool nearBody_ = false;
   bool noCollision_ = true;
   bool alignToParent_ = true;
+  bool alignToCamera_ = false;
   float countdown_ = 0.0f;
   float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;
@@ -327,23 +328,22 @@ class WorldObject : public WorldObjectPort {
   Position position_;
   mutable Position cachedWorldPosition_;
   float radius_ = 0.0f;
-  ObjectHandle nearestHandle_;
-  std::int32_t scanCursor_ = 0;
-  float nearestDistance_ = 10000000.0f;
-  // What the model sync of every object reads besides its place and turn (the view fields in
-  // the line of the place's end, which a moving shot's update writes too), and the ray grid and
-  // the nearest-object scan of every other one (its models, on the next line).
+  // What the model sync of every object reads besides its flags, place and turn, in the line
+  // of the place's end (a moving shot's update writes the view fields too); the models are
+  // also what the ray grid and the nearest-object scan read of every other object.
   float viewDistance_ = 0.0f;
   Vector viewPosition_;
-  bool alignToCamera_ = false;
-  bool radiusComputed_ = false;
-  float mass_ = 10.0f;
   // The models, deleted by ClearModels; those still here when a fatal exit leaves the
   // constructor go with the vector (the destructor's ClearModels has emptied it otherwise).
   struct OwnedModels : std::vector<ModelObject*> {
     ~OwnedModels();
   };
   OwnedModels models_;
+  ObjectHandle nearestHandle_;
+  std::int32_t scanCursor_ = 0;
+  float nearestDistance_ = 10000000.0f;
+  bool radiusComputed_ = false;
+  float mass_ = 10.0f;
   Vector angleDelta_;
 
   // Life.
