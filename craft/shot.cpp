@@ -318,7 +318,8 @@ Shot::PassLines Shot::GetPassLines() const {
   PassLines lines;
   lines.update = record | LinesSpanning(this, &transformValid_, &viewPosition_ + 1) | own;
   lines.sync = record | flags | LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
-               LinesSpanning(this, &models_, &models_ + 1) | LinesSpanning(this, &inUse, &inUse + 1);
+               LinesSpanning(this, &models_, &models_ + 1) |
+               LinesSpanning(this, &inUse, &inUse + 1);
   lines.hits = flags | LinesSpanning(this, &position_, &position_ + 1) | own;
   return lines;
 }
