@@ -328,9 +328,16 @@ class WorldObject : public WorldObjectPort {
   Position position_;
   mutable Position cachedWorldPosition_;
   float radius_ = 0.0f;
-  // What the model sync of every object reads besides its flags, place and turn, in the line
-  // of the place's end (a moving shot's update writes the view fields too); the models are
-  // also what the ray grid and the nearest-object scan read of every other object.
+  ObjectHandle nearestHandle_;
+  std::int32_t scanCursor_ = 0;
+  float nearestDistance_ = 10000000.0f;
+  ObjectHandle killerHandle_;
+  Vector angleDelta_;
+  float mass_ = 10.0f;
+  bool radiusComputed_ = false;
+  // The line after the frame fields: what the model sync reads besides the flags, place and
+  // turn (a moving shot's update writes the view fields too). The models are also what the ray
+  // grid and the nearest-object scan read of every other object.
   float viewDistance_ = 0.0f;
   Vector viewPosition_;
   // The models, deleted by ClearModels; those still here when a fatal exit leaves the
@@ -339,15 +346,8 @@ class WorldObject : public WorldObjectPort {
     ~OwnedModels();
   };
   OwnedModels models_;
-  ObjectHandle nearestHandle_;
-  std::int32_t scanCursor_ = 0;
-  float nearestDistance_ = 10000000.0f;
-  bool radiusComputed_ = false;
-  float mass_ = 10.0f;
-  Vector angleDelta_;
 
   // Life.
-  ObjectHandle killerHandle_;
   float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
   bool destructible_ = true;
   bool detached_ = false;

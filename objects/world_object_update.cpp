@@ -100,7 +100,7 @@ std::uint32_t WorldObject::GetHotLines() const {
   // The table fields of the object record (id to type code) and the block of frame fields; the
   // table pointer's line too unless the object is plain (its frame makes no virtual call).
   const std::uint32_t lines = LinesSpanning(this, &id, &typeCode + 1) |
-                              LinesSpanning(this, &transformValid_, &angleDelta_ + 1);
+                              LinesSpanning(this, &transformValid_, &radiusComputed_ + 1);
   return IsPlain() ? lines : lines | 1u;
 }
 
