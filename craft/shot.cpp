@@ -316,7 +316,8 @@ Shot::PassLines Shot::GetPassLines() const {
   const std::uint32_t own = LinesSpanning(this, &previousPosition, &acceleration + 1);
   const std::uint32_t flags = LinesSpanning(this, &transformValid_, &dimension_ + 1);
   PassLines lines;
-  lines.update = record | LinesSpanning(this, &transformValid_, &position_ + 1) |
+  lines.update = record | LinesSpanning(this, &transformValid_, &ddelta_ + 1) |
+                 LinesSpanning(this, &position_, &position_ + 1) |
                  LinesSpanning(this, &viewDistance_, &viewPosition_ + 1) | own;
   lines.sync = record | flags | LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
                LinesSpanning(this, &models_, &models_ + 1) |

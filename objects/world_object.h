@@ -325,11 +325,13 @@ class WorldObject : public WorldObjectPort {
   Rotation ddelta_;
   Rotation direction_;
   Vector right_, up_, forward_;
-  Position position_;
-  mutable Position cachedWorldPosition_;
   float radius_ = 0.0f;
   ObjectHandle nearestHandle_;
   std::int32_t scanCursor_ = 0;
+  // The place on a line of its own: a flying bolt, which neither turns nor rebuilds its axes,
+  // reads it without the line of the turn and axes.
+  Position position_;
+  mutable Position cachedWorldPosition_;
   float nearestDistance_ = 10000000.0f;
   ObjectHandle killerHandle_;
   Vector angleDelta_;
