@@ -144,7 +144,8 @@ void Craft::RunMountActivation(float dt) {
 
 std::uint32_t Craft::GetHotLines() const {
   using prefetch_ahead::LinesSpanning;
-  return WorldObject::GetHotLines() | LinesSpanning(this, &models_, &inShadow_ + 1) |
+  return WorldObject::GetHotLines() | LinesSpanning(this, &viewDistance_, &models_ + 1) |
+         LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
          LinesSpanning(this, &engines, &inHyperspace + 1);
 }
 

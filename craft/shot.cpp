@@ -14,6 +14,7 @@
 #include "platform/random/random.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 namespace {
 
@@ -307,6 +308,22 @@ void Shot::RemoveFromWorld(bool /*withDebris*/) {
   }
   children.clear();
   detached_ = true;
+}
+
+Shot::PassLines Shot::GetPassLines() const {
+  using prefetch_ahead::LinesSpanning;
+  const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
+  const std::uint32_t own = LinesSpanning(this, &previousPosition, &acceleration + 1);
+  const std::uint32_t flags = LinesSpanning(this, &transformValid_, &dimension_ + 1);
+  PassLines lines;
+  lines.update = record | LinesSpanning(this, &transformValid_, &ddelta_ + 1) |
+                 LinesSpanning(this, &position_, &position_ + 1) |
+                 LinesSpanning(this, &viewDistance_, &viewPosition_ + 1) | own;
+  lines.sync = record | flags | LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
+               LinesSpanning(this, &models_, &models_ + 1) |
+               LinesSpanning(this, &inUse, &inUse + 1);
+  lines.hits = flags | LinesSpanning(this, &position_, &position_ + 1) | own;
+  return lines;
 }
 
 void Shot::CallSyncModels(float frameSeconds) {

@@ -2,19 +2,21 @@
 // Every frame the dimension runs its update (life, motion, trail, homing, acceleration) and then
 // its hit test (a ray along its path, damage to what it hit, sparks, a scorch mark, the line).
 // A bolt ends at its first hit or when its life runs out; a beam lives as long as its weapon
-// goes on firing it.
+// goes on firing it. Shots are made in the object arena: a battle's thousands lie one after
+// another in 2 MB pages, in the pool's order, which is the order the frame's passes read them in.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/ports/object_handle.h"
+#include "objects/object_arena.h"
 #include "objects/world_object.h"
 
 class Light;
 class ParticleSystem;
 class ShotType;
 
-class Shot : public WorldObject {
+class Shot final : public WorldObject, public object_arena::Placed {
  public:
   Shot();
   ~Shot() override;
@@ -52,33 +54,45 @@ class Shot : public WorldObject {
   void Destroy() override {}
   void Collide(float, std::int32_t) override {}
   void CallSyncModels(float frameSeconds) override;
+  // The cache lines of the shot (bit n: bytes 64n to 64n + 63) that each of the world's passes
+  // over its shots reads of a flying bolt: the update, the model sync and the hit test. Not the
+  // table pointer's: the passes call the shot's own functions directly.
+  struct PassLines {
+    std::uint32_t update = 0, sync = 0, hits = 0;
+  };
+  PassLines GetPassLines() const;
 
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
 
-  float lifeLeft = 0.0f;
+  // Read only at launch and on a hit; it fills the last bytes of the world object's fields, so
+  // that the fields every frame reads start on a cache line of their own.
   float lifeSpan = 0.0f;
+  // What the frame's passes read of a flying bolt, in two cache lines (the rest is read at
+  // launch, on a hit, or for trails and flares only).
+  Position previousPosition;
+  ShotType* shotType = nullptr;
+  Light* flareLight = nullptr;
+  ParticleSystem* trailEmitter = nullptr;
+  Vector course;
+  float lifeLeft = 0.0f;
   float lifeFraction = 1.0f;  // the fade; the flare's intensity follows it
+  float maxSpeedSquared = 0.0f;
+  float trackAmount = 0.0f;
+  float idleTimer = 150.0f;
+  ObjectHandle ownerHandle;
   bool inUse = false;
   bool isBeam = false;
   bool aging = true;
   bool onCourse = true;
   bool launchPending = true;
-  float hitEnergy = 100.0f;
-  Position previousPosition;
-  Vector course;
-  float maxSpeedSquared = 0.0f;
   float acceleration = 10.0f;
-  float trackAmount = 0.0f;
-  float idleTimer = 150.0f;
+
+  float hitEnergy = 100.0f;
   float impactEffectTimer = 0.0f;
-  ShotType* shotType = nullptr;
   float lineWidth = 1.0f;
-  ObjectHandle ownerHandle;
   Color lineColor{1.0f, 1.0f, 1.0f};
   ObjectHandle targetHandle;
-  Light* flareLight = nullptr;
-  ParticleSystem* trailEmitter = nullptr;
   Position lastTrailPosition;
   float trailTimer = 0.0f;
   std::int32_t shieldEffectIndex = -1;

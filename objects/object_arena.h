@@ -1,11 +1,12 @@
 // The memory of crafts and their devices (shield generators, targeting computers, engines and
-// the other components, turrets and mounted crafts). A world's frame walks through thousands of
-// them; from the shared heap they lie scattered among the strings and blocks that made them, and
-// after other objects came and went, wherever freed memory was. Here they lie in stretches of
-// their own, in 2 MB pages, in the order they were made: a craft's devices and turrets beside it,
-// the next craft after it; a freed object's block serves the next object of its size. A frame
-// reads along a few stretches instead of all over the heap. (Plain objects such as rocks gained
-// nothing from it: they stay on the heap beside the models and records made with them.)
+// the other components, turrets and mounted crafts) and of shots. A world's frame walks through
+// thousands of them (a battle's shots three times a frame, by the ten thousand); from the shared
+// heap they lie scattered among the strings and blocks that made them, and after other objects came
+// and went, wherever freed memory was. Here they lie in stretches of their own, in 2 MB pages, in
+// the order they were made: a craft's devices and turrets beside it, the next craft after it; a
+// freed object's block serves the next object of its size. A frame reads along a few stretches
+// instead of all over the heap. (Plain objects such as rocks gained nothing from it: they stay on
+// the heap beside the models and records made with them.)
 #pragma once
 
 #include <cstddef>

@@ -310,6 +310,7 @@ class WorldObject : public WorldObjectPort {
   bool nearBody_ = false;
   bool noCollision_ = true;
   bool alignToParent_ = true;
+  bool alignToCamera_ = false;
   float countdown_ = 0.0f;
   float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;
@@ -324,20 +325,31 @@ class WorldObject : public WorldObjectPort {
   Rotation ddelta_;
   Rotation direction_;
   Vector right_, up_, forward_;
-  Position position_;
-  mutable Position cachedWorldPosition_;
   float radius_ = 0.0f;
   ObjectHandle nearestHandle_;
   std::int32_t scanCursor_ = 0;
+  // The place on a line of its own: a flying bolt, which neither turns nor rebuilds its axes,
+  // reads it without the line of the turn and axes.
+  Position position_;
+  mutable Position cachedWorldPosition_;
   float nearestDistance_ = 10000000.0f;
-
-  // Motion.
   ObjectHandle killerHandle_;
   Vector angleDelta_;
   float mass_ = 10.0f;
+  bool radiusComputed_ = false;
+  // The line after the frame fields: what the model sync reads besides the flags, place and
+  // turn (a moving shot's update writes the view fields too). The models are also what the ray
+  // grid and the nearest-object scan read of every other object.
+  float viewDistance_ = 0.0f;
+  Vector viewPosition_;
+  // The models, deleted by ClearModels; those still here when a fatal exit leaves the
+  // constructor go with the vector (the destructor's ClearModels has emptied it otherwise).
+  struct OwnedModels : std::vector<ModelObject*> {
+    ~OwnedModels();
+  };
+  OwnedModels models_;
 
   // Life.
-  bool radiusComputed_ = false;
   float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
   bool destructible_ = true;
   bool detached_ = false;
@@ -346,7 +358,6 @@ class WorldObject : public WorldObjectPort {
   float collisionTimer_ = 0.0f;
   std::vector<String> debris_;
   std::int32_t damageSymbolIndex_ = -1;
-  bool alignToCamera_ = false;
   bool hidden_ = false, rememberedHidden_ = false;
   ObjectInfo* info_ = nullptr;
   ObjectInfo* speaker_ = nullptr;
@@ -357,16 +368,8 @@ class WorldObject : public WorldObjectPort {
   std::int32_t targetable_ = 1;
   std::int32_t childDependencyLevel_ = 0;
   zObject* explosion_ = nullptr;
-  // The models, deleted by ClearModels; those still here when a fatal exit leaves the
-  // constructor go with the vector (the destructor's ClearModels has emptied it otherwise).
-  struct OwnedModels : std::vector<ModelObject*> {
-    ~OwnedModels();
-  };
-  OwnedModels models_;
   float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
   float explosiveStrength_ = 0.0f;
-  float viewDistance_ = 0.0f;
-  Vector viewPosition_;
   bool rememberedNoCollision_ = true;
   bool navigable_ = false;
   bool inShadow_ = false;

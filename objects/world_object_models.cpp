@@ -131,14 +131,17 @@ void WorldObject::SyncModels() {
       viewPosition_ = dimension_->ToCameraSpace(GetPosition());
       viewDistance_ = viewPosition_.GetLength();
     }
-    const Rotation rotation = parent ? GetWorldDirection() : direction_;
-    for (ModelObject* model : models_) {
-      if (!model) continue;
-      model->SetPosition(viewPosition_);
-      model->SetRotation(rotation);
+    // An object without models (a bolt drawn as a line, a device) reads no turn.
+    if (!models_.empty()) {
+      const Rotation rotation = parent ? GetWorldDirection() : direction_;
+      for (ModelObject* model : models_) {
+        if (!model) continue;
+        model->SetPosition(viewPosition_);
+        model->SetRotation(rotation);
+      }
     }
-    WorldObject* parentObject = AsWorld(parent);
-    if (alignToCamera_ && parentObject) {
+    WorldObject* parentObject = alignToCamera_ ? AsWorld(parent) : nullptr;
+    if (parentObject) {
       direction_ = RotationBetween(parentObject->GetForwardAxis(), viewPosition_.GetNormalized());
       axesDirty_ = true;
     }

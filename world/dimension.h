@@ -442,6 +442,8 @@ class Dimension : public DimensionPort {
 
   // Pools.
   std::vector<Shot*> shots_;
+  // The lines of a shot that the update, model sync and hit-test passes read (Shot::GetPassLines).
+  std::uint32_t shotUpdateLines_ = 0, shotSyncLines_ = 0, shotHitLines_ = 0;
   std::int32_t activeShots_ = 0;
   std::int32_t freeShotHint_ = 0;  // every shot below this entry is in use
   std::vector<std::unique_ptr<ParticleRecord>> recordStore_;

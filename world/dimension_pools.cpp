@@ -29,7 +29,13 @@ Shot* Dimension::AllocateShot() {
   for (std::int32_t i = std::min(freeShotHint_, size); i < size; ++i) {
     Shot*& shot = shots_[static_cast<std::size_t>(i)];
     if (shot && shot->IsActive()) continue;
-    if (!shot) shot = new Shot();
+    if (!shot) {
+      shot = new Shot();
+      const Shot::PassLines lines = shot->GetPassLines();
+      shotUpdateLines_ = lines.update;
+      shotSyncLines_ = lines.sync;
+      shotHitLines_ = lines.hits;
+    }
     shot->SetActive(true);
     shot->SetPoolSlot(i);
     ++activeShots_;
@@ -162,7 +168,7 @@ void Dimension::UpdateVisuals(float frameSeconds) {
       if (object && !object->IsSuspended()) object->CallSyncModels(frameSeconds);
     }
   }
-  prefetch_ahead::EachEntry(shots_, [frameSeconds](Shot* shot) {
+  prefetch_ahead::EachEntry(shots_, shotSyncLines_, [frameSeconds](Shot* shot) {
     if (shot && shot->IsActive()) shot->CallSyncModels(frameSeconds);
   });
 }

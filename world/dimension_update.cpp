@@ -74,7 +74,7 @@ void Dimension::Update(float step) {
   // Moves are noted only while the ball queries' grid is kept.
   if (nearGridBuilt_ && ++nearIdleFrames_ > kNearGridIdleFrames) nearGridBuilt_ = false;
   UpdateTable(step);
-  prefetch_ahead::EachEntry(shots_, [step](Shot* shot) {
+  prefetch_ahead::EachEntry(shots_, shotUpdateLines_, [step](Shot* shot) {
     if (shot && shot->IsActive()) shot->Update(step);
   });
   if (count_ < updateCursor_)
@@ -243,7 +243,7 @@ void Dimension::LateUpdate(float step) {
       if (object && !object->IsSuspended()) object->LateUpdate(step);
     }
   }
-  prefetch_ahead::EachEntry(shots_, [step](Shot* shot) {
+  prefetch_ahead::EachEntry(shots_, shotHitLines_, [step](Shot* shot) {
     if (shot && shot->IsActive()) shot->LateUpdate(step);
   });
 }

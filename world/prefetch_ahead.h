@@ -13,30 +13,23 @@ namespace prefetch_ahead {
 
 constexpr std::int32_t kAhead = 16;
 
-// The first bytes of the object (prefetching past its end is harmless).
-template <class T>
-void Memory(const T* object, std::size_t bytes = sizeof(T)) {
-  if (!object) return;
-  const char* start = reinterpret_cast<const char*>(object);
-  for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(start + offset);
-}
-
-// Calls visit(entry) for each entry of the list in order, with the memory of the entries ahead
-// asked for. Entries added on the way wait for the next pass (the list may grow meanwhile).
-template <class T, class Visit>
-void EachEntry(const std::vector<T*>& list, Visit visit) {
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) Memory(list[i + kAhead]);
-    visit(list[i]);
-  }
-}
-
 // The 64-byte lines of the object's first 32 whose bits are set in lines (bit n: bytes 64n to
 // 64n + 63).
 inline void Lines(const void* object, std::uint32_t lines) {
   const char* start = static_cast<const char*>(object);
   for (; lines != 0; lines &= lines - 1) __builtin_prefetch(start + 64 * __builtin_ctz(lines));
+}
+
+// Calls visit(entry) for each entry of the list in order, with the lines of the entries ahead
+// asked for (the lines their visits read). Entries added on the way wait for the next pass (the
+// list may grow meanwhile).
+template <class T, class Visit>
+void EachEntry(const std::vector<T*>& list, std::uint32_t lines, Visit visit) {
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count && list[i + kAhead]) Lines(list[i + kAhead], lines);
+    visit(list[i]);
+  }
 }
 
 // The bits of the lines that the bytes from up to (not including) to of the object at base lie
