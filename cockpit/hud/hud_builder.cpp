@@ -1,5 +1,7 @@
 #include "cockpit/hud/hud_builder.h"
 
+#include <algorithm>
+
 #include "ai/affiliation.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/cargo_window.h"
@@ -30,6 +32,8 @@ constexpr float kLargeCraftRadius = 100.0f;
 // Alignment modes.
 constexpr std::int32_t kLeft = 0, kCentre = 1, kRight = 2;
 constexpr std::int32_t kTop = 0, kBottom = 2;
+// An alignment that leaves the coordinate as it is.
+constexpr std::int32_t kNoAlignment = -1;
 // The message codes the status panels follow: the focused craft, and its target.
 constexpr std::int32_t kFollowFocus = 100305;
 constexpr std::int32_t kFollowTarget = 100303;
@@ -44,7 +48,7 @@ constexpr std::int32_t kCloseWindowHops = 2;
 // The pop-ups open below the radio frame, not over its radio line.
 constexpr std::int32_t kPopupX = 10, kPopupY = kPopupTop;
 const Color kCloseTextColor(0.25f, 0.5f, 1.0f);
-constexpr std::int32_t kHyperdriveCloseSize = 30;
+constexpr std::int32_t kCloseSize = 30;
 
 // The pop-up windows the function panel opens.
 struct PopupWindows {
@@ -177,15 +181,25 @@ void AttachCloseButton(Button& button, ListWindow& window) {
   button.SetParent(&window);
 }
 
+// The "x" at the right end of the caption strip: above the contents, so it covers neither a
+// destination nor an objective, and fixed, so it does not scroll with them. Only its x follows
+// the window (right alignment, also after a change of screen size); its y stays in the strip.
+void AddCaptionCloseButton(Engine& engine, ListWindow& window) {
+  auto* close = new Button("close", "x", window.width - 10, 0, SmallFont);
+  close->SetTextColor(kCloseTextColor);
+  close->SetStyle(&engine, "menu");
+  AttachCloseButton(*close, window);
+  close->SetAlignment(&engine, kRight, kNoAlignment);
+  close->width = kCloseSize;
+  close->height = std::max(1, static_cast<std::int32_t>(window.marginTop));
+  close->y = -close->height;
+  close->fixed = true;
+}
+
 // The destinations window; the frame step fills it. It goes on the screen last but one.
 ListWindow* BuildHyperdriveWindow(Engine& engine) {
   ListWindow* window = NewPopupWindow(engine, "w1", "Hyperdrive", 350, 500);
-  auto* close = new Button("close", "x", window->width - 10, 0, SmallFont);
-  close->SetTextColor(kCloseTextColor);
-  close->SetStyle(&engine, "menu");
-  AttachCloseButton(*close, *window);
-  close->SetAlignment(&engine, kRight, kTop);
-  close->width = close->height = kHyperdriveCloseSize;
+  AddCaptionCloseButton(engine, *window);
   HyperdriveWindow = window;
   return window;
 }
@@ -195,9 +209,7 @@ ListWindow* BuildObjectivesWindow(Engine& engine) {
   ListWindow* window = NewPopupWindow(engine, "ow", "Objectives", 350, 400);
   engine.AddWindow(window);
   HudObjectivesList = new ObjectivesList(window);
-  auto* close = new Button("close", "x", 160, 20, SmallFont);
-  close->SetStyle(&engine, "button-rounded");
-  AttachCloseButton(*close, *window);
+  AddCaptionCloseButton(engine, *window);
   return window;
 }
 

@@ -9,14 +9,19 @@
 #include "engine/core/engine.h"
 #include "engine/core/label_rect.h"
 #include "ui/widgets/list_window.h"
+#include "ui/widgets/text_window.h"
 
 namespace {
 
-// The Hyperdrive list's own most height, and the room it leaves under itself.
+// The pop-ups' own most heights, and the room they leave under themselves.
 constexpr float kHyperdriveHeight = 500.0f;
+constexpr float kCargoHeight = 430.0f;
+constexpr float kObjectivesHeight = 400.0f;
 constexpr std::int32_t kBottomMargin = 3;
-// Below this the list would have no row (one row of 20 pixels).
-constexpr float kLeastListHeight = 20.0f;
+// Below this a window would have no row (one row of 20 pixels).
+constexpr float kLeastHeight = 20.0f;
+// The room under the Objectives window's last line.
+constexpr float kLinesGap = 10.0f;
 
 void KeepBelow(const std::vector<UIWidgetPort*>& frames, UIWidget* popup, const Engine& engine) {
   if (!popup) return;
@@ -26,14 +31,50 @@ void KeepBelow(const std::vector<UIWidgetPort*>& frames, UIWidget* popup, const 
   popup->y += static_cast<std::int32_t>(top) - popup->GetScreenY();
 }
 
-void FitHyperdriveList(const Engine& engine) {
-  if (!HyperdriveWindow || HyperdriveWindow->GetTypeCode() != ListWindow::kTypeCode) return;
-  auto* window = static_cast<ListWindow*>(HyperdriveWindow);
-  const float room = static_cast<float>(engine.screenHeight - window->y - kBottomMargin);
-  const float height = std::max(kLeastListHeight, std::min(kHyperdriveHeight, room));
-  if (height == window->maximumHeight) return;
+// A pop-up's own height, or the room from its top to the screen's bottom when that is less.
+float MostHeight(const ListWindow& window, float ownHeight, const Engine& engine) {
+  const float room = static_cast<float>(engine.screenHeight - window.y - kBottomMargin);
+  return std::max(kLeastHeight, std::min(ownHeight, room));
+}
+
+// Sets the window's most height as above. A window that fits itself to its contents (the
+// Hyperdrive list) is only cut to it; the Cargo window takes it. True when it changed.
+bool FitToScreen(UIWidget* popup, float ownHeight, bool fitsContents, const Engine& engine) {
+  if (!popup || popup->GetTypeCode() != ListWindow::kTypeCode) return false;
+  auto* window = static_cast<ListWindow*>(popup);
+  const float height = MostHeight(*window, ownHeight, engine);
+  if (height == window->maximumHeight) return false;
   window->maximumHeight = height;
-  HyperdriveListDirty = true;
+  const auto most = static_cast<std::int32_t>(height);
+  window->height = fitsContents ? std::min(window->height, most) : most;
+  // The frame's picture and the client rows follow the new height.
+  window->Resize(-1, -1);
+  return true;
+}
+
+// The Objectives window as tall as its lines (so that at small screen sizes it leaves the
+// function panel's buttons free), at most its own height or the room to the screen's bottom.
+void FitObjectivesWindow(const Engine& engine) {
+  UIWidget* parent = HudObjectivesList ? HudObjectivesList->ParentWidget() : nullptr;
+  if (!parent || parent->GetTypeCode() != ListWindow::kTypeCode) return;
+  auto* window = static_cast<ListWindow*>(parent);
+  const float most = MostHeight(*window, kObjectivesHeight, engine);
+  float height = most;
+  if (!HudObjectivesList->GetLines().empty()) {
+    std::int32_t linesBottom = 0;
+    for (const TextWindow* line : HudObjectivesList->GetLines()) {
+      linesBottom = std::max(linesBottom, line->y + line->height);
+    }
+    // The lines stand below the list's top, which stands below the window's caption strip.
+    height = std::min(most, window->marginTop + static_cast<float>(linesBottom) +
+                                window->marginBottom + kLinesGap);
+  }
+  const auto fitted = static_cast<std::int32_t>(height);
+  if (most == window->maximumHeight && fitted == window->height) return;
+  window->maximumHeight = most;
+  window->height = fitted;
+  window->Resize(-1, -1);
+  HudObjectivesList->height = window->height;
 }
 
 }  // namespace
@@ -46,5 +87,9 @@ void KeepPopupsClearOfMessageFrames(Engine& engine) {
   KeepBelow(frames, HyperdriveWindow, engine);
   KeepBelow(frames, CargoWindow, engine);
   KeepBelow(frames, HudObjectivesList ? HudObjectivesList->ParentWidget() : nullptr, engine);
-  FitHyperdriveList(engine);
+  // A changed height asks for the Hyperdrive list to be rebuilt in columns that fit; the Cargo
+  // window scrolls its grid.
+  if (FitToScreen(HyperdriveWindow, kHyperdriveHeight, true, engine)) HyperdriveListDirty = true;
+  FitToScreen(CargoWindow, kCargoHeight, false, engine);
+  FitObjectivesWindow(engine);
 }

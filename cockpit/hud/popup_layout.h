@@ -12,6 +12,6 @@ class Engine;
 inline constexpr std::int32_t kPopupTop = 96;
 
 // Once a frame: a pop-up that a shown message frame covers (a radio frame grown for a long line,
-// a conversation) moves below it, and the Hyperdrive list keeps within the screen below its
-// window's top (a changed height asks for the list to be rebuilt in columns that fit).
+// a conversation) moves below it, and every pop-up keeps within the screen below its top (a
+// changed height asks for the Hyperdrive list to be rebuilt in columns that fit).
 void KeepPopupsClearOfMessageFrames(Engine& engine);

@@ -105,7 +105,9 @@ void Button::UpdateScreenPosition(Engine* engine) {
 
 bool Button::InsideParentRows() {
   UIWidget* p = ParentWidget();
-  if (!p) return true;
+  // A fixed button above the contents stands in its window's caption strip (a close button):
+  // no row holds it, so it is always drawn.
+  if (!p || (fixed && y < 0)) return true;
   const float top = static_cast<float>(p->screenY) + p->marginTop;
   const float bottom = static_cast<float>(p->screenY + p->height) - p->marginBottom;
   return top <= static_cast<float>(screenY) && static_cast<float>(screenY + height) <= bottom;

@@ -58,6 +58,7 @@ class Button : public UIWidget, public ButtonPort {
 
  private:
   void InitDefaults();
-  // Inside a widget parent only while wholly within its client rows.
+  // Inside a widget parent only while wholly within its client rows (a fixed button above them,
+  // in the caption strip, always is).
   bool InsideParentRows();
 };

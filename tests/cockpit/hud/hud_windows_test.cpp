@@ -2,7 +2,8 @@
 // the game screen's windows in order, the pop-ups closed at the top left below the radio frame,
 // the function-panel buttons that open them through the Engine's routing (mouse clicks on the
 // main loop), the close buttons, which refreshes the end of the frame serves for which requests,
-// the message frames kept clear of the scanner and the open pop-ups kept clear of them.
+// the message frames kept clear of the scanner, the open pop-ups kept clear of them and within the
+// screen, and the close buttons in the caption strip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +67,24 @@ class HudWindowsFlight : public CockpitFlight {
       }
     }
     return nullptr;
+  }
+
+  static bool Overlap(UIWidget& a, UIWidget& b) {
+    return a.GetScreenX() < b.GetScreenX() + b.width && b.GetScreenX() < a.GetScreenX() + a.width &&
+           a.GetScreenY() < b.GetScreenY() + b.height && b.GetScreenY() < a.GetScreenY() + a.height;
+  }
+  // Open objectives, one of a line and one long enough to wrap, so that the Objectives window
+  // has lines to show.
+  static void AddObjectives() {
+    for (const char* text :
+         {"type=objective\r\nname=o1\r\ndescription=Patrol the Vessen system\r\nopen=1\r\n",
+          "type=objective\r\nname=o2\r\ndescription=Check on the trader convoy at the Belvas "
+          "gate and bring it home through the loose rock (optional)\r\nopen=1\r\n"}) {
+      ConfigBlock block(true);
+      ParseConfigBlock(&block, String(text));
+      gEngine->objectives.push_back(new Objective(&block, ""));
+    }
+    HudObjectivesList->Refresh();
   }
 
   // Passes until the condition holds (true) or the passes are spent (false).
@@ -206,25 +225,47 @@ TEST_P(HudWindowsLayout, TheMessageFramesEndLeftOfTheScannersDisc) {
 }
 
 // The radio line, a conversation and the open pop-ups are all readable together: each pop-up
-// stands below the shown message frame (also one grown for a long line), and the Hyperdrive list
-// ends within the screen.
+// stands below the shown message frame (also one grown for a long line, also when it opens while
+// the frame shows) and ends within the screen; the Objectives window, as tall as its lines, leaves
+// the function buttons free, so the other pop-ups open while it is open.
 TEST_P(HudWindowsLayout, TheOpenPopupsStandClearOfTheRadioLineAndTheConversation) {
   Run(5);
+  AddObjectives();
   ListWindow* objectives = Window("ow");
   ASSERT_NE(objectives, nullptr);
-  for (std::size_t button : {0u, 2u}) ClickOn(*FunctionButton(button));
-  ASSERT_FALSE(HyperdriveWindow->IsDisabled());
-  ASSERT_FALSE(objectives->IsDisabled());
-  const auto overlap = [](UIWidget& a, UIWidget& b) {
-    return a.GetScreenX() < b.GetScreenX() + b.width && b.GetScreenX() < a.GetScreenX() + a.width &&
-           a.GetScreenY() < b.GetScreenY() + b.height && b.GetScreenY() < a.GetScreenY() + a.height;
-  };
-  const auto expectClear = [&](UIWidget& frame, const char* what) {
-    for (UIWidget* popup : {HyperdriveWindow, static_cast<UIWidget*>(objectives)}) {
-      EXPECT_FALSE(overlap(frame, *popup)) << what << " / " << popup->GetTitleText();
+  UIWidget* popups[] = {objectives, HyperdriveWindow, CargoWindow};
+  // In the function panel's order: objectives, hyperdrive, cargo.
+  // Clicked with the mouse, or pressed by the button's own click (the mouse aside).
+  const auto openAll = [&](const char* when, bool mouse) {
+    std::size_t opener = 0;
+    for (std::size_t button : {2u, 0u, 1u}) {
+      if (mouse) {
+        ClickOn(*FunctionButton(button));
+      } else {
+        FunctionButton(button)->Click();
+        Run(2);
+      }
+      ASSERT_FALSE(popups[opener++]->IsDisabled()) << when << ": opener " << button;
     }
-    EXPECT_LE(HyperdriveWindow->GetScreenY() + HyperdriveWindow->height, GetParam().height);
   };
+  const auto expectClear = [&](UIWidget* frame, const char* what) {
+    for (UIWidget* popup : popups) {
+      SCOPED_TRACE(std::string(what) + " / " + popup->GetTitleText());
+      if (frame) {
+        EXPECT_FALSE(Overlap(*frame, *popup));
+      }
+      EXPECT_GE(popup->GetScreenY(), 0);
+      EXPECT_LE(popup->GetScreenY() + popup->height, GetParam().height);
+    }
+  };
+  openAll("no message shown", true);
+  expectClear(nullptr, "no message shown");
+  // The Objectives window fits its lines: it ends below the last one.
+  ASSERT_FALSE(HudObjectivesList->GetLines().empty());
+  TextWindow* last = HudObjectivesList->GetLines().back();
+  EXPECT_GE(objectives->GetScreenY() + objectives->height, last->GetScreenY() + last->height);
+  EXPECT_LT(objectives->height, 400);
+
   struct Line {
     const char* what;
     const char* text;
@@ -240,16 +281,66 @@ TEST_P(HudWindowsLayout, TheOpenPopupsStandClearOfTheRadioLineAndTheConversation
     gEngine->PrintText(line.text, nullptr, nullptr);
     ASSERT_TRUE(RunUntil([&] { return !radio->IsDisabled(); }, 500)) << line.what;
     Run(2);
-    expectClear(*radio, line.what);
-    ASSERT_TRUE(RunUntil([&] { return radio->IsDisabled(); }, 2000)) << line.what;
+    expectClear(radio, line.what);
+    // Put away at once: the raiders of this flight would shoot the player down while the line
+    // waits out its time.
+    radio->SetDisabled(true);
+    Run(1);
   }
   auto* conversation = static_cast<MessageWindow*>(gEngine->conversationWindow);
   ASSERT_NE(conversation, nullptr);
-  // Its frame shown, as for a conversation in view.
+  // Its frame shown, as for a conversation opening in view of the open pop-ups.
   ListWindow* talk = conversation->GetFrame();
   talk->SetDisabled(false);
   Run(2);
-  expectClear(*talk, "the conversation");
+  expectClear(talk, "a conversation opening");
+  // Closed by their buttons and opened again while the conversation shows.
+  for (UIWidget* popup : popups) {
+    CloseButton(*static_cast<ListWindow*>(popup))->Click();
+    Run(2);
+    ASSERT_TRUE(popup->IsDisabled()) << popup->GetTitleText();
+  }
+  openAll("during the conversation", false);
+  Run(2);
+  expectClear(talk, "opened during the conversation");
+}
+
+// The Hyperdrive and Objectives windows' close buttons stand at the right end of the caption
+// strip, above the destinations and the objectives, and close their window with a click.
+TEST_P(HudWindowsLayout, TheCloseButtonsStandInTheCaptionStrip) {
+  Run(5);
+  AddObjectives();
+  ListWindow* objectives = Window("ow");
+  ASSERT_NE(objectives, nullptr);
+  for (std::size_t button : {0u, 2u}) ClickOn(*FunctionButton(button));
+  Run(3);
+  ASSERT_FALSE(HudObjectivesList->GetLines().empty());
+  ASSERT_FALSE(HyperdriveButtons.empty());
+  struct Case {
+    ListWindow* window;
+    UIWidget* firstRow;
+  } cases[] = {{static_cast<ListWindow*>(HyperdriveWindow), HyperdriveButtons.front()},
+               {objectives, HudObjectivesList->GetLines().front()}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.window, nullptr);
+    SCOPED_TRACE(c.window->GetCaption());
+    Button* close = CloseButton(*c.window);
+    ASSERT_NE(close, nullptr);
+    const int top = c.window->GetScreenY();
+    const int left = c.window->GetScreenX();
+    EXPECT_GE(close->GetScreenY(), top);
+    EXPECT_LE(close->GetScreenY() + close->height, top + static_cast<int>(c.window->marginTop));
+    EXPECT_LE(close->GetScreenX() + close->width, left + c.window->width);
+    EXPECT_GT(close->GetScreenX(), left + c.window->width / 2);
+    EXPECT_FALSE(Overlap(*close, *c.firstRow));
+    EXPECT_STREQ(close->GetText(), "x");
+  }
+  // Clicked: each closes its own window only. The Objectives window is in front.
+  for (const Case& c : {cases[1], cases[0]}) {
+    SCOPED_TRACE(c.window->GetCaption());
+    ClickOn(*CloseButton(*c.window));
+    EXPECT_TRUE(c.window->IsDisabled());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(HudWindows, HudWindowsLayout,
