@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/ai_action_area_patrol.h"
 #include "ai/ai_action_attack.h"
@@ -142,14 +143,17 @@ TEST_F(AiScriptTest, AttackTakesALeashOnlyWithAnObjectArgument) {
       {"from the owner craft", 5000, 0, 2, 5000.0f, owner->GetPosition()},
       {"no such object", 5000, 999999, 2, 5000.0f, owner->GetPosition()},
   };
+  // The orders stay alive until every case is looked up: the thread's list of opened objects
+  // still holds them.
+  std::vector<std::unique_ptr<AIActionAttack>> made;
   for (const Case& c : cases) {
-    const ScriptValue made = Call(28, owner, world, c.leash, c.point, 0, "", c.written);
-    auto* attack = static_cast<AIActionAttack*>(
-        thread->FindOpenedObject(static_cast<std::int32_t>(made.number)));
+    const ScriptValue result = Call(28, owner, world, c.leash, c.point, 0, "", c.written);
+    made.emplace_back(static_cast<AIActionAttack*>(
+        thread->FindOpenedObject(static_cast<std::int32_t>(result.number))));
+    const AIActionAttack* attack = made.back().get();
     ASSERT_NE(attack, nullptr) << c.what;
     EXPECT_EQ(attack->GetLeash(), c.expectedLeash) << c.what;
     EXPECT_EQ(attack->GetLeashPoint(), c.expectedPoint) << c.what;
-    delete attack;
   }
 }
 
