@@ -20,12 +20,12 @@
 #include "platform/win/clock.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 #include "world/dimension.h"
 
 namespace autopilot_cruise {
 
-constexpr int kA = 30, kY = 21, kP = 25, kF8 = 66;
-constexpr std::uint32_t kSecond = 1000;
+using namespace played::keys;
 constexpr const char* kCruise = "Fly to the Aurin gate approach";
 
 struct Cruise {

@@ -13,13 +13,13 @@
 #include "engine/core/engine.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 #include "ui/widgets/image_widget.h"
 
 namespace campaign_end {
 
 // DirectInput scan codes of the keys the player presses.
-constexpr int kA = 30, kM = 50, kP = 25, kU = 22, kY = 21, kTwo = 3, kSpace = 57;
-constexpr std::uint32_t kSecond = 1000;
+using namespace played::keys;
 
 // The text the screen shows in its middle now (a notice, a line of the end message); empty
 // when none.

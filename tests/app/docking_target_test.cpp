@@ -15,12 +15,12 @@
 #include "engine/core/engine.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 
 namespace docking_target {
 
-constexpr int kB = 48, kY = 21;
+using namespace played::keys;
 constexpr std::int32_t kLaunch = 1004;  // the item action of the cargo window's Launch button
-constexpr std::uint32_t kSecond = 1000;
 constexpr const char* kCarrier = "patrol1";
 constexpr const char* kFighter = "plyr1";
 

@@ -17,13 +17,13 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 #include "world/dimension.h"
 #include "world/script_dimension.h"
 
 namespace escort_play {
 
-constexpr int kA = 30, kP = 25, kY = 21;
-constexpr std::uint32_t kSecond = 1000;
+using namespace played::keys;
 
 using played::Distance;
 using played::Named;

@@ -12,11 +12,11 @@
 #include "platform/input/scripted_input.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 
 namespace mission_restart {
 
-constexpr int kK = 37, kLeftAlt = 56, kF11 = 87;
-constexpr std::uint32_t kSeconds = 1000;
+using namespace played::keys;
 
 struct RestartCase {
   const char* mission;    // the mission the player dies in
@@ -29,15 +29,15 @@ TEST_P(MissionRestart, RestartBringsTheMissionsObjectivesBackAndNewGameTheFirstM
   const RestartCase& mission = GetParam();
   const char* const kFirstMission = "Patrol the Vessen system";
   played::GameDriver game(OV_GAME_DIR);
-  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSeconds));
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.Click("New game"));
-  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSeconds));
-  game.RunFor(2 * kSeconds);
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSecond));
+  game.RunFor(2 * kSecond);
   gEngine->ExecuteConsoleCommand(
       (std::string("loadmission(missions.") + mission.mission + ")").c_str());
   ASSERT_TRUE(
-      game.RunUntil([&] { return played::ObjectiveOpen(mission.objective); }, 10 * kSeconds));
-  game.RunFor(2 * kSeconds);
+      game.RunUntil([&] { return played::ObjectiveOpen(mission.objective); }, 10 * kSecond));
+  game.RunFor(2 * kSecond);
 
   // Shot down: the death menu, usable after a few seconds.
   {
@@ -46,19 +46,19 @@ TEST_P(MissionRestart, RestartBringsTheMissionsObjectivesBackAndNewGameTheFirstM
     game.PressKey(kK);
     input.KeyUp(kLeftAlt);
   }
-  ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Restart"); }, 15 * kSeconds));
+  ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Restart"); }, 15 * kSecond));
   ASSERT_TRUE(game.Click("Restart"));
-  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSeconds));
-  game.RunFor(2 * kSeconds);
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSecond));
+  game.RunFor(2 * kSecond);
   EXPECT_TRUE(played::ObjectiveOpen(mission.objective));
   EXPECT_FALSE(played::ObjectiveOpen(kFirstMission));
 
   // F11, Quit to main menu, New game: the campaign from its start.
   game.PressKey(kF11);
   ASSERT_TRUE(game.Click("Quit to main menu"));
-  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 10 * kSeconds));
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 10 * kSecond));
   ASSERT_TRUE(game.Click("New game"));
-  ASSERT_TRUE(game.RunUntil([&] { return played::ObjectiveOpen(kFirstMission); }, 30 * kSeconds));
+  ASSERT_TRUE(game.RunUntil([&] { return played::ObjectiveOpen(kFirstMission); }, 30 * kSecond));
   EXPECT_FALSE(played::ObjectiveOpen(mission.objective));
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }

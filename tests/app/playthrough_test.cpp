@@ -9,13 +9,13 @@
 #include <string>
 
 #include "tests/app/game_run.h"
+#include "tests/app/played_keys.h"
 #include "tests/app/scripted_play.h"
 
 namespace {
 
 // DirectInput scan codes of the keys a player presses.
-constexpr int kP = 25, kT = 20, kY = 21, kU = 22, kM = 50, kK = 37, kB = 48, kTwo = 3, kSpace = 57,
-              kLeftAlt = 56, kF7 = 65, kF8 = 66;
+using namespace played::keys;
 
 // Centres of the main menu's New game button and of the death menu's Restart (the menus stand
 // centred on the 1024 x 768 layout).

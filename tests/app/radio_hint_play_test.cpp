@@ -13,11 +13,11 @@
 #include "engine/input/message_line.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 
 namespace radio_hint_play {
 
-constexpr int kP = 25, kY = 21;
-constexpr std::uint32_t kSecond = 1000;
+using namespace played::keys;
 constexpr const char* kHintStart = "Press Y until ";
 constexpr const char* kHintEnd = " is your target";
 

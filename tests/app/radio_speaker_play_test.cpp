@@ -17,11 +17,11 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 
 namespace radio_speaker_play {
 
-constexpr int kP = 25, kY = 21, kF8 = 66;
-constexpr std::uint32_t kSecond = 1000;
+using namespace played::keys;
 
 // What the HUD shows beside a radio line: the speaker's name and the picture file of its icon;
 // both empty for a line without a speaker.

@@ -41,10 +41,11 @@
 
 #include "tests/app/game_driver.h"
 #include "tests/app/game_run.h"
+#include "tests/app/played_keys.h"
 
 namespace {
 
-constexpr int kF11 = 87;
+using namespace played::keys;
 constexpr std::uint32_t kMinuteMs = 60 * 1000;
 
 // Memory is flat when the heap at the main menu after each battle (nothing in flight) stays

@@ -29,6 +29,7 @@
 #include "object/type_codes.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 #include "world/dimension.h"
 #include "world/galaxy.h"
 #include "world/nav_point.h"
@@ -37,9 +38,7 @@
 namespace star_map_play {
 
 // DirectInput scan codes of the keys the player presses.
-constexpr int kA = 30, kJ = 36, kM = 50, kP = 25, kT = 20, kU = 22, kY = 21, kTwo = 3, kSpace = 57,
-              kF8 = 66;
-constexpr std::uint32_t kSecond = 1000;
+using namespace played::keys;
 
 Dimension* CurrentWorld() { return gEngine ? AsDimension(gEngine->currentDimension) : nullptr; }
 

@@ -14,11 +14,11 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
+#include "tests/app/played_keys.h"
 
 namespace wing_play {
 
-constexpr int kP = 25, kY = 21, kF8 = 66;
-constexpr std::uint32_t kSecond = 1000;
+using namespace played::keys;
 
 using played::Distance;
 using played::Named;
