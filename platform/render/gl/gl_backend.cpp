@@ -29,6 +29,20 @@ void Clear(const Color& c) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// Clears a rectangle of the current framebuffer (dw x dh, just cleared to black) to a colour.
+// A clear cut by the scissor is drawn as a rectangle by the driver (a software rasteriser
+// compiles a shader for it and shades every pixel): black needs none, the whole area no scissor.
+void ClearRect(const win::LayoutView& r, int dw, int dh, const Color& c) {
+  if (c.r <= 0.0f && c.g <= 0.0f && c.b <= 0.0f) return;
+  const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.w >= dw && r.y + r.h >= dh;
+  if (!whole) {
+    glScissor(r.x, r.y, r.w, r.h);
+    glEnable(GL_SCISSOR_TEST);
+  }
+  Clear(c);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 class GlBackend : public Backend {
  public:
   ~GlBackend() override { Shutdown(); }
@@ -81,36 +95,33 @@ class GlBackend : public Backend {
     Clear(Color(0.0f, 0.0f, 0.0f));
     // The same transform maps the pointer into the layout (win::Window::GetPointerInLayout).
     const win::LayoutView v = win::FitLayout(dw, dh, layoutW_, layoutH_);
-    glViewport(v.x, v.y, v.w, v.h);
-    glScissor(v.x, v.y, v.w, v.h);
-    glEnable(GL_SCISSOR_TEST);
-    // The world's background colour when the frame has a 3D pass, else the opener's.
-    Clear(frame.passes.empty() ? frame.clearColor : frame.passes.front().background);
-    // The image stays opaque: blending never writes its alpha.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     const float lw = static_cast<float>(layoutW_), lh = static_cast<float>(layoutH_);
-    // Under a cover of the whole layout (a screen fade at its start) nothing drawn shows: the
-    // passes and the items before it are left out.
+    // Under a cover of the whole layout (a screen fade at its start) nothing drawn before it
+    // shows. A frame that ends with one is one colour there: it is cleared, in the image and in
+    // the window, instead of drawn and copied.
     const std::optional<std::size_t> cover = LastCover(frame.items, lw, lh);
-    for (std::size_t i = 0; !cover && i < frame.passes.size(); ++i) {
-      const Pass3D& pass = frame.passes[i];
-      if (pass.video) {
-        DrawVideoPass(device_, pass, lw, lh);
-      } else {
-        DrawPass(device_, pass);
-        device_.bloom.Apply(device_, pass, glow_);
-      }
-    }
-    DrawOverlay(device_, frame.items, lw, lh, cover.value_or(0));
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
+    const std::optional<Color> solid = cover && *cover + 1 == frame.items.size()
+                                           ? std::optional(CoverColor(frame.items[*cover]))
+                                           : std::nullopt;
+    // Else the world's background colour when the frame has a 3D pass, else the opener's.
+    ClearRect(v, dw, dh,
+              solid                  ? *solid
+              : frame.passes.empty() ? frame.clearColor
+                                     : frame.passes.front().background);
+    if (!solid) DrawLayout(frame, v, lw, lh, cover);
 
-    // Row 0 of the image is its top row; the window's is its bottom one. The image is drawn
-    // rather than blitted: the driver's blit brings shaders of its own, which a software
-    // rasteriser compiles anew in every run before the first frame shows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    device_.bloom.DrawUpsideDown(image_.ColorTexture());
+    if (solid) {
+      // The window's rows count from its bottom.
+      Clear(Color(0.0f, 0.0f, 0.0f));
+      ClearRect({v.x, dh - v.y - v.h, v.w, v.h}, dw, dh, *solid);
+    } else {
+      // Row 0 of the image is its top row; the window's is its bottom one. The image is drawn
+      // rather than blitted: the driver's blit brings shaders of its own, which a software
+      // rasteriser compiles anew in every run before the first frame shows.
+      device_.bloom.DrawUpsideDown(image_.ColorTexture());
+    }
     SDL_GL_SwapWindow(w.GetSDLWindow());
     device_.geometry.Sweep();
     presented_ = true;
@@ -167,6 +178,29 @@ class GlBackend : public Backend {
   }
 
  private:
+  // The frame's 3D passes and 2D items into the image's layout rectangle v; under a cover
+  // (LastCover) only the items from it on.
+  void DrawLayout(const Frame& frame, const win::LayoutView& v, float lw, float lh,
+                  std::optional<std::size_t> cover) {
+    glViewport(v.x, v.y, v.w, v.h);
+    glScissor(v.x, v.y, v.w, v.h);
+    glEnable(GL_SCISSOR_TEST);
+    // The image stays opaque: blending never writes its alpha.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    for (std::size_t i = 0; !cover && i < frame.passes.size(); ++i) {
+      const Pass3D& pass = frame.passes[i];
+      if (pass.video) {
+        DrawVideoPass(device_, pass, lw, lh);
+      } else {
+        DrawPass(device_, pass);
+        device_.bloom.Apply(device_, pass, glow_);
+      }
+    }
+    DrawOverlay(device_, frame.items, lw, lh, cover.value_or(0));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
   // The context this back end built its objects in is open and current.
   bool Ready() {
     const win::Window& w = win::GetWindow();

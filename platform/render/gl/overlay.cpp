@@ -161,6 +161,17 @@ std::optional<std::size_t> LastCover(const std::vector<Item2D>& items, float lay
   return std::nullopt;
 }
 
+Color CoverColor(const Item2D& cover) {
+  const FlatLook look = LookOfItem(cover);
+  // Opaque, it writes its colour; so nearly opaque, its colour x alpha, which is what every pixel
+  // rounds to (HidesUnder).
+  const float a = FadedMode(look.mode, look.alpha) == 0 ? 1.0f : look.alpha;
+  const auto eightBit = [a](float c) {
+    return std::floor(Clamp01(c) * a * 255.0f + 0.5f) / 255.0f;
+  };
+  return Color(eightBit(look.color.r), eightBit(look.color.g), eightBit(look.color.b));
+}
+
 void DrawOverlay(Device& d, const std::vector<Item2D>& items, float layoutWidth, float layoutHeight,
                  std::size_t first) {
   if (first >= items.size() || layoutWidth <= 0.0f || layoutHeight <= 0.0f) return;

@@ -22,4 +22,8 @@ void DrawOverlay(Device& device, const std::vector<Item2D>& items, float layoutW
 std::optional<std::size_t> LastCover(const std::vector<Item2D>& items, float layoutWidth,
                                      float layoutHeight);
 
+// The colour a cover (LastCover) gives every pixel under it: the 8-bit value drawing it writes,
+// as 0..1 channels that clear to that value.
+Color CoverColor(const Item2D& cover);
+
 }  // namespace plat::render::gl

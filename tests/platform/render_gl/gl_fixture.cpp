@@ -1,5 +1,7 @@
 #include "gl_fixture.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +72,23 @@ plat::render::Image GlRenderTest::Present() {
   return *img;
 }
 
+plat::render::Image GlRenderTest::ShownInWindow(int w, int h) {
+  plat::render::Image shown{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h)};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_FRONT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, shown.pixels.data());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // The window's rows count from its bottom; the screenshot's alpha is opaque.
+  for (int y = 0; y < h / 2; ++y) {
+    std::swap_ranges(shown.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w,
+                     shown.pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * w,
+                     shown.pixels.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
+  }
+  for (std::uint32_t& p : shown.pixels) p |= 0xFF000000u;
+  return shown;
+}
+
 RenderModel* GlRenderTest::LoadModel(const char* file, const Vector& position, float scale) {
   RenderModel* m = r_->CreateModel();
   EXPECT_TRUE(m->Load(file)) << file;
@@ -93,6 +112,15 @@ Rgb Channels(std::uint32_t p) {
 Rgb PixelAt(const plat::render::Image& img, int x, int y) {
   if (x < 0 || y < 0 || x >= img.width || y >= img.height) return {-1000, -1000, -1000};
   return Channels(img.pixels[static_cast<std::size_t>(y) * img.width + x]);
+}
+
+long CountDiffering(const plat::render::Image& a, const plat::render::Image& b) {
+  if (a.width != b.width || a.height != b.height) {
+    return std::max(a.pixels.size(), b.pixels.size());
+  }
+  long differing = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
+  return differing;
 }
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance) {

@@ -23,6 +23,8 @@ class GlRenderTest : public ::testing::Test {
 
   // Presents the top frame and returns what the window shows, read through --screenshot.
   plat::render::Image Present();
+  // What the window's buffer holds after the last swap (w x h drawable pixels), top row first.
+  static plat::render::Image ShownInWindow(int w, int h);
 
   // A texture of w x h pixels (0xAARRGGBB) made by fill(x, y).
   template <class Fill>
@@ -58,5 +60,7 @@ struct Rgb {
 };
 Rgb PixelAt(const plat::render::Image& img, int x, int y);
 Rgb Channels(std::uint32_t pixel);
+// How many pixels two images of one size differ in (all of them when the sizes differ).
+long CountDiffering(const plat::render::Image& a, const plat::render::Image& b);
 // Whether every channel is within tolerance of the expected value.
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 12);

@@ -1,7 +1,6 @@
 // Window modes: windowed, full screen on the desktop's resolution and changes between them. The
 // layout keeps its aspect inside whatever the window's drawable area is (black bars).
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "gl_fixture.h"
 #include "platform/win/window.h"
@@ -96,23 +95,7 @@ TEST_F(GlRenderTest, WindowShowsThePresentedPictureExactly) {
   ASSERT_EQ(img.width, kWidth);
   ASSERT_EQ(img.height, kHeight);
   EXPECT_TRUE(Near(PixelAt(img, 10, 10), {255, 0, 0}, 2));
-  // The window's buffer after the swap holds the frame shown, bottom row first.
-  std::vector<std::uint32_t> shown(img.pixels.size());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_FRONT);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, shown.data());
-  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  int differing = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t want = img.pixels[static_cast<std::size_t>(y) * kWidth + x];
-      const std::uint32_t got =
-          shown[static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x] | 0xFF000000u;
-      if (got != want) ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(CountDiffering(img, ShownInWindow(kWidth, kHeight)), 0);
 }
 
 }  // namespace
