@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures two builds side by side, "before" and "after", under the same load: the battle-scale
 # benchmarks (frames of armed crafts, idle crafts and rocks, object creation, star-system loads,
-# scripts against Lua), the start-up to the first menu frame against the SDL2 + GL floor program,
-# and the time to the first frame of the Proving Ground in a real window. The two builds take
-# turns, run by run, every measure pinned to one core; the figures are medians. Prints Markdown
-# tables: before, after, the goal and whether the after figure meets it.
+# scripts against Lua), the start-up to the first menu frame against the SDL2 + GL floor program
+# (in a window, the goal's floor, and full screen, the game's kind of window), and the time to the
+# first frame of the Proving Ground in a real window. The two builds take turns, run by run, every
+# measure pinned to one core; the figures are medians. Prints Markdown tables: before, after, the
+# goal and whether the after figure meets it.
 #
 #   tools/bench-compare.sh [options] BEFORE_BUILD AFTER_BUILD
 #     --core N       the core every measure runs on (default 7)
@@ -14,7 +15,8 @@
 #     --nice N       the priority of the measures and the X server (default -15, above the
 #                    builds that share the core; 0 for the normal priority)
 #     --display :N   the X display of the gl runs (default :86; started here when not running)
-#     --screen WxH   the screen of the X server started here (default 1280x1024)
+#     --screen WxH   the screen of the X server started here (default 1280x1024; a display that
+#                    already runs keeps its own)
 #     --wm COMMAND   also time the floor and the gl start-up with this window manager running on
 #                    the display (a player's desktop), each run alternated with the bare display's;
 #                    it must announce itself to SDL (_NET_SUPPORTING_WM_CHECK), e.g.
@@ -51,7 +53,7 @@ while [ $# -gt 0 ]; do
     --wm) wm=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
-    -h | --help) sed -n "2,29p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n "2,31p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "bench-compare: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
@@ -283,6 +285,13 @@ timed() {
   fi
 }
 
+# floor_fullscreen NAME BUILD: the floor program full screen, as the game opens by default, where
+# the build's floor program has the option.
+floor_fullscreen() {
+  local exe=$2/bench/platform/first_present_floor
+  if grep -q -a -- --fullscreen "$exe"; then timed "$1" "$exe" --fullscreen; fi
+}
+
 start_median() {
   awk -v n="$1" '$1 == n && $2 != "failed" { print $2 }' "$work/starts.txt" | sort -n |
     awk '{ v[NR] = $1 } END { if (NR) printf "%.6f", v[int((NR + 1) / 2)] / 1e6 }'
@@ -334,6 +343,7 @@ if wants startup || wants provingground; then
       declare -n extra=args$s
       if wants startup; then
         timed "${sides[s]}-floor" "$b/bench/platform/first_present_floor"
+        floor_fullscreen "${sides[s]}-fsfloor" "$b"
         timed "${sides[s]}-gl" "$b/app/orvalon" --renderer gl "${extra[@]}" --frames 1
         timed "${sides[s]}-headless" "$b/app/orvalon" --headless "${extra[@]}" --frames 1
       fi
@@ -349,6 +359,7 @@ if wants startup || wants provingground; then
         b=${builds[s]}
         declare -n extra=args$s
         timed "${sides[s]}-wm-floor" "$b/bench/platform/first_present_floor"
+        floor_fullscreen "${sides[s]}-wm-fsfloor" "$b"
         timed "${sides[s]}-wm-gl" "$b/app/orvalon" --renderer gl "${extra[@]}" --frames 1
         unset -n extra
       done
@@ -367,32 +378,38 @@ if wants startup || wants provingground; then
     [ "$f" -eq 0 ] || echo " ($f of $runs failed)"
   }
   if wants startup; then
-    before_floor=$(start_median before-floor)
-    after_floor=$(start_median after-floor)
+    # floor_rows PREFIX LABEL: the rows of one display (bare, or with the window manager): both
+    # floors, the gl and headless start-ups and their ratios. The goal takes the windowed floor;
+    # the full-screen floor opens the game's kind of window and pays what SDL waits for it.
+    floor_rows() {
+      local p=$1 label=$2 bf af bfs afs bg ag goal
+      bf=$(start_median "before-${p}floor")
+      af=$(start_median "after-${p}floor")
+      bfs=$(start_median "before-${p}fsfloor")
+      afs=$(start_median "after-${p}fsfloor")
+      bg=$(start_median "before-${p}gl")
+      ag=$(start_median "after-${p}gl")
+      goal=$(scaled "$af" 3)
+      echo "| ${label}floor program (SDL2 + GL 3.3, one present), a 1024x768 window: the goal's floor |" \
+        "$(sfmt "$bf")$(failed "before-${p}floor") | $(sfmt "$af")$(failed "after-${p}floor") | - | - |"
+      echo "| ${label}floor program full screen (--fullscreen), as the game opens |" \
+        "$(sfmt "$bfs")$(failed "before-${p}fsfloor") | $(sfmt "$afs")$(failed "after-${p}fsfloor") | - | - |"
+      echo "| ${label}gl, to the first menu frame (--frames 1) | $(sfmt "$bg")$(failed "before-${p}gl") |" \
+        "$(sfmt "$ag")$(failed "after-${p}gl") | <= 3x floor: $(sfmt "$goal") | $(le "$ag" "$goal") |"
+      echo "| ${label}gl / floor | $(ratio "$bg" "$bf") | $(ratio "$ag" "$af") | <= 3x | - |"
+      echo "| ${label}gl / full-screen floor | $(ratio "$bg" "$bfs") | $(ratio "$ag" "$afs") | - | - |"
+    }
+    floor_rows "" ""
     before_gl=$(start_median before-gl)
     after_gl=$(start_median after-gl)
+    before_floor=$(start_median before-floor)
+    after_floor=$(start_median after-floor)
     before_headless=$(start_median before-headless)
     after_headless=$(start_median after-headless)
-    echo "| floor program (SDL2 + GL 3.3, one present) | $(sfmt "$before_floor") | $(sfmt "$after_floor") | - | - |"
-    goal=$(scaled "$after_floor" 3)
-    echo "| gl, to the first menu frame (--frames 1) | $(sfmt "$before_gl")$(failed before-gl) |" \
-      "$(sfmt "$after_gl")$(failed after-gl) | <= 3x floor: $(sfmt "$goal") | $(le "$after_gl" "$goal") |"
-    echo "| gl / floor | $(ratio "$before_gl" "$before_floor") | $(ratio "$after_gl" "$after_floor") | <= 3x | - |"
     echo "| headless, to the first menu frame (--frames 1) | $(sfmt "$before_headless")$(failed before-headless) |" \
       "$(sfmt "$after_headless")$(failed after-headless) | - | - |"
     echo "| headless / floor | $(ratio "$before_headless" "$before_floor") | $(ratio "$after_headless" "$after_floor") | - | - |"
-    if [ -n "$wm" ]; then
-      before_floor=$(start_median before-wm-floor)
-      after_floor=$(start_median after-wm-floor)
-      before_gl=$(start_median before-wm-gl)
-      after_gl=$(start_median after-wm-gl)
-      goal=$(scaled "$after_floor" 3)
-      echo "| with ${wm%% *}: floor program | $(sfmt "$before_floor")$(failed before-wm-floor) |" \
-        "$(sfmt "$after_floor")$(failed after-wm-floor) | - | - |"
-      echo "| with ${wm%% *}: gl, to the first menu frame | $(sfmt "$before_gl")$(failed before-wm-gl) |" \
-        "$(sfmt "$after_gl")$(failed after-wm-gl) | <= 3x floor: $(sfmt "$goal") | $(le "$after_gl" "$goal") |"
-      echo "| with ${wm%% *}: gl / floor | $(ratio "$before_gl" "$before_floor") | $(ratio "$after_gl" "$after_floor") | <= 3x | - |"
-    fi
+    [ -z "$wm" ] || floor_rows wm- "with ${wm%% *}: "
   fi
   if wants provingground; then
     b=$(start_median before-provingground)
