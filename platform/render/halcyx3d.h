@@ -717,11 +717,18 @@ class RenderTexture : public RenderImage, public std::enable_shared_from_this<Re
   friend class IHalcyx3D;
   friend struct plat::render::Access;
 
+  // Decodes the file's bytes kept by loading into the pixels (transparent where they are not a
+  // readable image), and lets the bytes go.
+  void DecodeFile();
+
   IHalcyx3D* owner_;
   std::string name_;
   int width_ = 0, height_ = 0;
   // frames_[frame][face] is width x height pixels.
   std::vector<std::vector<std::vector<std::uint32_t>>> frames_;
+  // A picture loaded from a file is decoded on the first look at its pixels: until then its one
+  // frame holds no pixels and this holds the file (never empty: an empty file is no image).
+  std::string file_;
   int frameTime_ = 100;
   Color tint_{1.0f, 1.0f, 1.0f};
   bool tintSet_ = false;

@@ -73,6 +73,39 @@ bool ImageFitsFile(long long w, long long h, std::size_t fileBytes, long long ma
 
 }  // namespace detail
 
+std::optional<std::pair<int, int>> PeekImageSize(const std::string& bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    return std::nullopt;
+  }
+  long long w = 0, h = 0, maxPixelsPerByte = 0;
+  if (detail::IsPng(bytes)) {
+    // The header chunk comes first: its length, "IHDR", then width and height, big-endian.
+    if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return std::nullopt;
+    const auto u32 = [&bytes](std::size_t at) {
+      long long v = 0;
+      for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+      return v;
+    };
+    w = u32(16);
+    h = u32(20);
+    maxPixelsPerByte = detail::kMaxPngPixelsPerByte;
+  } else if (detail::IsJpeg(bytes)) {
+    return std::nullopt;
+  } else {
+    int iw = 0, ih = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &iw, &ih, &channels)) {
+      return std::nullopt;
+    }
+    w = iw;
+    h = ih;
+    maxPixelsPerByte = detail::kMaxBmpTgaPixelsPerByte;
+  }
+  std::string why;
+  if (!detail::ImageFitsFile(w, h, bytes.size(), maxPixelsPerByte, why)) return std::nullopt;
+  return std::pair(static_cast<int>(w), static_cast<int>(h));
+}
+
 std::optional<Image> DecodeImage(const std::string& bytes, std::string* error) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     if (error) *error = "empty or too large file";

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat::render {
@@ -26,6 +27,10 @@ bool ImageSizeOk(long long w, long long h);
 // Decodes an image file's bytes (the format is told by its first bytes); nullopt (with the reason
 // in error) when it is not one.
 std::optional<Image> DecodeImage(const std::string& bytes, std::string* error = nullptr);
+// The width and height of an image file's header, where its format tells them without decoding
+// (PNG, BMP, TGA) and they pass the checks DecodeImage makes of them; else none. A file that
+// passes may still fail to decode.
+std::optional<std::pair<int, int>> PeekImageSize(const std::string& bytes);
 // PNG file bytes of w x h pixels (0xAARRGGBB, top row first); empty on failure.
 std::string EncodePng(int w, int h, const std::uint32_t* pixels);
 // Writes a PNG to a path of the operating system (not a game path); false on failure.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,7 @@
 #include "platform/render/backend.h"
 #include "platform/render/frame.h"
 #include "platform/render/halcyx3d.h"
+#include "platform/render/image_codec.h"
 
 namespace plat::render {
 
@@ -124,6 +126,9 @@ struct Access {
   static std::shared_ptr<RenderTexture> NewTexture(IHalcyx3D* owner, const std::string& name, int w,
                                                    int h,
                                                    std::vector<std::vector<std::uint32_t>> frames);
+  // A texture of w x h whose pixels are decoded from an image file's bytes when first looked at.
+  static std::shared_ptr<RenderTexture> NewTextureOfFile(IHalcyx3D* owner, const std::string& name,
+                                                         int w, int h, std::string file);
   static void SetRenderTarget(RenderTexture& t, bool cube) {
     t.renderTarget_ = true;
     t.cube_ = cube;
@@ -145,6 +150,10 @@ inline float MaterialAlpha(const RenderMaterial& m) {
 // Sprite colour and alpha of an image: a material's colour and (1 - transparency) x (1 - level),
 // or a texture's tint and 1 - transparency.
 void DescribeImage(RenderImage* image, Item2D& item);
+
+// Decodes an image file's bytes for a texture; when they are not a readable image, says so
+// ("texture: NAME: not a readable image (why)") and gives none.
+std::optional<Image> DecodeTextureFile(const std::string& bytes, const std::string& shownName);
 
 // A new process-unique id for geometry and textures.
 std::uint64_t NextUid();

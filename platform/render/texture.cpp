@@ -25,7 +25,19 @@ RenderTexture::~RenderTexture() {
   }
 }
 
+void RenderTexture::DecodeFile() {
+  std::optional<plat::render::Image> img = plat::render::DecodeTextureFile(file_, name_);
+  std::string().swap(file_);
+  std::vector<std::uint32_t>& pixels = frames_[0][0];
+  if (img && img->width == width_ && img->height == height_) {
+    pixels = std::move(img->pixels);
+  } else {
+    pixels.assign(static_cast<std::size_t>(width_) * height_, 0u);
+  }
+}
+
 const std::uint32_t* RenderTexture::Data(int face, int frame) const {
+  if (!file_.empty()) const_cast<RenderTexture*>(this)->DecodeFile();
   if (frame < 0 || frame >= static_cast<int>(frames_.size())) frame = 0;
   const auto& faces = frames_[frame];
   if (face < 0 || face >= static_cast<int>(faces.size())) face = 0;
@@ -99,6 +111,14 @@ std::shared_ptr<RenderTexture> Access::NewTexture(IHalcyx3D* owner, const std::s
     t->frames_.emplace_back();
     t->frames_.back().push_back(std::move(pixels));
   }
+  return t;
+}
+
+std::shared_ptr<RenderTexture> Access::NewTextureOfFile(IHalcyx3D* owner, const std::string& name,
+                                                        int w, int h, std::string file) {
+  if (file.empty()) return nullptr;
+  std::shared_ptr<RenderTexture> t = NewTexture(owner, name, w, h, {{}});
+  if (t) t->file_ = std::move(file);
   return t;
 }
 

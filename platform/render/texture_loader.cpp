@@ -23,19 +23,17 @@ bool EndsWithNoCase(const std::string& s, const char* suffix) {
   return true;
 }
 
+std::optional<std::string> ReadImageFile(const std::string& path, const std::string& shownName) {
+  std::optional<std::string> bytes = plat::fs::ReadFile(path);
+  if (!bytes) std::fprintf(stderr, "texture: %s: cannot read the file\n", shownName.c_str());
+  return bytes;
+}
+
 std::optional<plat::render::Image> LoadImageFile(const std::string& path,
                                                  const std::string& shownName) {
-  const std::optional<std::string> bytes = plat::fs::ReadFile(path);
-  if (!bytes) {
-    std::fprintf(stderr, "texture: %s: cannot read the file\n", shownName.c_str());
-    return std::nullopt;
-  }
-  std::string why;
-  std::optional<plat::render::Image> img = plat::render::DecodeImage(*bytes, &why);
-  if (!img)
-    std::fprintf(stderr, "texture: %s: not a readable image (%s)\n", shownName.c_str(),
-                 why.c_str());
-  return img;
+  const std::optional<std::string> bytes = ReadImageFile(path, shownName);
+  if (!bytes) return std::nullopt;
+  return plat::render::DecodeTextureFile(*bytes, shownName);
 }
 
 // The frames of a ".anim" file: one image file per line, found next to the list first, then by
@@ -83,6 +81,17 @@ bool LoadAnimFrames(const plat::render::RendererState& s, const std::string& lis
 
 }  // namespace
 
+std::optional<plat::render::Image> plat::render::DecodeTextureFile(const std::string& bytes,
+                                                                   const std::string& shownName) {
+  std::string why;
+  std::optional<Image> img = DecodeImage(bytes, &why);
+  if (!img) {
+    std::fprintf(stderr, "texture: %s: not a readable image (%s)\n", shownName.c_str(),
+                 why.c_str());
+  }
+  return img;
+}
+
 RenderTexture* IHalcyx3D::LoadTexture(const char* file, int /*noCompress*/, int /*reserved*/,
                                       int mipLevels) {
   if (!file || !*file) return nullptr;
@@ -94,18 +103,30 @@ RenderTexture* IHalcyx3D::LoadTexture(const char* file, int /*noCompress*/, int 
     std::fprintf(stderr, "texture: %s: file not found\n", file);
     return nullptr;
   }
-  std::vector<plat::render::Image> frames;
+  std::shared_ptr<RenderTexture> t;
   if (EndsWithNoCase(path, ".anim")) {
+    std::vector<plat::render::Image> frames;
     if (!LoadAnimFrames(s, path, name, frames)) return nullptr;
+    std::vector<std::vector<std::uint32_t>> pixels;
+    for (plat::render::Image& frame : frames) pixels.push_back(std::move(frame.pixels));
+    t = plat::render::Access::NewTexture(this, name, frames[0].width, frames[0].height,
+                                         std::move(pixels));
   } else {
-    std::optional<plat::render::Image> img = LoadImageFile(path, name);
-    if (!img) return nullptr;
-    frames.push_back(std::move(*img));
+    std::optional<std::string> bytes = ReadImageFile(path, name);
+    if (!bytes) return nullptr;
+    // Pictures whose header tells their size are decoded when first drawn or read: start-up
+    // loads many the first screens never show.
+    if (const std::optional<std::pair<int, int>> size = plat::render::PeekImageSize(*bytes)) {
+      t = plat::render::Access::NewTextureOfFile(this, name, size->first, size->second,
+                                                 std::move(*bytes));
+    } else {
+      std::optional<plat::render::Image> img = plat::render::DecodeTextureFile(*bytes, name);
+      if (!img) return nullptr;
+      std::vector<std::vector<std::uint32_t>> pixels;
+      pixels.push_back(std::move(img->pixels));
+      t = plat::render::Access::NewTexture(this, name, img->width, img->height, std::move(pixels));
+    }
   }
-  const int width = frames[0].width, height = frames[0].height;
-  std::vector<std::vector<std::uint32_t>> pixels;
-  for (plat::render::Image& frame : frames) pixels.push_back(std::move(frame.pixels));
-  auto t = plat::render::Access::NewTexture(this, name, width, height, std::move(pixels));
   if (!t) {
     std::fprintf(stderr, "texture: %s: image too large\n", file);
     return nullptr;

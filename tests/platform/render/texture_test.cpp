@@ -3,10 +3,13 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/image_codec.h"
@@ -58,6 +61,8 @@ TEST_P(TextureFormatTest, DecodesToArgbPixels) {
   t->GetSize(w, h);
   ASSERT_EQ(w, 2);
   ASSERT_EQ(h, 2);
+  // The pixels come from what loading read, even where they are decoded later.
+  std::remove(Scratch(c.file).c_str());
   std::uint32_t px[4];
   t->GetPixels(px);
   for (int i = 0; i < 4; ++i) {
@@ -98,6 +103,63 @@ TEST_F(TextureTest, UnreadableFilesGiveNoTexture) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("texture: junk.png: not a readable image"), std::string::npos) << err;
   EXPECT_NE(err.find("texture: missing.bmp: file not found"), std::string::npos) << err;
+}
+
+// A picture whose header tells its size is decoded on the first look at its pixels: one whose
+// data is broken loads, and says so then, showing nothing (transparent).
+TEST_F(TextureTest, ABrokenPictureBehindAGoodHeaderSaysSoWhenFirstLookedAt) {
+  WriteImage(Scratch("good.png"), 'p');
+  std::ifstream in(Scratch("good.png"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The header chunk stays; the image data is overwritten.
+  for (std::size_t i = 40; i < bytes.size(); ++i) bytes[i] = 'x';
+  std::ofstream(Scratch("broken.png"), std::ios::binary) << bytes;
+  ::testing::internal::CaptureStderr();
+  RenderTexture* t = r_->LoadTexture("broken.png", 1, 0, 0);
+  const std::string atLoad = ::testing::internal::GetCapturedStderr();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(atLoad, "");
+  EXPECT_EQ(t->GetWidth(), 2);
+  EXPECT_EQ(t->GetHeight(), 2);
+  ::testing::internal::CaptureStderr();
+  std::uint32_t px[4] = {1, 1, 1, 1};
+  t->GetPixels(px);
+  t->GetPixels(px);
+  const std::string atFirstLook = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(atFirstLook.find("texture: broken.png: not a readable image"), 0u) << atFirstLook;
+  EXPECT_EQ(atFirstLook.find("texture:", 1), std::string::npos) << "said once: " << atFirstLook;
+  for (std::uint32_t p : px) EXPECT_EQ(p, 0u);
+}
+
+struct PeekCase {
+  const char* what;
+  std::string bytes;
+  int w, h;  // 0: none told
+};
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(TextureTest, PeekedSizesAreTheHeadersWhereTheFormatTellsThem) {
+  for (char format : {'p', 'b', 't', 'j'})
+    WriteImage(Scratch(std::string("peek.") + format), format);
+  const std::string png = FileBytes(Scratch("peek.p"));
+  std::string huge = png;
+  huge[16] = 0x7F;  // a width of about 2 billion
+  const std::vector<PeekCase> cases = {{"png", png, 2, 2},
+                                       {"bmp", FileBytes(Scratch("peek.b")), 2, 2},
+                                       {"tga", FileBytes(Scratch("peek.t")), 2, 2},
+                                       {"jpeg_decoded_to_know", FileBytes(Scratch("peek.j")), 0, 0},
+                                       {"png_cut_inside_its_header", png.substr(0, 20), 0, 0},
+                                       {"png_too_large", huge, 0, 0},
+                                       {"not_an_image", "not an image at all", 0, 0},
+                                       {"empty", "", 0, 0}};
+  for (const PeekCase& c : cases) {
+    const std::optional<std::pair<int, int>> size = plat::render::PeekImageSize(c.bytes);
+    EXPECT_EQ(size.value_or(std::pair(0, 0)), std::pair(c.w, c.h)) << c.what;
+  }
 }
 
 TEST_F(TextureTest, AnAnimFileGivesAnAnimatedTexture) {
