@@ -144,7 +144,10 @@ le() {
 }
 # scaled A B [POWER]: B times A (B to the power POWER times A), or nothing.
 scaled() { [ -z "$1" ] || awk -v a="$1" -v b="$2" -v p="${3:-1}" 'BEGIN { printf "%.6f", a * exp(log(b) * p) }'; }
-ratio() { [ -z "$1" ] || [ -z "$2" ] || awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+ratio() {
+  if [ -z "$1" ] || [ -z "$2" ]; then echo "not measurable"; else
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; fi
+}
 
 # row LABEL NAME_BEFORE NAME_AFTER GOAL_MS GOAL_TEXT: one table row of a benchmark.
 row() {
@@ -285,11 +288,16 @@ timed() {
   fi
 }
 
-# floor_fullscreen NAME BUILD: the floor program full screen, as the game opens by default, where
-# the build's floor program has the option.
+# floor_fullscreen NAME BUILD: the floor program full screen, as the game opens by default; a
+# build whose floor program lacks the option (--fullscreen) is given the other build's.
 floor_fullscreen() {
-  local exe=$2/bench/platform/first_present_floor
-  if grep -q -a -- --fullscreen "$exe"; then timed "$1" "$exe" --fullscreen; fi
+  local exe
+  for exe in "$2/bench/platform/first_present_floor" "${builds[@]/%//bench/platform/first_present_floor}"; do
+    if [ -x "$exe" ] && grep -q -a -- --fullscreen "$exe"; then
+      timed "$1" "$exe" --fullscreen
+      return
+    fi
+  done
 }
 
 start_median() {
