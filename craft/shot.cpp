@@ -313,7 +313,7 @@ void Shot::RemoveFromWorld(bool /*withDebris*/) {
 Shot::PassLines Shot::GetPassLines() const {
   using prefetch_ahead::LinesSpanning;
   const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
-  const std::uint32_t own = LinesSpanning(this, &previousPosition, &acceleration + 1);
+  const std::uint32_t own = LinesSpanning(this, &previousPosition, &trailTimer + 1);
   const std::uint32_t flags = LinesSpanning(this, &transformValid_, &dimension_ + 1);
   PassLines lines;
   lines.update = record | LinesSpanning(this, &transformValid_, &ddelta_ + 1) |

@@ -61,6 +61,9 @@ class Shot final : public WorldObject, public object_arena::Placed {
     std::uint32_t update = 0, sync = 0, hits = 0;
   };
   PassLines GetPassLines() const;
+  // Whether the model sync of the shot may do anything: it has models to place, or a parent
+  // (a beam under its weapon). The pool passes the others by without reading them.
+  bool NeedsModelSync() const { return !models_.empty() || parent; }
 
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
@@ -68,8 +71,8 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // Read only at launch and on a hit; it fills the last bytes of the world object's fields, so
   // that the fields every frame reads start on a cache line of their own.
   float lifeSpan = 0.0f;
-  // What the frame's passes read of a flying bolt, in two cache lines (the rest is read at
-  // launch, on a hit, or for trails and flares only).
+  // What the frame's passes read of a flying bolt, in two cache lines, the trail's timer too
+  // (the rest is read at launch, on a hit, when a trail emits or for flares only).
   Position previousPosition;
   ShotType* shotType = nullptr;
   Light* flareLight = nullptr;
@@ -87,6 +90,7 @@ class Shot final : public WorldObject, public object_arena::Placed {
   bool onCourse = true;
   bool launchPending = true;
   float acceleration = 10.0f;
+  float trailTimer = 0.0f;
 
   float hitEnergy = 100.0f;
   float impactEffectTimer = 0.0f;
@@ -94,7 +98,6 @@ class Shot final : public WorldObject, public object_arena::Placed {
   Color lineColor{1.0f, 1.0f, 1.0f};
   ObjectHandle targetHandle;
   Position lastTrailPosition;
-  float trailTimer = 0.0f;
   std::int32_t shieldEffectIndex = -1;
   std::int32_t hitCount = 0;
 
