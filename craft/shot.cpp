@@ -313,7 +313,7 @@ void Shot::RemoveFromWorld(bool /*withDebris*/) {
 Shot::PassLines Shot::GetPassLines() const {
   using prefetch_ahead::LinesSpanning;
   const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
-  const std::uint32_t own = LinesSpanning(this, &previousPosition, &trailTimer + 1);
+  const std::uint32_t own = LinesSpanning(this, &shotType, &launchPending + 1);
   const std::uint32_t flags = LinesSpanning(this, &transformValid_, &dimension_ + 1);
   PassLines lines;
   lines.update = record | LinesSpanning(this, &transformValid_, &ddelta_ + 1) |
@@ -322,7 +322,8 @@ Shot::PassLines Shot::GetPassLines() const {
   lines.sync = record | flags | LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
                LinesSpanning(this, &models_, &models_ + 1) |
                LinesSpanning(this, &inUse, &inUse + 1);
-  lines.hits = flags | LinesSpanning(this, &position_, &position_ + 1) | own;
+  lines.hits = flags | LinesSpanning(this, &position_, &position_ + 1) |
+               LinesSpanning(this, &previousPosition, &onCourse + 1) | own;
   return lines;
 }
 

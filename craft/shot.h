@@ -71,9 +71,14 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // Read only at launch and on a hit; it fills the last bytes of the world object's fields, so
   // that the fields every frame reads start on a cache line of their own.
   float lifeSpan = 0.0f;
-  // What the frame's passes read of a flying bolt, in two cache lines, the trail's timer too
-  // (the rest is read at launch, on a hit, when a trail emits or for flares only).
+  // What the hit test reads of a flying bolt besides the update's line: where it was, whose it
+  // is (and two fields read only while the bolt speeds up).
   Position previousPosition;
+  ObjectHandle ownerHandle;
+  float acceleration = 10.0f;
+  bool onCourse = true;
+  // What the update of a flying bolt reads, in one cache line, the hit test too (the rest is
+  // read at launch, on a hit, when a trail emits or for flares only).
   ShotType* shotType = nullptr;
   Light* flareLight = nullptr;
   ParticleSystem* trailEmitter = nullptr;
@@ -83,14 +88,11 @@ class Shot final : public WorldObject, public object_arena::Placed {
   float maxSpeedSquared = 0.0f;
   float trackAmount = 0.0f;
   float idleTimer = 150.0f;
-  ObjectHandle ownerHandle;
+  float trailTimer = 0.0f;
   bool inUse = false;
   bool isBeam = false;
   bool aging = true;
-  bool onCourse = true;
   bool launchPending = true;
-  float acceleration = 10.0f;
-  float trailTimer = 0.0f;
 
   float hitEnergy = 100.0f;
   float impactEffectTimer = 0.0f;
