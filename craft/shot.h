@@ -72,11 +72,12 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // that the fields every frame reads start on a cache line of their own.
   float lifeSpan = 0.0f;
   // What the hit test reads of a flying bolt besides the update's line: where it was, whose it
-  // is (and two fields read only while the bolt speeds up).
+  // is, the world it flies in.
   Position previousPosition;
   ObjectHandle ownerHandle;
-  float acceleration = 10.0f;
-  bool onCourse = true;
+  // The world object's world again (set wherever the shot joins or leaves one), beside what the
+  // hit test reads: the test reads not the line of the world object's flags for it.
+  Dimension* flightWorld = nullptr;
   // What the update of a flying bolt reads, in one cache line, the hit test too (the rest is
   // read at launch, on a hit, when a trail emits or for flares only).
   ShotType* shotType = nullptr;
@@ -94,6 +95,9 @@ class Shot final : public WorldObject, public object_arena::Placed {
   bool aging = true;
   bool launchPending = true;
 
+  // Read only while the bolt speeds up.
+  float acceleration = 10.0f;
+  bool onCourse = true;
   float hitEnergy = 100.0f;
   float impactEffectTimer = 0.0f;
   float lineWidth = 1.0f;
@@ -107,11 +111,11 @@ class Shot final : public WorldObject, public object_arena::Placed {
   void EmitTrail(float dt);
   // What the hit test strikes: the ray from origin first (a bolt's look ahead, a beam's
   // length), then the rest of the way travelled this frame beyond it; null for nothing.
-  WorldObject* Strike(const Vector& origin, const Vector& ray, const Vector& travelled,
-                      struct RayHit& hit);
-  // The first object (not the shooter) on one ray of the dimension's line-of-sight test.
-  WorldObject* StrikeAlong(const Vector& from, const Vector& direction, float length,
-                           struct RayHit& hit);
+  WorldObject* Strike(Dimension& world, const Vector& origin, const Vector& ray,
+                      const Vector& travelled, struct RayHit& hit);
+  // The first object (not the shooter) on one ray of the world's line-of-sight test.
+  WorldObject* StrikeAlong(Dimension& world, const Vector& from, const Vector& direction,
+                           float length, struct RayHit& hit);
   void Home(float dt);
   // The hit's sparks and scorch mark, the shield flash moved to it.
   void ShowImpact(WorldObject& object, const struct RayHit& hit, std::int32_t answer, float dt,
