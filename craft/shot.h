@@ -75,8 +75,8 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // is, the world it flies in.
   Position previousPosition;
   ObjectHandle ownerHandle;
-  // The world object's world again (set wherever the shot joins or leaves one), beside what the
-  // hit test reads: the test reads not the line of the world object's flags for it.
+  // The world the shot flies in: the world object's, set with it wherever the shot joins or
+  // leaves one, and kept here so that the hit test need not read the line of the flags.
   Dimension* flightWorld = nullptr;
   // What the update of a flying bolt reads, in one cache line, the hit test too (the rest is
   // read at launch, on a hit, when a trail emits or for flares only).
