@@ -73,7 +73,7 @@ void Shot::Launch(Dimension* dimension, const Position& position, const Vector& 
   aging = true;
   launchPending = true;
   hitCount = 0;
-  dimension_ = dimension;
+  dimension_ = flightWorld = dimension;
   if (dimension_) dimension_->AttachToScene(this);
   onCourse = true;
   lineWidth = 1.0f;
@@ -160,9 +160,9 @@ void Shot::Home(float dt) {
 }
 
 void Shot::CheckHits(float dt) {
-  if (!inUse || !dimension_) return;
+  if (!inUse || !flightWorld) return;
   WorldObject::LateUpdate(dt);
-  Dimension* world = dimension_;
+  Dimension* world = flightWorld;
   const bool first = launchPending;
   WorldObject* owner = first ? world->ResolveHandle(ownerHandle) : nullptr;
   if (owner) {
@@ -185,7 +185,7 @@ void Shot::CheckHits(float dt) {
     if (object) object->SetNoCollision(true, false);
   }
   RayHit hit;
-  WorldObject* struck = Strike(origin, ray, travelled, hit);
+  WorldObject* struck = Strike(*world, origin, ray, travelled, hit);
   for (WorldObject* object : excluded) {
     if (object) object->RestoreNoCollision();
   }
@@ -204,20 +204,22 @@ void Shot::CheckHits(float dt) {
   if (struck && !isBeam) Release();
 }
 
-WorldObject* Shot::StrikeAlong(const Vector& from, const Vector& direction, float length,
-                               RayHit& hit) {
+WorldObject* Shot::StrikeAlong(Dimension& world, const Vector& from, const Vector& direction,
+                               float length, RayHit& hit) {
   if (!(length > 0.0f)) return nullptr;
   hit.Clear();
-  WorldObject* struck = dimension_->LineOfSight(from, direction, length, hit);
+  WorldObject* struck = world.LineOfSight(from, direction, length, hit);
   // A hit on the shooter itself counts as none.
   return struck && struck->GetId() != ownerHandle.id ? struck : nullptr;
 }
 
-WorldObject* Shot::Strike(const Vector& origin, const Vector& ray, const Vector& travelled,
-                          RayHit& hit) {
+WorldObject* Shot::Strike(Dimension& world, const Vector& origin, const Vector& ray,
+                          const Vector& travelled, RayHit& hit) {
   const float reach = ray.GetLength();
-  if (WorldObject* struck = StrikeAlong(origin, reach > 0.0f ? ray / reach : ray, reach, hit))
+  if (WorldObject* struck =
+          StrikeAlong(world, origin, reach > 0.0f ? ray / reach : ray, reach, hit)) {
     return struck;
+  }
   // A long frame carried the bolt past the end of its ray: the rest of its way is swept too,
   // nearest part first, so that it cannot pass through a craft between two frames.
   const float way = travelled.GetLength();
@@ -226,7 +228,9 @@ WorldObject* Shot::Strike(const Vector& origin, const Vector& ray, const Vector&
   const float piece = std::max(reach, (way - reach) / kMaxSweepRays);
   for (float done = reach; done < way; done += piece) {
     const float length = std::min(piece, way - done);
-    if (WorldObject* struck = StrikeAlong(origin + along * done, along, length, hit)) return struck;
+    if (WorldObject* struck = StrikeAlong(world, origin + along * done, along, length, hit)) {
+      return struck;
+    }
   }
   return nullptr;
 }
@@ -290,7 +294,7 @@ void Shot::JoinDimension(DimensionPort* port) {
   axesDirty_ = true;
   if (dimension_ && !models_.empty()) dimension_->DetachFromScene(this);
   if (!next && dimension_) dimension_->ReleaseShot(this);
-  dimension_ = next;
+  dimension_ = flightWorld = next;
   if (dimension_ && !models_.empty()) dimension_->AttachToScene(this);
   for (zObject* child : std::vector<zObject*>(children)) {
     if (WorldObject* object = AsWorld(child)) object->JoinDimension(dimension_);
@@ -313,16 +317,17 @@ void Shot::RemoveFromWorld(bool /*withDebris*/) {
 Shot::PassLines Shot::GetPassLines() const {
   using prefetch_ahead::LinesSpanning;
   const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
-  const std::uint32_t own = LinesSpanning(this, &previousPosition, &acceleration + 1);
-  const std::uint32_t flags = LinesSpanning(this, &transformValid_, &dimension_ + 1);
+  const std::uint32_t own = LinesSpanning(this, &shotType, &launchPending + 1);
   PassLines lines;
   lines.update = record | LinesSpanning(this, &transformValid_, &ddelta_ + 1) |
                  LinesSpanning(this, &position_, &position_ + 1) |
                  LinesSpanning(this, &viewDistance_, &viewPosition_ + 1) | own;
-  lines.sync = record | flags | LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
+  lines.sync = record | LinesSpanning(this, &transformValid_, &dimension_ + 1) |
+               LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
                LinesSpanning(this, &models_, &models_ + 1) |
                LinesSpanning(this, &inUse, &inUse + 1);
-  lines.hits = flags | LinesSpanning(this, &position_, &position_ + 1) | own;
+  lines.hits = LinesSpanning(this, &position_, &position_ + 1) |
+               LinesSpanning(this, &previousPosition, &flightWorld + 1) | own;
   return lines;
 }
 

@@ -61,6 +61,9 @@ class Shot final : public WorldObject, public object_arena::Placed {
     std::uint32_t update = 0, sync = 0, hits = 0;
   };
   PassLines GetPassLines() const;
+  // Whether the model sync of the shot may do anything: it has models to place, or a parent
+  // (a beam under its weapon). The pool passes the others by without reading them.
+  bool NeedsModelSync() const { return !models_.empty() || parent; }
 
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
@@ -68,9 +71,15 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // Read only at launch and on a hit; it fills the last bytes of the world object's fields, so
   // that the fields every frame reads start on a cache line of their own.
   float lifeSpan = 0.0f;
-  // What the frame's passes read of a flying bolt, in two cache lines (the rest is read at
-  // launch, on a hit, or for trails and flares only).
+  // What the hit test reads of a flying bolt besides the update's line: where it was, whose it
+  // is, the world it flies in.
   Position previousPosition;
+  ObjectHandle ownerHandle;
+  // The world the shot flies in: the world object's, set with it wherever the shot joins or
+  // leaves one, and kept here so that the hit test need not read the line of the flags.
+  Dimension* flightWorld = nullptr;
+  // What the update of a flying bolt reads, in one cache line, the hit test too (the rest is
+  // read at launch, on a hit, when a trail emits or for flares only).
   ShotType* shotType = nullptr;
   Light* flareLight = nullptr;
   ParticleSystem* trailEmitter = nullptr;
@@ -80,21 +89,21 @@ class Shot final : public WorldObject, public object_arena::Placed {
   float maxSpeedSquared = 0.0f;
   float trackAmount = 0.0f;
   float idleTimer = 150.0f;
-  ObjectHandle ownerHandle;
+  float trailTimer = 0.0f;
   bool inUse = false;
   bool isBeam = false;
   bool aging = true;
-  bool onCourse = true;
   bool launchPending = true;
-  float acceleration = 10.0f;
 
+  // Read only while the bolt speeds up.
+  float acceleration = 10.0f;
+  bool onCourse = true;
   float hitEnergy = 100.0f;
   float impactEffectTimer = 0.0f;
   float lineWidth = 1.0f;
   Color lineColor{1.0f, 1.0f, 1.0f};
   ObjectHandle targetHandle;
   Position lastTrailPosition;
-  float trailTimer = 0.0f;
   std::int32_t shieldEffectIndex = -1;
   std::int32_t hitCount = 0;
 
@@ -102,11 +111,11 @@ class Shot final : public WorldObject, public object_arena::Placed {
   void EmitTrail(float dt);
   // What the hit test strikes: the ray from origin first (a bolt's look ahead, a beam's
   // length), then the rest of the way travelled this frame beyond it; null for nothing.
-  WorldObject* Strike(const Vector& origin, const Vector& ray, const Vector& travelled,
-                      struct RayHit& hit);
-  // The first object (not the shooter) on one ray of the dimension's line-of-sight test.
-  WorldObject* StrikeAlong(const Vector& from, const Vector& direction, float length,
-                           struct RayHit& hit);
+  WorldObject* Strike(Dimension& world, const Vector& origin, const Vector& ray,
+                      const Vector& travelled, struct RayHit& hit);
+  // The first object (not the shooter) on one ray of the world's line-of-sight test.
+  WorldObject* StrikeAlong(Dimension& world, const Vector& from, const Vector& direction,
+                           float length, struct RayHit& hit);
   void Home(float dt);
   // The hit's sparks and scorch mark, the shield flash moved to it.
   void ShowImpact(WorldObject& object, const struct RayHit& hit, std::int32_t answer, float dt,

@@ -22,6 +22,7 @@
 #include "objects/position_units.h"
 #include "platform/random/random.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 namespace {
 
@@ -406,6 +407,17 @@ void Weapon::ShareTargetWithParents() {
 }
 
 bool Weapon::IsLineOfFireClear() { return WalkChildrenFrom(muzzleVelocity); }
+
+std::uint32_t Weapon::GetHotLines() const {
+  using prefetch_ahead::LinesSpanning;
+  // The table pointer, the object record (its parent), the flags the passes test, the speed the
+  // collision pass tests first, and the weapon's own frame fields: not the world object's turn,
+  // place and view, which only firing reads.
+  return 1u | LinesSpanning(this, &id, &typeCode + 1) |
+         LinesSpanning(this, &transformValid_, &dimension_ + 1) |
+         LinesSpanning(this, &speed_, &speed_ + 1) |
+         LinesSpanning(this, &shotType, &fireRequested + 1);
+}
 
 std::int32_t ChooseApproachSide(WorldObject* self, WorldObject* other) {
   if (!self || !other) return 0;

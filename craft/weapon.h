@@ -53,34 +53,43 @@ class Weapon : public WorldObject {
   // No model of the outermost craft's tree lies along the muzzle within its radius.
   bool IsLineOfFireClear();
 
+  // The lines of the weapon that the world's passes read (the fire request, the update and the
+  // late update of a weapon that does not fire this frame, the collision pass).
+  std::uint32_t GetHotLines() const override;
+
+  // Read only when firing; it fills the last bytes of the world object's fields, so that the
+  // fields every frame reads start on a cache line of their own.
+  float shotSpeed = 0.0f;
+  // What a frame reads of a weapon that does not fire, in one cache line: the fire request
+  // (group, mode), the cooldown, the battery's recharge, the flame's fade.
+  ShotType* shotType = nullptr;
+  Light* flameLight = nullptr;
+  float cooldown = 0.0f;
+  float beamTime = 0.0f;
+  float batteryLevel = 1000.0f;
+  float batteryCapacity = 1000.0f;
+  float rechargeStepTimer = 0.0f;
+  float rechargeInterval = 0.5f;
+  float rechargeRate = 200.0f;
+  float retargetTimer = 0.0f;
+  float flameLevel = 0.0f;
+  std::int32_t group = 0;
+  std::int32_t autoMode = 0;
+  bool isBeam = false;
+  bool fireRequested = false;
+
+  bool aimPointValid = false;
+  Shot* currentShot = nullptr;
   Vector muzzleVelocity;
   Vector mountOffset;
   Rotation spreadRotation;
-  float shotSpeed = 0.0f;
   float recharge = 1.0f;
-  float cooldown = 0.0f;
   float aimAmount = 0.0f;
   float accuracy = 1.0f;
-  float batteryLevel = 1000.0f;
-  float batteryCapacity = 1000.0f;
-  float rechargeRate = 200.0f;
   float energyCostFactor = 2.0f;
-  float rechargeInterval = 0.5f;
-  float rechargeStepTimer = 0.0f;
   float inverseShotSpeed = 1e-7f;
-  Light* flameLight = nullptr;
   float flameIntensity = 0.0f;
-  float flameLevel = 0.0f;
-  bool isBeam = false;
-  bool aimPointValid = false;
-  float beamTime = 0.0f;
-  float retargetTimer = 0.0f;
   Position aimPoint;
-  ShotType* shotType = nullptr;
-  Shot* currentShot = nullptr;
-  std::int32_t group = 0;
-  std::int32_t autoMode = 0;
-  bool fireRequested = false;
 
  private:
   void ReadKeys();

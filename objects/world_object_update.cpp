@@ -59,11 +59,12 @@ void WorldObject::Update(float dt) {
   if (speed_ < 0.00001f) velocity_ = Vector();
 
   const float rates[3] = {yawRate_, pitchRate_, rollRate_};
-  const Vector axes[3] = {up_, right_, forward_};
+  // The axes are read only for a turn: an object that does not turn (a bolt) reads not their line.
+  const Vector* axes[3] = {&up_, &right_, &forward_};
   float* deltas[3] = {&angleDelta_.x, &angleDelta_.y, &angleDelta_.z};
   for (int i = 0; i < 3; ++i) {
     if (rates[i] == 0.0f) continue;
-    ddelta_ = ddelta_ * Rotation(axes[i], dt * rates[i]);
+    ddelta_ = ddelta_ * Rotation(*axes[i], dt * rates[i]);
     *deltas[i] += dt * rates[i];
     axesDirty_ = true;
   }

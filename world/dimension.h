@@ -358,6 +358,8 @@ class Dimension : public DimensionPort {
   void RefreshCamera();
   void ResumeSuspended();
   void UpdateTable(float step);
+  // The update of the pool's shots in its order; notes which of them the model sync reads.
+  void UpdateShots(float step);
   // Before a pass handles entry i: the memory of the entry kAhead places on and, with nearest,
   // of the nearest object of the entry half as far on (whose own memory has arrived by then).
   // Entries of plain objects are left out where the pass skips them (latePass).
@@ -442,6 +444,9 @@ class Dimension : public DimensionPort {
 
   // Pools.
   std::vector<Shot*> shots_;
+  // Beside each entry: whether the shot's model sync may do anything (Shot::NeedsModelSync),
+  // as of its last update; an entry handed out since counts as needing it.
+  std::vector<std::uint8_t> shotSyncs_;
   // The lines of a shot that the update, model sync and hit-test passes read (Shot::GetPassLines).
   std::uint32_t shotUpdateLines_ = 0, shotSyncLines_ = 0, shotHitLines_ = 0;
   std::int32_t activeShots_ = 0;

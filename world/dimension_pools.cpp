@@ -22,6 +22,7 @@ float ShotCheckBudget = 0.0f;
 Shot* Dimension::AllocateShot() {
   if (GetShotCapacity() - activeShots_ < 1) {
     shots_.resize(shots_.empty() ? 10 : shots_.size() * 2, nullptr);
+    shotSyncs_.resize(shots_.size(), 0);
   }
   // The first entry that is free: an inactive shot, else an empty entry (empty entries follow
   // every made shot, as the pool never drops one). Entries below the hint are all in use.
@@ -38,6 +39,7 @@ Shot* Dimension::AllocateShot() {
     }
     shot->SetActive(true);
     shot->SetPoolSlot(i);
+    shotSyncs_[static_cast<std::size_t>(i)] = 1;
     ++activeShots_;
     freeShotHint_ = i + 1;
     return shot;
@@ -168,9 +170,17 @@ void Dimension::UpdateVisuals(float frameSeconds) {
       if (object && !object->IsSuspended()) object->CallSyncModels(frameSeconds);
     }
   }
-  prefetch_ahead::EachEntry(shots_, shotSyncLines_, [frameSeconds](Shot* shot) {
+  // Most bolts are drawn as lines: only the shots whose sync may do anything are read.
+  const std::size_t count = shots_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t ahead = i + prefetch_ahead::kAhead;
+    if (ahead < count && shotSyncs_[ahead] && shots_[ahead]) {
+      prefetch_ahead::Lines(shots_[ahead], shotSyncLines_);
+    }
+    if (!shotSyncs_[i]) continue;
+    Shot* shot = shots_[i];
     if (shot && shot->IsActive()) shot->CallSyncModels(frameSeconds);
-  });
+  }
 }
 
 void Dimension::CollideObjects(float frameSeconds) {

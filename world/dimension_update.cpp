@@ -74,15 +74,21 @@ void Dimension::Update(float step) {
   // Moves are noted only while the ball queries' grid is kept.
   if (nearGridBuilt_ && ++nearIdleFrames_ > kNearGridIdleFrames) nearGridBuilt_ = false;
   UpdateTable(step);
-  prefetch_ahead::EachEntry(shots_, shotUpdateLines_, [step](Shot* shot) {
-    if (shot && shot->IsActive()) shot->Update(step);
-  });
+  UpdateShots(step);
   if (count_ < updateCursor_)
     updateCursor_ = 0;
   else
     updateCursor_ += 10;
   PlaceSun();
   SimulateParticles(step);
+}
+
+void Dimension::UpdateShots(float step) {
+  prefetch_ahead::EachEntry(shots_, shotUpdateLines_, [this, step](std::size_t i, Shot* shot) {
+    if (!shot || !shot->IsActive()) return;
+    shot->Update(step);
+    shotSyncs_[i] = shot->NeedsModelSync();
+  });
 }
 
 void Dimension::RunScriptThreads(float step) {

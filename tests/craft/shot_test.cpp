@@ -7,6 +7,7 @@
 #include "craft/shot_type.h"
 #include "craft/weapon.h"
 #include "objects/light.h"
+#include "objects/model_object.h"
 #include "platform/render/halcyx3d.h"
 #include "tests/craft/craft_fixture.h"
 
@@ -319,6 +320,37 @@ TEST_F(ShotTest, TheFlarePointsOfAShotTypesModelBecomeLights) {
   // A spawned shot carries the type's model, which no hit test of its own touches.
   Shot* shot = Launch("testmissile", Vector(0, 0, 100), nullptr, false);
   EXPECT_EQ(shot->GetModelCount(), 1);
+}
+
+TEST_F(ShotTest, TheModelSyncPlacesTheModelsOfShotsThatHaveThemWhereverTheyLieInThePool) {
+  // A bolt drawn as a line first in the pool, a missile with a model after it.
+  Shot* bolt = Launch("testbolt", Vector(0, 0, 100));
+  Shot* missile = Launch("testmissile", Vector(0, 100, 0));
+  ASSERT_TRUE(bolt && missile);
+  auto placed = [](Shot* shot) {
+    const Vector at = shot->GetModel(0)->GetPosition();
+    const Vector view = shot->GetViewPosition();
+    return at.x == view.x && at.y == view.y && at.z == view.z;
+  };
+  missile->GetModel(0)->SetCenter(Vector());
+  for (int frame = 0; frame < 3; ++frame) {
+    world->Update(0.02f);
+    world->UpdateVisuals(0.02f);
+    world->LateUpdate(0.02f);
+    EXPECT_GT(missile->GetViewPosition().y, 0.0f);
+    EXPECT_TRUE(placed(missile)) << frame;
+  }
+  // The bolt's entry goes to a missile launched between the update and the model sync: its
+  // model is placed by that frame's sync.
+  bolt->Release();
+  world->Update(0.02f);
+  Shot* late = Launch("testmissile", Vector(0, 0, -100));
+  ASSERT_EQ(late, bolt);
+  late->GetModel(0)->SetCenter(Vector());
+  late->GetModel(0)->SetPosition(Vector(1.0f, 2.0f, 3.0f));
+  world->UpdateVisuals(0.02f);
+  EXPECT_TRUE(placed(late));
+  EXPECT_TRUE(placed(missile));
 }
 
 TEST_F(ShotTest, ATrailOfAnAbsurdRateEmitsABoundedNumberAFrame) {
