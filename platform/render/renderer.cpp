@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/fs/fs.h"
 #include "platform/render/backend.h"
@@ -399,12 +401,21 @@ void IHalcyx3D::ReleaseModel(RenderModel* model) {
 
 // --- Materials, lights, effects, glow
 
+namespace {
+
+// What the name index goes by: the text before the name's first space, or the whole name.
+std::string_view FirstWord(const RenderMaterial& material) {
+  const char* full = material.GetName();
+  return std::string_view(full, std::strcspn(full, " "));
+}
+
+}  // namespace
+
 RenderMaterial* IHalcyx3D::CreateMaterial(const char* name) {
   RendererState& s = *state_;
   s.materials.push_back(std::unique_ptr<RenderMaterial>(new RenderMaterial(name)));
   RenderMaterial* material = s.materials.back().get();
-  const char* full = material->GetName();
-  s.materialsByFirstWord.try_emplace(std::string(full, std::strcspn(full, " ")), material);
+  s.materialsByFirstWord.try_emplace(std::string(FirstWord(*material)), material);
   return material;
 }
 
@@ -419,8 +430,36 @@ RenderMaterial* IHalcyx3D::FindMaterial(const char* name) const {
   if (!name) return nullptr;
   const auto& index = state_->materialsByFirstWord;
   auto it = index.find(name);
-  return it == index.end() ? nullptr : it->second;
+  if (it == index.end()) return nullptr;
+  // The caller may keep it: a model's material found by name no longer goes with the model.
+  it->second->pinned_ = true;
+  return it->second;
 }
+
+namespace plat::render {
+
+void RendererState::ReleaseMaterials(const std::vector<RenderMaterial*>& gone) {
+  std::unordered_set<const RenderMaterial*> going;
+  for (RenderMaterial* material : gone) {
+    if (!material->pinned_) going.insert(material);
+  }
+  if (going.empty()) return;
+  for (const RenderMaterial* material : going) {
+    auto indexed = materialsByFirstWord.find(std::string(FirstWord(*material)));
+    if (indexed == materialsByFirstWord.end() || indexed->second != material) continue;
+    auto next = std::find_if(materials.begin(), materials.end(), [&](const auto& m) {
+      return !going.contains(m.get()) && FirstWord(*m) == indexed->first;
+    });
+    if (next == materials.end()) {
+      materialsByFirstWord.erase(indexed);
+    } else {
+      indexed->second = next->get();
+    }
+  }
+  std::erase_if(materials, [&](const auto& m) { return going.contains(m.get()); });
+}
+
+}  // namespace plat::render
 
 RenderLight* IHalcyx3D::CreateLight() {
   state_->lights.push_back(std::make_unique<RenderLight>());

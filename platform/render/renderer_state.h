@@ -106,6 +106,9 @@ struct RendererState {
   const std::string& ResourceDir() const;
   // Adds a texture to the list (and to the name index when it is the first of its name).
   void AddTexture(std::shared_ptr<RenderTexture> texture);
+  // Frees the materials but those a lookup by name handed out; the name index then gives the
+  // next one of each first word that is left.
+  void ReleaseMaterials(const std::vector<RenderMaterial*>& gone);
 
   // Resolves a model or texture file by the resource folder rules (the resource folder, the
   // current directory, then the start-up "gfx" folder when asked for); a name without extension
