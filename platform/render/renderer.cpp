@@ -120,6 +120,7 @@ void RendererState::PresentTop() {
 
   if (backend) backend->Present(frame);
   log.Add(std::move(frame));
+  FreeRetiredMaterials();
 
   const Options& o = CurrentOptions();
   if (!o.screenshot.empty() &&
@@ -253,6 +254,7 @@ IHalcyx3D::~IHalcyx3D() {
   s.looseEffects.clear();
   s.materialsByFirstWord.clear();
   s.materials.clear();
+  s.retiredMaterials.clear();
   s.texturesByName.clear();
   s.textures.clear();
   s.vertexLists.clear();
@@ -456,7 +458,21 @@ void RendererState::ReleaseMaterials(const std::vector<RenderMaterial*>& gone) {
       indexed->second = next->get();
     }
   }
-  std::erase_if(materials, [&](const auto& m) { return going.contains(m.get()); });
+  RetiredMaterials retired;
+  retired.lastFrame = log.presented + frameStack.size() + 1;
+  std::erase_if(materials, [&](std::unique_ptr<RenderMaterial>& m) {
+    if (!going.contains(m.get())) return false;
+    retired.materials.push_back(std::move(m));
+    return true;
+  });
+  retiredMaterials.push_back(std::move(retired));
+}
+
+void RendererState::FreeRetiredMaterials() {
+  const std::uint64_t oldestKept = log.frames.empty() ? log.presented + 1 : log.frames.front().serial;
+  while (!retiredMaterials.empty() && retiredMaterials.front().lastFrame < oldestKept) {
+    retiredMaterials.pop_front();
+  }
 }
 
 }  // namespace plat::render

@@ -95,4 +95,28 @@ TEST_F(ModelMaterialsTest, AModelTakingOtherDataKeepsTheMaterialsItShows) {
   EXPECT_EQ(plat::render::MaterialCount(r_), count - 1);
 }
 
+TEST_F(ModelMaterialsTest, AReleasedModelsMaterialsLastWhileAFrameMayShowThem) {
+  plat::render::MutableFrameLog(r_).capacity = 2;
+  RenderScene* scene = r_->CreateScene();
+  RenderModel* model = LoadBox();
+  scene->AddItem(model);
+  // The material's texture lives as long as the material does.
+  RenderTexture* texture = r_->CreateTexture(2, 2, 0);
+  model->Meshes()[0]->GetMaterial()->SetTexture(texture);
+  const std::weak_ptr<RenderTexture> watched = texture->shared_from_this();
+  r_->ReleaseTexture(texture);
+  scene->BeginFrame();
+  scene->Render();
+  r_->ReleaseModel(model);
+  EXPECT_EQ(r_->FindMaterial("hull"), nullptr);
+  scene->EndFrame();
+  // Presented, then kept by the log for two frames, and by the next one for queued sprites.
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_FALSE(watched.expired()) << frame;
+    scene->BeginFrame();
+    scene->EndFrame();
+  }
+  EXPECT_TRUE(watched.expired());
+}
+
 }  // namespace
