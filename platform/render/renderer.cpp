@@ -469,7 +469,8 @@ void RendererState::ReleaseMaterials(const std::vector<RenderMaterial*>& gone) {
 }
 
 void RendererState::FreeRetiredMaterials() {
-  const std::uint64_t oldestKept = log.frames.empty() ? log.presented + 1 : log.frames.front().serial;
+  const std::uint64_t oldestKept =
+      log.frames.empty() ? log.presented + 1 : log.frames.front().serial;
   while (!retiredMaterials.empty() && retiredMaterials.front().lastFrame < oldestKept) {
     retiredMaterials.pop_front();
   }
