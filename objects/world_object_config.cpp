@@ -132,7 +132,7 @@ void WorldObject::BuildFromConfig(bool privateModels) {
         const Color color = ParseColor(GetConfigValue("color", block));
         for (const auto& mesh : rm->Meshes()) {
           if (!mesh->GetMaterial()) {
-            RenderMaterial* material = renderer->CreateMaterial(mesh->GetName());
+            RenderMaterial* material = rm->CreateSharedMaterial(mesh->GetName());
             material->SetTexture(mesh->GetTexture());
             mesh->SetMaterial(material);
           }

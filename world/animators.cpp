@@ -31,14 +31,15 @@ void FinishIfTimeless(Animator& animator) {
 MaterialFadeAnimator::MaterialFadeAnimator(WorldObject* object) : object_(object) {
   if (!object) return;
   duration = object->GetCountdown();
-  Engine* engine = ObjectEngine();
   for (std::int32_t m = 0; m < object->GetModelCount(); ++m) {
     RenderModel* model = object->GetRenderModel(m);
     if (!model) continue;
+    // The fade shows on this object only: its copies of the prototype's materials go with it.
+    model->UseOwnMaterials();
     for (const auto& mesh : model->Meshes()) {
       RenderMaterial* material = mesh->GetMaterial();
-      if (!material && mesh->GetTexture() && engine && engine->renderer) {
-        material = engine->renderer->CreateMaterial("");
+      if (!material && mesh->GetTexture()) {
+        material = model->CreateOwnMaterial("");
         material->SetTexture(mesh->GetTexture());
         mesh->SetMaterial(material);
       }

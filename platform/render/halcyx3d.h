@@ -8,9 +8,13 @@
 // 32-bit 0xAARRGGBB.
 //
 // Ownership: the renderer owns what it creates and frees everything at Release(1). Materials live
-// until then. Textures leave the texture list at ReleaseTexture but keep their pixels while a
-// material uses them. Geometry and the model-wide data are shared and reference-counted. Scenes
-// do not own their items. Iterators are heap objects deleted with Delete(1).
+// until then, but for those of models: a model file's materials belong to the model-wide data
+// its copies share, and a model's own materials (made to change them for that model alone) to
+// the model; they leave the material list with their owner, unless a lookup by name has handed
+// them out (then they too live until Release). Textures leave the texture list at ReleaseTexture
+// but keep their pixels while a material uses them. Geometry and the model-wide data are shared and
+// reference-counted. Scenes do not own their items. Iterators are heap objects deleted with
+// Delete(1).
 #pragma once
 
 #include <cstddef>
@@ -308,8 +312,29 @@ class RenderHelper {
   Vector size_;
 };
 
-// The model-wide data shared by a prototype and its instances: the helper points and the file's
-// radius and size statements.
+namespace plat::render {
+
+// Materials that belong to a model or to its model-wide data: made in the renderer's material
+// list, they leave it (and are freed) with their owner, but for one FindMaterial handed out.
+class ModelMaterials {
+ public:
+  ModelMaterials() = default;
+  ModelMaterials(const ModelMaterials&) = delete;
+  ModelMaterials& operator=(const ModelMaterials&) = delete;
+  ~ModelMaterials();
+  RenderMaterial* Create(IHalcyx3D& renderer, const char* name);
+  bool Holds(const RenderMaterial* material) const;
+  bool IsEmpty() const { return materials_.empty(); }
+
+ private:
+  RendererState* state_ = nullptr;
+  std::vector<RenderMaterial*> materials_;
+};
+
+}  // namespace plat::render
+
+// The model-wide data shared by a prototype and its instances: the helper points, the file's
+// radius and size statements and the file's materials.
 class RenderModelData : public std::enable_shared_from_this<RenderModelData> {
  public:
   RenderModelData() = default;
@@ -321,6 +346,7 @@ class RenderModelData : public std::enable_shared_from_this<RenderModelData> {
   // The file's radius and size statements (negative: not given).
   float fileRadius = -1.0f;
   Vector fileSize{-1.0f, -1.0f, -1.0f};
+  plat::render::ModelMaterials materials;
 
  private:
   std::vector<std::unique_ptr<RenderHelper>> helpers_;
@@ -502,9 +528,20 @@ class RenderModel : public RenderItem {
   RenderLight* AddLight(int kind, const RenderLight& from);
   RenderEffect* AddAux(int kind, const RenderEffect& from);
 
-  // The model-wide data (helpers); SetSharedData makes this model share it.
+  // The model-wide data (helpers, the file's materials); SetSharedData makes this model share
+  // it.
   RenderModelData* GetSharedData() const { return data_.get(); }
   void SetSharedData(RenderModelData* data);
+
+  // A material of the model-wide data: the copies that share it share the material, which goes
+  // with the last of them.
+  RenderMaterial* CreateSharedMaterial(const char* name);
+  // A material of this model alone, which goes with it.
+  RenderMaterial* CreateOwnMaterial(const char* name);
+  bool OwnsMaterial(const RenderMaterial* material) const;
+  // Gives each mesh a material of this model alone (a copy of the one it shows), so that a change
+  // of it shows on this model only.
+  void UseOwnMaterials();
 
   // First mesh material whose name has that word.
   RenderMaterial* FindMaterial(const char* name) const;
@@ -545,6 +582,9 @@ class RenderModel : public RenderItem {
   std::vector<RenderModel*> parents_;
   std::vector<std::unique_ptr<RenderElement>> elements_;
   std::shared_ptr<RenderModelData> data_;
+  // Data this model shared before SetSharedData: its meshes may still show those materials.
+  std::vector<std::shared_ptr<RenderModelData>> earlierData_;
+  plat::render::ModelMaterials ownMaterials_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -635,6 +675,7 @@ class RenderMaterial : public RenderImage {
  private:
   explicit RenderMaterial(const char* name);
   friend class IHalcyx3D;
+  friend struct plat::render::RendererState;
 
   struct LayerState {
     std::shared_ptr<RenderTexture> texture;
@@ -660,6 +701,8 @@ class RenderMaterial : public RenderImage {
   int alphaRef_ = 0;
   RenderMaterial* composite_ = nullptr;
   LayerState layers_[LayerCount];
+  // Handed out by a lookup by name: lives until Release even when it belongs to a model.
+  bool pinned_ = false;
 };
 
 // A 32-bit image (0xAARRGGBB), a render target or a cube render target (six faces +x, -x, +y,
@@ -971,7 +1014,7 @@ class IHalcyx3D {
   RenderMaterial* CreateMaterial(const char* name);
   RenderIterator<RenderMaterial>* GetMaterialIterator();
   // The first material (in creation order) whose name's first word (the text before its first
-  // space, or the whole name) equals name byte for byte.
+  // space, or the whole name) equals name byte for byte; from then on it lives until Release.
   RenderMaterial* FindMaterial(const char* name) const;
 
   // Decodes BMP/JPEG/PNG/TGA (a name without extension tries ".bmp", ".jpg", ".png", ".tga"); a

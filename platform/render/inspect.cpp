@@ -17,6 +17,10 @@ int OpenFrameCount(IHalcyx3D* renderer) {
   return static_cast<int>(renderer->State().frameStack.size());
 }
 
+int MaterialCount(IHalcyx3D* renderer) {
+  return static_cast<int>(renderer->State().materials.size());
+}
+
 const char* BackendName(IHalcyx3D* renderer) {
   const Backend* b = renderer->State().backend.get();
   return b ? b->Name() : "";

@@ -14,6 +14,8 @@ FrameLog& MutableFrameLog(IHalcyx3D* renderer);
 const Frame* LastFrame(IHalcyx3D* renderer);
 // Frames begun (explicitly or implicitly) and not yet presented.
 int OpenFrameCount(IHalcyx3D* renderer);
+// The materials in the renderer's list.
+int MaterialCount(IHalcyx3D* renderer);
 // The back end's name ("null", "gl"), or "" without one.
 const char* BackendName(IHalcyx3D* renderer);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/render/halcyx3d.h"
+#include "platform/render/renderer_state.h"
 
 namespace {
 
@@ -94,3 +95,25 @@ void RenderMaterial::CopySurfaceFrom(const RenderMaterial& src) {
   composite_ = src.composite_;
   std::copy(std::begin(src.layers_), std::end(src.layers_), std::begin(layers_));
 }
+
+namespace plat::render {
+
+ModelMaterials::~ModelMaterials() {
+  // A renderer that has gone freed them with everything else.
+  const auto& live = LiveRenderers();
+  if (state_ && std::find(live.begin(), live.end(), state_) != live.end()) {
+    state_->ReleaseMaterials(materials_);
+  }
+}
+
+RenderMaterial* ModelMaterials::Create(IHalcyx3D& renderer, const char* name) {
+  state_ = &renderer.State();
+  materials_.push_back(renderer.CreateMaterial(name));
+  return materials_.back();
+}
+
+bool ModelMaterials::Holds(const RenderMaterial* material) const {
+  return std::find(materials_.begin(), materials_.end(), material) != materials_.end();
+}
+
+}  // namespace plat::render

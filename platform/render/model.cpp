@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/render/frame.h"
 #include "platform/render/halcyx3d.h"
@@ -247,7 +248,36 @@ RenderEffect* RenderModel::AddAux(int kind, const RenderEffect& from) {
 }
 
 void RenderModel::SetSharedData(RenderModelData* data) {
+  if (data_ && data_.get() != data && !data_->materials.IsEmpty()) {
+    earlierData_.push_back(std::move(data_));
+  }
   data_ = data ? data->shared_from_this() : std::make_shared<RenderModelData>();
+}
+
+RenderMaterial* RenderModel::CreateSharedMaterial(const char* name) {
+  return data_->materials.Create(*owner_, name);
+}
+
+RenderMaterial* RenderModel::CreateOwnMaterial(const char* name) {
+  return ownMaterials_.Create(*owner_, name);
+}
+
+bool RenderModel::OwnsMaterial(const RenderMaterial* material) const {
+  return ownMaterials_.Holds(material);
+}
+
+void RenderModel::UseOwnMaterials() {
+  std::unordered_map<const RenderMaterial*, RenderMaterial*> copies;
+  for (const auto& mesh : meshes_) {
+    RenderMaterial* shown = mesh->GetMaterial();
+    if (!shown || OwnsMaterial(shown)) continue;
+    RenderMaterial*& own = copies[shown];
+    if (!own) {
+      own = CreateOwnMaterial(shown->GetName());
+      own->CopySurfaceFrom(*shown);
+    }
+    mesh->SetMaterial(own);
+  }
 }
 
 RenderMaterial* RenderModel::FindMaterial(const char* name) const {

@@ -11,8 +11,9 @@ namespace {
 
 namespace h3d = plat::render::h3d;
 
-RenderMaterial* MakeMaterial(IHalcyx3D& r, const h3d::MaterialDef& d) {
-  RenderMaterial* m = r.CreateMaterial(d.name.c_str());
+// A material of the model-wide data: the model's copies show it too.
+RenderMaterial* MakeMaterial(IHalcyx3D& r, RenderModel& model, const h3d::MaterialDef& d) {
+  RenderMaterial* m = model.CreateSharedMaterial(d.name.c_str());
   m->SetColor(d.color);
   m->SetBColor(d.bcolor);
   m->SetSpecular(d.specular, d.specularAmount);
@@ -69,7 +70,8 @@ bool RenderModel::Load(const char* file) {
   }
 
   std::vector<RenderMaterial*> materials;
-  for (const h3d::MaterialDef& d : def.materials) materials.push_back(MakeMaterial(*owner_, d));
+  for (const h3d::MaterialDef& d : def.materials)
+    materials.push_back(MakeMaterial(*owner_, *this, d));
 
   for (h3d::MeshDef& d : def.meshes) {
     RenderMesh* mesh = AddMesh(d.name.c_str());

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/fs/fs.h"
 #include "platform/render/backend.h"
@@ -118,6 +120,7 @@ void RendererState::PresentTop() {
 
   if (backend) backend->Present(frame);
   log.Add(std::move(frame));
+  FreeRetiredMaterials();
 
   const Options& o = CurrentOptions();
   if (!o.screenshot.empty() &&
@@ -251,6 +254,7 @@ IHalcyx3D::~IHalcyx3D() {
   s.looseEffects.clear();
   s.materialsByFirstWord.clear();
   s.materials.clear();
+  s.retiredMaterials.clear();
   s.texturesByName.clear();
   s.textures.clear();
   s.vertexLists.clear();
@@ -399,12 +403,21 @@ void IHalcyx3D::ReleaseModel(RenderModel* model) {
 
 // --- Materials, lights, effects, glow
 
+namespace {
+
+// What the name index goes by: the text before the name's first space, or the whole name.
+std::string_view FirstWord(const RenderMaterial& material) {
+  const char* full = material.GetName();
+  return std::string_view(full, std::strcspn(full, " "));
+}
+
+}  // namespace
+
 RenderMaterial* IHalcyx3D::CreateMaterial(const char* name) {
   RendererState& s = *state_;
   s.materials.push_back(std::unique_ptr<RenderMaterial>(new RenderMaterial(name)));
   RenderMaterial* material = s.materials.back().get();
-  const char* full = material->GetName();
-  s.materialsByFirstWord.try_emplace(std::string(full, std::strcspn(full, " ")), material);
+  s.materialsByFirstWord.try_emplace(std::string(FirstWord(*material)), material);
   return material;
 }
 
@@ -419,8 +432,51 @@ RenderMaterial* IHalcyx3D::FindMaterial(const char* name) const {
   if (!name) return nullptr;
   const auto& index = state_->materialsByFirstWord;
   auto it = index.find(name);
-  return it == index.end() ? nullptr : it->second;
+  if (it == index.end()) return nullptr;
+  // The caller may keep it: a model's material found by name no longer goes with the model.
+  it->second->pinned_ = true;
+  return it->second;
 }
+
+namespace plat::render {
+
+void RendererState::ReleaseMaterials(const std::vector<RenderMaterial*>& gone) {
+  std::unordered_set<const RenderMaterial*> going;
+  for (RenderMaterial* material : gone) {
+    if (!material->pinned_) going.insert(material);
+  }
+  if (going.empty()) return;
+  for (const RenderMaterial* material : going) {
+    auto indexed = materialsByFirstWord.find(std::string(FirstWord(*material)));
+    if (indexed == materialsByFirstWord.end() || indexed->second != material) continue;
+    auto next = std::find_if(materials.begin(), materials.end(), [&](const auto& m) {
+      return !going.contains(m.get()) && FirstWord(*m) == indexed->first;
+    });
+    if (next == materials.end()) {
+      materialsByFirstWord.erase(indexed);
+    } else {
+      indexed->second = next->get();
+    }
+  }
+  RetiredMaterials retired;
+  retired.lastFrame = log.presented + frameStack.size() + 1;
+  std::erase_if(materials, [&](std::unique_ptr<RenderMaterial>& m) {
+    if (!going.contains(m.get())) return false;
+    retired.materials.push_back(std::move(m));
+    return true;
+  });
+  retiredMaterials.push_back(std::move(retired));
+}
+
+void RendererState::FreeRetiredMaterials() {
+  const std::uint64_t oldestKept =
+      log.frames.empty() ? log.presented + 1 : log.frames.front().serial;
+  while (!retiredMaterials.empty() && retiredMaterials.front().lastFrame < oldestKept) {
+    retiredMaterials.pop_front();
+  }
+}
+
+}  // namespace plat::render
 
 RenderLight* IHalcyx3D::CreateLight() {
   state_->lights.push_back(std::make_unique<RenderLight>());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +76,14 @@ struct RendererState {
   std::vector<std::unique_ptr<RenderMaterial>> materials;
   // The first material (in creation order) of each first word of a name.
   std::unordered_map<std::string, RenderMaterial*> materialsByFirstWord;
+  // Materials out of the list that frames may still show: those under construction, the next
+  // one (it takes the queued sprites) and the presented ones the log keeps. Each group is freed
+  // once the last of those frames has left the log.
+  struct RetiredMaterials {
+    std::uint64_t lastFrame = 0;
+    std::vector<std::unique_ptr<RenderMaterial>> materials;
+  };
+  std::deque<RetiredMaterials> retiredMaterials;
   std::vector<std::shared_ptr<RenderTexture>> textures;  // the texture list
   // The first texture in the list of each name (textures made without a name are not in it).
   std::unordered_map<std::string, RenderTexture*> texturesByName;
@@ -108,6 +117,12 @@ struct RendererState {
   const std::string& ResourceDir() const;
   // Adds a texture to the list (and to the name index when it is the first of its name).
   void AddTexture(std::shared_ptr<RenderTexture> texture);
+  // Takes the materials out of the list, but those a lookup by name handed out; the name index
+  // then gives the next one of each first word that is left. They are freed once no frame that
+  // may show them is left.
+  void ReleaseMaterials(const std::vector<RenderMaterial*>& gone);
+  // Frees the retired materials no frame shows any more.
+  void FreeRetiredMaterials();
 
   // Resolves a model or texture file by the resource folder rules (the resource folder, the
   // current directory, then the start-up "gfx" folder when asked for); a name without extension

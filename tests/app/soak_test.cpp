@@ -2,8 +2,8 @@
 // test runs this program again as the game (`--play battle|cycles FOLDER`), with the output in a
 // file, and reads that output: the run ends normally, no line reports an error, a warning or a
 // sanitizer's finding (the leak check runs at the end of the game's process), and the memory
-// the run measured stays flat: the heap's count, and the resident size in a build without
-// AddressSanitizer.
+// the run measured stays flat: the heap's count, the resident size in a build without
+// AddressSanitizer, and the renderer's materials at the main menu.
 //   battle: mission 4 ("Hold the line") played from the main menu's New game, with the player's
 //     craft idle among its waves (and soon shot down), again from New game each time it ends, for
 //     10 minutes of game time and to the end of the battle then under way; memory at every
@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "platform/render/inspect.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/game_run.h"
 #include "tests/app/played_keys.h"
@@ -95,10 +97,15 @@ double HeapMb() {
 #endif
 }
 
-// One line of the output: "soak memory: LABEL: resident R MB, heap H MB".
+// The renderer's materials: a model's go with the last model that shows them.
+int Materials() {
+  return gEngine && gEngine->renderer ? plat::render::MaterialCount(gEngine->renderer) : 0;
+}
+
+// One line of the output: "soak memory: LABEL: resident R MB, heap H MB, materials M".
 void PrintMemory(const std::string& label) {
-  std::printf("soak memory: %s: resident %.1f MB, heap %.1f MB\n", label.c_str(), ResidentMb(),
-              HeapMb());
+  std::printf("soak memory: %s: resident %.1f MB, heap %.1f MB, materials %d\n", label.c_str(),
+              ResidentMb(), HeapMb(), Materials());
   std::fflush(stdout);
 }
 
@@ -194,12 +201,15 @@ int PlayCycles(const std::string& folder) {
 struct MemorySample {
   double residentMb = 0.0;
   double heapMb = 0.0;
+  double materials = 0.0;
 };
 std::map<std::string, MemorySample> MemoryByLabel(const std::string& output) {
   std::map<std::string, MemorySample> samples;
-  const std::regex line("soak memory: ([^:]+): resident ([0-9.]+) MB, heap ([0-9.]+) MB");
+  const std::regex line(
+      "soak memory: ([^:]+): resident ([0-9.]+) MB, heap ([0-9.]+) MB, materials ([0-9]+)");
   for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
-    samples[(*it)[1].str()] = {std::stod((*it)[2].str()), std::stod((*it)[3].str())};
+    samples[(*it)[1].str()] = {std::stod((*it)[2].str()), std::stod((*it)[3].str()),
+                               std::stod((*it)[4].str())};
   }
   return samples;
 }
@@ -266,18 +276,18 @@ class MissionFourFolder {
   std::filesystem::path path_;
 };
 
-// The measure (the heap or the resident size) of the samples "NAME k", for k from first + 1 to
-// last (0: to the last one there), stands at most toleranceMb above that of "NAME first"; the
-// first and, with a last, every later one are there.
+// The measure (the heap, the resident size or the materials) of the samples "NAME k", for k
+// from first + 1 to last (0: to the last one there), stands at most tolerance above that of
+// "NAME first"; the first and, with a last, every later one are there.
 void ExpectFlat(const GameRun& run, double MemorySample::*measure, const std::string& name,
-                int first, int last, double toleranceMb) {
+                int first, int last, double tolerance) {
   const std::map<std::string, MemorySample> samples = MemoryByLabel(run.output);
   const auto label = [&name](int k) { return name + " " + std::to_string(k); };
   ASSERT_TRUE(samples.contains(label(first))) << label(first) << "\n" << Tail(run.output);
   ASSERT_TRUE(samples.contains(label(first + 1))) << label(first + 1) << "\n" << Tail(run.output);
   for (int k = first + 1; last > 0 ? k <= last : samples.contains(label(k)); ++k) {
     ASSERT_TRUE(samples.contains(label(k))) << label(k) << "\n" << Tail(run.output);
-    EXPECT_LE(samples.at(label(k)).*measure, samples.at(label(first)).*measure + toleranceMb)
+    EXPECT_LE(samples.at(label(k)).*measure, samples.at(label(first)).*measure + tolerance)
         << label(k);
   }
 }
@@ -299,6 +309,7 @@ TEST(Soak, MissionFourBattleKeepsMemoryFlatWithoutErrorsOrLeaks) {
   const int minutes = EnvOr("OV_SOAK_MINUTES", 10);
   ExpectFlat(run, &MemorySample::heapMb, "minute", 1, minutes, kInBattleToleranceMb);
   ExpectFlat(run, &MemorySample::heapMb, "after battle", 1, 0, kBetweenBattlesToleranceMb);
+  ExpectFlat(run, &MemorySample::materials, "after battle", 1, 0, 0.0);
   if (kResidentSays) {
     ExpectFlat(run, &MemorySample::residentMb, "minute", 1, minutes, kResidentToleranceMb);
   }
@@ -310,6 +321,7 @@ TEST(Soak, NewGameAndQuitToMainMenuCyclesKeepMemoryFlatWithoutErrorsOrLeaks) {
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
   const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
   ExpectFlat(run, &MemorySample::heapMb, "cycle", 1, cycles, kCycleHeapToleranceMb);
+  ExpectFlat(run, &MemorySample::materials, "cycle", 1, cycles, 0.0);
   if (kResidentSays) {
     ExpectFlat(run, &MemorySample::residentMb, "cycle", 1, cycles, kResidentToleranceMb);
   }

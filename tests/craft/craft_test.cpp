@@ -6,6 +6,7 @@
 #include "craft/targeting_computer.h"
 #include "object/type_codes.h"
 #include "platform/random/random.h"
+#include "platform/render/inspect.h"
 #include "tests/craft/craft_fixture.h"
 
 namespace {
@@ -202,6 +203,36 @@ TEST_F(CraftRecordTest, ThePlayersCraftDeletedLeavesTheEngineWithoutAPlayerCraft
   engine->SetFocus(other);
   delete AddCraft(nullptr, 200, 0, 0);
   EXPECT_EQ(engine->playerCraft, other);
+}
+
+TEST_F(CraftRecordTest, CraftsMadeAndDestroyedFromOnePrototypeLeaveNoMaterialsBehind) {
+  Craft* first = AddCraft("crafts.paintedjet");
+  world->LateUpdate(0.02f);
+  RenderMaterial* paint = first->GetRenderModel(0)->Meshes().front()->GetMaterial();
+  ASSERT_NE(paint, nullptr);
+  Craft* last = AddCraft("crafts.paintedjet", 0, 0, 100.0);
+  world->LateUpdate(0.02f);
+  const int count = plat::render::MaterialCount(engine->renderer);
+  for (int i = 2; i < 6; ++i) {
+    last->RemoveFromWorld(false);
+    last = AddCraft("crafts.paintedjet", 0, 0, 100.0 * i);
+    world->LateUpdate(0.02f);
+    EXPECT_EQ(plat::render::MaterialCount(engine->renderer), count) << i;
+  }
+  // The prototype's craft gone, the last copy shows the cube's material and its jet's flame the
+  // material of the jet's file.
+  first->RemoveFromWorld(false);
+  world->LateUpdate(0.02f);
+  EXPECT_EQ(last->GetRenderModel(0)->Meshes().front()->GetMaterial(), paint);
+  EXPECT_FLOAT_EQ(paint->GetColor().r, 1.0f);
+  RenderEffect* flame = nullptr;
+  for (const auto& effect : last->GetRenderModel(1)->Effects()) {
+    if (effect->GetAttached()) flame = effect->GetAttached();
+  }
+  ASSERT_NE(flame, nullptr);
+  ASSERT_NE(flame->GetMaterial(), nullptr);
+  EXPECT_STREQ(flame->GetMaterial()->GetName(), "flame");
+  EXPECT_EQ(flame->GetMaterial()->GetAlphaBlendMode(), 3);
 }
 
 TEST_F(CraftRecordTest, ManeuverRateGrowsWithSpeedAndNeverDividesByZero) {

@@ -1,11 +1,13 @@
 // Building world objects from configuration, the shared model prototypes and LoadConfig.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "objects/model_object.h"
 #include "objects/object_info.h"
 #include "platform/render/halcyx3d.h"
+#include "platform/render/inspect.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -122,6 +124,49 @@ TEST_F(ConfigTest, ObjectsOfOneConfigurationShareOneRenderedIcon) {
   ASSERT_NE(crate.GetInfo()->GetIcon(), nullptr);
   EXPECT_NE(crate.GetInfo()->GetIcon(), icon);
   EXPECT_EQ(RenderedIconCount(*engine->renderer), 2);
+}
+
+// The material a model shows on its first mesh.
+RenderMaterial* Shown(WorldObject& object) {
+  return object.GetRenderModel(0)->Meshes().front()->GetMaterial();
+}
+
+TEST_F(ConfigTest, ObjectsOfOnePrototypeShowItsMaterialsAndLeaveNoneBehind) {
+  const int before = plat::render::MaterialCount(engine->renderer);
+  auto first = std::make_unique<WorldObject>("a", "config=objects.painted");
+  RenderMaterial* paint = Shown(*first);
+  ASSERT_NE(paint, nullptr);
+  const int withFirst = plat::render::MaterialCount(engine->renderer);
+  for (int i = 0; i < 3; ++i) {
+    WorldObject copy("b", "config=objects.painted");
+    EXPECT_EQ(Shown(copy), paint);
+  }
+  EXPECT_EQ(plat::render::MaterialCount(engine->renderer), withFirst);
+  // The prototype goes first: the copy made from it still shows the file's material.
+  auto copy = std::make_unique<WorldObject>("c", "config=objects.painted");
+  first.reset();
+  EXPECT_EQ(Shown(*copy), paint);
+  EXPECT_FLOAT_EQ(paint->GetColor().r, 1.0f);
+  copy.reset();
+  EXPECT_EQ(plat::render::MaterialCount(engine->renderer), before);
+}
+
+TEST_F(ConfigTest, ATintedConfigurationOfAModelFileKeepsItsColourApartFromThePlainOne) {
+  WorldObject plain("p", "config=objects.painted");
+  WorldObject tinted("t", "config=objects.tinted");
+  WorldObject tintedAgain("u", "config=objects.tinted");
+  WorldObject plainAgain("q", "config=objects.painted");
+  RenderMaterial* red = Shown(plain);
+  RenderMaterial* blue = Shown(tinted);
+  ASSERT_NE(red, blue);
+  EXPECT_EQ(Shown(tintedAgain), blue);
+  EXPECT_EQ(Shown(plainAgain), red);
+  EXPECT_FLOAT_EQ(red->GetColor().r, 1.0f);
+  EXPECT_FLOAT_EQ(red->GetBColor().r, 0.2f);
+  EXPECT_FLOAT_EQ(red->GetBColor().b, 0.0f);
+  EXPECT_FLOAT_EQ(blue->GetColor().r, 0.0f);
+  EXPECT_FLOAT_EQ(blue->GetBColor().b, 1.0f);
+  EXPECT_FLOAT_EQ(blue->GetBColor().r, 0.0f);
 }
 
 TEST_F(ConfigTest, AMissingModelFileIsFatal) {

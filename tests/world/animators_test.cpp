@@ -82,16 +82,22 @@ TEST_F(AnimatorsTest, ATrackLooksAtThePointFixedToItsObject) {
   EXPECT_NEAR(look.y, 0.7071f, 1e-3f);
 }
 
-TEST_F(AnimatorsTest, AFadeFeedsTheLifetimeToTheMaterialsClamped) {
+TEST_F(AnimatorsTest, AFadeFeedsTheLifetimeToItsObjectsOwnMaterialsClamped) {
   WorldObject* box = AddObject("objects.box");
   box->SetCountdown(1.0f);
-  RenderMaterial* own = engine->renderer->CreateMaterial("boxskin");
-  for (const auto& mesh : box->GetRenderModel(0)->Meshes()) mesh->SetMaterial(own);
+  RenderMaterial* skin = engine->renderer->CreateMaterial("boxskin");
+  for (const auto& mesh : box->GetRenderModel(0)->Meshes()) mesh->SetMaterial(skin);
+  // A second object of the prototype shows the first one's material.
+  WorldObject* other = AddObject("objects.box");
+  ASSERT_EQ(other->GetRenderModel(0)->Meshes().front()->GetMaterial(), skin);
   auto* fade = new MaterialFadeAnimator(box);
-  ASSERT_FALSE(fade->GetMaterials().empty());
   ASSERT_EQ(fade->GetMaterials().size(), 1u);
   RenderMaterial* material = fade->GetMaterials()[0];
-  EXPECT_EQ(material, own);
+  // The fading object shows a copy of its own; the other one still shows the first.
+  EXPECT_NE(material, skin);
+  EXPECT_STREQ(material->GetName(), "boxskin");
+  EXPECT_EQ(box->GetRenderModel(0)->Meshes().front()->GetMaterial(), material);
+  EXPECT_EQ(other->GetRenderModel(0)->Meshes().front()->GetMaterial(), skin);
   EXPECT_FLOAT_EQ(fade->duration, 1.0f);
   std::unique_ptr<MaterialFadeAnimator> owned(fade);
   fade->Update(0.5f, *world);
@@ -100,6 +106,7 @@ TEST_F(AnimatorsTest, AFadeFeedsTheLifetimeToTheMaterialsClamped) {
   // A fade that runs on in its chain stays at 1.0, never beyond.
   for (int i = 0; i < 3; ++i) fade->Update(0.5f, *world);
   EXPECT_FLOAT_EQ(material->GetTransparency(), 1.0f);
+  EXPECT_FLOAT_EQ(skin->GetTransparency(), 0.0f);
 }
 
 }  // namespace

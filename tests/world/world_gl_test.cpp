@@ -13,6 +13,7 @@
 #include "craft/craft_factories.h"
 #include "platform/render/image_codec.h"
 #include "tests/world/world_fixture.h"
+#include "world/animators.h"
 #include "world/galaxy.h"
 #include "world/world_factories.h"
 
@@ -90,6 +91,47 @@ TEST_F(WorldGlTest, TwoRocksShowWhereTheyStandAndMoveWithTheWorld) {
   for (int i = 0; i < 5; ++i) image = DrawAndCapture();
   EXPECT_LT(Brightness(image, cx - offset, cy), 8);
   EXPECT_GT(Brightness(image, cx + offset, cy), 20);
+}
+
+// The pixel's red, green and blue.
+struct Rgb {
+  int r, g, b;
+};
+Rgb ColourAt(const plat::render::Image& image, int x, int y) {
+  const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+  return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+          static_cast<int>(p & 0xFF)};
+}
+
+// Objects of one configuration show one material: what one of them changes for itself (a fade)
+// shows on it alone, and a configuration that tints the same model file keeps its own colour.
+TEST_F(WorldGlTest, ObjectsSharingAModelShowTheirOwnColourAndFade) {
+  WorldObject* left = AddObject("objects.painted", -40, 0, 200);
+  AddObject("objects.painted", 40, 0, 200);
+  AddObject("objects.tinted", 0, 40, 200);
+  left->SetCountdown(1.0f);
+  MaterialFadeAnimator fade(left);
+  // Each step feeds the time gone by before it: halfway after the second.
+  fade.Update(0.5f, *world);
+  fade.Update(0.5f, *world);
+  plat::render::Image image = DrawAndCapture();
+  ASSERT_GT(image.width, 0);
+  const int cx = image.width / 2, cy = image.height / 2;
+  const int offset = static_cast<int>(0.318f * cx);
+  const Rgb halfFaded = ColourAt(image, cx - offset, cy);
+  const Rgb red = ColourAt(image, cx + offset, cy);
+  const Rgb blue = ColourAt(image, cx, cy - offset);
+  EXPECT_GT(red.r, 100);
+  EXPECT_LT(red.b, 20);
+  EXPECT_GT(blue.b, 100);
+  EXPECT_LT(blue.r, 20);
+  EXPECT_GT(halfFaded.r, 20);
+  EXPECT_LT(halfFaded.r, red.r - 20);
+  fade.Update(0.5f, *world);
+  image = DrawAndCapture();
+  EXPECT_LT(ColourAt(image, cx - offset, cy).r, 8);
+  EXPECT_EQ(ColourAt(image, cx + offset, cy).r, red.r);
+  EXPECT_EQ(ColourAt(image, cx, cy - offset).b, blue.b);
 }
 
 // The bundled game folder.

@@ -39,17 +39,19 @@ void UseMeshesOf(RenderModel* destination, RenderModel* source) {
   if (!destination) FatalMissingModel("Error: UseMeshesOf: null destination model");
   if (!source) FatalMissingModel("Error: UseMeshesOf: null source model");
   destination->SetSharedData(source->GetSharedData());
-  IHalcyx3D* renderer = Renderer();
   for (const auto& mesh : source->Meshes()) {
     RenderMesh* copy = destination->AddMesh(mesh->GetName());
     copy->CopyFrom(*mesh);
-    if (RenderMaterial* material = mesh->GetMaterial(); material && renderer) {
-      // The whole surface: a sky's unlit faces (colour 0, bcolor 1) drew black after a Restart
-      // read the star system again with only colour, blend, texture and transparency taken.
-      RenderMaterial* own = renderer->CreateMaterial(material->GetName());
+    // The copy shows the source's materials (those of the file live as long as a model shares
+    // its data), but for one the source made for itself alone, which goes with the source: the
+    // copy takes its whole surface.
+    RenderMaterial* material = mesh->GetMaterial();
+    if (material && source->OwnsMaterial(material)) {
+      RenderMaterial* own = destination->CreateOwnMaterial(material->GetName());
       own->CopySurfaceFrom(*material);
-      copy->SetMaterial(own);
+      material = own;
     }
+    copy->SetMaterial(material);
   }
   for (const auto& light : source->Lights()) {
     const int kind = light->GetKind();
