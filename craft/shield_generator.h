@@ -4,7 +4,7 @@
 
 #include "craft/craft_component.h"
 
-class ShieldGenerator : public CraftComponent {
+class ShieldGenerator final : public CraftComponent {
  public:
   // The shield-weak level: at or below it hits leak through.
   static constexpr float kWeakThreshold = 0.25f;

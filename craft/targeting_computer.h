@@ -9,7 +9,7 @@
 #include "craft/craft_component.h"
 #include "engine/ports/object_handle.h"
 
-class TargetingComputer : public CraftComponent {
+class TargetingComputer final : public CraftComponent {
  public:
   static constexpr float kLockTime = 3.0f;
   // The answer of a lock that has just completed (once), before 1.0.

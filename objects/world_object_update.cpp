@@ -59,11 +59,13 @@ void WorldObject::Update(float dt) {
   if (speed_ < 0.00001f) velocity_ = Vector();
 
   const float rates[3] = {yawRate_, pitchRate_, rollRate_};
-  const Vector axes[3] = {up_, right_, forward_};
+  // An axis is read only for a rate that turns: the update of an object at rest (a craft's
+  // camera, a rock) leaves the line of the axes unread.
+  const Vector* axes[3] = {&up_, &right_, &forward_};
   float* deltas[3] = {&angleDelta_.x, &angleDelta_.y, &angleDelta_.z};
   for (int i = 0; i < 3; ++i) {
     if (rates[i] == 0.0f) continue;
-    ddelta_ = ddelta_ * Rotation(axes[i], dt * rates[i]);
+    ddelta_ = ddelta_ * Rotation(*axes[i], dt * rates[i]);
     *deltas[i] += dt * rates[i];
     axesDirty_ = true;
   }
