@@ -25,6 +25,8 @@ class ShieldGenerator final : public CraftComponent {
   void SyncStrength();
   // The recharge step.
   void Update(float dt) override;
+  // The recharge timer (a frame without a recharge step reads no other field).
+  std::uint32_t GetPartLinesOf(const void* base) const override;
   void Clone(zObject* source) override;
   zObject* Duplicate() override;
 

@@ -37,6 +37,8 @@ class TargetingComputer final : public CraftComponent {
   void Update(float dt) override;
 
   const std::vector<Lock>& GetLocks() const { return locks_; }
+  // The owner, the countdown and the list of locks.
+  std::uint32_t GetPartLinesOf(const void* base) const override;
 
  private:
   // The computer that keeps this one's locks: the root craft's for a mounted craft (null when
