@@ -140,9 +140,8 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   void UpdateInactive() override;
   void LateUpdate(float dt) override;
   void CallSyncModels(float frameSeconds) override;
-  // With the world object's lines, the craft's frame fields; for its late update and the other
-  // passes the line of the flags that another craft's sensors read of this one, for those
-  // passes its models too; and the lines of the devices its update calls (the targeting computer
+  // With the world object's lines, the craft's frame fields; for the other passes also its
+  // models and hitpoints; and the lines of the devices its update calls (the targeting computer
   // and the shield generator, made just after the craft) that lie in the part lines after it.
   FrameLines GetFrameLines() const override;
   // Turns a mounted craft towards a world direction within its limits and track speed.

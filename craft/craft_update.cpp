@@ -146,8 +146,9 @@ WorldObject::FrameLines Craft::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
   FrameLines lines = WorldObject::GetFrameLines();
   lines.update |= LinesSpanning(this, &engines, &inHyperspace + 1);
-  lines.late = lines.update | LinesSpanning(this, &hitpoints_, &inShadow_ + 1);
-  lines.any |= lines.late | LinesSpanning(this, &viewDistance_, &models_ + 1);
+  lines.late = lines.update;
+  lines.any |= lines.late | LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
+               LinesSpanning(this, &viewDistance_, &models_ + 1);
   if (targetingComputer) lines.parts |= targetingComputer->GetPartLinesOf(this);
   if (shieldGenerator) lines.parts |= shieldGenerator->GetPartLinesOf(this);
   return lines;

@@ -320,6 +320,8 @@ class WorldObject : public WorldObjectPort {
   bool noCollision_ = true;
   bool alignToParent_ = true;
   bool alignToCamera_ = false;
+  // Read by the sensors of the crafts that look at the object.
+  bool navigable_ = false;
   float countdown_ = 0.0f;
   float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;
@@ -380,7 +382,6 @@ class WorldObject : public WorldObjectPort {
   float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
   float explosiveStrength_ = 0.0f;
   bool rememberedNoCollision_ = true;
-  bool navigable_ = false;
   bool inShadow_ = false;
   String typeName_;
   std::vector<Vector> sphereCentres_;
