@@ -140,9 +140,10 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   void UpdateInactive() override;
   void LateUpdate(float dt) override;
   void CallSyncModels(float frameSeconds) override;
-  // With the world object's lines, the craft's frame fields and the lines of the flags that
-  // another craft's sensors and aim read of this one.
-  std::uint32_t GetHotLines() const override;
+  // With the world object's lines, the craft's frame fields; for the other passes also its
+  // models and hitpoints; and the lines of the devices its update calls (the targeting computer
+  // and the shield generator, made just after the craft) that lie in the part lines after it.
+  FrameLines GetFrameLines() const override;
   // Turns a mounted craft towards a world direction within its limits and track speed.
   void TrackDirection(const Vector& direction, float dt);
   void LoadConfig() override;

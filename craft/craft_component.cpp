@@ -5,6 +5,7 @@
 #include "object/type_codes.h"
 #include "objects/position_units.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 CraftComponent::CraftComponent() { CraftComponent::SetDefaults(); }
 
@@ -91,6 +92,11 @@ void CraftComponent::RunCountdown(float dt) {
 }
 
 void CraftComponent::Update(float dt) { RunCountdown(dt); }
+
+std::uint32_t CraftComponent::GetPartLinesOf(const void* base) const {
+  return prefetch_ahead::LinesSpanning(base, &owner_, &countdownReset_ + 1,
+                                       prefetch_ahead::kPartLinesFrom);
+}
 
 void CraftComponent::Clone(zObject* source) {
   WorldObject::Clone(source);

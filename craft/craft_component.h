@@ -76,6 +76,9 @@ class CraftComponent : public WorldObject, public object_arena::Placed {
   float GetComponentCountdown() const { return componentCountdown_; }
   void SetComponentCountdown(float seconds) { componentCountdown_ = seconds; }
   float GetCountdownReset() const { return countdownReset_; }
+  // The lines of the fields that the update reads, as part lines of the object at base
+  // (prefetch_ahead::LinesSpanning from kPartLinesFrom): the owner and the countdown.
+  virtual std::uint32_t GetPartLinesOf(const void* base) const;
 
  protected:
   // The countdown step shared with the subclasses' updates.

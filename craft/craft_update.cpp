@@ -142,11 +142,16 @@ void Craft::RunMountActivation(float dt) {
   }
 }
 
-std::uint32_t Craft::GetHotLines() const {
+WorldObject::FrameLines Craft::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
-  return WorldObject::GetHotLines() | LinesSpanning(this, &viewDistance_, &models_ + 1) |
-         LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
-         LinesSpanning(this, &engines, &inHyperspace + 1);
+  FrameLines lines = WorldObject::GetFrameLines();
+  lines.update |= LinesSpanning(this, &engines, &inHyperspace + 1);
+  lines.late = lines.update;
+  lines.any |= lines.late | LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
+               LinesSpanning(this, &viewDistance_, &models_ + 1);
+  if (targetingComputer) lines.parts |= targetingComputer->GetPartLinesOf(this);
+  if (shieldGenerator) lines.parts |= shieldGenerator->GetPartLinesOf(this);
+  return lines;
 }
 
 void Craft::UpdateInactive() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/random/random.h"
+#include "world/prefetch_ahead.h"
 
 ShieldGenerator::ShieldGenerator() { ShieldGenerator::SetDefaults(); }
 
@@ -71,6 +72,11 @@ float ShieldGenerator::TakeDamage(float amount, float rearShare) {
   }
   SyncStrength();
   return result;
+}
+
+std::uint32_t ShieldGenerator::GetPartLinesOf(const void* base) const {
+  return prefetch_ahead::LinesSpanning(base, &rechargeTimer_, &rechargeTimer_ + 1,
+                                       prefetch_ahead::kPartLinesFrom);
 }
 
 void ShieldGenerator::Update(float dt) {

@@ -4,7 +4,7 @@
 
 #include "craft/craft_component.h"
 
-class ShieldGenerator : public CraftComponent {
+class ShieldGenerator final : public CraftComponent {
  public:
   // The shield-weak level: at or below it hits leak through.
   static constexpr float kWeakThreshold = 0.25f;
@@ -25,6 +25,8 @@ class ShieldGenerator : public CraftComponent {
   void SyncStrength();
   // The recharge step.
   void Update(float dt) override;
+  // The recharge timer (a frame without a recharge step reads no other field).
+  std::uint32_t GetPartLinesOf(const void* base) const override;
   void Clone(zObject* source) override;
   zObject* Duplicate() override;
 

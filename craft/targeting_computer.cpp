@@ -2,6 +2,7 @@
 
 #include "craft/craft.h"
 #include "object/type_codes.h"
+#include "world/prefetch_ahead.h"
 
 TargetingComputer::TargetingComputer() : CraftComponent("tgt", "") {
   TargetingComputer::SetDefaults();
@@ -55,6 +56,11 @@ float TargetingComputer::GetLockProgress(WorldObject* target, const zObject* ask
     return sign * kJustLocked;
   }
   return 0.0f;
+}
+
+std::uint32_t TargetingComputer::GetPartLinesOf(const void* base) const {
+  return CraftComponent::GetPartLinesOf(base) |
+         prefetch_ahead::LinesSpanning(base, &locks_, &locks_ + 1, prefetch_ahead::kPartLinesFrom);
 }
 
 void TargetingComputer::Update(float dt) {

@@ -9,7 +9,7 @@
 #include "craft/craft_component.h"
 #include "engine/ports/object_handle.h"
 
-class TargetingComputer : public CraftComponent {
+class TargetingComputer final : public CraftComponent {
  public:
   static constexpr float kLockTime = 3.0f;
   // The answer of a lock that has just completed (once), before 1.0.
@@ -37,6 +37,8 @@ class TargetingComputer : public CraftComponent {
   void Update(float dt) override;
 
   const std::vector<Lock>& GetLocks() const { return locks_; }
+  // The owner, the countdown and the list of locks.
+  std::uint32_t GetPartLinesOf(const void* base) const override;
 
  private:
   // The computer that keeps this one's locks: the root craft's for a mounted craft (null when

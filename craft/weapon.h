@@ -55,7 +55,7 @@ class Weapon : public WorldObject {
 
   // The lines of the weapon that the world's passes read (the fire request, the update and the
   // late update of a weapon that does not fire this frame, the collision pass).
-  std::uint32_t GetHotLines() const override;
+  FrameLines GetFrameLines() const override;
 
   // Read only when firing; it fills the last bytes of the world object's fields, so that the
   // fields every frame reads start on a cache line of their own.

@@ -67,9 +67,18 @@ class WorldObject : public WorldObjectPort {
   // A plain world object, of no class built on this one: its late update is the base's, which
   // does nothing, and so are its other per-frame steps.
   bool IsPlain() const { return typeid(*this) == typeid(WorldObject); }
-  // The 64-byte lines among the object's first 32 that a frame of the world reads, as bits (bit
-  // n: bytes 64n to 64n + 63); the world asks for them ahead of its passes.
-  virtual std::uint32_t GetHotLines() const;
+  // The 64-byte lines among the object's first 32 that the world's passes read, as bits (bit n:
+  // bytes 64n to 64n + 63): its update's, its late update's and those any pass reads (the visual
+  // and collision passes too); and the lines of its parts (other objects) that its update reads,
+  // as bits counted from the line prefetch_ahead::kPartLinesFrom after the object. The world
+  // asks for them ahead of its passes.
+  struct FrameLines {
+    std::uint32_t update = 0;
+    std::uint32_t late = 0;
+    std::uint32_t any = 0;
+    std::uint32_t parts = 0;
+  };
+  virtual FrameLines GetFrameLines() const;
   float GetNearestDistance() const { return nearestDistance_; }
 
   // ---- Update (world_object_update.cpp) ----------------------------------------------------
@@ -311,6 +320,8 @@ class WorldObject : public WorldObjectPort {
   bool noCollision_ = true;
   bool alignToParent_ = true;
   bool alignToCamera_ = false;
+  // Read by the sensors of the crafts that look at the object.
+  bool navigable_ = false;
   float countdown_ = 0.0f;
   float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;
@@ -371,7 +382,6 @@ class WorldObject : public WorldObjectPort {
   float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
   float explosiveStrength_ = 0.0f;
   bool rememberedNoCollision_ = true;
-  bool navigable_ = false;
   bool inShadow_ = false;
   String typeName_;
   std::vector<Vector> sphereCentres_;

@@ -59,7 +59,8 @@ void WorldObject::Update(float dt) {
   if (speed_ < 0.00001f) velocity_ = Vector();
 
   const float rates[3] = {yawRate_, pitchRate_, rollRate_};
-  // The axes are read only for a turn: an object that does not turn (a bolt) reads not their line.
+  // An axis is read only for a rate that turns: the update of an object at rest (a craft's
+  // camera, a rock) leaves the line of the axes unread.
   const Vector* axes[3] = {&up_, &right_, &forward_};
   float* deltas[3] = {&angleDelta_.x, &angleDelta_.y, &angleDelta_.z};
   for (int i = 0; i < 3; ++i) {
@@ -96,13 +97,23 @@ void WorldObject::RebuildAxes() {
   axesDirty_ = false;
 }
 
-std::uint32_t WorldObject::GetHotLines() const {
+WorldObject::FrameLines WorldObject::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
   // The table fields of the object record (id to type code) and the block of frame fields; the
   // table pointer's line too unless the object is plain (its frame makes no virtual call).
-  const std::uint32_t lines = LinesSpanning(this, &id, &typeCode + 1) |
-                              LinesSpanning(this, &transformValid_, &radiusComputed_ + 1);
-  return IsPlain() ? lines : lines | 1u;
+  const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
+  const std::uint32_t rest = LinesSpanning(this, &transformValid_, &ddelta_ + 1);
+  FrameLines lines;
+  lines.any = record | LinesSpanning(this, &transformValid_, &radiusComputed_ + 1);
+  if (!IsPlain()) lines.any |= 1u;
+  lines.late = lines.any;
+  // A plain object that rides on a parent without moving or turning of its own (a craft's
+  // camera) updates from its record and the fields up to the turn delta: not its turn, axes,
+  // place or nearest object.
+  const bool ridesAtRest = parent && velocity_.GetSquareLength() == 0.0f && yawRate_ == 0.0f &&
+                           pitchRate_ == 0.0f && rollRate_ == 0.0f && ddelta_.IsIdentity();
+  lines.update = IsPlain() && ridesAtRest ? record | rest : lines.any;
+  return lines;
 }
 
 void WorldObject::RunScripts(float dt) {

@@ -164,7 +164,10 @@ void Dimension::AddObject(WorldObject* object) {
   // An object already in the table keeps the index of its first entry.
   const std::int32_t noted = object->tableIndex;
   if (noted < 0 || noted >= count_ || table_[noted] != object) object->tableIndex = count_;
-  traits_[count_] = EntryTraits{object->GetHotLines(), object->IsPlain()};
+  const WorldObject::FrameLines lines = object->GetFrameLines();
+  // The part lines keep 31 bits beside the plain flag.
+  traits_[count_] = EntryTraits{lines.update, lines.late, lines.any, lines.parts & 0x7fffffffu,
+                                object->IsPlain()};
   table_[count_++] = object;
   ++tableEntries_[object];
   NoteTableChange();

@@ -335,11 +335,16 @@ class Dimension : public DimensionPort {
   };
 
   // What the table keeps beside each entry, so that the passes need not read the object to
-  // know it: the lines of the object a frame reads, and whether it is a plain world object (its
-  // late update is the base's, which does nothing, and its update is the base's).
+  // know it: the lines of the object that the update, the late update and any pass read, those
+  // of its parts that its update reads (counted from prefetch_ahead::kPartLinesFrom lines after
+  // it), and whether it is a plain world object (its late update is the base's, which does
+  // nothing, and its update is the base's).
   struct EntryTraits {
+    std::uint32_t updateLines = 0;
+    std::uint32_t lateLines = 0;
     std::uint32_t hotLines = 0;
-    bool plain = false;
+    std::uint32_t partLines : 31 = 0;
+    std::uint32_t plain : 1 = 0;
   };
 
   Dimension(const char* name, const char* configText, std::int32_t particleCount, bool makeScenes);
@@ -362,12 +367,16 @@ class Dimension : public DimensionPort {
   void UpdateShots(float step);
   // Before a pass handles entry i: the memory of the entry kAhead places on and, with nearest,
   // of the nearest object of the entry half as far on (whose own memory has arrived by then).
-  // Entries of plain objects are left out where the pass skips them (latePass).
+  // The late pass asks for the lines of the late update and leaves out the entries of plain
+  // objects, which it skips.
   void PrefetchAhead(std::int32_t i, bool nearest, bool latePass) const;
-  // Asks for the memory that a frame reads of the object at that index (nothing for a hole or
-  // an index outside the table), from what the table keeps beside the entry: the object itself
-  // is not read.
-  void PrefetchEntry(std::int32_t index) const;
+  // The update pass's: the lines of the entry kAhead places on that its update reads, its own
+  // and its parts'.
+  void PrefetchUpdate(std::int32_t i) const;
+  // Asks for the memory of the object at that index that a pass reads, the lines of the entry's
+  // traits that select chooses (nothing for a hole or an index outside the table), from what the
+  // table keeps beside the entry: the object itself is not read.
+  void PrefetchEntry(std::int32_t index, std::uint32_t EntryTraits::*select) const;
   void TestShadow(WorldObject& object, std::int32_t index);
   void PlaceSun();
   void SimulateParticles(float step);

@@ -131,22 +131,39 @@ void Dimension::ResumeSuspended() {
   suspendedCursor_ = index;
 }
 
-void Dimension::PrefetchEntry(std::int32_t index) const {
+void Dimension::PrefetchEntry(std::int32_t index, std::uint32_t EntryTraits::*select) const {
   if (index < 0 || index >= count_) return;
   const auto at = static_cast<std::size_t>(index);
-  if (const WorldObject* object = table_[at]) prefetch_ahead::Lines(object, traits_[at].hotLines);
+  if (const WorldObject* object = table_[at]) prefetch_ahead::Lines(object, traits_[at].*select);
+}
+
+void Dimension::PrefetchUpdate(std::int32_t i) const {
+  const std::int32_t ahead = i + prefetch_ahead::kAhead;
+  if (ahead >= count_) return;
+  const auto at = static_cast<std::size_t>(ahead);
+  const WorldObject* object = table_[at];
+  if (!object) return;
+  prefetch_ahead::Lines(object, traits_[at].updateLines);
+  if (traits_[at].partLines == 0) return;
+  prefetch_ahead::Lines(prefetch_ahead::LineStart(object) + 64 * prefetch_ahead::kPartLinesFrom,
+                        traits_[at].partLines);
 }
 
 void Dimension::PrefetchAhead(std::int32_t i, bool nearest, bool latePass) const {
   using prefetch_ahead::kAhead;
   const std::int32_t ahead = i + kAhead;
-  if (ahead < count_ && !(latePass && traits_[static_cast<std::size_t>(ahead)].plain)) {
-    PrefetchEntry(ahead);
+  if (latePass) {
+    // A plain object's entry is passed by unread.
+    if (ahead < count_ && !traits_[static_cast<std::size_t>(ahead)].plain) {
+      PrefetchEntry(ahead, &EntryTraits::lateLines);
+    }
+  } else {
+    PrefetchEntry(ahead, &EntryTraits::hotLines);
   }
   const std::int32_t half = i + kAhead / 2;
   if (!nearest || half >= count_) return;
   if (const WorldObject* object = table_[static_cast<std::size_t>(half)]) {
-    PrefetchEntry(object->GetNearestHandle().index);
+    PrefetchEntry(object->GetNearestHandle().index, &EntryTraits::hotLines);
   }
 }
 
@@ -154,7 +171,7 @@ void Dimension::UpdateTable(float step) {
   TableWalk walk(*this);
   // The count and the entries are read again at each index: updates may add or remove objects.
   for (std::int32_t i = 0; i < count_; ++i) {
-    PrefetchAhead(i, false, false);
+    PrefetchUpdate(i);
     const auto at = static_cast<std::size_t>(i);
     WorldObject* object = table_[at];
     if (!object) continue;

@@ -5,6 +5,7 @@
 // (the world's table passes: Dimension::PrefetchAhead).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -14,10 +15,18 @@ namespace prefetch_ahead {
 
 constexpr std::int32_t kAhead = 16;
 
-// The 64-byte lines of the object's first 32 whose bits are set in lines (bit n: bytes 64n to
-// 64n + 63).
+// The start of the 64-byte line that the object starts in. An object's lines are counted from
+// there: one that does not start on a line (a plain object from the heap) has its fields in the
+// lines that its bits name, not in halves of the next ones.
+inline const char* LineStart(const void* object) {
+  return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(object) &
+                                       ~std::uintptr_t{63});
+}
+
+// The 64-byte lines of the object's first 32 whose bits are set in lines (bit n: line n from
+// the line the object starts in).
 inline void Lines(const void* object, std::uint32_t lines) {
-  const char* start = static_cast<const char*>(object);
+  const char* start = LineStart(object);
   for (; lines != 0; lines &= lines - 1) __builtin_prefetch(start + 64 * __builtin_ctz(lines));
 }
 
@@ -37,16 +46,25 @@ void EachEntry(const std::vector<T*>& list, std::uint32_t lines, Visit visit) {
   }
 }
 
-// The bits of the lines that the bytes from up to (not including) to of the object at base lie
-// in; lines past the 32nd are left out.
-inline std::uint32_t LinesSpanning(const void* base, const void* from, const void* to) {
-  const std::ptrdiff_t begin = static_cast<const char*>(from) - static_cast<const char*>(base);
-  const std::ptrdiff_t end = static_cast<const char*>(to) - static_cast<const char*>(base);
+// The bits of the lines that the bytes from up to (not including) to lie in, counted from the
+// line first after the one the object at base starts in (bit n: line first + n); lines before
+// first or past the 32nd from it are left out.
+inline std::uint32_t LinesSpanning(const void* base, const void* from, const void* to,
+                                   std::ptrdiff_t first = 0) {
+  const char* start = LineStart(base);
+  const std::ptrdiff_t begin = static_cast<const char*>(from) - start;
+  const std::ptrdiff_t end = static_cast<const char*>(to) - start;
+  if (end <= begin || begin < 0) return 0;
   std::uint32_t lines = 0;
-  for (std::ptrdiff_t line = begin / 64; line <= (end - 1) / 64 && line < 32; ++line) {
-    lines |= 1u << line;
+  for (std::ptrdiff_t line = std::max(begin / 64, first);
+       line <= (end - 1) / 64 && line < first + 32; ++line) {
+    lines |= 1u << (line - first);
   }
   return lines;
 }
+
+// The first line after an object of the lines its parts' bits count from (a craft's devices,
+// made after it, lie there).
+constexpr std::ptrdiff_t kPartLinesFrom = 32;
 
 }  // namespace prefetch_ahead

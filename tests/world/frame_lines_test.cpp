@@ -1,0 +1,95 @@
+// The lines of an object that the world's passes ask for ahead: counted from the line the object
+// starts in (objects from the heap need not start on one), the update's without the place of
+// an object that rides at rest, and a craft's with the devices its update calls.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "craft/craft.h"
+#include "craft/targeting_computer.h"
+#include "tests/world/world_fixture.h"
+#include "world/prefetch_ahead.h"
+
+namespace {
+
+using prefetch_ahead::LinesSpanning;
+
+// The bit of the line (counted from the line the object starts in) that the byte lies in.
+std::uint32_t LineOf(const void* object, const void* byte, std::ptrdiff_t first = 0) {
+  return LinesSpanning(object, byte, static_cast<const char*>(byte) + 1, first);
+}
+
+TEST(FrameLinesTest, LinesCountFromTheLineTheObjectStartsIn) {
+  alignas(64) static char memory[64 * 40];
+  struct Case {
+    std::ptrdiff_t start, from, to, first;
+    std::uint32_t lines;
+  };
+  // Offsets from the object's start; the object starts that far into an aligned block.
+  const Case cases[] = {{0, 0, 64, 0, 0b1},       {0, 60, 68, 0, 0b11},
+                        {16, 0, 48, 0, 0b1},      {16, 48, 56, 0, 0b10},
+                        {48, 0, 32, 0, 0b11},     {48, 100, 120, 0, 0b100},
+                        {0, 2048, 2112, 32, 0b1}, {16, 2100, 2120, 32, 0b10},
+                        {0, 0, 64, 32, 0},        {0, 64 * 31, 64 * 33, 0, 1u << 31},
+                        {0, 10, 10, 0, 0}};
+  for (const Case& c : cases) {
+    const char* object = memory + c.start;
+    EXPECT_EQ(LinesSpanning(object, object + c.from, object + c.to, c.first), c.lines)
+        << "object at +" << c.start << ", bytes " << c.from << " to " << c.to;
+  }
+}
+
+class FrameLinesWorldTest : public WorldTest {};
+
+TEST_F(FrameLinesWorldTest, ARidingObjectAtRestUpdatesWithoutItsPlaceAndAMovingOneWithIt) {
+  auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
+  craft->JoinDimension(world);
+  auto* rock = new WorldObject("rock", "config=objects.box");
+  rock->SetVelocity(Vector(5.0f, 0.0f, 0.0f));
+  rock->JoinDimension(world);
+  int cameras = 0;
+  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+    WorldObject* object = world->GetObjectAt(i);
+    const WorldObject::FrameLines lines = object->GetFrameLines();
+    const std::uint32_t place = LineOf(object, &object->GetPositionRef());
+    EXPECT_EQ(lines.update & ~lines.any, 0u) << object->GetName();
+    EXPECT_NE(lines.any & place, 0u) << object->GetName();
+    const bool ridesAtRest = object->IsPlain() && object->GetParent();
+    EXPECT_EQ((lines.update & place) == 0, ridesAtRest) << object->GetName();
+    if (ridesAtRest) ++cameras;
+  }
+  EXPECT_EQ(cameras, 3);
+  // A riding object that moves of its own is prefetched as one that flies.
+  WorldObject* camera = nullptr;
+  for (std::int32_t i = 0; i < world->GetTableCount() && !camera; ++i) {
+    WorldObject* object = world->GetObjectAt(i);
+    if (object->IsPlain() && object->GetParent()) camera = object;
+  }
+  ASSERT_NE(camera, nullptr);
+  camera->SetYawRate(1.0f);
+  EXPECT_EQ(camera->GetFrameLines().update, camera->GetFrameLines().any);
+}
+
+TEST_F(FrameLinesWorldTest, ACraftsUpdateLinesNameItsTargetingComputerMadeJustAfterIt) {
+  auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
+  craft->JoinDimension(world);
+  const TargetingComputer* computer = craft->GetTargetingComputer();
+  ASSERT_NE(computer, nullptr);
+  const WorldObject::FrameLines lines = craft->GetFrameLines();
+  const std::uint32_t locks = LineOf(craft, &computer->GetLocks(), prefetch_ahead::kPartLinesFrom);
+  const auto distance =
+      reinterpret_cast<const char*>(&computer->GetLocks()) - prefetch_ahead::LineStart(craft);
+  // Within the part lines after the craft (its devices are made just after it), the computer's
+  // lock list is asked for; elsewhere nothing is.
+  if (distance >= 64 * prefetch_ahead::kPartLinesFrom &&
+      distance < 64 * (prefetch_ahead::kPartLinesFrom + 31)) {
+    EXPECT_NE(lines.parts & locks, 0u);
+  } else {
+    EXPECT_EQ(locks, 0u);
+  }
+  // The late update and the other passes never read the devices.
+  EXPECT_EQ(lines.late & ~lines.any, 0u);
+  EXPECT_EQ(lines.update & ~lines.late, 0u);
+}
+
+}  // namespace
