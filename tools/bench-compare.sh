@@ -10,7 +10,8 @@
 #   tools/bench-compare.sh [options] BEFORE_BUILD AFTER_BUILD
 #     --core N       the core every measure runs on (default 7)
 #     --xcore N      the core of the X server of the gl runs (default 6)
-#     --reps N       alternated runs of each benchmark program (default 3)
+#     --reps N       alternated runs of each benchmark program (default 4; the builds take turns
+#                    going first, so an even count is fair)
 #     --runs N       alternated runs of each start-up (default 9)
 #     --nice N       the priority of the measures and the X server (default -15, above the
 #                    builds that share the core; 0 for the normal priority)
@@ -33,7 +34,7 @@ set -euo pipefail
 
 core=7
 xcore=6
-reps=3
+reps=4
 runs=9
 niceness=-15
 display=:86
@@ -53,7 +54,7 @@ while [ $# -gt 0 ]; do
     --wm) wm=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
-    -h | --help) sed -n "2,31p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n "2,32p" "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "bench-compare: unknown option $1" >&2; exit 2 ;;
     *) break ;;
   esac
@@ -93,13 +94,18 @@ echo "- load average at the start: $(load)"
 # Every run's rows go to $work/bench.txt as "side name cpu_ms label".
 : >"$work/bench.txt"
 
+# turns RUN: the order of the two builds in that run, before first in odd runs and after first in
+# even ones: a program run second after the other build's measures slower, so a fixed order
+# favours one side.
+turns() { if (($1 % 2)); then echo 0 1; else echo 1 0; fi; }
+
 # run_bench PROGRAM FILTER...: runs build/PROGRAM of both builds alternately, reps times, once
 # per filter (the CSV output cannot mix benchmarks of different counters).
 run_bench() {
   local program=$1 r s f exe csv
   shift
   for ((r = 1; r <= reps; r++)); do
-    for s in 0 1; do
+    for s in $(turns "$r"); do
       exe=${builds[s]}/$program
       [ -x "$exe" ] || continue
       for f in "$@"; do
@@ -346,7 +352,7 @@ if wants startup || wants provingground; then
   }
   for s in 0 1; do mapfile -t args$s < <(game_args "${builds[s]}"); done
   for ((r = 1; r <= runs; r++)); do
-    for s in 0 1; do
+    for s in $(turns "$r"); do
       b=${builds[s]}
       declare -n extra=args$s
       if wants startup; then
@@ -363,7 +369,7 @@ if wants startup || wants provingground; then
     done
     if [ -n "$wm" ] && wants startup; then
       wm_start
-      for s in 0 1; do
+      for s in $(turns "$r"); do
         b=${builds[s]}
         declare -n extra=args$s
         timed "${sides[s]}-wm-floor" "$b/bench/platform/first_present_floor"
