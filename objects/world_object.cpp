@@ -70,6 +70,7 @@ void WorldObject::InitParts() {
 }
 
 void WorldObject::ResetFields() {
+  Stir();
   transformValid_ = false;
   axesDirty_ = true;
   speed_ = 0.001f;

@@ -83,6 +83,15 @@ class WorldObject : public WorldObjectPort {
 
   // ---- Update (world_object_update.cpp) ----------------------------------------------------
   void Update(float dt) override;
+  // Called by the world after a plain object's update: whether its next updates would only
+  // forget the place cached since (no motion, turn, script, controller, countdown, suspension
+  // range or collision), until something stirs it. Such an object is noted at rest, and the
+  // world gives it UpdateAtRest instead until it is stirred.
+  bool SettleAtRest();
+  bool IsAtRest() const { return atRest_; }
+  // The whole update of an object at rest, in the one line of its flags.
+  void UpdateAtRest() { transformValid_ = false; }
+  const void* GetRestLine() const { return &transformValid_; }
   void AddController(Animator* controller);
   // Collision with the nearest object (world_object_collide.cpp).
   virtual void Collide(float dt, std::int32_t tableIndex);
@@ -91,7 +100,10 @@ class WorldObject : public WorldObjectPort {
   virtual void SetAngleDelta(float x, float y, float z);
   virtual void SetRotationDelta(const Rotation& r);
   Rotation GetRotationDelta() const { return ddelta_; }
-  void SetYawRate(float r) { yawRate_ = r; }
+  void SetYawRate(float r) {
+    Stir();
+    yawRate_ = r;
+  }
   void SetTurnRates(float yaw, float pitch, float roll);
   void AddTorque(float x, float y, float z);
   void DampRotationDelta(float f);
@@ -119,11 +131,21 @@ class WorldObject : public WorldObjectPort {
   // Whether the world position follows another object's (a parent's): such an object moves
   // without a change of its own position.
   virtual bool FollowsAnother() const;
-  Vector& GetVelocityRef() { return velocity_; }
+  // The reference may be written through: the object is stirred.
+  Vector& GetVelocityRef() {
+    Stir();
+    return velocity_;
+  }
   Vector GetWorldVelocity() override;
-  void SetVelocity(const Vector& v) { velocity_ = v; }
+  void SetVelocity(const Vector& v) {
+    Stir();
+    velocity_ = v;
+  }
   void SetSpeedAlong(const Vector& dir, float speed);
-  void AddVelocity(const Vector& dir, float scale) { velocity_ += dir * scale; }
+  void AddVelocity(const Vector& dir, float scale) {
+    Stir();
+    velocity_ += dir * scale;
+  }
   void ApplyToCamera(const Position& offset);
   double GetDistanceTo(WorldObjectPort* other) override;
   double GetDistanceToPosition(const Position& p) const;
@@ -242,7 +264,10 @@ class WorldObject : public WorldObjectPort {
   bool GetAlignToParent() const { return alignToParent_; }
   void SetAlignToParent(bool on) { alignToParent_ = on; }
   void SetAlignToCamera(bool on) { alignToCamera_ = on; }
-  void SetIgnoreRange(float range) { ignoreRangeSquared_ = range * range; }
+  void SetIgnoreRange(float range) {
+    Stir();
+    ignoreRangeSquared_ = range * range;
+  }
   float GetIgnoreRangeSquared() const { return ignoreRangeSquared_; }
 
   float GetHitpoints() const override { return hitpoints_; }
@@ -251,12 +276,21 @@ class WorldObject : public WorldObjectPort {
   float GetMass() const { return mass_; }
   void SetMass(float mass) { mass_ = mass; }
   float GetCountdown() const { return countdown_; }
-  void SetCountdown(float seconds) { countdown_ = seconds; }
+  void SetCountdown(float seconds) {
+    Stir();
+    countdown_ = seconds;
+  }
   float GetDestroyTime() const { return destroyTime_; }
-  void RequestDeath() { dying_ = true; }
+  void RequestDeath() {
+    Stir();
+    dying_ = true;
+  }
   bool IsKilled() const { return killed_; }
   bool IsSuspended() const { return suspended_; }
-  void SetSuspended(bool on) { suspended_ = on; }
+  void SetSuspended(bool on) {
+    Stir();
+    suspended_ = on;
+  }
   bool IsNavigable() const { return navigable_; }
   void SetNavigable(bool on) {
     navigable_ = on;
@@ -290,6 +324,12 @@ class WorldObject : public WorldObjectPort {
   void InitParts();
   // The own position changed: the world's spatial index hears of the move.
   void NoteMoved();
+  // Every writer of what an update at rest reads calls this first: an object at rest leaves it,
+  // and its world updates it again from the next pass.
+  void Stir() const {
+    if (atRest_) Wake();
+  }
+  void Wake() const;
   void RunControllers(float dt);
   void Explode(const Vector& hitPoint);
   void ShowHitEffects(const Vector& hitPoint, float damage, const Vector& push, WorldObject* source,
@@ -322,6 +362,8 @@ class WorldObject : public WorldObjectPort {
   bool alignToCamera_ = false;
   // Read by the sensors of the crafts that look at the object.
   bool navigable_ = false;
+  // Noted at rest by its world (SettleAtRest), until stirred.
+  mutable bool atRest_ = false;
   float countdown_ = 0.0f;
   float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;

@@ -147,6 +147,7 @@ void WorldObject::Collide(float dt, std::int32_t /*tableIndex*/) {
     velocity_ += n * (impulse / ownMass);
     other->velocity_ -= n * (impulse / otherMass);
   }
+  other->Stir();
   collided_ = collidedThisFrame_ = true;
   other->collided_ = other->collidedThisFrame_ = true;
   ApplyCollisionDamage(*other, impulse, n, here, there);

@@ -57,6 +57,7 @@ void RequestModel(zObject* object, const char* name) {
 }  // namespace
 
 void WorldObject::BuildFromConfig(bool privateModels) {
+  Stir();
   ConfigBlock* own = GetConfig();
   if (!own) return;
   const String configName(Value(own, "config"));

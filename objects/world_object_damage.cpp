@@ -53,6 +53,7 @@ bool IsPlayerCraft(const zObject* object) {
 std::int32_t WorldObject::ApplyDamage(const Vector& hitPoint, float damage, const Vector& push,
                                       WorldObject* source, std::int32_t kind) {
   if (!dimension_ || detached_) return kHitIgnored;
+  Stir();
   // A hit on the attacking craft's target counts towards its lock.
   if (source) {
     const ObjectHandle owner = source->GetOwnerHandle();

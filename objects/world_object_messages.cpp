@@ -70,5 +70,6 @@ bool WorldObject::IsScrapable() const { return GetNumber("not_scrapable") <= 0.0
 
 void WorldObject::AddScript(ScriptProgram* program) {
   if (!program) return;
+  Stir();
   scripts_.push_back(new ScriptThread(nullptr, this, program));
 }

@@ -142,6 +142,7 @@ void WorldObject::SyncModels() {
     }
     WorldObject* parentObject = alignToCamera_ ? AsWorld(parent) : nullptr;
     if (parentObject) {
+      Stir();
       direction_ = RotationBetween(parentObject->GetForwardAxis(), viewPosition_.GetNormalized());
       axesDirty_ = true;
     }

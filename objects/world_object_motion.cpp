@@ -26,11 +26,13 @@ Vector WorldUnits(const Position& p) {
 }  // namespace
 
 void WorldObject::SetAngleDelta(float x, float y, float z) {
+  Stir();
   angleDelta_ = Vector(x, y, z);
   ddelta_ = Rotation(x, y, z);
 }
 
 void WorldObject::SetRotationDelta(const Rotation& r) {
+  Stir();
   if (dimension_ && dimension_->GetCameraTarget() == this) {
     Vector v(0.0f, 0.0f, 1.0f);
     v.Rotate(r);
@@ -46,12 +48,14 @@ void WorldObject::SetRotationDelta(const Rotation& r) {
 }
 
 void WorldObject::SetTurnRates(float yaw, float pitch, float roll) {
+  Stir();
   yawRate_ = yaw;
   pitchRate_ = pitch;
   rollRate_ = roll;
 }
 
 void WorldObject::AddTorque(float x, float y, float z) {
+  Stir();
   const float mass = GetSafeMass();
   yawRate_ += x / mass;
   pitchRate_ += y / mass;
@@ -59,10 +63,12 @@ void WorldObject::AddTorque(float x, float y, float z) {
 }
 
 void WorldObject::DampRotationDelta(float f) {
+  Stir();
   ddelta_ = ddelta_.GetSLInterpolationWith(Rotation(0.0f, 0.0f, 0.0f, 1.0f), (1.0f - f) * 0.02f);
 }
 
 void WorldObject::Thrust(float a, float b) {
+  Stir();
   const Vector target = forward_ * velocity_.GetLength();
   velocity_ = MoveVectorTowards(velocity_, target, a * b);
 }
@@ -128,6 +134,7 @@ Position WorldObject::GetParentPosition() {
 Rotation WorldObject::GetWorldDirection() { return direction_ * GetWorldRotation(); }
 
 void WorldObject::SetDirection(const Rotation& r) {
+  Stir();
   direction_ = r;
   transformValid_ = false;
   axesDirty_ = true;
@@ -174,6 +181,7 @@ Vector WorldObject::GetWorldVelocity() {
 }
 
 void WorldObject::SetSpeedAlong(const Vector& dir, float speed) {
+  Stir();
   if (velocity_.GetLength() < 0.001f) {
     velocity_ = dir * speed;
     return;

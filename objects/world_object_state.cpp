@@ -44,6 +44,7 @@ void WorldObject::Save(NamedList<String>& list) {
 
 void WorldObject::Load(const String& key, const String* value, zObject** objects,
                        std::int32_t count) {
+  Stir();
   const String& text = value ? *value : String::Empty();
   auto real = [&] { return static_cast<float>(DecodeDouble(text)); };
   if (key == "position") {
@@ -103,6 +104,7 @@ void WorldObject::SetId(std::int32_t value) {
 
 void WorldObject::Clone(zObject* source) {
   if (!source) return;
+  Stir();
   WorldObject* other = AsWorld(source);
   if (!other) {
     const std::string text =

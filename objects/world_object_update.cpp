@@ -87,6 +87,28 @@ void WorldObject::Update(float dt) {
   transformValid_ = false;
 }
 
+bool WorldObject::SettleAtRest() {
+  const WorldObject* parentObject = AsWorld(parent);
+  // What this update left as it stands and what the next one would read: with all of it idle,
+  // that update would write only what it has just written.
+  const bool rest = configLoaded_ && dimension_ && !dying_ && !(countdown_ > 0.0f) &&
+                    !(ignoreRangeSquared_ > 0.0f) && !suspended_ && !collided_ &&
+                    !collidedThisFrame_ &&
+                    (!parentObject || nearBody_ == parentObject->nearBody_) && scripts_.empty() &&
+                    controllers_.empty() && velocity_.GetSquareLength() == 0.0f && speed_ == 0.0f &&
+                    yawRate_ == 0.0f && pitchRate_ == 0.0f && rollRate_ == 0.0f &&
+                    ddelta_.IsIdentity() && !axesDirty_;
+  // An object noted at rest before that no longer is has its other entries updated too.
+  if (!rest) Stir();
+  atRest_ = rest;
+  return rest;
+}
+
+void WorldObject::Wake() const {
+  atRest_ = false;
+  if (dimension_) dimension_->NoteStirred(*this);
+}
+
 void WorldObject::RebuildAxes() {
   right_ = Vector(1.0f, 0.0f, 0.0f);
   up_ = Vector(0.0f, 1.0f, 0.0f);
@@ -169,7 +191,9 @@ void WorldObject::ScanForNearest() {
 }
 
 void WorldObject::AddController(Animator* controller) {
-  if (controller) controllers_.push_back(controller);
+  if (!controller) return;
+  Stir();
+  controllers_.push_back(controller);
 }
 
 void WorldObject::RunControllers(float dt) {

@@ -285,6 +285,8 @@ class Dimension : public DimensionPort {
                  const std::function<bool(std::int32_t)>& visit);
   // A tabled object's own position changed: the grid's queries grow by its move since filing.
   void NoteObjectMoved(const WorldObject& object);
+  // An object at rest was stirred: its entries are updated again.
+  void NoteStirred(const WorldObject& object);
   // A tabled object took a parent (it stands relative to it now): the grid is built again.
   void NoteParentTaken() { nearGridBuilt_ = false; }
   // How often the ball queries' grid was built.
@@ -343,8 +345,10 @@ class Dimension : public DimensionPort {
     std::uint32_t updateLines = 0;
     std::uint32_t lateLines = 0;
     std::uint32_t hotLines = 0;
-    std::uint32_t partLines : 31 = 0;
+    std::uint32_t partLines : 30 = 0;
     std::uint32_t plain : 1 = 0;
+    // A plain object at rest (WorldObject::SettleAtRest): it gets UpdateAtRest until stirred.
+    std::uint32_t resting : 1 = 0;
   };
 
   Dimension(const char* name, const char* configText, std::int32_t particleCount, bool makeScenes);
@@ -378,6 +382,8 @@ class Dimension : public DimensionPort {
   // table keeps beside the entry: the object itself is not read.
   void PrefetchEntry(std::int32_t index, std::uint32_t EntryTraits::*select) const;
   void TestShadow(WorldObject& object, std::int32_t index);
+  // A plain object's update, then noted at rest if it settled.
+  void UpdatePlain(WorldObject& object, std::size_t at, float step);
   void PlaceSun();
   void SimulateParticles(float step);
   void RunAnimators(float step);

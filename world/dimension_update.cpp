@@ -143,6 +143,10 @@ void Dimension::PrefetchUpdate(std::int32_t i) const {
   const auto at = static_cast<std::size_t>(ahead);
   const WorldObject* object = table_[at];
   if (!object) return;
+  if (traits_[at].resting) {
+    __builtin_prefetch(object->GetRestLine(), 1);
+    return;
+  }
   prefetch_ahead::Lines(object, traits_[at].updateLines);
   if (traits_[at].partLines == 0) return;
   prefetch_ahead::Lines(prefetch_ahead::LineStart(object) + 64 * prefetch_ahead::kPartLinesFrom,
@@ -175,15 +179,24 @@ void Dimension::UpdateTable(float step) {
     const auto at = static_cast<std::size_t>(i);
     WorldObject* object = table_[at];
     if (!object) continue;
-    // A plain object's update is the base's: called without asking the object for it.
-    if (object->IsSuspended())
+    // A plain object's update is the base's: called without asking the object for it. One at
+    // rest (a craft's camera riding on it) gets only the part that changes anything, from the
+    // line of its flags.
+    if (traits_[at].resting)
+      object->UpdateAtRest();
+    else if (object->IsSuspended())
       object->UpdateInactive();
     else if (traits_[at].plain)
-      object->WorldObject::Update(step);
+      UpdatePlain(*object, at, step);
     else
       object->Update(step);
     if (table_[at] == object) TestShadow(*object, i);
   }
+}
+
+void Dimension::UpdatePlain(WorldObject& object, std::size_t at, float step) {
+  object.WorldObject::Update(step);
+  if (table_[at] == &object && object.SettleAtRest()) traits_[at].resting = 1;
 }
 
 void Dimension::TestShadow(WorldObject& object, std::int32_t index) {
