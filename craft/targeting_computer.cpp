@@ -41,6 +41,7 @@ void TargetingComputer::AddLock(WorldObject* target, const zObject* locker) {
   lock.locker = locker;
   target->GetHandleInto(lock.target);
   locks_.push_back(lock);
+  locksComplete_ = false;
 }
 
 float TargetingComputer::GetLockProgress(WorldObject* target, const zObject* asker) {
@@ -60,18 +61,24 @@ float TargetingComputer::GetLockProgress(WorldObject* target, const zObject* ask
 
 std::uint32_t TargetingComputer::GetPartLinesOf(const void* base) const {
   return CraftComponent::GetPartLinesOf(base) |
-         prefetch_ahead::LinesSpanning(base, &locks_, &locks_ + 1, prefetch_ahead::kPartLinesFrom);
+         prefetch_ahead::LinesSpanning(base, &locks_, &locksComplete_ + 1,
+                                       prefetch_ahead::kPartLinesFrom);
 }
 
 void TargetingComputer::Update(float dt) {
   if (!owner_ || !owner_->GetWorld()) return;
-  for (Lock& lock : locks_) {
-    if (lock.progress >= lock.lockTime) continue;
-    lock.progress += dt;
-    if (lock.progress > lock.lockTime) {
-      lock.progress = lock.lockTime;
-      lock.reported = false;
+  if (!locksComplete_) {
+    bool complete = true;
+    for (Lock& lock : locks_) {
+      if (lock.progress >= lock.lockTime) continue;
+      lock.progress += dt;
+      if (lock.progress > lock.lockTime) {
+        lock.progress = lock.lockTime;
+        lock.reported = false;
+      }
+      complete = complete && lock.progress >= lock.lockTime;
     }
+    locksComplete_ = complete;
   }
   RunCountdown(dt);
 }

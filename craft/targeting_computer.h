@@ -46,4 +46,7 @@ class TargetingComputer final : public CraftComponent {
   TargetingComputer* Keeper();
 
   std::vector<Lock> locks_;
+  // Every lock of the list has completed: the update leaves the list (on the heap) unread until
+  // a lock is added.
+  bool locksComplete_ = true;
 };

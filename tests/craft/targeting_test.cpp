@@ -47,6 +47,27 @@ TEST_F(TargetingTest, SettingATargetAgainRestartsAndNoneClears) {
   EXPECT_TRUE(tgt->GetLocks().empty());
 }
 
+TEST_F(TargetingTest, LocksAddedAfterOthersCompletedStillBuildUp) {
+  Craft* craft = AddCraft();
+  Ball* first = AddBall(100, 0, 0);
+  Ball* second = AddBall(200, 0, 0);
+  TargetingComputer* tgt = craft->GetTargetingComputer();
+  tgt->SetTarget(first, craft);
+  tgt->Update(3.0f);
+  tgt->Update(1.0f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(first, nullptr), 999.0f);
+  // A second locker's lock, then the first locker's again: each builds from nothing.
+  tgt->SetTarget(second, first);
+  tgt->Update(1.5f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(second, nullptr), 0.5f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(first, nullptr), 1.0f);
+  tgt->Update(2.0f);
+  tgt->SetTarget(first, craft);
+  tgt->Update(1.5f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(first, nullptr), 0.5f);
+  EXPECT_FLOAT_EQ(tgt->GetLockProgress(second, nullptr), 999.0f);
+}
+
 TEST_F(TargetingTest, MountedCraftsLockThroughTheRootCraftsComputer) {
   Craft* carrier = AddCraft("crafts.ship");
   Ball* target = AddBall(1000, 0, 0);
