@@ -88,16 +88,15 @@ void WorldObject::Update(float dt) {
 }
 
 bool WorldObject::SettleAtRest() {
-  const WorldObject* parentObject = AsWorld(parent);
   // What this update left as it stands and what the next one would read: with all of it idle,
   // that update would write only what it has just written.
-  const bool rest = configLoaded_ && dimension_ && !dying_ && !(countdown_ > 0.0f) &&
+  // Motion and turn first: most objects that are not at rest fail there.
+  const bool rest = speed_ == 0.0f && velocity_.GetSquareLength() == 0.0f && ddelta_.IsIdentity() &&
+                    !axesDirty_ && yawRate_ == 0.0f && pitchRate_ == 0.0f && rollRate_ == 0.0f &&
+                    configLoaded_ && dimension_ && !dying_ && !(countdown_ > 0.0f) &&
                     !(ignoreRangeSquared_ > 0.0f) && !suspended_ && !collided_ &&
-                    !collidedThisFrame_ &&
-                    (!parentObject || nearBody_ == parentObject->nearBody_) && scripts_.empty() &&
-                    controllers_.empty() && velocity_.GetSquareLength() == 0.0f && speed_ == 0.0f &&
-                    yawRate_ == 0.0f && pitchRate_ == 0.0f && rollRate_ == 0.0f &&
-                    ddelta_.IsIdentity() && !axesDirty_;
+                    !collidedThisFrame_ && scripts_.empty() && controllers_.empty() &&
+                    (!AsWorld(parent) || nearBody_ == AsWorld(parent)->nearBody_);
   // An object noted at rest before that no longer is has its other entries updated too.
   if (!rest) Stir();
   atRest_ = rest;
