@@ -111,7 +111,8 @@ void Shot::Update(float dt) {
     }
   }
   viewDistance_ = viewPosition_.GetLength();
-  WorldObject::Update(dt);
+  // A shot runs no scripts or scan; one without a parent is updated without reading its line.
+  UpdateOwn(dt, false, mayCarry_);
 }
 
 void Shot::EmitTrail(float dt) {
@@ -287,6 +288,26 @@ void Shot::Release() {
   }
 }
 
+void Shot::SetParent(zObject* newParent) {
+  WorldObject::SetParent(newParent);
+  NoteCarried();
+}
+
+void Shot::LoadConfig() {
+  WorldObject::LoadConfig();
+  NoteCarried();
+}
+
+void Shot::Clone(zObject* source) {
+  WorldObject::Clone(source);
+  NoteCarried();
+}
+
+void Shot::Load(const String& key, const String* value, zObject** objects, std::int32_t count) {
+  WorldObject::Load(key, value, objects, count);
+  NoteCarried();
+}
+
 void Shot::JoinDimension(DimensionPort* port) {
   Dimension* next = AsDimension(port);
   LoadConfig();
@@ -317,15 +338,18 @@ void Shot::RemoveFromWorld(bool /*withDebris*/) {
 Shot::PassLines Shot::GetPassLines() const {
   using prefetch_ahead::LinesSpanning;
   const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
-  const std::uint32_t own = LinesSpanning(this, &shotType, &launchPending + 1);
+  // The bit fields (the pool's flags among them) end the own line, just after the trail timer.
+  const char* bits = reinterpret_cast<const char*>(&trailTimer + 1);
+  const std::uint32_t flags = LinesSpanning(this, bits, bits + 1);
+  const std::uint32_t own = LinesSpanning(this, &shotType, &trailTimer + 1) | flags;
   PassLines lines;
-  lines.update = record | LinesSpanning(this, &transformValid_, &ddelta_ + 1) |
+  // Not the record: a bolt without a parent or models reads neither field.
+  lines.update = LinesSpanning(this, &transformValid_, &ddelta_ + 1) |
                  LinesSpanning(this, &position_, &position_ + 1) |
                  LinesSpanning(this, &viewDistance_, &viewPosition_ + 1) | own;
   lines.sync = record | LinesSpanning(this, &transformValid_, &dimension_ + 1) |
                LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
-               LinesSpanning(this, &models_, &models_ + 1) |
-               LinesSpanning(this, &inUse, &inUse + 1);
+               LinesSpanning(this, &models_, &models_ + 1) | flags;
   lines.hits = LinesSpanning(this, &position_, &position_ + 1) |
                LinesSpanning(this, &previousPosition, &flightWorld + 1) | own;
   return lines;

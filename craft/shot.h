@@ -31,7 +31,10 @@ class Shot final : public WorldObject, public object_arena::Placed {
   WorldObject* GetEffect() const;
   void SetEffect(WorldObject* effect);
   // Deletes the shot's models (the pool reuses the shot without them).
-  void ReleaseModels() { ClearModels(); }
+  void ReleaseModels() {
+    ClearModels();
+    NoteCarried();
+  }
 
   // The table index of the shield flash this shot lit (-1: none yet): one flash per shot.
   std::int32_t GetFlashLightIndex() const { return shieldEffectIndex; }
@@ -62,8 +65,14 @@ class Shot final : public WorldObject, public object_arena::Placed {
   };
   PassLines GetPassLines() const;
   // Whether the model sync of the shot may do anything: it has models to place, or a parent
-  // (a beam under its weapon). The pool passes the others by without reading them.
-  bool NeedsModelSync() const { return !models_.empty() || parent; }
+  // (a beam under its weapon). The pool passes the others by without reading them; a bolt
+  // without either answers from its own line.
+  bool NeedsModelSync() const { return mayCarry_ && (!models_.empty() || parent); }
+  // A parent, models and configuration are noted in the shot's own line.
+  void SetParent(zObject* newParent) override;
+  void LoadConfig() override;
+  void Clone(zObject* source) override;
+  void Load(const String& key, const String* value, zObject** objects, std::int32_t count) override;
 
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
@@ -90,11 +99,17 @@ class Shot final : public WorldObject, public object_arena::Placed {
   float trackAmount = 0.0f;
   float idleTimer = 150.0f;
   float trailTimer = 0.0f;
-  bool inUse = false;
-  bool isBeam = false;
-  bool aging = true;
-  bool launchPending = true;
+  bool inUse : 1 = false;
+  bool isBeam : 1 = false;
+  bool aging : 1 = true;
+  bool launchPending : 1 = true;
 
+ private:
+  // Whether the shot may have a parent or models (false: it has neither), kept wherever either
+  // can change, so that a bolt's update and the pool read neither field's line.
+  bool mayCarry_ : 1 = true;
+
+ public:
   // Read only while the bolt speeds up.
   float acceleration = 10.0f;
   bool onCourse = true;
@@ -108,6 +123,8 @@ class Shot final : public WorldObject, public object_arena::Placed {
   std::int32_t hitCount = 0;
 
  private:
+  // Notes whether the shot has a parent or models now.
+  void NoteCarried() { mayCarry_ = parent || !models_.empty(); }
   void EmitTrail(float dt);
   // What the hit test strikes: the ray from origin first (a bolt's look ahead, a beam's
   // length), then the rest of the way travelled this frame beyond it; null for nothing.

@@ -331,6 +331,10 @@ class WorldObject : public WorldObjectPort {
   }
   void Wake() const;
   void RunControllers(float dt);
+  // The update, for a caller that knows more of the object than its fields: scripted false
+  // leaves out the scripts and the nearest-object scan (a shot's), and mayHaveParent false says
+  // that the object has no parent, so that the update does not read that field's line.
+  void UpdateOwn(float dt, bool scripted, bool mayHaveParent);
   void Explode(const Vector& hitPoint);
   void ShowHitEffects(const Vector& hitPoint, float damage, const Vector& push, WorldObject* source,
                       std::int32_t kind);
@@ -381,22 +385,21 @@ class WorldObject : public WorldObjectPort {
   float radius_ = 0.0f;
   ObjectHandle nearestHandle_;
   std::int32_t scanCursor_ = 0;
-  // The place on a line of its own: a flying bolt, which neither turns nor rebuilds its axes,
-  // reads it without the line of the turn and axes.
+  // The place and the view fields, on a line of their own: a flying bolt, which neither turns
+  // nor rebuilds its axes, moves and writes them without the line of the turn and axes.
   Position position_;
+  float viewDistance_ = 0.0f;
+  Vector viewPosition_;
   mutable Position cachedWorldPosition_;
   float nearestDistance_ = 10000000.0f;
   ObjectHandle killerHandle_;
   Vector angleDelta_;
   float mass_ = 10.0f;
   bool radiusComputed_ = false;
-  // The line after the frame fields: what the model sync reads besides the flags, place and
-  // turn (a moving shot's update writes the view fields too). The models are also what the ray
-  // grid and the nearest-object scan read of every other object.
-  float viewDistance_ = 0.0f;
-  Vector viewPosition_;
-  // The models, deleted by ClearModels; those still here when a fatal exit leaves the
-  // constructor go with the vector (the destructor's ClearModels has emptied it otherwise).
+  // The models: what the model sync reads besides the flags, place, view and turn, and what the
+  // ray grid and the nearest-object scan read of every other object. Deleted by ClearModels;
+  // those still here when a fatal exit leaves the constructor go with the vector (the
+  // destructor's ClearModels has emptied it otherwise).
   struct OwnedModels : std::vector<ModelObject*> {
     ~OwnedModels();
   };

@@ -11,7 +11,9 @@
 #include "world/dimension.h"
 #include "world/prefetch_ahead.h"
 
-void WorldObject::Update(float dt) {
+void WorldObject::Update(float dt) { UpdateOwn(dt, typeCode != kTypeShot, true); }
+
+void WorldObject::UpdateOwn(float dt, bool scripted, bool mayHaveParent) {
   transformValid_ = false;
   if (!configLoaded_) LoadConfig();
   if (!dimension_) return;
@@ -48,9 +50,11 @@ void WorldObject::Update(float dt) {
 
   collidedThisFrame_ = false;
   collided_ = false;
-  if (WorldObject* parentObject = AsWorld(parent)) nearBody_ = parentObject->nearBody_;
+  if (mayHaveParent) {
+    if (WorldObject* parentObject = AsWorld(parent)) nearBody_ = parentObject->nearBody_;
+  }
 
-  if (typeCode != kTypeShot) {
+  if (scripted) {
     RunScripts(dt);
     if (!parent && velocity_.GetSquareLength() > 10.0f && !suspended_) ScanForNearest();
   }

@@ -353,6 +353,35 @@ TEST_F(ShotTest, TheModelSyncPlacesTheModelsOfShotsThatHaveThemWhereverTheyLieIn
   EXPECT_TRUE(placed(missile));
 }
 
+TEST_F(ShotTest, AShotAsksForItsModelSyncWhileItHasAParentOrModelsAndOnlyThen) {
+  Shot* bolt = Launch("testbolt", Vector(0, 0, 100));
+  Shot* missile = Launch("testmissile", Vector(0, 100, 0));
+  ASSERT_TRUE(bolt && missile);
+  EXPECT_FALSE(bolt->NeedsModelSync());
+  EXPECT_TRUE(missile->NeedsModelSync());
+  // A bolt that takes a parent in flight rides on it from the next frame on.
+  bolt->SetParent(shooter);
+  EXPECT_TRUE(bolt->NeedsModelSync());
+  world->Update(0.02f);
+  EXPECT_TRUE(bolt->NeedsModelSync());
+  bolt->SetParent(nullptr);
+  EXPECT_FALSE(bolt->NeedsModelSync());
+  world->Update(0.02f);
+  EXPECT_TRUE(bolt->inUse);
+  // Back in the pool, neither has anything to place.
+  bolt->Release();
+  missile->Release();
+  EXPECT_FALSE(bolt->NeedsModelSync());
+  EXPECT_FALSE(missile->NeedsModelSync());
+  // A beam hangs under its weapon.
+  Weapon* weapon = Mount("shottype=shots.beam|shotspeed=800");
+  weapon->Update(0.02f);
+  weapon->SendMessage(nullptr, Weapon::kFireRequest, 1, 0, -1, 0, 0);
+  weapon->LateUpdate(0.02f);
+  ASSERT_NE(weapon->currentShot, nullptr);
+  EXPECT_TRUE(weapon->currentShot->NeedsModelSync());
+}
+
 TEST_F(ShotTest, ATrailOfAnAbsurdRateEmitsABoundedNumberAFrame) {
   Shot* shot = Launch("testdense", Vector(0, 0, 100));
   shot->Update(0.02f);  // the timer starts
