@@ -203,12 +203,21 @@ void SymbolTable::LoadSymbols(const char* fileName) {
 
 void SymbolTable::CopySymbols(const SymbolTable* other) {
   if (!other) return;
-  for (const auto& [name, index] : other->WalkNames()) {
-    if (name.GetLength() == 0) continue;
-    if (other->GetTypeAt(index) == kNumber) {
-      SetNumberOrAdd(name.GetText(), other->GetNumberAt(index));
-    } else {
-      SetTextOrAdd(name.GetText(), String(other->GetTextAt(index).GetText()).GetText());
+  // A fresh copy (a clone) takes all of the other's symbols: room for them at once.
+  if (symbols_.empty()) symbols_.reserve(other->symbols_.size());
+  // The other's entries in the order of the name-index walk, read in place: the loop adds only
+  // to this table's buckets (and nothing when copying a table onto itself, whose names all
+  // exist), so the other's nodes and texts stay as they are while it runs.
+  for (std::int32_t b = 0; b < other->nameIndex_.GetBucketCount(); ++b) {
+    for (const auto* node = other->nameIndex_.GetBucket(b).FirstNode(); node; node = node->next) {
+      if (node->key.GetLength() == 0) continue;
+      const std::int32_t index = node->value ? TextToInt(node->value->GetText()) : 0;
+      const char* name = node->key.GetText();
+      if (other->GetTypeAt(index) == kNumber) {
+        SetNumberOrAdd(name, other->GetNumberAt(index));
+      } else {
+        SetTextOrAdd(name, other->GetTextAt(index).GetText());
+      }
     }
   }
 }
