@@ -33,20 +33,20 @@ String FormatSymbolNumber(double number) {
   return String(Format(number == std::floor(number) ? "%0.0f" : "%2.2f", number).c_str());
 }
 
-SymbolTable::SymbolTable() : nameIndex_(4, true) {}
+SymbolTable::SymbolTable() : nameIndex_(4, false) {}
 
 SymbolTable::~SymbolTable() = default;
 
 std::int32_t SymbolTable::IndexOf(const char* name) const {
-  const String* index = nameIndex_.FindByName(name ? name : "");
-  return index ? TextToInt(index->GetText()) : -1;
+  const Symbol* symbol = nameIndex_.FindByName(name ? name : "");
+  return symbol ? symbol->index : -1;
 }
 
 std::vector<SymbolTable::NamedIndex> SymbolTable::WalkNames() const {
   std::vector<NamedIndex> entries;
   for (nameIndex_.Rewind(); !nameIndex_.IsAtEnd();) {
-    const String* index = nameIndex_.Next();
-    entries.push_back({nameIndex_.GetCurrentName(), index ? TextToInt(index->GetText()) : 0});
+    const Symbol* symbol = nameIndex_.Next();
+    entries.push_back({nameIndex_.GetCurrentName(), symbol ? symbol->index : 0});
   }
   return entries;
 }
@@ -175,11 +175,10 @@ void SymbolTable::SetNumberOrAdd(const char* name, double value) {
 }
 
 std::int32_t SymbolTable::AddSymbol(const char* name, const char* text) {
-  auto symbol = std::make_unique<Symbol>();
-  symbol->text = text;
-  symbols_.push_back(std::move(symbol));
-  const std::int32_t index = GetSymbolCount() - 1;
-  nameIndex_.Add(new String(std::to_string(index).c_str()), name ? name : "");
+  const std::int32_t index = GetSymbolCount();
+  symbols_.push_back(std::make_unique<Symbol>(index));
+  symbols_.back()->text = text;
+  nameIndex_.Add(symbols_.back().get(), name ? name : "");
   return index;
 }
 
@@ -211,7 +210,7 @@ void SymbolTable::CopySymbols(const SymbolTable* other) {
   for (std::int32_t b = 0; b < other->nameIndex_.GetBucketCount(); ++b) {
     for (const auto* node = other->nameIndex_.GetBucket(b).FirstNode(); node; node = node->next) {
       if (node->key.GetLength() == 0) continue;
-      const std::int32_t index = node->value ? TextToInt(node->value->GetText()) : 0;
+      const std::int32_t index = node->value ? node->value->index : 0;
       const char* name = node->key.GetText();
       if (other->GetTypeAt(index) == kNumber) {
         SetNumberOrAdd(name, other->GetNumberAt(index));
