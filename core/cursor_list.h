@@ -28,12 +28,12 @@ template <class T, class Node>
 class CursorList {
  public:
   explicit CursorList(bool ownsValues)
-      : head_(new Node()), cursor_(head_), tail_(head_), ownsValues_(ownsValues) {}
+      : head_(&sentinel_), cursor_(head_), tail_(head_), ownsValues_(ownsValues) {}
   CursorList(const CursorList&) = delete;
   CursorList& operator=(const CursorList&) = delete;
   // Destroys every node, and every value when the list owns its values.
   virtual ~CursorList() {
-    for (Node* node = head_; node;) {
+    for (Node* node = head_->next; node;) {
       Node* next = node->next;
       Destroy(node);
       node = next;
@@ -125,6 +125,8 @@ class CursorList {
     count_ = 0;
   }
 
+  // The sentinel lives in the list (a list is never moved), so a new list allocates nothing.
+  Node sentinel_;
   Node* head_;
   Node* cursor_;
   Node* tail_;  // the last node (the sentinel when empty)

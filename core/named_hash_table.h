@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <optional>
 
 #include "core/named_list.h"
 #include "core/string.h"
@@ -21,17 +21,23 @@ template <class T>
 class NamedHashTable {
  public:
   // bucketCount lists, each owning its values when ownsValues is set.
-  NamedHashTable(std::int32_t bucketCount, bool ownsValues) {
-    const std::int32_t n = bucketCount < 1 ? 1 : bucketCount;
-    buckets_.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i)
-      buckets_.push_back(std::make_unique<NamedList<T>>(ownsValues));
+  NamedHashTable(std::int32_t bucketCount, bool ownsValues)
+      : bucketCount_(bucketCount < 1 ? 1 : bucketCount),
+        buckets_(std::make_unique<std::optional<NamedList<T>>[]>(
+            static_cast<std::size_t>(bucketCount_))) {
+    for (std::int32_t i = 0; i < bucketCount_; ++i) {
+      buckets_[static_cast<std::size_t>(i)].emplace(ownsValues);
+    }
     Rewind();
+  }
+  // The buckets go in index order, their values with them when the lists own them.
+  ~NamedHashTable() {
+    for (std::int32_t i = 0; i < bucketCount_; ++i) buckets_[static_cast<std::size_t>(i)].reset();
   }
   NamedHashTable(const NamedHashTable&) = delete;
   NamedHashTable& operator=(const NamedHashTable&) = delete;
 
-  std::int32_t GetBucketCount() const { return static_cast<std::int32_t>(buckets_.size()); }
+  std::int32_t GetBucketCount() const { return bucketCount_; }
   std::int32_t GetTotalCount() const { return totalCount_; }
   NamedList<T>& GetBucket(std::int32_t index) { return *buckets_[static_cast<std::size_t>(index)]; }
 
@@ -48,9 +54,10 @@ class NamedHashTable {
   // (destroying it when the lists own their values). Nothing for null.
   void RemoveValue(const T* value) {
     if (!value) return;
-    for (auto& bucket : buckets_) {
-      if (bucket->FindPointer(value)) {
-        bucket->RemoveCurrent();
+    for (std::int32_t i = 0; i < bucketCount_; ++i) {
+      NamedList<T>& bucket = GetBucket(i);
+      if (bucket.FindPointer(value)) {
+        bucket.RemoveCurrent();
         --totalCount_;
       }
     }
@@ -61,7 +68,7 @@ class NamedHashTable {
   // the table during the walk moves a bucket's cursor and disturbs it.
   void Rewind() {
     iterBucket_ = 1;
-    iterList_ = buckets_.front().get();
+    iterList_ = &GetBucket(0);
     iterList_->Rewind();
     iterVisited_ = 0;
     currentName_ = "";
@@ -69,14 +76,14 @@ class NamedHashTable {
   bool IsAtEnd() const {
     if (iterVisited_ >= totalCount_) return true;
     if (PendingNode(*iterList_)) return false;
-    for (std::size_t i = static_cast<std::size_t>(iterBucket_); i < buckets_.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(iterBucket_); i < BucketsEnd(); ++i) {
       if (buckets_[i]->GetCount() > 0) return false;
     }
     return true;
   }
   T* Next() {
-    while (!PendingNode(*iterList_) && static_cast<std::size_t>(iterBucket_) < buckets_.size()) {
-      iterList_ = buckets_[static_cast<std::size_t>(iterBucket_++)].get();
+    while (!PendingNode(*iterList_) && static_cast<std::size_t>(iterBucket_) < BucketsEnd()) {
+      iterList_ = &*buckets_[static_cast<std::size_t>(iterBucket_++)];
       iterList_->Rewind();
     }
     if (!PendingNode(*iterList_)) {
@@ -96,7 +103,11 @@ class NamedHashTable {
   // Whether the list's cursor has an entry still to give (on the sentinel: the first entry).
   static bool PendingNode(const NamedList<T>& list) { return list.HasCurrent(); }
 
-  std::vector<std::unique_ptr<NamedList<T>>> buckets_;
+  std::size_t BucketsEnd() const { return static_cast<std::size_t>(bucketCount_); }
+
+  std::int32_t bucketCount_;
+  // The lists in one block: a table is made with one allocation.
+  std::unique_ptr<std::optional<NamedList<T>>[]> buckets_;
   std::int32_t iterBucket_ = 1;
   NamedList<T>* iterList_ = nullptr;
   std::int32_t iterVisited_ = 0;

@@ -33,20 +33,20 @@ String FormatSymbolNumber(double number) {
   return String(Format(number == std::floor(number) ? "%0.0f" : "%2.2f", number).c_str());
 }
 
-SymbolTable::SymbolTable() : nameIndex_(4, true) {}
+SymbolTable::SymbolTable() : nameIndex_(4, false) {}
 
 SymbolTable::~SymbolTable() = default;
 
 std::int32_t SymbolTable::IndexOf(const char* name) const {
-  const String* index = nameIndex_.FindByName(name ? name : "");
-  return index ? TextToInt(index->GetText()) : -1;
+  const Symbol* symbol = nameIndex_.FindByName(name ? name : "");
+  return symbol ? symbol->index : -1;
 }
 
 std::vector<SymbolTable::NamedIndex> SymbolTable::WalkNames() const {
   std::vector<NamedIndex> entries;
   for (nameIndex_.Rewind(); !nameIndex_.IsAtEnd();) {
-    const String* index = nameIndex_.Next();
-    entries.push_back({nameIndex_.GetCurrentName(), index ? TextToInt(index->GetText()) : 0});
+    const Symbol* symbol = nameIndex_.Next();
+    entries.push_back({nameIndex_.GetCurrentName(), symbol ? symbol->index : 0});
   }
   return entries;
 }
@@ -175,11 +175,10 @@ void SymbolTable::SetNumberOrAdd(const char* name, double value) {
 }
 
 std::int32_t SymbolTable::AddSymbol(const char* name, const char* text) {
-  auto symbol = std::make_unique<Symbol>();
-  symbol->text = text;
-  symbols_.push_back(std::move(symbol));
-  const std::int32_t index = GetSymbolCount() - 1;
-  nameIndex_.Add(new String(std::to_string(index).c_str()), name ? name : "");
+  const std::int32_t index = GetSymbolCount();
+  symbols_.push_back(std::make_unique<Symbol>(index));
+  symbols_.back()->text = text;
+  nameIndex_.Add(symbols_.back().get(), name ? name : "");
   return index;
 }
 
@@ -203,12 +202,21 @@ void SymbolTable::LoadSymbols(const char* fileName) {
 
 void SymbolTable::CopySymbols(const SymbolTable* other) {
   if (!other) return;
-  for (const auto& [name, index] : other->WalkNames()) {
-    if (name.GetLength() == 0) continue;
-    if (other->GetTypeAt(index) == kNumber) {
-      SetNumberOrAdd(name.GetText(), other->GetNumberAt(index));
-    } else {
-      SetTextOrAdd(name.GetText(), String(other->GetTextAt(index).GetText()).GetText());
+  // A fresh copy (a clone) takes all of the other's symbols: room for them at once.
+  if (symbols_.empty()) symbols_.reserve(other->symbols_.size());
+  // The other's entries in the order of the name-index walk, read in place: the loop adds only
+  // to this table's buckets (and nothing when copying a table onto itself, whose names all
+  // exist), so the other's nodes and texts stay as they are while it runs.
+  for (std::int32_t b = 0; b < other->nameIndex_.GetBucketCount(); ++b) {
+    for (const auto* node = other->nameIndex_.GetBucket(b).FirstNode(); node; node = node->next) {
+      if (node->key.GetLength() == 0) continue;
+      const std::int32_t index = node->value ? node->value->index : 0;
+      const char* name = node->key.GetText();
+      if (other->GetTypeAt(index) == kNumber) {
+        SetNumberOrAdd(name, other->GetNumberAt(index));
+      } else {
+        SetTextOrAdd(name, other->GetTextAt(index).GetText());
+      }
     }
   }
 }

@@ -62,6 +62,8 @@ class SymbolTable {
   // One symbol. The script engine binds a variable to its record once (records live as long
   // as the table: symbols are never removed) and reads numbers from it directly.
   struct Symbol {
+    explicit Symbol(std::int32_t place) : index(place) {}
+
     std::int32_t type = kText;
     // A number's formatted text, or the String of a text held in `buffer`, is up to date.
     mutable bool textCached = false;
@@ -76,6 +78,8 @@ class SymbolTable {
     mutable String text;
     mutable double number = 0.0;
     std::string buffer;
+    // Its place in the table (the name index leads to the record, the record to its place).
+    const std::int32_t index = 0;
   };
   Symbol* RecordAt(std::int32_t index) {
     return InRange(index) ? symbols_[static_cast<std::size_t>(index)].get() : nullptr;
@@ -156,8 +160,9 @@ class SymbolTable {
   bool InRange(std::int32_t index) const { return index >= 0 && index < GetSymbolCount(); }
 
   std::vector<std::unique_ptr<Symbol>> symbols_;
-  // name -> decimal index text, 4 buckets. The walk moves its cursors, hence mutable.
-  mutable NamedHashTable<String> nameIndex_;
+  // name -> the symbol's record (owned by symbols_), 4 buckets. The walk moves its cursors,
+  // hence mutable.
+  mutable NamedHashTable<Symbol> nameIndex_;
 };
 
 // The text of a symbol number: "%0.0f" for a whole number, "%2.2f" otherwise, of any length.

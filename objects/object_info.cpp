@@ -29,7 +29,11 @@ ObjectInfo::ObjectInfo() { SetDefaults(); }
 ObjectInfo::~ObjectInfo() = default;
 
 void ObjectInfo::SetDefaults() {
-  description_ = "unknown";
+  // Objects made while the default icon is missing set the shared records' defaults again: the
+  // text is made anew only when it differs.
+  if (description_.View() != "unknown" || !description_.IsSet() || description_.IsEscaped()) {
+    description_ = "unknown";
+  }
   Engine* engine = ObjectEngine();
   icon_ = engine ? engine->FindMaterial("icon-default-big") : nullptr;
   smallIcon_ = nullptr;

@@ -49,9 +49,9 @@ void WorldObject::ComputeRadius() {
     if (r <= radius_) continue;
     radius_ = r;
     if (RenderModel* rm = model->GetRendererModel()) {
-      const float a = rm->GetSizeX(), b = rm->GetSizeY(), c = rm->GetSizeZ();
-      if (a > 0.0f) sizeRatio1_ = c / a;
-      if (b > 0.0f) sizeRatio2_ = a / b;
+      const Vector size = rm->GetSize();
+      if (size.x > 0.0f) sizeRatio1_ = size.z / size.x;
+      if (size.y > 0.0f) sizeRatio2_ = size.x / size.y;
     }
   }
   if (radius_ != 0.0f) return;

@@ -502,6 +502,8 @@ class RenderModel : public RenderItem {
   float GetSizeX() const;
   float GetSizeY() const;
   float GetSizeZ() const;
+  // The three at once, the meshes' vertices walked once.
+  Vector GetSize() const;
 
   // Exact ray-triangle test in scene coordinates with the full transform; t is the distance
   // along the normalised direction. Records a hit only when 0 <= t <= length and

@@ -93,14 +93,15 @@ Vector MeshExtents(const std::vector<std::unique_ptr<RenderMesh>>& meshes) {
 
 float RenderModel::GetScaledRadius() const { return GetRadius() * plat::render::MaxScale(scale_); }
 
-float RenderModel::GetSizeX() const {
-  return data_->fileSize.x >= 0.0f ? data_->fileSize.x : MeshExtents(meshes_).x;
-}
-float RenderModel::GetSizeY() const {
-  return data_->fileSize.y >= 0.0f ? data_->fileSize.y : MeshExtents(meshes_).y;
-}
-float RenderModel::GetSizeZ() const {
-  return data_->fileSize.z >= 0.0f ? data_->fileSize.z : MeshExtents(meshes_).z;
+float RenderModel::GetSizeX() const { return GetSize().x; }
+float RenderModel::GetSizeY() const { return GetSize().y; }
+float RenderModel::GetSizeZ() const { return GetSize().z; }
+Vector RenderModel::GetSize() const {
+  const Vector& file = data_->fileSize;
+  if (file.x >= 0.0f && file.y >= 0.0f && file.z >= 0.0f) return file;
+  const Vector extents = MeshExtents(meshes_);
+  return {file.x >= 0.0f ? file.x : extents.x, file.y >= 0.0f ? file.y : extents.y,
+          file.z >= 0.0f ? file.z : extents.z};
 }
 
 bool RenderModel::RayTest(const Vector& origin, const Vector& dir, float length, RayHit& hit) {

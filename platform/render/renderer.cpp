@@ -431,7 +431,7 @@ RenderIterator<RenderMaterial>* IHalcyx3D::GetMaterialIterator() {
 RenderMaterial* IHalcyx3D::FindMaterial(const char* name) const {
   if (!name) return nullptr;
   const auto& index = state_->materialsByFirstWord;
-  auto it = index.find(name);
+  auto it = index.find(std::string_view(name));
   if (it == index.end()) return nullptr;
   // The caller may keep it: a model's material found by name no longer goes with the model.
   it->second->pinned_ = true;
@@ -447,7 +447,7 @@ void RendererState::ReleaseMaterials(const std::vector<RenderMaterial*>& gone) {
   }
   if (going.empty()) return;
   for (const RenderMaterial* material : going) {
-    auto indexed = materialsByFirstWord.find(std::string(FirstWord(*material)));
+    auto indexed = materialsByFirstWord.find(FirstWord(*material));
     if (indexed == materialsByFirstWord.end() || indexed->second != material) continue;
     auto next = std::find_if(materials.begin(), materials.end(), [&](const auto& m) {
       return !going.contains(m.get()) && FirstWord(*m) == indexed->first;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -74,8 +75,15 @@ struct RendererState {
   std::unordered_set<SceneItem, SceneItemHash> sceneItems;
   std::unordered_map<const RenderModel*, std::unique_ptr<RenderModel>> models;
   std::vector<std::unique_ptr<RenderMaterial>> materials;
-  // The first material (in creation order) of each first word of a name.
-  std::unordered_map<std::string, RenderMaterial*> materialsByFirstWord;
+  // The first material (in creation order) of each first word of a name; found by any text
+  // without making a string of it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>()(text);
+    }
+  };
+  std::unordered_map<std::string, RenderMaterial*, TextHash, std::equal_to<>> materialsByFirstWord;
   // Materials out of the list that frames may still show: those under construction, the next
   // one (it takes the queued sprites) and the presented ones the log keeps. Each group is freed
   // once the last of those frames has left the log.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,6 +324,67 @@ TEST_F(BlastDemoTest, ANavBeaconOutlastsTheBlastOfACraftExplodingOnIt) {
     EXPECT_LT(beacon->GetHitpoints(), whole) << "no blast reached the beacon";
     EXPECT_GT(beacon->GetHitpoints(), 0.0f);
     EXPECT_TRUE(world->IsInTable(beacon));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using CloneDemoTest = CraftDemoTest;
+
+// What a player and a script see of an object and its parts (children, then a craft's engines):
+// names, class, the numbers the status windows show, the size, the symbols in their walk order.
+void Describe(zObject* object, const std::string& indent, std::string& out) {
+  out += indent + object->GetName() + " '" + object->GetFullName() + "' type " +
+         std::to_string(object->GetTypeCode());
+  if (WorldObject* world = AsWorld(object)) {
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, " hp %.2f/%.2f mass %.2f radius %.3f",
+                  world->GetHitpoints(), world->GetMaxHitpoints(), world->GetMass(),
+                  world->GetRadius());
+    out += numbers;
+    out += std::string(" '") + world->GetTypeName().GetText() + "'";
+  }
+  if (Craft* craft = AsCraftObject(object)) {
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, " shield %.2f weapons %zu engines %zu firepower %.2f",
+                  craft->GetShieldHp(), craft->weapons.size(), craft->engines.size(),
+                  static_cast<double>(craft->firepower));
+    out += numbers;
+  }
+  out += "\n";
+  for (const auto& [name, index] : object->WalkNames()) {
+    out += indent + "  $" + name.GetText() + " = " + object->GetTextAt(index).GetText() + "\n";
+  }
+  for (zObject* child : object->children) {
+    if (child) Describe(child, indent + "  ", out);
+  }
+  if (Craft* craft = AsCraftObject(object)) {
+    for (CraftComponent* engine : craft->engines) Describe(engine, indent + "  engine ", out);
+  }
+}
+
+std::string Describe(zObject* object) {
+  std::string out;
+  Describe(object, "", out);
+  return out;
+}
+
+// A ship block or a loadout clones the file's prototype; the clone shows what a craft built
+// from the file itself shows, parts, symbols and all.
+TEST_F(CloneDemoTest, AClonedCraftShowsWhatOneBuiltFromItsFileShows) {
+  const char* configs[] = {"crafts.carrier", "crafts.station",  "crafts.freighter",
+                           "crafts.fighter", "crafts.bomber",   "crafts.heavyfighter",
+                           "crafts.raider",  "crafts.marauder", "crafts.drone_escort"};
+  double x = 0;
+  for (const char* config : configs) {
+    SCOPED_TRACE(config);
+    auto* built = new Craft("ship", (std::string("config=") + config).c_str(), nullptr);
+    built->SetPosition(Position::FromDoubles(x += 50000, 0, 0));
+    built->JoinDimension(world);
+    Craft* copy = Place("ship", config, x += 50000);
+    EXPECT_EQ(Describe(copy), Describe(built));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +122,50 @@ TEST(SymbolTableTest, CopySymbolsOverwritesAndAdds) {
   EXPECT_STREQ(target.GetText("t").GetText(), "text");
   target.CopySymbols(&target);
   EXPECT_EQ(target.GetSymbolCount(), 2);
+}
+
+// A clone's table: one symbol per name, in the original's walk order, of the value of the
+// name's newest entry (numbers stay numbers, a text a script built up is copied as it reads);
+// unnamed symbols stay behind. Copying a table onto itself gives each name's oldest symbol the
+// newest one's value.
+TEST(SymbolTableTest, CopySymbolsIntoAFreshTableFollowsTheWalk) {
+  SymbolTable source;
+  source.AddSymbol("a", "first a");
+  source.SetNumberOrAdd("speed", 2.5);
+  source.AddSymbol("", "unnamed");
+  source.AddSymbol("name", "Kestrel");
+  source.AddSymbol("a", "second a");
+  source.AppendTextAt(source.AddSymbol("log", "one"), " two");
+  for (const char* name : {"b", "c", "d", "e", "f", "g"}) source.AddSymbol(name, name);
+  source.AddSymbol("speed", "7");
+
+  // The copy as the walk gives it: the names in the order of their first entry.
+  std::vector<std::string> names;
+  std::map<std::string, std::pair<std::int32_t, std::string>> newest;
+  for (const auto& [name, index] : source.WalkNames()) {
+    if (name.GetLength() == 0) continue;
+    if (!newest.count(name.GetText())) names.push_back(name.GetText());
+    newest[name.GetText()] = {source.GetTypeAt(index), source.GetTextAt(index).GetText()};
+  }
+  SymbolTable copy;
+  copy.CopySymbols(&source);
+  ASSERT_EQ(copy.GetSymbolCount(), static_cast<std::int32_t>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const auto index = static_cast<std::int32_t>(i);
+    EXPECT_EQ(copy.FindIndex(names[i].c_str()), index);
+    EXPECT_EQ(copy.GetTypeAt(index), newest[names[i]].first);
+    EXPECT_EQ(copy.GetTextAt(index).GetText(), newest[names[i]].second);
+  }
+  EXPECT_EQ(copy.GetNumber("speed"), 7.0);
+  EXPECT_STREQ(copy.GetText("log").GetText(), "one two");
+
+  source.CopySymbols(&source);
+  EXPECT_EQ(source.GetSymbolCount(), 13);
+  EXPECT_STREQ(source.GetTextAt(0).GetText(), "second a");
+  EXPECT_STREQ(source.GetTextAt(4).GetText(), "second a");
+  EXPECT_EQ(source.GetTypeAt(1), 2);
+  EXPECT_STREQ(source.GetTextAt(1).GetText(), "7");
 }
 
 TEST(SymbolTableTest, LoadSymbolsReadsOnlySymbolsBlocks) {
