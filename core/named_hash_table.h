@@ -44,8 +44,10 @@ class NamedHashTable {
   std::int32_t Hash(const char* name) const { return NameHashBucket(name, GetBucketCount()); }
 
   // Appends (value, name) to the name's bucket.
-  void Add(T* value, const char* name) {
-    GetBucket(Hash(name)).Add(value, name);
+  void Add(T* value, const char* name) { AddToBucket(Hash(name), value, name); }
+  // Add for a caller that knows the name's bucket (Hash(name)).
+  void AddToBucket(std::int32_t bucket, T* value, const char* name) {
+    GetBucket(bucket).Add(value, name);
     ++totalCount_;
   }
   // The earliest-added value of that name, or null; the bucket's cursor is left on it.

@@ -175,10 +175,15 @@ void SymbolTable::SetNumberOrAdd(const char* name, double value) {
 }
 
 std::int32_t SymbolTable::AddSymbol(const char* name, const char* text) {
+  return AddSymbolToBucket(nameIndex_.Hash(name ? name : ""), name, text);
+}
+
+std::int32_t SymbolTable::AddSymbolToBucket(std::int32_t bucket, const char* name,
+                                            const char* text) {
   const std::int32_t index = GetSymbolCount();
   symbols_.push_back(std::make_unique<Symbol>(index));
   symbols_.back()->text = text;
-  nameIndex_.Add(symbols_.back().get(), name ? name : "");
+  nameIndex_.AddToBucket(bucket, symbols_.back().get(), name ? name : "");
   return index;
 }
 
@@ -202,20 +207,33 @@ void SymbolTable::LoadSymbols(const char* fileName) {
 
 void SymbolTable::CopySymbols(const SymbolTable* other) {
   if (!other) return;
-  // A fresh copy (a clone) takes all of the other's symbols: room for them at once.
-  if (symbols_.empty()) symbols_.reserve(other->symbols_.size());
+  // A fresh copy (a clone) takes all of the other's symbols: room for them at once, and each
+  // name found or added in the bucket it has in the other (the tables hash alike), unhashed.
+  const bool fresh = symbols_.empty() && other != this;
+  if (fresh) symbols_.reserve(other->symbols_.size());
   // The other's entries in the order of the name-index walk, read in place: the loop adds only
   // to this table's buckets (and nothing when copying a table onto itself, whose names all
   // exist), so the other's nodes and texts stay as they are while it runs.
   for (std::int32_t b = 0; b < other->nameIndex_.GetBucketCount(); ++b) {
     for (const auto* node = other->nameIndex_.GetBucket(b).FirstNode(); node; node = node->next) {
       if (node->key.GetLength() == 0) continue;
-      const std::int32_t index = node->value ? node->value->index : 0;
+      const std::int32_t from = node->value ? node->value->index : 0;
       const char* name = node->key.GetText();
-      if (other->GetTypeAt(index) == kNumber) {
-        SetNumberOrAdd(name, other->GetNumberAt(index));
+      const bool number = other->GetTypeAt(from) == kNumber;
+      if (!fresh) {
+        if (number) {
+          SetNumberOrAdd(name, other->GetNumberAt(from));
+        } else {
+          SetTextOrAdd(name, other->GetTextAt(from).GetText());
+        }
+        continue;
+      }
+      const Symbol* found = nameIndex_.GetBucket(b).FindByName(name);
+      const std::int32_t to = found ? found->index : AddSymbolToBucket(b, name, "");
+      if (number) {
+        SetNumberAt(to, other->GetNumberAt(from));
       } else {
-        SetTextOrAdd(name, other->GetTextAt(index).GetText());
+        SetTextAt(to, other->GetTextAt(from).GetText());
       }
     }
   }

@@ -157,6 +157,8 @@ class SymbolTable {
  private:
   // The index stored under a name, -1 when absent.
   std::int32_t IndexOf(const char* name) const;
+  // AddSymbol into the name's bucket, known to the caller.
+  std::int32_t AddSymbolToBucket(std::int32_t bucket, const char* name, const char* text);
   bool InRange(std::int32_t index) const { return index >= 0 && index < GetSymbolCount(); }
 
   std::vector<std::unique_ptr<Symbol>> symbols_;
