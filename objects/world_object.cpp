@@ -50,6 +50,15 @@ WorldObject::~WorldObject() {
     engine->RemoveNamedEntry(this);
     if (engine->playerCraft == this) engine->playerCraft = nullptr;
   }
+  // Its killed parts (a turret shot off, a camera whose countdown ran out) left the world but
+  // stayed its children, and nobody else holds them.
+  for (zObject*& slot : children) {
+    WorldObject* child = AsWorld(slot);
+    if (!child || !child->detached_ || child->dimension_) continue;
+    slot = nullptr;
+    child->parent = nullptr;
+    delete child;
+  }
   Destroy();
   for (Animator* controller : controllers_) delete controller;
   for (ScriptThread* thread : scripts_) delete thread;

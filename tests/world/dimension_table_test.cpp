@@ -326,6 +326,31 @@ TEST_F(DimensionTableTest, ClearDeletesEveryHeldObjectAndKeepsTheCapacity) {
   EXPECT_TRUE(world->GetSuspendedList().empty());
 }
 
+TEST_F(DimensionTableTest, AKilledPartLeavesTheWorldAndGoesWithItsParent) {
+  // Cleared with the world, or deleted on its own: the killed part goes with its parent once.
+  for (const bool clearWorld : {true, false}) {
+    SCOPED_TRACE(clearWorld ? "cleared" : "deleted");
+    int deletions = 0;
+    auto* parent = new Counter(&deletions);
+    auto* part = new Counter(&deletions);
+    part->SetParent(parent);
+    parent->JoinDimension(world);
+    ASSERT_TRUE(world->IsInTable(part));
+    part->RequestDeath();
+    for (int frame = 0; frame < 5; ++frame) world->Update(0.02f);
+    ASSERT_TRUE(part->IsDetached());
+    ASSERT_FALSE(world->IsInTable(part));
+    ASSERT_EQ(part->GetParent(), parent);
+    if (clearWorld) {
+      world->Clear();
+    } else {
+      delete parent;
+    }
+    EXPECT_EQ(deletions, 2);
+    world->Clear();
+  }
+}
+
 TEST_F(DimensionTableTest, AWorldWithoutItsSceneEndsTheProgramWithTheStartUpBox) {
   EXPECT_EXIT(
       {
