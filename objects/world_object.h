@@ -378,24 +378,18 @@ class WorldObject : public WorldObjectPort {
   Rotation ddelta_;
   Rotation direction_;
   Vector right_, up_, forward_;
+  float radius_ = 0.0f;
   ObjectHandle nearestHandle_;
   std::int32_t scanCursor_ = 0;
-  // Rarely read: it fills the line before the place's.
-  std::int32_t damageSymbolIndex_ = -1;
   // The place on a line of its own: a flying bolt, which neither turns nor rebuilds its axes,
-  // reads it without the line of the turn and axes. Beside it, what a moving object's update and
-  // another object's scan or sensors read of it besides its record: its size, mass and distance
-  // to its nearest object.
+  // reads it without the line of the turn and axes.
   Position position_;
-  float radius_ = 0.0f;
+  mutable Position cachedWorldPosition_;
   float nearestDistance_ = 10000000.0f;
+  ObjectHandle killerHandle_;
+  Vector angleDelta_;
   float mass_ = 10.0f;
   bool radiusComputed_ = false;
-  // The place of an object that rides on a parent, kept until its next update.
-  mutable Position cachedWorldPosition_;
-  Vector angleDelta_;
-  // Read only while a state loads; it fills the line, so that the view fields start the next.
-  std::int32_t loadedModelCount_ = -1;  // "NumModels" of the state being loaded
   // The line after the frame fields: what the model sync reads besides the flags, place and
   // turn (a moving shot's update writes the view fields too). The models are also what the ray
   // grid and the nearest-object scan read of every other object.
@@ -415,8 +409,8 @@ class WorldObject : public WorldObjectPort {
   bool killed_ = false;
   float destroyTime_ = 0.0f;
   float collisionTimer_ = 0.0f;
-  ObjectHandle killerHandle_;
   std::vector<String> debris_;
+  std::int32_t damageSymbolIndex_ = -1;
   bool hidden_ = false, rememberedHidden_ = false;
   ObjectInfo* info_ = nullptr;
   ObjectInfo* speaker_ = nullptr;
@@ -435,6 +429,7 @@ class WorldObject : public WorldObjectPort {
   std::vector<Vector> sphereCentres_;
   std::vector<float> sphereRadii_;
   DockedEntry* dockEntry_ = nullptr;
+  std::int32_t loadedModelCount_ = -1;  // "NumModels" of the state being loaded
 };
 
 // The world object behind an object with the world-object flag; null for any other.

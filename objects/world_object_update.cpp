@@ -125,7 +125,7 @@ WorldObject::FrameLines WorldObject::GetFrameLines() const {
   const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
   const std::uint32_t rest = LinesSpanning(this, &transformValid_, &ddelta_ + 1);
   FrameLines lines;
-  lines.any = record | LinesSpanning(this, &transformValid_, &angleDelta_ + 1);
+  lines.any = record | LinesSpanning(this, &transformValid_, &radiusComputed_ + 1);
   if (!IsPlain()) lines.any |= 1u;
   lines.late = lines.any;
   // A plain object that rides on a parent without moving or turning of its own (a craft's
