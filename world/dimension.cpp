@@ -165,9 +165,9 @@ void Dimension::AddObject(WorldObject* object) {
   const std::int32_t noted = object->tableIndex;
   if (noted < 0 || noted >= count_ || table_[noted] != object) object->tableIndex = count_;
   const WorldObject::FrameLines lines = object->GetFrameLines();
-  // The part lines keep 30 bits beside the plain and rest flags (parts lie within 30 lines).
-  traits_[count_] = EntryTraits{lines.update,      lines.late, lines.any, lines.parts & 0x3fffffffu,
-                                object->IsPlain(), 0};
+  // The part lines keep 31 bits beside the plain flag.
+  traits_[count_] = EntryTraits{lines.update,      lines.late, lines.any, lines.parts & 0x7fffffffu,
+                                object->IsPlain(), false};
   table_[count_++] = object;
   ++tableEntries_[object];
   NoteTableChange();
@@ -220,11 +220,11 @@ void Dimension::NoteStirred(const WorldObject& object) {
   if (entries == tableEntries_.end()) return;
   const std::int32_t noted = object.tableIndex;
   if (entries->second == 1 && noted >= 0 && noted < count_ && table_[noted] == &object) {
-    traits_[static_cast<std::size_t>(noted)].resting = 0;
+    traits_[static_cast<std::size_t>(noted)].resting = false;
     return;
   }
   for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] == &object) traits_[static_cast<std::size_t>(i)].resting = 0;
+    if (table_[i] == &object) traits_[static_cast<std::size_t>(i)].resting = false;
   }
 }
 

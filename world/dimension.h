@@ -345,10 +345,10 @@ class Dimension : public DimensionPort {
     std::uint32_t updateLines = 0;
     std::uint32_t lateLines = 0;
     std::uint32_t hotLines = 0;
-    std::uint32_t partLines : 30 = 0;
+    std::uint32_t partLines : 31 = 0;
     std::uint32_t plain : 1 = 0;
     // A plain object at rest (WorldObject::SettleAtRest): it gets UpdateAtRest until stirred.
-    std::uint32_t resting : 1 = 0;
+    bool resting = false;
   };
 
   Dimension(const char* name, const char* configText, std::int32_t particleCount, bool makeScenes);

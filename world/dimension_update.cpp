@@ -196,7 +196,7 @@ void Dimension::UpdateTable(float step) {
 
 void Dimension::UpdatePlain(WorldObject& object, std::size_t at, float step) {
   object.WorldObject::Update(step);
-  if (table_[at] == &object && object.SettleAtRest()) traits_[at].resting = 1;
+  if (table_[at] == &object && object.SettleAtRest()) traits_[at].resting = true;
 }
 
 void Dimension::TestShadow(WorldObject& object, std::int32_t index) {
