@@ -385,25 +385,27 @@ class WorldObject : public WorldObjectPort {
   float radius_ = 0.0f;
   ObjectHandle nearestHandle_;
   std::int32_t scanCursor_ = 0;
-  // The place and the view fields, on a line of their own: a flying bolt, which neither turns
-  // nor rebuilds its axes, moves and writes them without the line of the turn and axes.
+  // The place, the view fields and the models, one after another: a flying bolt, which neither
+  // turns nor rebuilds its axes, moves and writes the first two in one line without the line
+  // of the turn and axes; the model sync reads all three (the models are also what the ray grid
+  // and the nearest-object scan read of every other object). The models are deleted by
+  // ClearModels; those still here when a fatal exit leaves the constructor go with the vector
+  // (the destructor's ClearModels has emptied it otherwise).
   Position position_;
   float viewDistance_ = 0.0f;
   Vector viewPosition_;
-  mutable Position cachedWorldPosition_;
-  float nearestDistance_ = 10000000.0f;
-  ObjectHandle killerHandle_;
-  Vector angleDelta_;
-  float mass_ = 10.0f;
-  bool radiusComputed_ = false;
-  // The models: what the model sync reads besides the flags, place, view and turn, and what the
-  // ray grid and the nearest-object scan read of every other object. Deleted by ClearModels;
-  // those still here when a fatal exit leaves the constructor go with the vector (the
-  // destructor's ClearModels has emptied it otherwise).
   struct OwnedModels : std::vector<ModelObject*> {
     ~OwnedModels();
   };
   OwnedModels models_;
+  mutable Position cachedWorldPosition_;
+  // The turn and the nearest object's distance that an update writes, the mass and the radius
+  // flag that collisions read.
+  Vector angleDelta_;
+  float nearestDistance_ = 10000000.0f;
+  float mass_ = 10.0f;
+  bool radiusComputed_ = false;
+  ObjectHandle killerHandle_;
 
   // Life.
   float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
