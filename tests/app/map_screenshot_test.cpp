@@ -13,7 +13,9 @@ namespace {
 // The tactical button of the function panel at the bottom centre of a 1024 x 768 screen.
 constexpr int kTacticalX = 489, kTacticalY = 717;
 
-// The mouse from the top-left corner to the button and a click on it, two seconds in.
+// The mouse from the top-left corner to the button and a click on it, two seconds in. The map
+// is open from about frame 125 of the fixed-step run; frame 200 shows it. (Every frame is drawn
+// by the software GL driver, most of the run's time: frame 450 took 2.3 times as long.)
 std::filesystem::path ClickTactical() {
   const auto file = TempFile(".txt");
   std::ofstream(file) << "2000 mouse " << kTacticalX << " " << kTacticalY << "\n"
@@ -38,7 +40,7 @@ TEST(MapScreenshot, TheTacticalButtonOpensTheSystemMapWithItsMarkingsAndButtons)
   const auto input = ClickTactical();
   GameRun run;
   const auto image = OffscreenScreenshot(
-      "--exec \"exec(flight.cfg)\" --input-script \"" + input.string() + "\"", 450, run);
+      "--exec \"exec(flight.cfg)\" --input-script \"" + input.string() + "\"", 200, run);
   std::filesystem::remove(input);
   ASSERT_TRUE(image.has_value()) << run.output;
   // The map's buttons along the top left: "Exit", "View player", "View star system".
