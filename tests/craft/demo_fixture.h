@@ -10,6 +10,12 @@
 #include "objects/clone_object.h"
 #include "tests/craft/cargo_fixture.h"
 
+// Every craft the demo game bundles, by configuration.
+inline constexpr const char* kBundledCrafts[] = {
+    "crafts.carrier", "crafts.station",  "crafts.freighter",
+    "crafts.fighter", "crafts.bomber",   "crafts.heavyfighter",
+    "crafts.raider",  "crafts.marauder", "crafts.drone_escort"};
+
 class CraftDemoTest : public CargoTest {
  protected:
   void SetUp() override {

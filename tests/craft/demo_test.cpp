@@ -54,11 +54,8 @@ TEST_F(CraftDemoTest, TheCarrierBringsItsTurretDeviceAndCamerasIntoTheWorld) {
 
 // Every craft's status window names its own weapon groups, whichever craft was built first.
 TEST_F(CraftDemoTest, EachCraftKeepsTheCardsOfItsOwnWeaponGroups) {
-  const char* configs[] = {"crafts.carrier", "crafts.station",  "crafts.freighter",
-                           "crafts.fighter", "crafts.bomber",   "crafts.heavyfighter",
-                           "crafts.raider",  "crafts.marauder", "crafts.drone_escort"};
   double x = 0;
-  for (const char* config : configs) {
+  for (const char* config : kBundledCrafts) {
     SCOPED_TRACE(config);
     Craft* craft = Place("craft", config, x += 5000);
     ASSERT_NE(craft->configBlocks, nullptr);
@@ -374,11 +371,8 @@ std::string Describe(zObject* object) {
 // A ship block or a loadout clones the file's prototype; the clone shows what a craft built
 // from the file itself shows, parts, symbols and all.
 TEST_F(CloneDemoTest, AClonedCraftShowsWhatOneBuiltFromItsFileShows) {
-  const char* configs[] = {"crafts.carrier", "crafts.station",  "crafts.freighter",
-                           "crafts.fighter", "crafts.bomber",   "crafts.heavyfighter",
-                           "crafts.raider",  "crafts.marauder", "crafts.drone_escort"};
   double x = 0;
-  for (const char* config : configs) {
+  for (const char* config : kBundledCrafts) {
     SCOPED_TRACE(config);
     auto* built = new Craft("ship", (std::string("config=") + config).c_str(), nullptr);
     built->SetPosition(Position::FromDoubles(x += 50000, 0, 0));
