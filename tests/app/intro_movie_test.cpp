@@ -52,6 +52,20 @@ plat::render::Image FirstPicture(const std::string& movie, int w, int h) {
   return image;
 }
 
+// The main menu's panel of buttons: the middle 40 % across, from 21 % to 76 % down.
+plat::render::Image MenuPanel(const plat::render::Image& screen) {
+  const int x0 = screen.width * 30 / 100, x1 = screen.width * 69 / 100;
+  const int y0 = screen.height * 21 / 100, y1 = screen.height * 76 / 100;
+  plat::render::Image panel;
+  panel.width = x1 - x0;
+  panel.height = y1 - y0;
+  for (int y = y0; y < y1; ++y) {
+    const auto row = screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width;
+    panel.pixels.insert(panel.pixels.end(), row + x0, row + x1);
+  }
+  return panel;
+}
+
 TEST(IntroMovie, TheTitleCardShowsThenTheMenuReturns) {
   std::string output;
   // The start-up presents a frame for every tenth console line or so (those printed within
@@ -63,12 +77,16 @@ TEST(IntroMovie, TheTitleCardShowsThenTheMenuReturns) {
       CompareImages(*title, FirstPicture(Movie(), title->width, title->height));
   EXPECT_TRUE(d.Within()) << "mean error " << d.meanError << ", off " << d.offShare * 100 << " %";
 
-  // Six seconds of movie later the main menu shows again.
+  // Six seconds of movie later the main menu shows again: the panel of its buttons as in a run
+  // that played no movie. (The sky behind the panel turns with the clock and shows through it a
+  // little; a picture of the movie there is black with stars, about 70 off on average.)
   const auto after = Screenshot(560, output);
   ASSERT_TRUE(after.has_value()) << output;
-  const ImageDifference menu =
-      CompareImages(*after, FirstPicture(Movie(), after->width, after->height));
-  EXPECT_GT(menu.meanError, 10.0);
+  GameRun plain;
+  const auto menu = OffscreenScreenshot("", 560, plain);
+  ASSERT_TRUE(menu.has_value()) << plain.output;
+  const double error = CompareImages(MenuPanel(*after), MenuPanel(*menu)).meanError;
+  EXPECT_LT(error, 5.0) << "mean error " << error << ": the menu's panel is not back";
 }
 
 }  // namespace
