@@ -62,8 +62,6 @@ TEST(HudScreenshot, TheHudShowsOverTheWorld) {
       {"scanner", 878, 23, 998, 143, Red, 2},
       // The left arc of the scanner disc's bright rim, 63 to 66 pixels from its centre.
       {"scanner disc", 864, 63, 877, 103, Grey, 40},
-      // The hostile crafts' red brackets, below the centre text.
-      {"brackets", 520, 400, 620, 500, Red, 40},
       {"left status window", 3, 615, 253, 765, Bright, 300},
       {"right status window", 740, 615, 1018, 765, Bright, 300},
       {"gauges", 352, 640, 672, 768, Bright, 200},
@@ -71,6 +69,11 @@ TEST(HudScreenshot, TheHudShowsOverTheWorld) {
   for (const Region& r : regions) {
     EXPECT_GE(CountWhere(*image, r.x1, r.y1, r.x2, r.y2, r.test), r.least) << r.what;
   }
+  // The hostile crafts' red brackets, wherever the crafts have flown to by then: anywhere in the
+  // view between the scanner and the status windows, but the red centre text's line.
+  EXPECT_GE(CountWhere(*image, 0, 150, 1024, 365, Red) + CountWhere(*image, 0, 400, 1024, 600, Red),
+            40)
+      << "brackets";
 }
 
 }  // namespace
