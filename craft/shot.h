@@ -77,12 +77,13 @@ class Shot final : public WorldObject, public object_arena::Placed {
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
 
-  // Read only at launch and on a hit; it fills the last bytes of the world object's fields, so
-  // that the fields every frame reads start on a cache line of their own.
+  // Read only at launch and on a hit; they fill the last bytes of the world object's fields.
   float lifeSpan = 0.0f;
-  // What the hit test reads of a flying bolt besides the update's line: where it was, whose it
-  // is, the world it flies in.
-  Position previousPosition;
+  std::int32_t shieldEffectIndex = -1;
+  std::int32_t hitCount = 0;
+  // What the hit test reads of a flying bolt besides the update's line, in a cache line of its
+  // own that the update leaves unread: where it was, whose it is, the world it flies in.
+  alignas(64) Position previousPosition;
   ObjectHandle ownerHandle;
   // The world the shot flies in: the world object's, set with it wherever the shot joins or
   // leaves one, and kept here so that the hit test need not read the line of the flags.
@@ -119,8 +120,6 @@ class Shot final : public WorldObject, public object_arena::Placed {
   Color lineColor{1.0f, 1.0f, 1.0f};
   ObjectHandle targetHandle;
   Position lastTrailPosition;
-  std::int32_t shieldEffectIndex = -1;
-  std::int32_t hitCount = 0;
 
  private:
   // Notes whether the shot has a parent or models now.
