@@ -122,24 +122,22 @@ void Shot::Update(float dt) {
 }
 
 void Shot::UpdateBody(float dt) {
-  if (stillFlight_ && !mayCarry_ && configLoaded_ && !dying_ && !suspended_ && !axesDirty_) {
-    // The world object's update would find nothing to count down, suspend, move, turn or run,
-    // and would write only these (the rest it would write with the values they hold).
-    transformValid_ = false;
-    collidedThisFrame_ = false;
-    collided_ = false;
-    return;
-  }
+  // The world object's update would find nothing to load, count down, suspend, move, turn or
+  // run, and would write every field with the value it holds.
+  if (stillFlight_) return;
   // A shot runs no scripts or scan; one without a parent is updated without reading its line.
   UpdateOwn(dt, false, mayCarry_);
   stillFlight_ = FliesStill();
 }
 
 bool Shot::FliesStill() const {
-  // A speed of zero after the update: the velocity is zero too.
-  return dimension_ && dimension_ == flightWorld && !(countdown_ > 0.0f) &&
-         !(ignoreRangeSquared_ > 0.0f) && controllers_.empty() && speed_ == 0.0f &&
-         yawRate_ == 0.0f && pitchRate_ == 0.0f && rollRate_ == 0.0f && ddelta_.IsIdentity();
+  // Without a parent nothing computes its transform, so the transform stays marked stale. A
+  // speed of zero after the update: the velocity is zero too.
+  return !mayCarry_ && dimension_ && dimension_ == flightWorld && configLoaded_ && !dying_ &&
+         !suspended_ && !axesDirty_ && !transformValid_ && !collided_ && !collidedThisFrame_ &&
+         !(countdown_ > 0.0f) && !(ignoreRangeSquared_ > 0.0f) && controllers_.empty() &&
+         speed_ == 0.0f && yawRate_ == 0.0f && pitchRate_ == 0.0f && rollRate_ == 0.0f &&
+         ddelta_.IsIdentity();
 }
 
 void Shot::EmitTrail(float dt) {
@@ -178,6 +176,7 @@ void Shot::Home(float dt) {
   const Vector u = step > a ? d : TurnToward(v, d, step, GetUpAxis());
   direction_ = FacingBackAlong(u);
   axesDirty_ = true;
+  stillFlight_ = false;
   course = u * course.GetLength();
   onCourse = 0.5f * step > a;
   if (velocity_.GetSquareLength() > 0.0f) {
@@ -370,10 +369,9 @@ Shot::PassLines Shot::GetPassLines() const {
   const std::uint32_t flags = LinesSpanning(this, bits, bits + 1);
   const std::uint32_t own = LinesSpanning(this, &shotType, &trailTimer + 1) | flags;
   PassLines lines;
-  // Not the record: a bolt without a parent or models reads neither field. Of the world
-  // object's frame fields, a bolt in still flight reads only the flags.
-  lines.update = LinesSpanning(this, &transformValid_, &collidedThisFrame_ + 1) |
-                 LinesSpanning(this, &position_, &position_ + 1) |
+  // Not the record: a bolt without a parent or models reads neither field, and one in still
+  // flight none of the world object's frame fields but its place and view.
+  lines.update = LinesSpanning(this, &position_, &position_ + 1) |
                  LinesSpanning(this, &viewDistance_, &viewPosition_ + 1) | own;
   lines.sync = record | LinesSpanning(this, &transformValid_, &dimension_ + 1) |
                LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |

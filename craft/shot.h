@@ -115,10 +115,11 @@ class Shot final : public WorldObject, public object_arena::Placed {
   bool mayCarry_ : 1 = true;
   // Whether it has a flare light (GetEffect), so that the update reads that line only then.
   bool hasFlare_ : 1 = false;
-  // Whether the world object's fields that its own update reads besides its flags (the
-  // countdown, ignore range, controllers, velocity, speed, turn rates and turn delta) were idle
-  // at the end of the shot's last update and have not been written since: the update then
-  // leaves their lines unread (FliesStill). Every join, launch and configuration ends it.
+  // Whether the world object's fields that its own update reads (its flags, countdown, ignore
+  // range, controllers, velocity, speed, turn rates and turn delta) were idle at the end of the
+  // shot's last update, with neither a parent nor models, and have not been written since: the
+  // update then leaves their lines unread and clean (FliesStill). Every launch, join,
+  // configuration, parent and homing turn ends it.
   bool stillFlight_ : 1 = false;
 
  public:
@@ -139,8 +140,8 @@ class Shot final : public WorldObject, public object_arena::Placed {
     mayCarry_ = parent || !models_.empty();
     stillFlight_ = false;
   }
-  // The world object's own update of the shot; a shot in still flight (stillFlight_) writes
-  // only what that update would write on its line of flags.
+  // The world object's own update of the shot; nothing for a shot in still flight
+  // (stillFlight_), whose fields that update would leave as they are.
   void UpdateBody(float dt);
   // Whether the world object's fields that stillFlight_ covers are idle now.
   bool FliesStill() const;

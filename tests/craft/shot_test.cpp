@@ -226,6 +226,19 @@ TEST_F(ShotTest, HomingTurnsAtMostItsRateAndKeepsTheSpeed) {
   }
 }
 
+TEST_F(ShotTest, AHomingBoltsAxesFollowEveryTurn) {
+  // From a shooter at rest: between its turns the bolt would fly without its world object's
+  // update, which rebuilds the axes.
+  Ball* aside = AddBall(5000, 0, 0, 5.0f);
+  Shot* shot = Launch("testhomer", Vector(0, 0, 100), aside);
+  for (int frame = 0; frame < 20; ++frame) {
+    shot->Update(0.02f);
+    // The bolt's nose looks back along its course.
+    EXPECT_LT(shot->GetForwardAxis().GetDotWith(shot->course.GetNormalized()), -0.9999f)
+        << "frame " << frame;
+  }
+}
+
 TEST_F(ShotTest, AHomingShotSpeedsUpOnlyOnCourse) {
   Ball* ahead = AddBall(0, 0, 5000, 5.0f);
   Shot* shot = Launch("testhomer", Vector(0, 0, 100), ahead);
