@@ -46,11 +46,12 @@ Shot::Shot() {
 
 Shot::~Shot() = default;
 
-WorldObject* Shot::GetEffect() const { return flareLight; }
+WorldObject* Shot::GetEffect() const { return flareLight_; }
 
 void Shot::SetEffect(WorldObject* effect) {
-  flareLight =
+  flareLight_ =
       effect && effect->GetTypeCode() == kTypeLight ? static_cast<Light*>(effect) : nullptr;
+  hasFlare_ = flareLight_ != nullptr;
 }
 
 void Shot::Launch(Dimension* dimension, const Position& position, const Vector& inheritedVelocity,
@@ -72,6 +73,7 @@ void Shot::Launch(Dimension* dimension, const Position& position, const Vector& 
   isBeam = false;
   aging = true;
   launchPending = true;
+  stillFlight_ = false;
   hitCount = 0;
   dimension_ = flightWorld = dimension;
   if (dimension_) dimension_->AttachToScene(this);
@@ -87,7 +89,10 @@ void Shot::Launch(Dimension* dimension, const Position& position, const Vector& 
 }
 
 void Shot::Update(float dt) {
-  if (!inUse || launchPending || !dimension_) return;
+  if (!inUse || launchPending) return;
+  // In still flight the world is the world object's (every join ends still flight).
+  Dimension* world = stillFlight_ ? flightWorld : dimension_;
+  if (!world) return;
   const float lifetime = shotType ? shotType->lifetime : 0.0f;
   if (aging) {
     lifeLeft -= dt;
@@ -98,11 +103,13 @@ void Shot::Update(float dt) {
     Release();
     return;
   }
-  viewPosition_ += velocity_ * dt;
-  if (!isBeam) {
+  if (isBeam) {
+    viewPosition_ += velocity_ * dt;
+  } else {
+    // A bolt's view position follows from its place alone.
     position_ = Position::AddVector(position_, course, dt);
-    if (flareLight) flareLight->SetPosition(position_);
-    viewPosition_ = dimension_->ToCameraSpace(position_);
+    if (hasFlare_) flareLight_->SetPosition(position_);
+    viewPosition_ = world->ToCameraSpace(position_);
     if (idleTimer > 0.0f) idleTimer -= dt;
     EmitTrail(dt);
     Home(dt);
@@ -111,8 +118,26 @@ void Shot::Update(float dt) {
     }
   }
   viewDistance_ = viewPosition_.GetLength();
+  UpdateBody(dt);
+}
+
+void Shot::UpdateBody(float dt) {
+  // The world object's update would find nothing to load, count down, suspend, move, turn or
+  // run, and would write every field with the value it holds.
+  if (stillFlight_) return;
   // A shot runs no scripts or scan; one without a parent is updated without reading its line.
   UpdateOwn(dt, false, mayCarry_);
+  stillFlight_ = FliesStill();
+}
+
+bool Shot::FliesStill() const {
+  // Without a parent nothing computes its transform, so the transform stays marked stale. A
+  // speed of zero after the update: the velocity is zero too.
+  return !mayCarry_ && dimension_ && dimension_ == flightWorld && configLoaded_ && !dying_ &&
+         !suspended_ && !axesDirty_ && !transformValid_ && !collided_ && !collidedThisFrame_ &&
+         !(countdown_ > 0.0f) && !(ignoreRangeSquared_ > 0.0f) && controllers_.empty() &&
+         speed_ == 0.0f && yawRate_ == 0.0f && pitchRate_ == 0.0f && rollRate_ == 0.0f &&
+         ddelta_.IsIdentity();
 }
 
 void Shot::EmitTrail(float dt) {
@@ -151,6 +176,7 @@ void Shot::Home(float dt) {
   const Vector u = step > a ? d : TurnToward(v, d, step, GetUpAxis());
   direction_ = FacingBackAlong(u);
   axesDirty_ = true;
+  stillFlight_ = false;
   course = u * course.GetLength();
   onCourse = 0.5f * step > a;
   if (velocity_.GetSquareLength() > 0.0f) {
@@ -171,7 +197,7 @@ void Shot::CheckHits(float dt) {
     const Position muzzle = owner->GetPosition() + position_;
     previousPosition = muzzle;
     position_ = Position::AddVector(muzzle, course, dt);
-    if (flareLight) flareLight->SetPosition(position_);
+    if (hasFlare_) flareLight_->SetPosition(position_);
   }
   const Vector origin =
       isBeam ? world->ToCameraSpace(GetPosition()) : world->ToCameraSpace(previousPosition);
@@ -282,9 +308,9 @@ void Shot::Release() {
     dimension_->ReleaseShot(this);
   }
   inUse = false;
-  if (flareLight) {
-    flareLight->RemoveFromWorld(true);
-    flareLight = nullptr;
+  if (hasFlare_) {
+    flareLight_->RemoveFromWorld(true);
+    SetEffect(nullptr);
   }
 }
 
@@ -343,15 +369,15 @@ Shot::PassLines Shot::GetPassLines() const {
   const std::uint32_t flags = LinesSpanning(this, bits, bits + 1);
   const std::uint32_t own = LinesSpanning(this, &shotType, &trailTimer + 1) | flags;
   PassLines lines;
-  // Not the record: a bolt without a parent or models reads neither field.
-  lines.update = LinesSpanning(this, &transformValid_, &ddelta_ + 1) |
-                 LinesSpanning(this, &position_, &position_ + 1) |
+  // Not the record: a bolt without a parent or models reads neither field, and one in still
+  // flight none of the world object's frame fields but its place and view.
+  lines.update = LinesSpanning(this, &position_, &position_ + 1) |
                  LinesSpanning(this, &viewDistance_, &viewPosition_ + 1) | own;
   lines.sync = record | LinesSpanning(this, &transformValid_, &dimension_ + 1) |
                LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
                LinesSpanning(this, &models_, &models_ + 1) | flags;
   lines.hits = LinesSpanning(this, &position_, &position_ + 1) |
-               LinesSpanning(this, &previousPosition, &flightWorld + 1) | own;
+               LinesSpanning(this, &previousPosition, &ownerHandle + 1) | own;
   return lines;
 }
 

@@ -77,20 +77,25 @@ class Shot final : public WorldObject, public object_arena::Placed {
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
 
-  // Read only at launch and on a hit; it fills the last bytes of the world object's fields, so
-  // that the fields every frame reads start on a cache line of their own.
+  // Read only at launch and on a hit; they fill the last bytes of the world object's fields.
   float lifeSpan = 0.0f;
-  // What the hit test reads of a flying bolt besides the update's line: where it was, whose it
-  // is, the world it flies in.
-  Position previousPosition;
+  std::int32_t shieldEffectIndex = -1;
+  std::int32_t hitCount = 0;
+  // What the hit test reads of a flying bolt besides the update's line, in a cache line of its
+  // own that the update leaves unread: where it was, whose it is.
+  alignas(64) Position previousPosition;
   ObjectHandle ownerHandle;
-  // The world the shot flies in: the world object's, set with it wherever the shot joins or
-  // leaves one, and kept here so that the hit test need not read the line of the flags.
-  Dimension* flightWorld = nullptr;
+
+ private:
+  Light* flareLight_ = nullptr;  // GetEffect
+
+ public:
   // What the update of a flying bolt reads, in one cache line, the hit test too (the rest is
   // read at launch, on a hit, when a trail emits or for flares only).
   ShotType* shotType = nullptr;
-  Light* flareLight = nullptr;
+  // The world the shot flies in: the world object's, set with it wherever the shot joins or
+  // leaves one, and kept here so that neither pass need read the world object's line of it.
+  Dimension* flightWorld = nullptr;
   ParticleSystem* trailEmitter = nullptr;
   Vector course;
   float lifeLeft = 0.0f;
@@ -108,6 +113,14 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // Whether the shot may have a parent or models (false: it has neither), kept wherever either
   // can change, so that a bolt's update and the pool read neither field's line.
   bool mayCarry_ : 1 = true;
+  // Whether it has a flare light (GetEffect), so that the update reads that line only then.
+  bool hasFlare_ : 1 = false;
+  // Whether the world object's fields that its own update reads (its flags, countdown, ignore
+  // range, controllers, velocity, speed, turn rates and turn delta) were idle at the end of the
+  // shot's last update, with neither a parent nor models, and have not been written since: the
+  // update then leaves their lines unread and clean (FliesStill). Every launch, join,
+  // configuration, parent and homing turn ends it.
+  bool stillFlight_ : 1 = false;
 
  public:
   // Read only while the bolt speeds up.
@@ -119,12 +132,19 @@ class Shot final : public WorldObject, public object_arena::Placed {
   Color lineColor{1.0f, 1.0f, 1.0f};
   ObjectHandle targetHandle;
   Position lastTrailPosition;
-  std::int32_t shieldEffectIndex = -1;
-  std::int32_t hitCount = 0;
 
  private:
-  // Notes whether the shot has a parent or models now.
-  void NoteCarried() { mayCarry_ = parent || !models_.empty(); }
+  // Notes whether the shot has a parent or models now, and ends still flight: each caller may
+  // have written the world object's fields.
+  void NoteCarried() {
+    mayCarry_ = parent || !models_.empty();
+    stillFlight_ = false;
+  }
+  // The world object's own update of the shot; nothing for a shot in still flight
+  // (stillFlight_), whose fields that update would leave as they are.
+  void UpdateBody(float dt);
+  // Whether the world object's fields that stillFlight_ covers are idle now.
+  bool FliesStill() const;
   void EmitTrail(float dt);
   // What the hit test strikes: the ray from origin first (a bolt's look ahead, a beam's
   // length), then the rest of the way travelled this frame beyond it; null for nothing.

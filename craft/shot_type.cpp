@@ -123,7 +123,7 @@ Shot* ShotType::Spawn(WorldObject* weapon, const Position& offset, const Vector&
     flare->JoinDimension(dimension);
     flare->SetReflection(true);
     flare->SetFlareDistance(1000.0f);
-    shot->flareLight = flare;
+    shot->SetEffect(flare);
   }
   shot->RestoreNoCollision();
   shot->lifeFraction = 1.0f;

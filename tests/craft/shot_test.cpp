@@ -8,6 +8,7 @@
 #include "craft/weapon.h"
 #include "objects/light.h"
 #include "objects/model_object.h"
+#include "objects/position_units.h"
 #include "platform/render/halcyx3d.h"
 #include "tests/craft/craft_fixture.h"
 
@@ -130,14 +131,14 @@ TEST_F(ShotTest, EffectsAreSharedAndAFlareShinesTenTimesItsSize) {
   EXPECT_EQ(bolt->shotEffect, flared->shotEffect);
   EXPECT_EQ(engine->FindNamedEntry("ps-ps_test"), bolt->shotEffect);
   Shot* plain = Launch("testbolt", Vector(0, 0, 100), nullptr, false);
-  EXPECT_EQ(plain->flareLight, nullptr);
+  EXPECT_EQ(plain->GetEffect(), nullptr);
   Shot* shot = Launch("testflare", Vector(0, 0, 100), nullptr, false);
-  ASSERT_NE(shot->flareLight, nullptr);
-  EXPECT_FLOAT_EQ(shot->flareLight->GetIntensity(), 30.0f);
+  ASSERT_NE(shot->GetEffect(), nullptr);
+  EXPECT_FLOAT_EQ(static_cast<Light*>(shot->GetEffect())->GetIntensity(), 30.0f);
   // The muzzle effect: three particles of the shared effect.
   EXPECT_EQ(LiveParticles(), 3);
   shot->Release();
-  EXPECT_EQ(shot->flareLight, nullptr);
+  EXPECT_EQ(shot->GetEffect(), nullptr);
 }
 
 TEST_F(ShotTest, ABoltWaitsForItsFirstHitTestAndThatTestSkipsItsShooterAndCarrier) {
@@ -222,6 +223,19 @@ TEST_F(ShotTest, HomingTurnsAtMostItsRateAndKeepsTheSpeed) {
     } else {
       EXPECT_NEAR(before.GetAngleTo(shot->course), 0.04f, 1e-4f) << c.target.x;
     }
+  }
+}
+
+TEST_F(ShotTest, AHomingBoltsAxesFollowEveryTurn) {
+  // From a shooter at rest: between its turns the bolt would fly without its world object's
+  // update, which rebuilds the axes.
+  Ball* aside = AddBall(5000, 0, 0, 5.0f);
+  Shot* shot = Launch("testhomer", Vector(0, 0, 100), aside);
+  for (int frame = 0; frame < 20; ++frame) {
+    shot->Update(0.02f);
+    // The bolt's nose looks back along its course.
+    EXPECT_LT(shot->GetForwardAxis().GetDotWith(shot->course.GetNormalized()), -0.9999f)
+        << "frame " << frame;
   }
 }
 
@@ -351,6 +365,30 @@ TEST_F(ShotTest, TheModelSyncPlacesTheModelsOfShotsThatHaveThemWhereverTheyLieIn
   world->UpdateVisuals(0.02f);
   EXPECT_TRUE(placed(late));
   EXPECT_TRUE(placed(missile));
+}
+
+TEST_F(ShotTest, ABoltTakenAgainFromThePoolAfterFlyingStillMovesWithItsShootersVelocity) {
+  ShotType* type = FindOrCreateShotType("testbolt");
+  Weapon* gun = Mount("shottype=testbolt");
+  // A bolt of a shooter at rest: after its first frames it flies without reading its velocity.
+  Shot* still = type->Spawn(gun, Position(), Vector(), Vector(0, 0, 100), nullptr, 0.1f);
+  ASSERT_NE(still, nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    still->CheckHits(0.02f);
+    still->Update(0.02f);
+  }
+  still->Release();
+  // The pool hands the same bolt to a moving shooter: it carries the shooter's velocity.
+  Shot* moving = type->Spawn(gun, Position(), Vector(50, 0, 0), Vector(0, 0, 100), nullptr, 0.1f);
+  ASSERT_EQ(moving, still);
+  moving->CheckHits(0.02f);
+  for (int frame = 0; frame < 2; ++frame) {
+    const Position before = moving->GetPositionRef();
+    moving->Update(0.5f);
+    const Vector step = WorldUnitsBetween(moving->GetPositionRef(), before);
+    EXPECT_NEAR(step.x, 25.0f, 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(step.z, 50.0f, 1e-3f) << "frame " << frame;
+  }
 }
 
 TEST_F(ShotTest, AShotAsksForItsModelSyncWhileItHasAParentOrModelsAndOnlyThen) {
