@@ -46,8 +46,8 @@ class NamedHashTable {
   // Appends (value, name) to the name's bucket.
   void Add(T* value, const char* name) { AddToBucket(Hash(name), value, name); }
   // Add for a caller that knows the name's bucket (Hash(name)).
-  void AddToBucket(std::int32_t bucket, T* value, const char* name) {
-    GetBucket(bucket).Add(value, name);
+  void AddToBucket(std::int32_t bucket, T* value, String name) {
+    GetBucket(bucket).Add(value, std::move(name));
     ++totalCount_;
   }
   // The earliest-added value of that name, or null; the bucket's cursor is left on it.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/config_block.h"
@@ -181,9 +182,10 @@ std::int32_t SymbolTable::AddSymbol(const char* name, const char* text) {
 std::int32_t SymbolTable::AddSymbolToBucket(std::int32_t bucket, const char* name,
                                             const char* text) {
   const std::int32_t index = GetSymbolCount();
-  symbols_.push_back(std::make_unique<Symbol>(index));
-  symbols_.back()->text = text;
-  nameIndex_.AddToBucket(bucket, symbols_.back().get(), name ? name : "");
+  Symbol* symbol = added_.emplace_back(std::make_unique<Symbol>(index)).get();
+  symbols_.push_back(symbol);
+  symbol->text = text;
+  nameIndex_.AddToBucket(bucket, symbol, name ? name : "");
   return index;
 }
 
@@ -207,10 +209,7 @@ void SymbolTable::LoadSymbols(const char* fileName) {
 
 void SymbolTable::CopySymbols(const SymbolTable* other) {
   if (!other) return;
-  // A fresh copy (a clone) takes all of the other's symbols: room for them at once, and each
-  // name found or added in the bucket it has in the other (the tables hash alike), unhashed.
-  const bool fresh = symbols_.empty() && other != this;
-  if (fresh) symbols_.reserve(other->symbols_.size());
+  if (symbols_.empty() && other != this) return CopyIntoFresh(*other);
   // The other's entries in the order of the name-index walk, read in place: the loop adds only
   // to this table's buckets (and nothing when copying a table onto itself, whose names all
   // exist), so the other's nodes and texts stay as they are while it runs.
@@ -219,22 +218,61 @@ void SymbolTable::CopySymbols(const SymbolTable* other) {
       if (node->key.GetLength() == 0) continue;
       const std::int32_t from = node->value ? node->value->index : 0;
       const char* name = node->key.GetText();
-      const bool number = other->GetTypeAt(from) == kNumber;
-      if (!fresh) {
-        if (number) {
-          SetNumberOrAdd(name, other->GetNumberAt(from));
-        } else {
-          SetTextOrAdd(name, other->GetTextAt(from).GetText());
-        }
-        continue;
-      }
-      const Symbol* found = nameIndex_.GetBucket(b).FindByName(name);
-      const std::int32_t to = found ? found->index : AddSymbolToBucket(b, name, "");
-      if (number) {
-        SetNumberAt(to, other->GetNumberAt(from));
+      if (other->GetTypeAt(from) == kNumber) {
+        SetNumberOrAdd(name, other->GetNumberAt(from));
       } else {
-        SetTextAt(to, other->GetTextAt(from).GetText());
+        SetTextOrAdd(name, other->GetTextAt(from).GetText());
       }
     }
   }
+}
+
+void SymbolTable::CopyIntoFresh(const SymbolTable& other) {
+  // A fresh copy (a clone) takes all of the other's symbols, each name found or added in the
+  // bucket it has in the other (the tables hash alike), unhashed. Its names and texts are
+  // measured first, then copied into one block that the records and keys borrow; the records
+  // go into one block too.
+  const auto eachNamed = [&other](auto&& visit) {
+    for (std::int32_t b = 0; b < other.nameIndex_.GetBucketCount(); ++b) {
+      for (const auto* node = other.nameIndex_.GetBucket(b).FirstNode(); node; node = node->next) {
+        if (node->key.GetLength() == 0) continue;
+        const std::int32_t from = node->value ? node->value->index : 0;
+        const bool number = other.GetTypeAt(from) == kNumber;
+        visit(b, node->key.GetText(), from, number ? nullptr : other.GetTextAt(from).GetText());
+      }
+    }
+  };
+  std::size_t named = 0, bytes = 0;
+  eachNamed([&](std::int32_t, const char* name, std::int32_t, const char* text) {
+    ++named;
+    bytes += std::strlen(name) + 1 + (text ? std::strlen(text) + 1 : 0);
+  });
+  if (named == 0) return;
+  copiedText_ = std::make_unique_for_overwrite<char[]>(bytes);
+  char* end = copiedText_.get();
+  const auto keep = [&end](const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::memcpy(end, text, length + 1);
+    String kept = String::Borrow(end, static_cast<std::int32_t>(length));
+    end += length + 1;
+    return kept;
+  };
+  symbols_.reserve(named);
+  copied_.reserve(named);
+  eachNamed([&](std::int32_t b, const char* name, std::int32_t from, const char* text) {
+    Symbol* symbol = nameIndex_.GetBucket(b).FindByName(name);
+    if (!symbol) {
+      symbol = &copied_.emplace_back(GetSymbolCount());
+      symbol->text = String("");
+      symbols_.push_back(symbol);
+      nameIndex_.AddToBucket(b, symbol, keep(name));
+    }
+    if (!text) {
+      StoreNumber(*symbol, other.GetNumberAt(from));
+      return;
+    }
+    symbol->type = kText;
+    symbol->text = keep(text);
+    symbol->readingCached = false;
+  });
 }
