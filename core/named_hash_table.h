@@ -50,6 +50,11 @@ class NamedHashTable {
     GetBucket(bucket).Add(value, std::move(name));
     ++totalCount_;
   }
+  // AddToBucket of a node built elsewhere (NamedList::AppendNode).
+  void AppendToBucket(std::int32_t bucket, typename NamedList<T>::Node* node) {
+    GetBucket(bucket).AppendNode(node);
+    ++totalCount_;
+  }
   // The earliest-added value of that name, or null; the bucket's cursor is left on it.
   T* FindByName(const char* name) { return GetBucket(Hash(name)).FindByName(name); }
   // Removes the first entry holding that very pointer from every bucket that has one

@@ -231,7 +231,7 @@ void SymbolTable::CopyIntoFresh(const SymbolTable& other) {
   // A fresh copy (a clone) takes all of the other's symbols, each name found or added in the
   // bucket it has in the other (the tables hash alike), unhashed. Its names and texts are
   // measured first, then copied into one block that the records and keys borrow; the records
-  // go into one block too.
+  // and the index's nodes go into one block each too.
   const auto eachNamed = [&other](auto&& visit) {
     for (std::int32_t b = 0; b < other.nameIndex_.GetBucketCount(); ++b) {
       for (const auto* node = other.nameIndex_.GetBucket(b).FirstNode(); node; node = node->next) {
@@ -259,13 +259,16 @@ void SymbolTable::CopyIntoFresh(const SymbolTable& other) {
   };
   symbols_.reserve(named);
   copied_.reserve(named);
+  copiedNodes_.reserve(named);
   eachNamed([&](std::int32_t b, const char* name, std::int32_t from, const char* text) {
     Symbol* symbol = nameIndex_.GetBucket(b).FindByName(name);
     if (!symbol) {
       symbol = &copied_.emplace_back(GetSymbolCount());
       symbol->text = String("");
       symbols_.push_back(symbol);
-      nameIndex_.AddToBucket(b, symbol, keep(name));
+      NamedListNode<Symbol>& node = copiedNodes_.emplace_back(symbol, keep(name));
+      node.kept = true;
+      nameIndex_.AppendToBucket(b, &node);
     }
     if (!text) {
       StoreNumber(*symbol, other.GetNumberAt(from));

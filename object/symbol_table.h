@@ -172,6 +172,8 @@ class SymbolTable {
   std::vector<Symbol*> symbols_;
   std::vector<std::unique_ptr<Symbol>> added_;
   std::vector<Symbol> copied_;
+  // A fresh copy's name-index nodes (kept: the index never frees them), room made at once.
+  std::vector<NamedListNode<Symbol>> copiedNodes_;
   // name -> the symbol's record, 4 buckets. The walk moves its cursors,
   // hence mutable.
   mutable NamedHashTable<Symbol> nameIndex_;
