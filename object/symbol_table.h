@@ -163,6 +163,8 @@ class SymbolTable {
 
   // CopySymbols into an empty table.
   void CopyIntoFresh(const SymbolTable& other);
+  // The name index, made when missing.
+  NamedHashTable<Symbol>& NameIndex();
 
   // A fresh copy's names and texts, each ending in a NUL, in one block: its name index and its
   // symbols read them in place (String::Borrow) until a symbol is written.
@@ -174,9 +176,9 @@ class SymbolTable {
   std::vector<Symbol> copied_;
   // A fresh copy's name-index nodes (kept: the index never frees them), room made at once.
   std::vector<NamedListNode<Symbol>> copiedNodes_;
-  // name -> the symbol's record, 4 buckets. The walk moves its cursors,
-  // hence mutable.
-  mutable NamedHashTable<Symbol> nameIndex_;
+  // name -> the symbol's record, 4 buckets, made with the first symbol: most objects (lights,
+  // devices) have none, and the buckets take room. The walk moves their cursors.
+  std::unique_ptr<NamedHashTable<Symbol>> nameIndex_;
 };
 
 // The text of a symbol number: "%0.0f" for a whole number, "%2.2f" otherwise, of any length.
