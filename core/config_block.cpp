@@ -102,6 +102,34 @@ void ParseConfigBlock(ConfigBlock* out, const String& text) { ParseBlock(out, "\
 
 void ParseConfigLine(ConfigBlock* out, const String& text) { ParseBlock(out, "|", text); }
 
+void CopyConfigEntries(ConfigBlock* out, ConfigBlock* from) {
+  if (!out || !from) return;
+  // Each key and value with its NUL, one after another.
+  std::size_t size = 0;
+  for (const auto* node = from->FirstNode(); node; node = node->next) {
+    if (node->value) size += node->key.View().size() + std::strlen(node->value->GetText()) + 2;
+  }
+  if (size == 0) return;
+  std::string text;
+  text.reserve(size);
+  for (const auto* node = from->FirstNode(); node; node = node->next) {
+    if (!node->value) continue;
+    text.append(node->key.View()).push_back(0);
+    text.append(node->value->GetText()).push_back(0);
+  }
+  const char* at = out->KeepText(std::move(text)).data();
+  const auto next = [&at](std::size_t length) {
+    String piece = String::Borrow(at, static_cast<std::int32_t>(length));
+    at += length + 1;
+    return piece;
+  };
+  for (const auto* node = from->FirstNode(); node; node = node->next) {
+    if (!node->value) continue;
+    String key = next(node->key.View().size());
+    out->AddKept(next(std::strlen(node->value->GetText())), std::move(key));
+  }
+}
+
 const char* GetConfigValue(const char* key, ConfigBlock* block) {
   const String* value = block ? block->FindByName(key) : nullptr;
   return value ? value->GetText() : kSharedEmptyText;

@@ -23,6 +23,9 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text);
 void ParseConfigBlock(ConfigBlock* out, const String& text);
 // A block written on one line with "|" between entries ("x=0|y=0|z=0").
 void ParseConfigLine(ConfigBlock* out, const String& text);
+// Appends a copy of every entry of from that has a value, in order (a value up to its first
+// NUL); the copies borrow their keys and values from one text that out keeps.
+void CopyConfigEntries(ConfigBlock* out, ConfigBlock* from);
 
 // The value text of the first entry with that key (owned by the block; the cursor is left on
 // the entry); "" for a null block or a missing key.

@@ -46,8 +46,13 @@ class NamedHashTable {
   // Appends (value, name) to the name's bucket.
   void Add(T* value, const char* name) { AddToBucket(Hash(name), value, name); }
   // Add for a caller that knows the name's bucket (Hash(name)).
-  void AddToBucket(std::int32_t bucket, T* value, const char* name) {
-    GetBucket(bucket).Add(value, name);
+  void AddToBucket(std::int32_t bucket, T* value, String name) {
+    GetBucket(bucket).Add(value, std::move(name));
+    ++totalCount_;
+  }
+  // AddToBucket of a node built elsewhere (NamedList::AppendNode).
+  void AppendToBucket(std::int32_t bucket, typename NamedList<T>::Node* node) {
+    GetBucket(bucket).AppendNode(node);
     ++totalCount_;
   }
   // The earliest-added value of that name, or null; the bucket's cursor is left on it.

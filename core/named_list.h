@@ -25,7 +25,9 @@ struct NamedListNode {
   String key;
   NamedListNode* next = nullptr;
   NamedListNode* prev = nullptr;
-  bool kept = false;  // node and value live in the list's own storage (AddKept)
+  // The list never frees node and value: they live in its own storage (AddKept) or in storage
+  // of the list's owner that outlives it.
+  bool kept = false;
 };
 
 template <class T>

@@ -65,6 +65,8 @@ CargoBay::CargoBay(Craft* craft) : CraftComponent("cargobay", "") {
   owner_ = craft;
 }
 
+CargoBay::CargoBay() { CargoBay::SetDefaults(); }
+
 CargoBay::~CargoBay() {
   for (DockedEntry* entry : entries_) {
     delete entry->icon;
@@ -304,7 +306,7 @@ void CargoBay::Clone(zObject* source) {
 }
 
 zObject* CargoBay::Duplicate() {
-  auto* copy = new CargoBay(nullptr);
+  auto* copy = new CargoBay();
   copy->SetName(GetName());
   copy->Clone(this);
   return copy;

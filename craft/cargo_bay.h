@@ -31,7 +31,10 @@ class CargoBay : public CraftComponent {
   // Sent to a released object.
   static constexpr std::int32_t kReleased = 100603;
 
-  explicit CargoBay(Craft* craft = nullptr);
+  explicit CargoBay(Craft* craft);
+  // A bay that Clone makes a copy of another (CloneObject, Duplicate): no owner, and no
+  // configuration read.
+  CargoBay();
   // The entries, their icons and the objects still docked go with the bay.
   ~CargoBay() override;
 

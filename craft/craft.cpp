@@ -156,7 +156,7 @@ void Craft::Clone(zObject* source) {
   scoopPointCount = other->scoopPointCount;
   cargoInputPointCount = other->cargoInputPointCount;
   // The original's flare lights stay its own: the copy makes its own when it loads.
-  flareEntries = other->flareEntries;
+  flares = other->flares;
   nameLabel = other->nameLabel;
   flareReflections = other->flareReflections;
   std::copy(std::begin(other->scoopPoints), std::end(other->scoopPoints), scoopPoints);

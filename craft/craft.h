@@ -35,6 +35,7 @@ class ObjectInfo;
 class RenderHelper;
 class Weapon;
 struct AIPath;
+struct CraftFlare;
 struct PathSteering;
 
 // Crafts and their devices lie in memory of their own (objects/object_arena.h).
@@ -335,11 +336,12 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   std::vector<CargoBay*> cargoBays;
   // The craft's own shield flash light, reused while it lives.
   ObjectHandle flashHandle;
-  // The "flare" entries (a point of the model, then that flare's settings) and the "refl" flag
-  // (every flare throws lens reflections): lights at the points, made when the craft loads.
-  std::vector<String> flareEntries;
   CraftNameLabel nameLabel;
+  // The "refl" flag: every flare throws lens reflections.
   bool flareReflections = false;
+  // The "flare" entries (a point of the model, then that flare's settings), read once and
+  // shared by the craft's copies: lights at the points, made when the craft loads.
+  std::shared_ptr<const std::vector<CraftFlare>> flares;
 
  private:
   // Construction steps 2-6 shared by both constructors.

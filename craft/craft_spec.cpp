@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/named_hash_table.h"
 #include "core/text_number.h"
 #include "craft/craft.h"
+#include "craft/craft_flare.h"
 #include "craft/kept_for_run.h"
 #include "craft/shield_generator.h"
 #include "craft/weapon.h"
@@ -176,9 +178,15 @@ void Craft::ReadTopLevelKeys() {
   if (Has(own, "hydrogen-fuel")) hydrogen = hydrogenMax = FloatOf(own, "hydrogen-fuel");
   if (Has(own, "dilithium-fuel")) dilithium = dilithiumMax = FloatOf(own, "dilithium-fuel");
   if (Has(own, "transmitter-power")) transmitterPower = FloatOf(own, "transmitter-power") * 1000.0f;
+  std::vector<CraftFlare> read;
   for (const auto* node = own ? own->FirstNode() : nullptr; node; node = node->next) {
-    if (node->key == "flare" && node->value) flareEntries.push_back(*node->value);
+    if (node->key != "flare" || !node->value) continue;
+    // "point|col=...|int=...": the point's name is the first piece.
+    const std::string_view settings = node->value->View();
+    read.push_back({std::string(settings.substr(0, settings.find('|'))),
+                    PointLightSettings::Read(node->value->GetText())});
   }
+  if (!read.empty()) flares = std::make_shared<const std::vector<CraftFlare>>(std::move(read));
   if (Has(own, "refl")) flareReflections = TextToInt(Value(own, "refl")) > 0;
   if (Has(own, "activation-time")) {
     SetBattleStations(false, 0);

@@ -9,6 +9,7 @@
 #include "ai/affiliation.h"
 #include "core/geometry.h"
 #include "craft/craft.h"
+#include "craft/craft_flare.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
 #include "craft/tractor_beam.h"
@@ -39,19 +40,17 @@ void Craft::LoadConfig() {
 }
 
 void Craft::AddFlareLights() {
-  for (const String& entry : flareEntries) {
-    // "point|col=...|int=...": the point's name is the first piece.
-    const std::string settings = entry.GetText();
-    const std::string point = settings.substr(0, settings.find('|'));
-    RenderHelper* helper = FindHelper(point.c_str());
+  if (!flares) return;
+  for (const CraftFlare& flare : *flares) {
+    RenderHelper* helper = FindHelper(flare.point.c_str());
     if (!helper) {
-      PrintConsoleWarning((std::string("Flare point \"") + point + "\" is not in the model of " +
-                           GetTypeName().GetText() + ": no flare")
+      PrintConsoleWarning((std::string("Flare point \"") + flare.point +
+                           "\" is not in the model of " + GetTypeName().GetText() + ": no flare")
                               .c_str());
       continue;
     }
     Light* light =
-        Light::FromPointSettings(this, helper->GetPosition(), settings.c_str(), nullptr, nullptr);
+        Light::FromPointSettings(this, helper->GetPosition(), flare.light, nullptr, nullptr);
     if (flareReflections) light->SetReflection(true);
   }
 }

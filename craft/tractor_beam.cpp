@@ -53,6 +53,12 @@ RenderNode* FindNode(WorldObject* object, const char* name) {
 }  // namespace
 
 TractorBeam::TractorBeam(Craft* craft, const char* effectName) : CraftComponent("cargobay", "") {
+  Start(craft, effectName);
+}
+
+TractorBeam::TractorBeam() { Start(nullptr, ""); }
+
+void TractorBeam::Start(Craft* craft, const char* effectName) {
   ResetHits();
   obstructionHit_.distance = heldHit_.distance = 1.0e38f;
   TractorBeam::SetDefaults();

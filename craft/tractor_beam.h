@@ -28,6 +28,9 @@ class TractorBeam : public CraftComponent {
   static constexpr float kArrivalFraction = 0.1f;
 
   TractorBeam(Craft* craft, const char* effectName);
+  // A beam that Clone makes a copy of another (CloneObject): no owner, no effect, and no
+  // configuration read.
+  TractorBeam();
   ~TractorBeam() override;
 
   void SetDefaults() override;
@@ -54,6 +57,8 @@ class TractorBeam : public CraftComponent {
   const RayHit& GetHeldHit() const { return heldHit_; }
 
  private:
+  // The constructors' common part: the owner and the effect's name.
+  void Start(Craft* craft, const char* effectName);
   // The effect object and its light, made on the first frame of the first hold.
   void MakeEffect();
   // Effect and light into the beam's world or out of every world.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/config_block.h"
@@ -33,20 +34,26 @@ String FormatSymbolNumber(double number) {
   return String(Format(number == std::floor(number) ? "%0.0f" : "%2.2f", number).c_str());
 }
 
-SymbolTable::SymbolTable() : nameIndex_(4, false) {}
+SymbolTable::SymbolTable() = default;
 
 SymbolTable::~SymbolTable() = default;
 
+NamedHashTable<SymbolTable::Symbol>& SymbolTable::NameIndex() {
+  if (!nameIndex_) nameIndex_ = std::make_unique<NamedHashTable<Symbol>>(4, false);
+  return *nameIndex_;
+}
+
 std::int32_t SymbolTable::IndexOf(const char* name) const {
-  const Symbol* symbol = nameIndex_.FindByName(name ? name : "");
+  const Symbol* symbol = nameIndex_ ? nameIndex_->FindByName(name ? name : "") : nullptr;
   return symbol ? symbol->index : -1;
 }
 
 std::vector<SymbolTable::NamedIndex> SymbolTable::WalkNames() const {
   std::vector<NamedIndex> entries;
-  for (nameIndex_.Rewind(); !nameIndex_.IsAtEnd();) {
-    const Symbol* symbol = nameIndex_.Next();
-    entries.push_back({nameIndex_.GetCurrentName(), symbol ? symbol->index : 0});
+  if (!nameIndex_) return entries;
+  for (nameIndex_->Rewind(); !nameIndex_->IsAtEnd();) {
+    const Symbol* symbol = nameIndex_->Next();
+    entries.push_back({nameIndex_->GetCurrentName(), symbol ? symbol->index : 0});
   }
   return entries;
 }
@@ -175,15 +182,16 @@ void SymbolTable::SetNumberOrAdd(const char* name, double value) {
 }
 
 std::int32_t SymbolTable::AddSymbol(const char* name, const char* text) {
-  return AddSymbolToBucket(nameIndex_.Hash(name ? name : ""), name, text);
+  return AddSymbolToBucket(NameIndex().Hash(name ? name : ""), name, text);
 }
 
 std::int32_t SymbolTable::AddSymbolToBucket(std::int32_t bucket, const char* name,
                                             const char* text) {
   const std::int32_t index = GetSymbolCount();
-  symbols_.push_back(std::make_unique<Symbol>(index));
-  symbols_.back()->text = text;
-  nameIndex_.AddToBucket(bucket, symbols_.back().get(), name ? name : "");
+  Symbol* symbol = added_.emplace_back(std::make_unique<Symbol>(index)).get();
+  symbols_.push_back(symbol);
+  symbol->text = text;
+  NameIndex().AddToBucket(bucket, symbol, name ? name : "");
   return index;
 }
 
@@ -206,35 +214,75 @@ void SymbolTable::LoadSymbols(const char* fileName) {
 }
 
 void SymbolTable::CopySymbols(const SymbolTable* other) {
-  if (!other) return;
-  // A fresh copy (a clone) takes all of the other's symbols: room for them at once, and each
-  // name found or added in the bucket it has in the other (the tables hash alike), unhashed.
-  const bool fresh = symbols_.empty() && other != this;
-  if (fresh) symbols_.reserve(other->symbols_.size());
+  if (!other || !other->nameIndex_) return;
+  if (symbols_.empty() && other != this) return CopyIntoFresh(*other);
   // The other's entries in the order of the name-index walk, read in place: the loop adds only
   // to this table's buckets (and nothing when copying a table onto itself, whose names all
   // exist), so the other's nodes and texts stay as they are while it runs.
-  for (std::int32_t b = 0; b < other->nameIndex_.GetBucketCount(); ++b) {
-    for (const auto* node = other->nameIndex_.GetBucket(b).FirstNode(); node; node = node->next) {
+  for (std::int32_t b = 0; b < other->nameIndex_->GetBucketCount(); ++b) {
+    for (const auto* node = other->nameIndex_->GetBucket(b).FirstNode(); node; node = node->next) {
       if (node->key.GetLength() == 0) continue;
       const std::int32_t from = node->value ? node->value->index : 0;
       const char* name = node->key.GetText();
-      const bool number = other->GetTypeAt(from) == kNumber;
-      if (!fresh) {
-        if (number) {
-          SetNumberOrAdd(name, other->GetNumberAt(from));
-        } else {
-          SetTextOrAdd(name, other->GetTextAt(from).GetText());
-        }
-        continue;
-      }
-      const Symbol* found = nameIndex_.GetBucket(b).FindByName(name);
-      const std::int32_t to = found ? found->index : AddSymbolToBucket(b, name, "");
-      if (number) {
-        SetNumberAt(to, other->GetNumberAt(from));
+      if (other->GetTypeAt(from) == kNumber) {
+        SetNumberOrAdd(name, other->GetNumberAt(from));
       } else {
-        SetTextAt(to, other->GetTextAt(from).GetText());
+        SetTextOrAdd(name, other->GetTextAt(from).GetText());
       }
     }
   }
+}
+
+void SymbolTable::CopyIntoFresh(const SymbolTable& other) {
+  // A fresh copy (a clone) takes all of the other's symbols, each name found or added in the
+  // bucket it has in the other (the tables hash alike), unhashed. Its names and texts are
+  // measured first, then copied into one block that the records and keys borrow; the records
+  // and the index's nodes go into one block each too.
+  const auto eachNamed = [&other](auto&& visit) {
+    for (std::int32_t b = 0; b < other.nameIndex_->GetBucketCount(); ++b) {
+      for (const auto* node = other.nameIndex_->GetBucket(b).FirstNode(); node; node = node->next) {
+        if (node->key.GetLength() == 0) continue;
+        const std::int32_t from = node->value ? node->value->index : 0;
+        const bool number = other.GetTypeAt(from) == kNumber;
+        visit(b, node->key.GetText(), from, number ? nullptr : other.GetTextAt(from).GetText());
+      }
+    }
+  };
+  std::size_t named = 0, bytes = 0;
+  eachNamed([&](std::int32_t, const char* name, std::int32_t, const char* text) {
+    ++named;
+    bytes += std::strlen(name) + 1 + (text ? std::strlen(text) + 1 : 0);
+  });
+  if (named == 0) return;
+  copiedText_ = std::make_unique_for_overwrite<char[]>(bytes);
+  char* end = copiedText_.get();
+  const auto keep = [&end](const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::memcpy(end, text, length + 1);
+    String kept = String::Borrow(end, static_cast<std::int32_t>(length));
+    end += length + 1;
+    return kept;
+  };
+  symbols_.reserve(named);
+  copied_.reserve(named);
+  copiedNodes_.reserve(named);
+  NamedHashTable<Symbol>& index = NameIndex();
+  eachNamed([&](std::int32_t b, const char* name, std::int32_t from, const char* text) {
+    Symbol* symbol = index.GetBucket(b).FindByName(name);
+    if (!symbol) {
+      symbol = &copied_.emplace_back(GetSymbolCount());
+      symbol->text = String("");
+      symbols_.push_back(symbol);
+      NamedListNode<Symbol>& node = copiedNodes_.emplace_back(symbol, keep(name));
+      node.kept = true;
+      index.AppendToBucket(b, &node);
+    }
+    if (!text) {
+      StoreNumber(*symbol, other.GetNumberAt(from));
+      return;
+    }
+    symbol->type = kText;
+    symbol->text = keep(text);
+    symbol->readingCached = false;
+  });
 }

@@ -82,7 +82,7 @@ class SymbolTable {
     const std::int32_t index = 0;
   };
   Symbol* RecordAt(std::int32_t index) {
-    return InRange(index) ? symbols_[static_cast<std::size_t>(index)].get() : nullptr;
+    return InRange(index) ? symbols_[static_cast<std::size_t>(index)] : nullptr;
   }
   // A text record's text, valid until the symbol next changes.
   static std::string_view TextOf(const Symbol& symbol) {
@@ -161,10 +161,24 @@ class SymbolTable {
   std::int32_t AddSymbolToBucket(std::int32_t bucket, const char* name, const char* text);
   bool InRange(std::int32_t index) const { return index >= 0 && index < GetSymbolCount(); }
 
-  std::vector<std::unique_ptr<Symbol>> symbols_;
-  // name -> the symbol's record (owned by symbols_), 4 buckets. The walk moves its cursors,
-  // hence mutable.
-  mutable NamedHashTable<Symbol> nameIndex_;
+  // CopySymbols into an empty table.
+  void CopyIntoFresh(const SymbolTable& other);
+  // The name index, made when missing.
+  NamedHashTable<Symbol>& NameIndex();
+
+  // A fresh copy's names and texts, each ending in a NUL, in one block: its name index and its
+  // symbols read them in place (String::Borrow) until a symbol is written.
+  std::unique_ptr<char[]> copiedText_;
+  // The records by index. Those added one at a time are owned by added_; a fresh copy's lie in
+  // copied_, whose room is made for all of them at once, so they never move.
+  std::vector<Symbol*> symbols_;
+  std::vector<std::unique_ptr<Symbol>> added_;
+  std::vector<Symbol> copied_;
+  // A fresh copy's name-index nodes (kept: the index never frees them), room made at once.
+  std::vector<NamedListNode<Symbol>> copiedNodes_;
+  // name -> the symbol's record, 4 buckets, made with the first symbol: most objects (lights,
+  // devices) have none, and the buckets take room. The walk moves their cursors.
+  std::unique_ptr<NamedHashTable<Symbol>> nameIndex_;
 };
 
 // The text of a symbol number: "%0.0f" for a whole number, "%2.2f" otherwise, of any length.

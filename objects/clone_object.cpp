@@ -44,10 +44,10 @@ zObject* CloneObject(zObject* source, zObject* parent) {
       copy = new Hyperdrive();
       break;
     case CraftComponent::kTypeTractorBeam:
-      copy = new TractorBeam(nullptr, "");
+      copy = new TractorBeam();
       break;
     case CraftComponent::kTypeCargoBay:
-      copy = new CargoBay(nullptr);
+      copy = new CargoBay();
       break;
     case kTypeScriptThread:
       copy = new ScriptThread(nullptr, parent, nullptr);

@@ -11,19 +11,29 @@
 class RenderLight;
 class RenderHelper;
 
+// The settings of a light at a named point of a model, read from the point's settings text
+// ("flare|col=1 0.6 0.2|int=2|refl=1", a "config" entry adds that file's head entries): colour,
+// intensity and the reflection flag. Read once, they serve every light made at such a point.
+struct PointLightSettings {
+  Color color{1.0f, 1.0f, 1.0f};
+  float intensity = 1.0f;
+  bool reflection = false;
+
+  static PointLightSettings Read(const char* settings);
+};
+
 class Light : public WorldObject {
  public:
   Light();
   Light(zObject* parent, const Position& position, const Color& color, float intensity,
         float* level, float* level2);
   ~Light() override;
-  // A light made from a named point of a model: the point's name is a one-line configuration
-  // ("flare|col=1 0.6 0.2|int=2|refl=1", a "config" entry adds that file's head entries) giving
-  // colour, intensity and the reflection flag; it sits at the point, a child of parent.
+  // A light made from a named point of a model, its name read as the point's settings; it sits
+  // at the point, a child of parent.
   static Light* FromModelPoint(zObject* parent, RenderHelper* point, float* level, float* level2);
-  // The same from the settings text of a point at the position (relative to parent).
-  static Light* FromPointSettings(zObject* parent, const Vector& at, const char* settings,
-                                  float* level, float* level2);
+  // The same from a point's settings, at the position (relative to parent).
+  static Light* FromPointSettings(zObject* parent, const Vector& at,
+                                  const PointLightSettings& settings, float* level, float* level2);
 
   // The world-object reset, type code 1004, counted among the lights, a new phase.
   void Init();

@@ -40,29 +40,34 @@ Color PointColor(const char* text) {
 
 }  // namespace
 
+PointLightSettings PointLightSettings::Read(const char* settings) {
+  ConfigBlock entries(true);
+  ReadPointEntries(settings, entries);
+  PointLightSettings read;
+  if (entries.FindByName("col")) read.color = PointColor(GetConfigValue("col", &entries));
+  if (entries.FindByName("int")) {
+    read.intensity = static_cast<float>(TextToFloat(GetConfigValue("int", &entries)));
+  }
+  read.reflection = entries.FindByName("refl") &&
+                    static_cast<std::int32_t>(TextToFloat(GetConfigValue("refl", &entries))) > 0;
+  return read;
+}
+
 Light* Light::FromModelPoint(zObject* parent, RenderHelper* point, float* level, float* level2) {
   if (!point) {
     auto* light = new Light();
     light->color_ = Color(1.0f, 1.0f, 1.0f);
     return light;
   }
-  return FromPointSettings(parent, point->GetPosition(), point->GetName(), level, level2);
+  return FromPointSettings(parent, point->GetPosition(), PointLightSettings::Read(point->GetName()),
+                           level, level2);
 }
 
-Light* Light::FromPointSettings(zObject* parent, const Vector& at, const char* settings,
-                                float* level, float* level2) {
+Light* Light::FromPointSettings(zObject* parent, const Vector& at,
+                                const PointLightSettings& settings, float* level, float* level2) {
   auto* light = new Light();
-  ConfigBlock entries(true);
-  ReadPointEntries(settings, entries);
-  const bool hasColor = entries.FindByName("col") != nullptr;
-  const Color color = hasColor ? PointColor(GetConfigValue("col", &entries)) : Color(1, 1, 1);
-  const float intensity = entries.FindByName("int")
-                              ? static_cast<float>(TextToFloat(GetConfigValue("int", &entries)))
-                              : 1.0f;
-  const bool reflection =
-      entries.FindByName("refl") &&
-      static_cast<std::int32_t>(TextToFloat(GetConfigValue("refl", &entries))) > 0;
-  light->SetParameters(parent, Position::FromVector(at), color, intensity, level, level2);
-  light->SetReflection(reflection);
+  light->SetParameters(parent, Position::FromVector(at), settings.color, settings.intensity, level,
+                       level2);
+  light->SetReflection(settings.reflection);
   return light;
 }

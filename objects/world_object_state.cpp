@@ -114,11 +114,7 @@ void WorldObject::Clone(zObject* source) {
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
   CopySymbols(other);
-  if (config && other->config) {
-    for (const auto* node = other->config->FirstNode(); node; node = node->next) {
-      if (node->value) config->Add(new String(node->value->GetText()), node->key);
-    }
-  }
+  CopyConfigEntries(config.get(), other->config.get());
   name = other->name.GetText();
   fullName = other->fullName.GetText();
   ownedInfo_.reset();

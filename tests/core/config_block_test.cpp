@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +91,34 @@ TEST(ConfigBlockTest, LookupsGiveTheFirstEntry) {
   ConfigBlock untyped(true);
   ParseConfigBlock(&untyped, String("a=1"));
   EXPECT_EQ(GetBlockType(&untyped), "");
+}
+
+// A copy (a clone's configuration) follows its source's entries that have a value, after the
+// entries it already has, and outlives the source; its entries leave like any other.
+TEST(ConfigBlockTest, CopiedEntriesFollowTheSourceAndOutliveIt) {
+  auto source = std::make_unique<ConfigBlock>(true);
+  ParseConfigLine(source.get(), "config=crafts.fighter|name=gun|name=twin|empty=");
+  source->Add(nullptr, "novalue");
+  source->Add(new String(""), "blank");
+  ConfigBlock copy(true);
+  ParseConfigLine(&copy, "x=1");
+  CopyConfigEntries(&copy, source.get());
+  CopyConfigEntries(&copy, nullptr);
+  CopyConfigEntries(nullptr, source.get());
+  source.reset();
+  EXPECT_EQ(EntriesOf(copy), (Entries{{"x", "1"},
+                                      {"config", "crafts.fighter"},
+                                      {"name", "gun"},
+                                      {"name", "twin"},
+                                      {"empty", "1"},
+                                      {"blank", ""}}));
+  EXPECT_TRUE(copy.FindNodeByName("config"));
+  copy.RemoveCurrent();
+  EXPECT_STREQ(GetConfigValue("name", &copy), "gun");
+  EXPECT_STREQ(GetConfigValue("config", &copy), "");
+  ConfigBlock empty(true);
+  CopyConfigEntries(&copy, &empty);
+  EXPECT_EQ(copy.GetCount(), 5);
 }
 
 }  // namespace

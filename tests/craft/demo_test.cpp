@@ -8,10 +8,14 @@
 
 #include "core/config_block.h"
 #include "craft/autopilot_drive.h"
+#include "craft/cargo_bay.h"
 #include "craft/craft_engine.h"
 #include "craft/craft_factories.h"
 #include "craft/hyperdrive.h"
 #include "craft/hyperspace_tunnel.h"
+#include "craft/shield_generator.h"
+#include "craft/targeting_computer.h"
+#include "craft/tractor_beam.h"
 #include "engine/sound/sound_driver.h"
 #include "objects/clone_object.h"
 #include "objects/object_info.h"
@@ -330,8 +334,9 @@ namespace {
 
 using CloneDemoTest = CraftDemoTest;
 
-// What a player and a script see of an object and its parts (children, then a craft's engines):
-// names, class, the numbers the status windows show, the size, the symbols in their walk order.
+// What a player and a script see of an object and its parts (children, then a craft's engines
+// and the devices in its fields): names, class, the numbers the status windows show, the size,
+// the symbols in their walk order.
 void Describe(zObject* object, const std::string& indent, std::string& out) {
   out += indent + object->GetName() + " '" + object->GetFullName() + "' type " +
          std::to_string(object->GetTypeCode());
@@ -357,8 +362,27 @@ void Describe(zObject* object, const std::string& indent, std::string& out) {
   for (zObject* child : object->children) {
     if (child) Describe(child, indent + "  ", out);
   }
-  if (Craft* craft = AsCraftObject(object)) {
-    for (CraftComponent* engine : craft->engines) Describe(engine, indent + "  engine ", out);
+  Craft* craft = AsCraftObject(object);
+  if (!craft) return;
+  for (CraftComponent* engine : craft->engines) Describe(engine, indent + "  engine ", out);
+  // The devices the craft keeps in fields of its own.
+  if (craft->GetShieldGenerator()) Describe(craft->GetShieldGenerator(), indent + "  shield ", out);
+  if (craft->GetTargetingComputer()) {
+    Describe(craft->GetTargetingComputer(), indent + "  targeting ", out);
+  }
+  if (TractorBeam* beam = craft->tractorBeam) {
+    Describe(beam, indent + "  beam ", out);
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, " power %.2f range %.2f effect '%s'\n", beam->GetPower(),
+                  beam->GetRange(), beam->GetEffectName().GetText());
+    out += indent + numbers;
+  }
+  for (CargoBay* bay : craft->cargoBays) {
+    Describe(bay, indent + "  bay ", out);
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, " capacity %.2f load %.2f docked %d\n",
+                  bay->GetCapacity(), bay->GetLoad(), bay->GetDockedCount());
+    out += indent + numbers;
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "craft/shield_generator.h"
@@ -70,6 +72,46 @@ TEST_F(CraftUpdateTest, FlareEntriesBecomeLightsAtTheModelsPointsMovingWithTheCr
   const std::vector<Light*> reflecting = ChildLights(AddCraft("crafts.reflflared"));
   ASSERT_EQ(reflecting.size(), 2u);
   for (Light* light : reflecting) EXPECT_TRUE(light->HasReflection());
+}
+
+// The flare lights of a craft and the console lines its loading printed.
+std::string DescribeFlares(Craft* craft, Console& console, std::int32_t mark) {
+  std::string out;
+  for (Light* light : ChildLights(craft)) {
+    const Color c = light->GetColor();
+    const Vector offset = WorldUnitsBetween(light->GetPosition(), craft->GetPosition());
+    char line[200];
+    std::snprintf(line, sizeof line, "light %.3f %.3f %.3f int %.3f refl %d at %.3f %.3f %.3f\n",
+                  c.r, c.g, c.b, light->GetIntensity(), light->HasReflection() ? 1 : 0, offset.x,
+                  offset.y, offset.z);
+    out += line;
+  }
+  for (std::int32_t i = mark; i < console.GetLineCount(); ++i) {
+    out += std::string(console.GetLine(i).text.GetText()) + "\n";
+  }
+  return out;
+}
+
+// A copy, of a loaded craft or of a prototype that never loaded (a factory's), makes the lights
+// and prints the warnings that a craft built from the file makes and prints.
+TEST_F(CraftUpdateTest, CopiesMakeTheFlareLightsAndWarningsOfACraftBuiltFromTheFile) {
+  for (const char* config : {"crafts.flared", "crafts.reflflared"}) {
+    SCOPED_TRACE(config);
+    Console& console = *engine->console;
+    std::int32_t mark = console.GetLineCount();
+    Craft* built = AddCraft(config, 100, 0, 0);
+    const std::string expected = DescribeFlares(built, console, mark);
+    ASSERT_NE(expected.find("light"), std::string::npos);
+    auto* prototype = new Craft("", (std::string("config=") + config).c_str(), nullptr);
+    for (Craft* source : {prototype, built}) {
+      mark = console.GetLineCount();
+      Craft* copy = AsCraftObject(CloneObject(source, nullptr));
+      copy->SetPosition(Position::FromDoubles(-300, 20, 0));
+      copy->JoinDimension(world);
+      EXPECT_EQ(DescribeFlares(copy, console, mark), expected);
+    }
+    delete prototype;
+  }
 }
 
 TEST_F(CraftUpdateTest, DrawsComeInOrderShieldThenTheLeadFactorsTestAndGoal) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,40 @@ TEST(SymbolTableTest, CopySymbolsIntoAFreshTableFollowsTheWalk) {
   EXPECT_STREQ(source.GetTextAt(4).GetText(), "second a");
   EXPECT_EQ(source.GetTypeAt(1), 2);
   EXPECT_STREQ(source.GetTextAt(1).GetText(), "7");
+}
+
+// A clone's symbols are its own: they outlive the original, and neither table's writes reach
+// the other; the records a script bound stay where they are while symbols are added.
+TEST(SymbolTableTest, AFreshCopyKeepsItsOwnTextsAndRecords) {
+  auto source = std::make_unique<SymbolTable>();
+  source->AddSymbol("name", "Kestrel");
+  source->AddSymbol("empty", "");
+  source->SetNumberOrAdd("speed", 2.5);
+  source->AddSymbol("log", "one");
+  SymbolTable copy;
+  copy.CopySymbols(source.get());
+  SymbolTable::Symbol* bound = copy.RecordAt(copy.FindIndex("log"));
+  source->SetTextOrAdd("name", "Osprey");
+  source.reset();
+  EXPECT_STREQ(copy.GetText("name").GetText(), "Kestrel");
+  EXPECT_STREQ(copy.GetText("empty").GetText(), "");
+  EXPECT_EQ(copy.GetNumber("speed"), 2.5);
+  for (int i = 0; i < 40; ++i) copy.AddSymbol(("added" + std::to_string(i)).c_str(), "x");
+  EXPECT_EQ(copy.RecordAt(copy.FindIndex("log")), bound);
+  copy.AppendTextAt(copy.FindIndex("log"), " two");
+  EXPECT_STREQ(copy.GetText("log").GetText(), "one two");
+  copy.SetText("name", "Heron");
+  copy.AssignTextAt(copy.FindIndex("empty"), "filled");
+  copy.SetNumberOrAdd("speed", 4.0);
+  EXPECT_STREQ(copy.GetText("name").GetText(), "Heron");
+  EXPECT_STREQ(copy.GetText("empty").GetText(), "filled");
+  EXPECT_STREQ(copy.GetText("speed").GetText(), "4");
+  // A copy of the copy takes the texts as they read now.
+  SymbolTable second;
+  second.CopySymbols(&copy);
+  EXPECT_EQ(second.GetSymbolCount(), copy.GetSymbolCount());
+  EXPECT_STREQ(second.GetText("log").GetText(), "one two");
+  EXPECT_STREQ(second.GetText("name").GetText(), "Heron");
 }
 
 TEST(SymbolTableTest, LoadSymbolsReadsOnlySymbolsBlocks) {
