@@ -90,7 +90,10 @@ class WorldObject : public WorldObjectPort {
   bool SettleAtRest();
   bool IsAtRest() const { return atRest_; }
   // The whole update of an object at rest, in the one line of its flags.
-  void UpdateAtRest() { transformValid_ = false; }
+  void UpdateAtRest() {
+    // Stored only when set: the line stays clean while nothing asked for the place.
+    if (transformValid_) transformValid_ = false;
+  }
   const void* GetRestLine() const { return &transformValid_; }
   void AddController(Animator* controller);
   // Collision with the nearest object (world_object_collide.cpp).
