@@ -238,12 +238,11 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   Weapon* GetActiveWeapon() const { return activeWeapon; }
 
   // ---- The record ----------------------------------------------------------------------------
-  // What the frame of a craft reads (its update, late update, mount aiming and sensors) comes
-  // first, in a few cache lines: the rest of the record is rarely read.
+  // What every craft's frame reads (its update, its late update and the sensors of the crafts
+  // that look at it) comes first, in three cache lines; then what a mount's aiming reads, in two
+  // more that a craft that is no mount leaves unread. The rest of the record is rarely read.
   // The components of kinds that come later (engines, drives).
   std::vector<CraftComponent*> engines;
-  // Every weapon among the active descendants (they are children in the tree, not owned here).
-  std::vector<Weapon*> weapons;
   AutopilotDrive* autopilotDrive = nullptr;
   Hyperdrive* hyperdriveUnit = nullptr;
   TractorBeam* tractorBeam = nullptr;
@@ -252,12 +251,7 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   // Owned.
   AIMindPort* aiMind = nullptr;
   AIMindPort* autopilotMind = nullptr;
-  Weapon* activeWeapon = nullptr;
-  Vector frameUp{0.0f, 1.0f, 0.0f};
-  Vector frameRight{1.0f, 0.0f, 0.0f};
-  Vector frameForward{0.0f, 0.0f, 1.0f};
-  Rotation mountRotation;
-  Rotation aimRotation;
+  ObjectHandle targetHandle;
   float frameDamage = 0.0f;
   float lastUpdateTime = 0.0f;
   float turnRate = 0.8f;
@@ -271,11 +265,7 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   float activationTime = 0.0f;
   float visualRange = 100000.0f;
   float sensorSignature = 10.0f;
-  float trackSpeed = 0.1f;
-  float frameAngleLow = 0.0f;
-  float frameAngleHigh = 6.2831855f;
   float hydrogen = 5.0f;
-  ObjectHandle targetHandle;
   std::int32_t engineSound = 0;
   std::int32_t afterburnerSound = 0;
   std::int32_t idleSound = 0;
@@ -289,6 +279,18 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   bool battleStations = false;
   bool affiliationChanged = false;
   bool inHyperspace = false;
+  Weapon* activeWeapon = nullptr;
+  // A mount's aiming.
+  // Every weapon among the active descendants (they are children in the tree, not owned here).
+  std::vector<Weapon*> weapons;
+  Vector frameUp{0.0f, 1.0f, 0.0f};
+  Vector frameRight{1.0f, 0.0f, 0.0f};
+  Vector frameForward{0.0f, 0.0f, 1.0f};
+  Rotation mountRotation;
+  Rotation aimRotation;
+  float trackSpeed = 0.1f;
+  float frameAngleLow = 0.0f;
+  float frameAngleHigh = 6.2831855f;
 
   Vector lastVelocity;
   std::int32_t alarmSound = 0;

@@ -56,10 +56,11 @@ void Craft::AddFlareLights() {
 }
 
 void Craft::Update(float dt) {
-  frameDamage = 0.0f;
+  // Stored only when changed: a line that no store dirtied needs no write-back to memory.
+  if (frameDamage != 0.0f) frameDamage = 0.0f;
   WorldObject::Update(dt);
   Engine* engine = ObjectEngine();
-  if (engine) lastUpdateTime = engine->gameTime;
+  if (engine && lastUpdateTime != engine->gameTime) lastUpdateTime = engine->gameTime;
 
   for (CraftComponent* unit : engines) unit->Update(dt);
   PlayEngineSound();
@@ -144,8 +145,9 @@ void Craft::RunMountActivation(float dt) {
 WorldObject::FrameLines Craft::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
   FrameLines lines = WorldObject::GetFrameLines();
-  lines.update |= LinesSpanning(this, &engines, &inHyperspace + 1);
-  lines.late = lines.update;
+  lines.update |= LinesSpanning(this, &engines, &activeWeapon + 1);
+  // Only a mount's late update aims it.
+  lines.late = lines.update | (mounted ? LinesSpanning(this, &weapons, &frameAngleHigh + 1) : 0u);
   lines.any |= lines.late | LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
                LinesSpanning(this, &viewDistance_, &models_ + 1);
   if (targetingComputer) lines.parts |= targetingComputer->GetPartLinesOf(this);

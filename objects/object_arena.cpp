@@ -1,6 +1,7 @@
 #include "objects/object_arena.h"
 
 #include <array>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -31,10 +32,21 @@ constexpr std::size_t kLine = 64;
 constexpr std::size_t kLargestBlock = 4096;
 constexpr std::size_t kStretchBytes = 2u * 1024 * 1024;
 
+// A stretch starts on a 2 MB boundary, and the last-level cache has ways of 2 MB (32 MB in 16
+// ways): stretches filled from their starts would put the objects made in the same order in each
+// (a fleet's crafts, each with its devices) on the same sets, from dozens of stretches on 16
+// ways, while other sets stay unused. Each stretch's blocks start instead at a line of its own
+// among its first 1,024 (64 KB, spread by the golden ratio).
+constexpr int kFirstLineBits = 10;
+std::size_t FirstLineOf(std::uint64_t stretch) {
+  return static_cast<std::size_t>((stretch * 0x9E3779B97F4A7C15u) >> (64 - kFirstLineBits));
+}
+
 struct Arena {
   // The unused rest of the newest stretch.
   char* next = nullptr;
   char* end = nullptr;
+  std::uint64_t stretches = 0;
   // The freed blocks of each size in lines, the last freed first used again.
   std::array<std::vector<void*>, kLargestBlock / kLine + 1> freed;
 };
@@ -62,13 +74,14 @@ void* Allocate(std::size_t bytes) {
   } else {
     const std::size_t size = lines * kLine;
     if (static_cast<std::size_t>(arena.end - arena.next) < size) {
-      arena.next = static_cast<char*>(plat::HugePageMemory()->allocate(kStretchBytes, kLine));
-      arena.end = arena.next + kStretchBytes;
+      char* stretch = static_cast<char*>(plat::HugePageMemory()->allocate(kStretchBytes, kLine));
+      arena.next = stretch + FirstLineOf(arena.stretches++) * kLine;
+      arena.end = stretch + kStretchBytes;
 #if defined(OV_ARENA_SANITIZED)
       // The leak checker reads the objects for the blocks they own (it reads only the heap and
       // the regions named to it); what no object holds yet stays unreadable.
-      __lsan_register_root_region(arena.next, kStretchBytes);
-      ASAN_POISON_MEMORY_REGION(arena.next, kStretchBytes);
+      __lsan_register_root_region(stretch, kStretchBytes);
+      ASAN_POISON_MEMORY_REGION(stretch, kStretchBytes);
 #endif
     }
     block = arena.next;

@@ -89,7 +89,8 @@ class WorldObject : public WorldObjectPort {
   // world gives it UpdateAtRest instead until it is stirred.
   bool SettleAtRest();
   bool IsAtRest() const { return atRest_; }
-  // The whole update of an object at rest, in the one line of its flags.
+  // The whole update of an object at rest, in the one line of its flags: the forgetting of the
+  // world place cached since its last update (the world calls it only when one was cached).
   void UpdateAtRest() { transformValid_ = false; }
   const void* GetRestLine() const { return &transformValid_; }
   void AddController(Animator* controller);

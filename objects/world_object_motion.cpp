@@ -148,6 +148,8 @@ Position WorldObject::GetPosition() const {
   local.Rotate(parentObject->GetWorldDirection());
   cachedWorldPosition_ = Position::AddVector(parentObject->GetPosition(), local);
   transformValid_ = true;
+  // An object at rest forgets the place at its world's next update, which passes it by otherwise.
+  if (atRest_ && dimension_) dimension_->NotePlaceCached(*this);
   return cachedWorldPosition_;
 }
 

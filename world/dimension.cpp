@@ -166,8 +166,11 @@ void Dimension::AddObject(WorldObject* object) {
   if (noted < 0 || noted >= count_ || table_[noted] != object) object->tableIndex = count_;
   const WorldObject::FrameLines lines = object->GetFrameLines();
   // The part lines keep 31 bits beside the plain flag.
-  traits_[count_] = EntryTraits{lines.update,      lines.late, lines.any, lines.parts & 0x7fffffffu,
-                                object->IsPlain(), false};
+  traits_[count_] = EntryTraits{.updateLines = lines.update,
+                                .lateLines = lines.late,
+                                .hotLines = lines.any,
+                                .partLines = lines.parts & 0x7fffffffu,
+                                .plain = object->IsPlain()};
   table_[count_++] = object;
   ++tableEntries_[object];
   NoteTableChange();
@@ -215,17 +218,25 @@ void Dimension::RemoveObject(WorldObject* object) {
   if (object->isPlanet) RebuildPlanetList();
 }
 
-void Dimension::NoteStirred(const WorldObject& object) {
+void Dimension::MarkEntries(const WorldObject& object, bool EntryTraits::*flag, bool value) {
   const auto entries = tableEntries_.find(&object);
   if (entries == tableEntries_.end()) return;
   const std::int32_t noted = object.tableIndex;
   if (entries->second == 1 && noted >= 0 && noted < count_ && table_[noted] == &object) {
-    traits_[static_cast<std::size_t>(noted)].resting = false;
+    traits_[static_cast<std::size_t>(noted)].*flag = value;
     return;
   }
   for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] == &object) traits_[static_cast<std::size_t>(i)].resting = false;
+    if (table_[i] == &object) traits_[static_cast<std::size_t>(i)].*flag = value;
   }
+}
+
+void Dimension::NoteStirred(const WorldObject& object) {
+  MarkEntries(object, &EntryTraits::resting, false);
+}
+
+void Dimension::NotePlaceCached(const WorldObject& object) {
+  MarkEntries(object, &EntryTraits::placeCached, true);
 }
 
 void Dimension::Compact() {

@@ -287,6 +287,8 @@ class Dimension : public DimensionPort {
   void NoteObjectMoved(const WorldObject& object);
   // An object at rest was stirred: its entries are updated again.
   void NoteStirred(const WorldObject& object);
+  // An object at rest cached its world place: its next update forgets it.
+  void NotePlaceCached(const WorldObject& object);
   // A tabled object took a parent (it stands relative to it now): the grid is built again.
   void NoteParentTaken() { nearGridBuilt_ = false; }
   // How often the ball queries' grid was built.
@@ -347,8 +349,10 @@ class Dimension : public DimensionPort {
     std::uint32_t hotLines = 0;
     std::uint32_t partLines : 31 = 0;
     std::uint32_t plain : 1 = 0;
-    // A plain object at rest (WorldObject::SettleAtRest): it gets UpdateAtRest until stirred.
+    // A plain object at rest (WorldObject::SettleAtRest): until stirred it is passed by, and gets
+    // UpdateAtRest only when it cached its world place since its last update (placeCached).
     bool resting = false;
+    bool placeCached = false;
   };
 
   Dimension(const char* name, const char* configText, std::int32_t particleCount, bool makeScenes);
@@ -367,6 +371,8 @@ class Dimension : public DimensionPort {
   void RefreshCamera();
   void ResumeSuspended();
   void UpdateTable(float step);
+  // Sets a traits flag of every entry of the object (the entry its index names, else a walk).
+  void MarkEntries(const WorldObject& object, bool EntryTraits::*flag, bool value);
   // The update of the pool's shots in its order; notes which of them the model sync reads.
   void UpdateShots(float step);
   // Before a pass handles entry i: the memory of the entry kAhead places on and, with nearest,

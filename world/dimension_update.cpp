@@ -144,7 +144,7 @@ void Dimension::PrefetchUpdate(std::int32_t i) const {
   const WorldObject* object = table_[at];
   if (!object) return;
   if (traits_[at].resting) {
-    __builtin_prefetch(object->GetRestLine(), 1);
+    if (traits_[at].placeCached) __builtin_prefetch(object->GetRestLine(), 1);
     return;
   }
   prefetch_ahead::Lines(object, traits_[at].updateLines);
@@ -181,22 +181,29 @@ void Dimension::UpdateTable(float step) {
     if (!object) continue;
     // A plain object's update is the base's: called without asking the object for it. One at
     // rest (a craft's camera riding on it) gets only the part that changes anything, from the
-    // line of its flags.
-    if (traits_[at].resting)
-      object->UpdateAtRest();
-    else if (object->IsSuspended())
+    // line of its flags, and only when there is something to change: its memory is not read.
+    if (traits_[at].resting) {
+      if (traits_[at].placeCached) {
+        object->UpdateAtRest();
+        traits_[at].placeCached = false;
+      }
+    } else if (object->IsSuspended()) {
       object->UpdateInactive();
-    else if (traits_[at].plain)
+    } else if (traits_[at].plain) {
       UpdatePlain(*object, at, step);
-    else
+    } else {
       object->Update(step);
+    }
     if (table_[at] == object) TestShadow(*object, i);
   }
 }
 
 void Dimension::UpdatePlain(WorldObject& object, std::size_t at, float step) {
   object.WorldObject::Update(step);
-  if (table_[at] == &object && object.SettleAtRest()) traits_[at].resting = true;
+  if (table_[at] == &object && object.SettleAtRest()) {
+    traits_[at].resting = true;
+    traits_[at].placeCached = false;
+  }
 }
 
 void Dimension::TestShadow(WorldObject& object, std::int32_t index) {

@@ -80,6 +80,28 @@ TEST(ObjectArenaTest, ObjectsMadeOneAfterAnotherLieOneAfterAnother) {
   for (std::uintptr_t a : at) object_arena::Free(reinterpret_cast<void*>(a), kBytes);
 }
 
+TEST(ObjectArenaTest, StretchesPlaceTheirFirstBlocksOnDifferentLinesOfTheirPages) {
+  // Objects made in the same order in each stretch would otherwise share the cache sets of the
+  // page offsets they lie at. A size no other test here uses: the blocks come fresh.
+  constexpr std::size_t kBytes = 3000;
+  constexpr std::uintptr_t kPage = 2u << 20;
+  std::vector<std::uintptr_t> at;
+  std::vector<std::uintptr_t> firstOffsets;
+  // Enough blocks for several stretches.
+  for (int i = 0; i < 4000; ++i) {
+    at.push_back(reinterpret_cast<std::uintptr_t>(object_arena::Allocate(kBytes)));
+    if (i > 0 && at[at.size() - 1] - at[at.size() - 2] != 47 * 64) {
+      firstOffsets.push_back(at.back() % kPage);
+    }
+  }
+  ASSERT_GE(firstOffsets.size(), 4u);
+  std::sort(firstOffsets.begin(), firstOffsets.end());
+  EXPECT_EQ(std::unique(firstOffsets.begin(), firstOffsets.end()), firstOffsets.end());
+  // Each starts within the first 64 KB of its page: little of a stretch is left unused.
+  for (std::uintptr_t offset : firstOffsets) EXPECT_LT(offset, 64u * 1024);
+  for (std::uintptr_t a : at) object_arena::Free(reinterpret_cast<void*>(a), kBytes);
+}
+
 TEST(ObjectArenaTest, HugePageStretchesStartOnAHugePageAndGoBack) {
   std::pmr::memory_resource* memory = plat::HugePageMemory();
   for (std::size_t bytes : {std::size_t{1}, std::size_t{2u << 20}, std::size_t{(5u << 20) + 3}}) {

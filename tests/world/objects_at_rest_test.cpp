@@ -160,6 +160,48 @@ TEST_F(ObjectsAtRestTest, ACameraAtRestStirredByEachWriterMovesAsOneUpdatedEvery
   ExpectSameAsUpdatedEveryFrame(writers, true);
 }
 
+TEST_F(ObjectsAtRestTest, ACameraAtRestAskedForItsPlaceEveryFrameFollowsItsCraft) {
+  // The world passes by a camera at rest unless its place was cached since its last update:
+  // asked for after every frame (as a view that follows it does), it must give the place of a
+  // camera updated every frame, while it stays at rest.
+  auto places = [this](bool keepStirred, bool& rested) {
+    world->Clear();
+    plat::Srand(5);
+    auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
+    craft->SetVelocity(Vector(40.0f, -10.0f, 25.0f));
+    craft->JoinDimension(world);
+    WorldObject* camera = nullptr;
+    for (std::int32_t i = 0; i < world->GetTableCount() && !camera; ++i) {
+      WorldObject* entry = world->GetObjectAt(i);
+      if (entry && entry->IsPlain() && entry->GetParent() == craft) camera = entry;
+    }
+    std::vector<Snapshot> seen;
+    if (!camera) return seen;
+    rested = true;
+    for (int frame = 1; frame <= 8; ++frame) {
+      // Whether the frame passes the camera by.
+      if (frame > 2) rested = rested && camera->IsAtRest();
+      craft->SetTurnRates(0.3f, 0.1f, 0.0f);
+      Frame();
+      const Position p = camera->GetPosition();
+      seen.push_back({p.x.ToDouble(), p.y.ToDouble(), p.z.ToDouble()});
+      if (keepStirred) camera->GetVelocityRef();
+    }
+    return seen;
+  };
+  bool stirredRested = false, rested = false;
+  const std::vector<Snapshot> reference = places(true, stirredRested);
+  const std::vector<Snapshot> atRest = places(false, rested);
+  EXPECT_FALSE(stirredRested);
+  EXPECT_TRUE(rested);
+  ASSERT_EQ(reference.size(), 8u);
+  ASSERT_EQ(atRest.size(), reference.size());
+  for (std::size_t f = 0; f < reference.size(); ++f) {
+    EXPECT_TRUE(atRest[f] == reference[f]) << "frame " << f + 1 << ": " << Describe(atRest[f])
+                                           << " against " << Describe(reference[f]);
+  }
+}
+
 TEST_F(ObjectsAtRestTest, AStandingObjectStirredByAHitOrAPushMovesAsOneUpdatedEveryFrame) {
   const std::vector<Writer> writers = {
       {"SetVelocity", [](WorldObject& o) { o.SetVelocity(kPush); }},
