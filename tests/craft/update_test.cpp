@@ -110,7 +110,9 @@ TEST_F(CraftUpdateTest, CopiesMakeTheFlareLightsAndWarningsOfACraftBuiltFromTheF
       copy->JoinDimension(world);
       EXPECT_EQ(DescribeFlares(copy, console, mark), expected);
     }
-    delete prototype;
+    // Into the world, which deletes it with the cameras it made (a prototype of the game lives
+    // as long as the program).
+    prototype->JoinDimension(world);
   }
 }
 
