@@ -148,6 +148,9 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   // Turns a mounted craft towards a world direction within its limits and track speed.
   void TrackDirection(const Vector& direction, float dt);
   void LoadConfig() override;
+  // A device's update has something to do again (a lock added, a countdown set, a new owner):
+  // the craft updates its idle devices from its next update on, until they rest again.
+  void WakeDevices() { computerIdle = false; }
 
   // ---- Messages, fire, aiming (craft_messages.cpp) -----------------------------------------
   void SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std::int32_t a,
@@ -279,6 +282,9 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   bool battleStations = false;
   bool affiliationChanged = false;
   bool inHyperspace = false;
+  // The targeting computer's update would change nothing: the update passes it by (and leaves
+  // its memory unread) until WakeDevices.
+  bool computerIdle = false;
   Weapon* activeWeapon = nullptr;
   // A mount's aiming.
   // Every weapon among the active descendants (they are children in the tree, not owned here).

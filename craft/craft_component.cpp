@@ -39,8 +39,18 @@ void CraftComponent::SetParent(zObject* newParent) {
   parent = newParent;
   if (newParent && newParent->GetTypeCode() == kTypeCraft) {
     owner_ = static_cast<Craft*>(newParent);
+    WakeOwner();
     AdoptOwnerScene();
   }
+}
+
+void CraftComponent::WakeOwner() const {
+  if (owner_) owner_->WakeDevices();
+}
+
+void CraftComponent::SetComponentCountdown(float seconds) {
+  componentCountdown_ = seconds;
+  WakeOwner();
 }
 
 void CraftComponent::HandleEvent(Message* event) {
@@ -74,6 +84,7 @@ void CraftComponent::SendMessage(zObject* sender, std::int32_t id, std::int32_t 
       return;
     case kHold:
       held_ = true;
+      WakeOwner();
       return;
     case kRelease:
       held_ = false;
@@ -94,8 +105,7 @@ void CraftComponent::RunCountdown(float dt) {
 void CraftComponent::Update(float dt) { RunCountdown(dt); }
 
 std::uint32_t CraftComponent::GetPartLinesOf(const void* base) const {
-  return prefetch_ahead::LinesSpanning(base, &owner_, &countdownReset_ + 1,
-                                       prefetch_ahead::kPartLinesFrom);
+  return prefetch_ahead::LinesSpanning(base, &owner_, &held_ + 1, prefetch_ahead::kPartLinesFrom);
 }
 
 void CraftComponent::Clone(zObject* source) {
@@ -109,6 +119,7 @@ void CraftComponent::Clone(zObject* source) {
   componentCountdown_ = other->componentCountdown_;
   held_ = other->held_;
   deviceActive_ = other->deviceActive_;
+  WakeOwner();
 }
 
 zObject* CraftComponent::Duplicate() {
@@ -120,7 +131,10 @@ zObject* CraftComponent::Duplicate() {
 void CraftComponent::LoadConfig() {
   if (configLoaded_ || !parent) return;
   WorldObject::LoadConfig();
-  if (parent->GetTypeCode() == kTypeCraft) owner_ = static_cast<Craft*>(parent);
+  if (parent->GetTypeCode() == kTypeCraft) {
+    owner_ = static_cast<Craft*>(parent);
+    WakeOwner();
+  }
 }
 
 Position CraftComponent::GetPosition() const {

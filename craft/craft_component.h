@@ -74,7 +74,7 @@ class CraftComponent : public WorldObject, public object_arena::Placed {
   bool IsDeviceActive() const { return deviceActive_; }
   bool IsHeld() const { return held_; }
   float GetComponentCountdown() const { return componentCountdown_; }
-  void SetComponentCountdown(float seconds) { componentCountdown_ = seconds; }
+  void SetComponentCountdown(float seconds);
   float GetCountdownReset() const { return countdownReset_; }
   // The lines of the fields that the update reads, as part lines of the object at base
   // (prefetch_ahead::LinesSpanning from kPartLinesFrom): the owner and the countdown.
@@ -83,12 +83,19 @@ class CraftComponent : public WorldObject, public object_arena::Placed {
  protected:
   // The countdown step shared with the subclasses' updates.
   void RunCountdown(float dt);
+  // Whether the countdown step would change nothing (not held, nothing left to count down).
+  bool CountdownIdle() const { return !held_ && !(componentCountdown_ > 0.0f); }
+  // Every writer of what an update reads calls this: an owner that passes its idle devices by
+  // updates them again from its next update (Craft::WakeDevices).
+  void WakeOwner() const;
 
-  Craft* owner_ = nullptr;
-  float efficiency_ = 1.0f;
-  zObject* replyTarget_ = nullptr;
-  bool deviceActive_ = true;
-  bool held_ = false;
+  // What the updates read, in a line of its own: the owner and the countdown, then a subclass's
+  // own update fields (the rest of a device is rarely read).
+  alignas(64) Craft* owner_ = nullptr;
   float componentCountdown_ = 0.0f;
   float countdownReset_ = 1.0f;
+  bool held_ = false;
+  bool deviceActive_ = true;
+  float efficiency_ = 1.0f;
+  zObject* replyTarget_ = nullptr;
 };

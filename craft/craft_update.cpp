@@ -70,7 +70,10 @@ void Craft::Update(float dt) {
   }
   UpdateDrives(dt);
   if (tractorBeam) tractorBeam->Update(dt);
-  if (targetingComputer) targetingComputer->Update(dt);
+  if (targetingComputer && !computerIdle) {
+    targetingComputer->Update(dt);
+    computerIdle = targetingComputer->IdleFor(this);
+  }
   if (arrivalPending) RaiseArrivalEvents();
 
   DampRotationDelta(turnRate * 0.5f / GetSafeMass());

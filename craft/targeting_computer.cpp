@@ -42,6 +42,7 @@ void TargetingComputer::AddLock(WorldObject* target, const zObject* locker) {
   target->GetHandleInto(lock.target);
   locks_.push_back(lock);
   locksComplete_ = false;
+  WakeOwner();
 }
 
 float TargetingComputer::GetLockProgress(WorldObject* target, const zObject* asker) {
@@ -61,7 +62,7 @@ float TargetingComputer::GetLockProgress(WorldObject* target, const zObject* ask
 
 std::uint32_t TargetingComputer::GetPartLinesOf(const void* base) const {
   return CraftComponent::GetPartLinesOf(base) |
-         prefetch_ahead::LinesSpanning(base, &locks_, &locksComplete_ + 1,
+         prefetch_ahead::LinesSpanning(base, &locksComplete_, &locks_ + 1,
                                        prefetch_ahead::kPartLinesFrom);
 }
 

@@ -35,6 +35,12 @@ class TargetingComputer final : public CraftComponent {
   float GetLockProgress(WorldObject* target, const zObject* asker);
   // Advances the locks while the owner is in a world, then the countdown.
   void Update(float dt) override;
+  // Whether the craft may pass the update by until it is woken (Craft::WakeDevices): the craft
+  // owns this computer (its writers wake the owner), every lock has completed and the countdown
+  // rests.
+  bool IdleFor(const Craft* craft) const {
+    return owner_ == craft && locksComplete_ && CountdownIdle();
+  }
 
   const std::vector<Lock>& GetLocks() const { return locks_; }
   // The owner, the countdown and the list of locks.
@@ -45,8 +51,8 @@ class TargetingComputer final : public CraftComponent {
   // that craft has none), else this one.
   TargetingComputer* Keeper();
 
-  std::vector<Lock> locks_;
   // Every lock of the list has completed: the update leaves the list (on the heap) unread until
-  // a lock is added.
+  // a lock is added. With the list, in the line of the owner and the countdown.
   bool locksComplete_ = true;
+  std::vector<Lock> locks_;
 };

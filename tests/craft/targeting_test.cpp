@@ -95,4 +95,48 @@ TEST_F(TargetingTest, ALockCompletesAfterThreeSecondsOfWorldFrames) {
   EXPECT_FLOAT_EQ(craft->GetTargetingComputer()->GetLockProgress(target, nullptr), 999.0f);
 }
 
+// A craft passes its computer's update by while it has nothing to do; whatever gives it something
+// to do again (a lock started, a countdown set, a hold) has it updated from the next frame on.
+TEST_F(TargetingTest, AnIdleComputerIsUpdatedAgainOnceItHasSomethingToDo) {
+  struct Case {
+    const char* what;
+    void (*wake)(TargetingComputer& computer, Craft& craft, WorldObject& target);
+    float (*after)(TargetingComputer& computer, WorldObject& target);
+    float expected;
+  };
+  const Case cases[] = {
+      {"lock",
+       [](TargetingComputer& computer, Craft& craft, WorldObject& target) {
+         computer.SetTarget(&target, &craft);
+       },
+       [](TargetingComputer& computer, WorldObject& target) {
+         return computer.GetLockProgress(&target, nullptr);
+       },
+       0.5f / TargetingComputer::kLockTime},
+      {"countdown",
+       [](TargetingComputer& computer, Craft&, WorldObject&) {
+         computer.SetComponentCountdown(2.0f);
+       },
+       [](TargetingComputer& computer, WorldObject&) { return computer.GetComponentCountdown(); },
+       1.5f},
+      {"hold",
+       [](TargetingComputer& computer, Craft&, WorldObject&) {
+         computer.SendMessage(nullptr, CraftComponent::kHold, 0, 0, 0, 0, 0);
+       },
+       [](TargetingComputer& computer, WorldObject&) { return computer.GetComponentCountdown(); },
+       1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Craft* craft = AddCraft();
+    Ball* target = AddBall(100, 0, 0);
+    TargetingComputer* computer = craft->GetTargetingComputer();
+    craft->Update(0.5f);
+    ASSERT_TRUE(craft->computerIdle);
+    c.wake(*computer, *craft, *target);
+    craft->Update(0.5f);
+    EXPECT_FLOAT_EQ(c.after(*computer, *target), c.expected);
+  }
+}
+
 }  // namespace
