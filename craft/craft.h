@@ -241,20 +241,32 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   Weapon* GetActiveWeapon() const { return activeWeapon; }
 
   // ---- The record ----------------------------------------------------------------------------
-  // What every craft's frame reads (its update, its late update and the sensors of the crafts
-  // that look at it) comes first, in three cache lines; then what a mount's aiming reads, in two
-  // more that a craft that is no mount leaves unread. The rest of the record is rarely read.
+  // What a craft's frame reads comes first, by pass, each part starting a cache line of its own:
+  // the line that its late update reads (with what the sensors of the crafts that look at it
+  // read); the two more that its update reads; the two that a mount's aiming adds, which a craft
+  // that is no mount leaves unread. The rest of the record is rarely read.
+
+  // The late update's line.
   // The components of kinds that come later (engines, drives).
-  std::vector<CraftComponent*> engines;
-  AutopilotDrive* autopilotDrive = nullptr;
-  Hyperdrive* hyperdriveUnit = nullptr;
+  alignas(64) std::vector<CraftComponent*> engines;
+  ObjectHandle targetHandle;
   TractorBeam* tractorBeam = nullptr;
+  Weapon* activeWeapon = nullptr;
+  float visualRange = 100000.0f;
+  float sensorSignature = 10.0f;
+  float wanderCurrent = 1.0f;
+  bool mounted = false;
+  bool battleStations = false;
+  bool inHyperspace = false;
+
+  // The update's lines.
+  alignas(64) AutopilotDrive* autopilotDrive = nullptr;
+  Hyperdrive* hyperdriveUnit = nullptr;
   TargetingComputer* targetingComputer = nullptr;
   ShieldGenerator* shieldGenerator = nullptr;
   // Owned.
   AIMindPort* aiMind = nullptr;
   AIMindPort* autopilotMind = nullptr;
-  ObjectHandle targetHandle;
   float frameDamage = 0.0f;
   float lastUpdateTime = 0.0f;
   float turnRate = 0.8f;
@@ -262,12 +274,9 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   float afterburnerLevel = 0.0f;
   float throttle = 0.0f;
   float maxSublightVelocity = 500.0f;
-  float wanderCurrent = 1.0f;
   float wanderGoal = 1.0f;
   float activationTimer = 0.0f;
   float activationTime = 0.0f;
-  float visualRange = 100000.0f;
-  float sensorSignature = 10.0f;
   float hydrogen = 5.0f;
   std::int32_t engineSound = 0;
   std::int32_t afterburnerSound = 0;
@@ -278,17 +287,14 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   bool flightControl = true;
   bool playerFlown = false;
   bool autopilotOn = false;
-  bool mounted = false;
-  bool battleStations = false;
   bool affiliationChanged = false;
-  bool inHyperspace = false;
   // The targeting computer's update would change nothing: the update passes it by (and leaves
   // its memory unread) until WakeDevices.
   bool computerIdle = false;
-  Weapon* activeWeapon = nullptr;
+
   // A mount's aiming.
   // Every weapon among the active descendants (they are children in the tree, not owned here).
-  std::vector<Weapon*> weapons;
+  alignas(64) std::vector<Weapon*> weapons;
   Vector frameUp{0.0f, 1.0f, 0.0f};
   Vector frameRight{1.0f, 0.0f, 0.0f};
   Vector frameForward{0.0f, 0.0f, 1.0f};
@@ -384,7 +390,8 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   void DeleteDrives();
   // A mount's step back to rest or towards its target (craft_update.cpp).
   void RunMountActivation(float dt);
-  void AimMount(float dt);
+  // Turns the mount towards the target (the one its late update resolved).
+  void AimMount(WorldObject& target, float dt);
   // The player's "req_cover" (else "req_attack"): obeyed or refused (craft_flight.cpp).
   void AnswerOrder(bool cover, bool answer);
   // The records and information of a changed affiliation (craft_update.cpp).

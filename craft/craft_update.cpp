@@ -148,12 +148,16 @@ void Craft::RunMountActivation(float dt) {
 WorldObject::FrameLines Craft::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
   FrameLines lines = WorldObject::GetFrameLines();
-  lines.update |= LinesSpanning(this, &engines, &activeWeapon + 1);
+  const std::uint32_t late = LinesSpanning(this, &engines, &inHyperspace + 1);
+  lines.update |= late | LinesSpanning(this, &autopilotDrive, &computerIdle + 1);
   // Only a mount's late update aims it.
-  lines.late = lines.update | (mounted ? LinesSpanning(this, &weapons, &frameAngleHigh + 1) : 0u);
-  lines.any |= lines.late | LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
+  lines.late |= late | (mounted ? LinesSpanning(this, &weapons, &frameAngleHigh + 1) : 0u);
+  lines.any |= lines.update | lines.late | LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
                LinesSpanning(this, &viewDistance_, &models_ + 1);
-  if (targetingComputer) lines.parts |= targetingComputer->GetPartLinesOf(this);
+  // A mount's computer hands its locks to its root craft's: it has nothing to do.
+  if (targetingComputer && targetingComputer->KeepsLocks()) {
+    lines.parts |= targetingComputer->GetPartLinesOf(this);
+  }
   if (shieldGenerator) lines.parts |= shieldGenerator->GetPartLinesOf(this);
   return lines;
 }
@@ -177,24 +181,22 @@ void Craft::LateUpdate(float dt) {
     if (!target || !CanDetect(target, false)) {
       SetTarget(nullptr, true);
     } else if (!suspended_ && mounted && battleStations) {
-      AimMount(dt);
+      AimMount(*target, dt);
     }
   }
   for (CraftComponent* unit : engines) unit->LateUpdate(dt);
 }
 
-void Craft::AimMount(float dt) {
-  WorldObject* target = GetTarget();
-  if (!target) return;
+void Craft::AimMount(WorldObject& target, float dt) {
   Vector aim;
   if (activeWeapon) {
     aim = WorldUnitsBetween(
-        target->PredictMotion(GetPosition(), GetWorldVelocity(), activeWeapon, wanderCurrent),
+        target.PredictMotion(GetPosition(), GetWorldVelocity(), activeWeapon, wanderCurrent),
         GetPosition());
   } else if (!weapons.empty()) {
-    aim = WorldUnitsBetween(target->GetPredictedPosition(8.0f), GetPredictedPosition(2.0f));
+    aim = WorldUnitsBetween(target.GetPredictedPosition(8.0f), GetPredictedPosition(2.0f));
   } else {
-    aim = WorldUnitsBetween(target->GetPosition(), GetPosition());
+    aim = WorldUnitsBetween(target.GetPosition(), GetPosition());
   }
   TrackDirection(aim, dt);
 }

@@ -43,6 +43,8 @@ class TargetingComputer final : public CraftComponent {
   }
 
   const std::vector<Lock>& GetLocks() const { return locks_; }
+  // Whether locks are kept here (a mounted craft's computer hands them to its root craft's).
+  bool KeepsLocks() { return Keeper() == this; }
   // The owner, the countdown and the list of locks.
   std::uint32_t GetPartLinesOf(const void* base) const override;
 

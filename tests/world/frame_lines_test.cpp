@@ -89,7 +89,13 @@ TEST_F(FrameLinesWorldTest, ACraftsUpdateLinesNameItsTargetingComputerMadeJustAf
   }
   // The late update and the other passes never read the devices.
   EXPECT_EQ(lines.late & ~lines.any, 0u);
-  EXPECT_EQ(lines.update & ~lines.late, 0u);
+  EXPECT_EQ(lines.update & ~lines.any, 0u);
+  // The late update of a craft that is no mount reads its target and sensors, not the fields
+  // only its update reads nor a mount's aiming.
+  EXPECT_NE(lines.late & LineOf(craft, &craft->targetHandle), 0u);
+  EXPECT_EQ(lines.late & LineOf(craft, &craft->targetingComputer), 0u);
+  EXPECT_EQ(lines.late & LineOf(craft, &craft->frameForward), 0u);
+  EXPECT_EQ(lines.update & LineOf(craft, &craft->frameForward), 0u);
 }
 
 }  // namespace
