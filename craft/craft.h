@@ -291,6 +291,10 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   // The targeting computer's update would change nothing: the update passes it by (and leaves
   // its memory unread) until WakeDevices.
   bool computerIdle = false;
+  // The shield rests (ShieldGenerator::AtRest): the update runs its recharge timer here instead,
+  // leaving the shield unread, until the shield takes the timer back.
+  bool shieldResting = false;
+  float shieldTimer = 0.0f;
 
   // A mount's aiming.
   // Every weapon among the active descendants (they are children in the tree, not owned here).
@@ -390,6 +394,8 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   void DeleteDrives();
   // A mount's step back to rest or towards its target (craft_update.cpp).
   void RunMountActivation(float dt);
+  // The shield's recharge step, or only its timer while the shield rests.
+  void UpdateShield(float dt);
   // Turns the mount towards the target (the one its late update resolved).
   void AimMount(WorldObject& target, float dt);
   // The player's "req_cover" (else "req_attack"): obeyed or refused (craft_flight.cpp).

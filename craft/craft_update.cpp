@@ -98,13 +98,27 @@ void Craft::Update(float dt) {
   if (aiMind) aiMind->Update(dt);
   if (autopilotMind && autopilotOn) autopilotMind->Update(dt);
   if (GetWorld()) RunMountActivation(dt);
-  if (shieldGenerator) shieldGenerator->Update(dt);
+  if (shieldGenerator) UpdateShield(dt);
   if (GetWorld() && affiliationChanged) ApplyAffiliationChange();
 
   if (afterburnerLevel > 0.0f) {
     afterburnerLevel =
         afterburnerLevel == 1.0f ? 0.99999f : std::max(afterburnerLevel - 0.5f * dt, 0.0f);
   }
+}
+
+void Craft::UpdateShield(float dt) {
+  if (!shieldResting) {
+    shieldGenerator->Update(dt);
+    if (shieldGenerator->AtRest()) {
+      shieldTimer = shieldGenerator->GetRechargeTimer();
+      shieldResting = true;
+    }
+    return;
+  }
+  // The recharge step of a shield at rest, which changes only the timer.
+  shieldTimer += dt;
+  if (!(shieldTimer <= 1.0f)) shieldTimer = 0.0f;
 }
 
 void Craft::ApplyAffiliationChange() {

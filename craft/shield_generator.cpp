@@ -1,8 +1,11 @@
 #include "craft/shield_generator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "craft/craft.h"
 #include "platform/random/random.h"
 #include "world/prefetch_ahead.h"
 
@@ -13,6 +16,7 @@ ShieldGenerator::ShieldGenerator(const char* name) : CraftComponent(name, "") {
 }
 
 void ShieldGenerator::SetDefaults() {
+  TakeTimerBack();
   CraftComponent::SetDefaults();
   strength_ = 100.0f;
   capacity_ = 100.0f;
@@ -26,13 +30,59 @@ void ShieldGenerator::SetDefaults() {
   SetBalance(0.5f);
 }
 
+Craft* ShieldGenerator::Borrower() const {
+  return owner_ && owner_->shieldResting && owner_->GetShieldGenerator() == this ? owner_ : nullptr;
+}
+
+void ShieldGenerator::TakeTimerBack() {
+  if (Craft* craft = Borrower()) {
+    rechargeTimer_ = craft->shieldTimer;
+    craft->shieldResting = false;
+  }
+}
+
+float ShieldGenerator::GetRechargeTimer() const {
+  const Craft* craft = Borrower();
+  return craft ? craft->shieldTimer : rechargeTimer_;
+}
+
+void ShieldGenerator::SetRechargeTimer(float seconds) {
+  TakeTimerBack();
+  rechargeTimer_ = seconds;
+}
+
+void ShieldGenerator::SetRechargeTime(float seconds) {
+  TakeTimerBack();
+  rechargeTime_ = seconds;
+}
+
+void ShieldGenerator::SetHalves(float rear, float front) {
+  TakeTimerBack();
+  rear_ = rear;
+  front_ = front;
+}
+
+void ShieldGenerator::SetParent(zObject* newParent) {
+  TakeTimerBack();
+  CraftComponent::SetParent(newParent);
+  // A new shield of a craft that ran its last one's timer starts out running its own.
+  if (owner_ && owner_->GetShieldGenerator() == this) owner_->shieldResting = false;
+}
+
+void ShieldGenerator::LoadConfig() {
+  TakeTimerBack();
+  CraftComponent::LoadConfig();
+}
+
 void ShieldGenerator::SetCapacity(float capacity) {
+  TakeTimerBack();
   capacity_ = capacity;
   inverseCapacity_ = capacity > 0.0f ? 1.0f / capacity : 1.0f;
   strength_ = capacity;
 }
 
 void ShieldGenerator::SetBalance(float balance) {
+  TakeTimerBack();
   if (balance != -1.0f) balance_ = balance;
   balance_ = std::clamp(balance_, 0.0f, 1.0f);
   rear_ = balance_ * strength_;
@@ -40,6 +90,7 @@ void ShieldGenerator::SetBalance(float balance) {
 }
 
 void ShieldGenerator::SyncStrength() {
+  TakeTimerBack();
   strength_ = rear_ + front_;
   if (strength_ >= capacity_) {
     rear_ = balance_ * capacity_;
@@ -49,6 +100,7 @@ void ShieldGenerator::SyncStrength() {
 }
 
 float ShieldGenerator::TakeDamage(float amount, float rearShare) {
+  TakeTimerBack();
   const float share = std::clamp(rearShare, 0.0f, 1.0f);
   rear_ = std::max(rear_, 0.0f);
   front_ = std::max(front_, 0.0f);
@@ -75,11 +127,23 @@ float ShieldGenerator::TakeDamage(float amount, float rearShare) {
 }
 
 std::uint32_t ShieldGenerator::GetPartLinesOf(const void* base) const {
-  return prefetch_ahead::LinesSpanning(base, &rechargeTimer_, &rechargeTimer_ + 1,
-                                       prefetch_ahead::kPartLinesFrom);
+  return prefetch_ahead::LinesSpanning(base, &owner_, &front_ + 1, prefetch_ahead::kPartLinesFrom);
+}
+
+bool ShieldGenerator::AtRest() const {
+  // The step's own expressions, compared bit for bit: it would store exactly these values.
+  const auto same = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
+  const float rear = balance_ * capacity_;
+  const float front = (1.0f - balance_) * capacity_;
+  const float sum = rear + front;
+  return rear <= rear_ && front <= front_ && same(rear_, rear) && same(front_, front) &&
+         same(strength_, sum >= capacity_ ? capacity_ : sum);
 }
 
 void ShieldGenerator::Update(float dt) {
+  TakeTimerBack();
   rechargeTimer_ += dt;
   if (rechargeTimer_ <= 1.0f) return;
   // A recharge time of 0 or less refills at once instead of dividing by it.
@@ -99,6 +163,7 @@ void ShieldGenerator::Update(float dt) {
 }
 
 void ShieldGenerator::Clone(zObject* source) {
+  TakeTimerBack();
   WorldObject::Clone(source);
   if (!source || source->GetTypeCode() != kTypeShield) return;
   auto* other = static_cast<ShieldGenerator*>(source);

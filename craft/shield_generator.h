@@ -25,26 +25,29 @@ class ShieldGenerator final : public CraftComponent {
   void SyncStrength();
   // The recharge step.
   void Update(float dt) override;
-  // The recharge timer (a frame without a recharge step reads no other field).
+  // Whether a recharge step would leave the halves and the strength as they are (a full shield):
+  // then the step only runs the timer, which the owner may run in its own record meanwhile
+  // (Craft::Update); the shield takes it back before anything reads or changes it.
+  bool AtRest() const;
+  void SetParent(zObject* newParent) override;
+  void LoadConfig() override;
+  // The owner, the timer and what the recharge step reads.
   std::uint32_t GetPartLinesOf(const void* base) const override;
   void Clone(zObject* source) override;
   zObject* Duplicate() override;
 
   // Capacity and its inverse (1.0 for a capacity of 0 or less); strength follows.
   void SetCapacity(float capacity);
-  void SetRechargeTime(float seconds) { rechargeTime_ = seconds; }
+  void SetRechargeTime(float seconds);
   void SetColor(const Color& color) { color_ = color; }
-  void SetHalves(float rear, float front) {
-    rear_ = rear;
-    front_ = front;
-  }
-  void SetRechargeTimer(float seconds) { rechargeTimer_ = seconds; }
+  void SetHalves(float rear, float front);
+  void SetRechargeTimer(float seconds);
 
   float GetStrength() const { return strength_; }
   float GetCapacity() const { return capacity_; }
   float GetInverseCapacity() const { return inverseCapacity_; }
   float GetRechargeTime() const { return rechargeTime_; }
-  float GetRechargeTimer() const { return rechargeTimer_; }
+  float GetRechargeTimer() const;
   float GetWeakThreshold() const { return weakThreshold_; }
   float GetBalance() const { return balance_; }
   float GetRear() const { return rear_; }
@@ -54,14 +57,20 @@ class ShieldGenerator final : public CraftComponent {
   bool IsWeak() const { return strength_ * inverseCapacity_ < weakThreshold_; }
 
  private:
+  // The owner that runs the timer while the shield rests, or null.
+  Craft* Borrower() const;
+  // The timer back from the owner that runs it: every writer calls this first.
+  void TakeTimerBack();
+
+  // What the recharge step reads, in the line of the owner and the countdown.
   float strength_ = 100.0f;
   float capacity_ = 100.0f;
-  float inverseCapacity_ = 0.01f;
   float rechargeTime_ = 120.0f;
   float rechargeTimer_ = 0.0f;
-  float weakThreshold_ = kWeakThreshold;
   float balance_ = 0.5f;
   float rear_ = 50.0f;
   float front_ = 50.0f;
+  float inverseCapacity_ = 0.01f;
+  float weakThreshold_ = kWeakThreshold;
   Color color_{0.01f, 0.2f, 1.0f};
 };

@@ -111,4 +111,37 @@ TEST_F(ShieldTest, CloneCopiesStrengthAndSplitButNotTheTimer) {
   delete copy;
 }
 
+// While its shield is full, a craft runs the shield's recharge timer itself and leaves the shield
+// unread; a hit or a new timer has the shield take the timer back. Frame by frame the shield is
+// exactly what one updated on its own becomes.
+TEST_F(ShieldTest, ACraftRunsTheTimerOfAFullShieldAsTheShieldWould) {
+  Craft* craft = AddCraft("crafts.gunship");
+  ShieldGenerator* shield = craft->GetShieldGenerator();
+  ASSERT_NE(shield, nullptr);
+  ShieldGenerator reference;
+  reference.Clone(shield);
+  reference.SetRechargeTimer(shield->GetRechargeTimer());
+  bool rested = false;
+  for (int frame = 0; frame < 400; ++frame) {
+    if (frame == 100) {
+      ASSERT_TRUE(rested);
+      EXPECT_EQ(shield->TakeDamage(40.0f, 0.3f), reference.TakeDamage(40.0f, 0.3f));
+    }
+    if (frame == 390) {
+      ASSERT_TRUE(craft->shieldResting);
+      shield->SetRechargeTimer(0.25f);
+      reference.SetRechargeTimer(0.25f);
+    }
+    const float dt = 0.03f + 0.001f * static_cast<float>(frame % 7);
+    craft->Update(dt);
+    reference.Update(dt);
+    rested = rested || craft->shieldResting;
+    ASSERT_EQ(shield->GetRechargeTimer(), reference.GetRechargeTimer()) << frame;
+    ASSERT_EQ(shield->GetStrength(), reference.GetStrength()) << frame;
+    ASSERT_EQ(shield->GetRear(), reference.GetRear()) << frame;
+    ASSERT_EQ(shield->GetFront(), reference.GetFront()) << frame;
+  }
+  EXPECT_EQ(shield->GetStrength(), shield->GetCapacity());
+}
+
 }  // namespace
