@@ -116,8 +116,11 @@ void Shot::Update(float dt) {
     if (hasFlare_) flareLight_->SetPosition(position_);
     viewPosition_ = world->ToCameraSpace(position_);
     if (idling_) SetIdleTime(idleTimer_ - dt);
-    EmitTrail(dt);
-    Home(dt);
+    // Neither trails nor homes while it idles.
+    if (!idling_) {
+      if (hasTrail_) EmitTrail(dt);
+      if (homing_) Home(dt);
+    }
     if (speedsUp_ && course.GetSquareLength() < maxSpeedSquared_ && onCourse) {
       course = course.GetNormalized() * (course.GetLength() + dt * acceleration);
     }
@@ -135,13 +138,6 @@ void Shot::UpdateBody(float dt) {
   UpdateOwn(dt, false, mayCarry_);
   KeepPreviousFrom(cells);
   stillFlight_ = FliesStill();
-}
-
-Position Shot::PreviousPosition() const {
-  if (!previousInLine_) return previousPosition_;
-  return Position{PositionAxis::FromCells(position_.x.cells, previousOffsets_[0]),
-                  PositionAxis::FromCells(position_.y.cells, previousOffsets_[1]),
-                  PositionAxis::FromCells(position_.z.cells, previousOffsets_[2])};
 }
 
 void Shot::NotePrevious() {
@@ -175,7 +171,6 @@ bool Shot::FliesStill() const {
 }
 
 void Shot::EmitTrail(float dt) {
-  if (!hasTrail_ || idling_) return;
   ParticleSystem* trailEmitter = shotType->shotEffect;
   const float interval = trailEmitter->GetCreationInterval();
   if (trailTimer_ > interval && interval > 0.0f) {
@@ -198,7 +193,7 @@ void Shot::EmitTrail(float dt) {
 }
 
 void Shot::Home(float dt) {
-  if (!homing_ || targetHandle.id <= 0 || idling_) return;
+  if (targetHandle.id <= 0) return;
   WorldObject* target = dimension_->ResolveHandle(targetHandle);
   if (!target) return;
   const Vector v = course.GetNormalized();

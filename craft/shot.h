@@ -138,7 +138,12 @@ class Shot final : public WorldObject, public object_arena::Placed {
  public:
   ObjectHandle ownerHandle;
   // Where the shot was at its last hit test (the start of the next test's ray).
-  Position PreviousPosition() const;
+  Position PreviousPosition() const {
+    if (!previousInLine_) return previousPosition_;
+    return Position{PositionAxis::FromCells(position_.x.cells, previousOffsets_[0]),
+                    PositionAxis::FromCells(position_.y.cells, previousOffsets_[1]),
+                    PositionAxis::FromCells(position_.z.cells, previousOffsets_[2])};
+  }
   // The seconds the shot flies before it trails or homes (> 0: it idles).
   void SetIdleTime(float seconds) {
     idleTimer_ = seconds;
@@ -201,6 +206,7 @@ class Shot final : public WorldObject, public object_arena::Placed {
   void UpdateBody(float dt);
   // Whether the world object's fields that stillFlight_ covers are idle now.
   bool FliesStill() const;
+  // The trail of a shot that trails (hasTrail_) and does not idle.
   void EmitTrail(float dt);
   // What the hit test strikes: the ray from origin first (a bolt's look ahead, a beam's
   // length), then the rest of the way travelled this frame beyond it; null for nothing.
@@ -209,6 +215,7 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // The first object (not the shooter) on one ray of the world's line-of-sight test.
   WorldObject* StrikeAlong(Dimension& world, const Vector& from, const Vector& direction,
                            float length, struct RayHit& hit);
+  // The turn of a shot that homes (homing_) and does not idle.
   void Home(float dt);
   // The hit's sparks and scorch mark, the shield flash moved to it.
   void ShowImpact(WorldObject& object, const struct RayHit& hit, std::int32_t answer, float dt,
