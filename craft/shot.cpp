@@ -59,11 +59,12 @@ void Shot::Launch(Dimension* dimension, const Position& position, const Vector& 
   typeCode = kTypeShot;
   SetName("s");
   position_ = position;
-  previousPosition = position;
+  previousPosition_ = position;
+  previousInLine_ = false;
   velocity_ = inheritedVelocity;
   course = newCourse;
   lifeLeft = 0.0f;
-  idleTimer = 0.0f;
+  SetIdleTime(0.0f);
   direction_ = FacingBackAlong(course);
   ddelta_ = Rotation();
   SetTurnRates(0.0f, 0.0f, 0.0f);
@@ -80,10 +81,10 @@ void Shot::Launch(Dimension* dimension, const Position& position, const Vector& 
   onCourse = true;
   lineWidth = 1.0f;
   shieldEffectIndex = -1;
-  trailEmitter = nullptr;
-  trailTimer = 0.0f;
-  maxSpeedSquared = 0.0f;
-  trackAmount = 0.0f;
+  SetTrailing(false);
+  trailTimer_ = 0.0f;
+  SetMaxSpeedSquared(0.0f);
+  SetTrackAmount(0.0f);
   acceleration = 10.0f;
   impactEffectTimer = 0.0f;
 }
@@ -96,7 +97,9 @@ void Shot::Update(float dt) {
   const float lifetime = shotType ? shotType->lifetime : 0.0f;
   if (aging) {
     lifeLeft -= dt;
-    lifeFraction = lifetime > 0.0f ? std::clamp(lifeLeft / lifetime, 0.0f, 1.0f) : 0.0f;
+    if (hasFlare_) {
+      lifeFraction = lifetime > 0.0f ? std::clamp(lifeLeft / lifetime, 0.0f, 1.0f) : 0.0f;
+    }
   }
   if (lifeLeft < 0.0f && aging) {
     // A released shot is back in the pool: nothing more of it runs this frame.
@@ -107,13 +110,18 @@ void Shot::Update(float dt) {
     viewPosition_ += velocity_ * dt;
   } else {
     // A bolt's view position follows from its place alone.
+    const std::int64_t cells[3] = {position_.x.cells, position_.y.cells, position_.z.cells};
     position_ = Position::AddVector(position_, course, dt);
+    KeepPreviousFrom(cells);
     if (hasFlare_) flareLight_->SetPosition(position_);
     viewPosition_ = world->ToCameraSpace(position_);
-    if (idleTimer > 0.0f) idleTimer -= dt;
-    EmitTrail(dt);
-    Home(dt);
-    if (maxSpeedSquared > 0.0f && course.GetSquareLength() < maxSpeedSquared && onCourse) {
+    if (idling_) SetIdleTime(idleTimer_ - dt);
+    // Neither trails nor homes while it idles.
+    if (!idling_) {
+      if (hasTrail_) EmitTrail(dt);
+      if (homing_) Home(dt);
+    }
+    if (speedsUp_ && course.GetSquareLength() < maxSpeedSquared_ && onCourse) {
       course = course.GetNormalized() * (course.GetLength() + dt * acceleration);
     }
   }
@@ -126,8 +134,30 @@ void Shot::UpdateBody(float dt) {
   // run, and would write every field with the value it holds.
   if (stillFlight_) return;
   // A shot runs no scripts or scan; one without a parent is updated without reading its line.
+  const std::int64_t cells[3] = {position_.x.cells, position_.y.cells, position_.z.cells};
   UpdateOwn(dt, false, mayCarry_);
+  KeepPreviousFrom(cells);
   stillFlight_ = FliesStill();
+}
+
+void Shot::NotePrevious() {
+  previousOffsets_[0] = position_.x.offset;
+  previousOffsets_[1] = position_.y.offset;
+  previousOffsets_[2] = position_.z.offset;
+  previousInLine_ = true;
+}
+
+void Shot::KeepPrevious() {
+  if (!previousInLine_) return;
+  const std::int64_t cells[3] = {position_.x.cells, position_.y.cells, position_.z.cells};
+  KeepPreviousAt(cells);
+}
+
+void Shot::KeepPreviousAt(const std::int64_t (&cells)[3]) {
+  previousPosition_ = Position{PositionAxis::FromCells(cells[0], previousOffsets_[0]),
+                               PositionAxis::FromCells(cells[1], previousOffsets_[1]),
+                               PositionAxis::FromCells(cells[2], previousOffsets_[2])};
+  previousInLine_ = false;
 }
 
 bool Shot::FliesStill() const {
@@ -141,11 +171,11 @@ bool Shot::FliesStill() const {
 }
 
 void Shot::EmitTrail(float dt) {
-  if (!trailEmitter || idleTimer > 0.0f) return;
+  ParticleSystem* trailEmitter = shotType->shotEffect;
   const float interval = trailEmitter->GetCreationInterval();
-  if (trailTimer > interval && interval > 0.0f) {
+  if (trailTimer_ > interval && interval > 0.0f) {
     // An emitter with an absurd rate must not stall the frame.
-    const auto n = static_cast<std::int32_t>(std::min(trailTimer / interval, kMaxTrailSteps));
+    const auto n = static_cast<std::int32_t>(std::min(trailTimer_ / interval, kMaxTrailSteps));
     const Vector travelled = WorldUnitsBetween(position_, lastTrailPosition);
     const Vector step = n > 0 ? travelled / static_cast<float>(n) : Vector();
     for (std::int32_t k = 0; k < n; ++k) {
@@ -157,13 +187,13 @@ void Shot::EmitTrail(float dt) {
       }
     }
     lastTrailPosition = position_;
-    trailTimer = 0.0f;
+    trailTimer_ = 0.0f;
   }
-  trailTimer += dt;
+  trailTimer_ += dt;
 }
 
 void Shot::Home(float dt) {
-  if (trackAmount <= 0.0f || targetHandle.id <= 0 || idleTimer > 0.0f) return;
+  if (targetHandle.id <= 0) return;
   WorldObject* target = dimension_->ResolveHandle(targetHandle);
   if (!target) return;
   const Vector v = course.GetNormalized();
@@ -171,7 +201,7 @@ void Shot::Home(float dt) {
   if (v.GetSquareLength() == 0.0f || toTarget.GetSquareLength() == 0.0f) return;
   const Vector d = toTarget.GetNormalized();
   const float a = v.GetAngleTo(d);
-  const float step = trackAmount * dt;
+  const float step = trackAmount_ * dt;
   // A target straight behind gives no plane to turn in: the turn goes about the shot's up axis.
   const Vector u = step > a ? d : TurnToward(v, d, step, GetUpAxis());
   direction_ = FacingBackAlong(u);
@@ -180,7 +210,7 @@ void Shot::Home(float dt) {
   course = u * course.GetLength();
   onCourse = 0.5f * step > a;
   if (velocity_.GetSquareLength() > 0.0f) {
-    const float k = std::min(dt * trackAmount, 1.0f);
+    const float k = std::min(dt * trackAmount_, 1.0f);
     course += velocity_ * k;
     velocity_ -= velocity_ * k;
   }
@@ -195,15 +225,16 @@ void Shot::CheckHits(float dt) {
   if (owner) {
     // The launch position is the muzzle offset from the shooter.
     const Position muzzle = owner->GetPosition() + position_;
-    previousPosition = muzzle;
+    previousPosition_ = muzzle;
+    previousInLine_ = false;
     position_ = Position::AddVector(muzzle, course, dt);
     if (hasFlare_) flareLight_->SetPosition(position_);
   }
   const Vector origin =
-      isBeam ? world->ToCameraSpace(GetPosition()) : world->ToCameraSpace(previousPosition);
+      isBeam ? world->ToCameraSpace(GetPosition()) : world->ToCameraSpace(PreviousPosition());
   // The way the bolt went this frame, from its previous position to its new one.
   const Vector travelled = isBeam ? Vector() : world->ToCameraSpace(position_) - origin;
-  previousPosition = position_;
+  NotePrevious();
   const Vector ray = isBeam ? course : course * kRaySeconds;
 
   // The first test cannot hit the shooter or the one carrying it.
@@ -319,17 +350,25 @@ void Shot::SetParent(zObject* newParent) {
   NoteCarried();
 }
 
+void Shot::SetPosition(const Position& p) {
+  KeepPrevious();
+  WorldObject::SetPosition(p);
+}
+
 void Shot::LoadConfig() {
+  KeepPrevious();
   WorldObject::LoadConfig();
   NoteCarried();
 }
 
 void Shot::Clone(zObject* source) {
+  KeepPrevious();
   WorldObject::Clone(source);
   NoteCarried();
 }
 
 void Shot::Load(const String& key, const String* value, zObject** objects, std::int32_t count) {
+  KeepPrevious();
   WorldObject::Load(key, value, objects, count);
   NoteCarried();
 }
@@ -365,9 +404,9 @@ Shot::PassLines Shot::GetPassLines() const {
   using prefetch_ahead::LinesSpanning;
   const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
   // The bit fields (the pool's flags among them) end the own line, just after the trail timer.
-  const char* bits = reinterpret_cast<const char*>(&trailTimer + 1);
-  const std::uint32_t flags = LinesSpanning(this, bits, bits + 1);
-  const std::uint32_t own = LinesSpanning(this, &shotType, &trailTimer + 1) | flags;
+  const char* bits = reinterpret_cast<const char*>(&trailTimer_ + 1);
+  const std::uint32_t flags = LinesSpanning(this, bits, bits + 2);
+  const std::uint32_t own = LinesSpanning(this, &shotType, &trailTimer_ + 1) | flags;
   PassLines lines;
   // Not the record: a bolt without a parent or models reads neither field, and one in still
   // flight none of the world object's frame fields but its place and view.
@@ -376,8 +415,8 @@ Shot::PassLines Shot::GetPassLines() const {
   lines.sync = record | LinesSpanning(this, &transformValid_, &dimension_ + 1) |
                LinesSpanning(this, &alignToCamera_, &alignToCamera_ + 1) |
                LinesSpanning(this, &models_, &models_ + 1) | flags;
-  lines.hits = LinesSpanning(this, &position_, &position_ + 1) |
-               LinesSpanning(this, &previousPosition, &ownerHandle + 1) | own;
+  // The previous place is in the own line (previousInLine_) but at the first test.
+  lines.hits = LinesSpanning(this, &position_, &position_ + 1) | own;
   return lines;
 }
 

@@ -70,6 +70,7 @@ class Shot final : public WorldObject, public object_arena::Placed {
   bool NeedsModelSync() const { return mayCarry_ && (!models_.empty() || parent); }
   // A parent, models and configuration are noted in the shot's own line.
   void SetParent(zObject* newParent) override;
+  void SetPosition(const Position& p) override;
   void LoadConfig() override;
   void Clone(zObject* source) override;
   void Load(const String& key, const String* value, zObject** objects, std::int32_t count) override;
@@ -81,29 +82,29 @@ class Shot final : public WorldObject, public object_arena::Placed {
   float lifeSpan = 0.0f;
   std::int32_t shieldEffectIndex = -1;
   std::int32_t hitCount = 0;
-  // What the hit test reads of a flying bolt besides the update's line, in a cache line of its
-  // own that the update leaves unread: where it was, whose it is.
-  alignas(64) Position previousPosition;
-  ObjectHandle ownerHandle;
 
- private:
-  Light* flareLight_ = nullptr;  // GetEffect
-
- public:
   // What the update of a flying bolt reads, in one cache line, the hit test too (the rest is
-  // read at launch, on a hit, when a trail emits or for flares only).
-  ShotType* shotType = nullptr;
+  // read at launch, on a hit, when a trail emits, while it idles, homes or speeds up, or for
+  // flares only).
+  alignas(64) ShotType* shotType = nullptr;
   // The world the shot flies in: the world object's, set with it wherever the shot joins or
   // leaves one, and kept here so that neither pass need read the world object's line of it.
   Dimension* flightWorld = nullptr;
-  ParticleSystem* trailEmitter = nullptr;
+
+ private:
+  // Where the shot was at its last hit test, while it is still in the same cells as now
+  // (previousInLine_): the offsets of that place; the cells are the shot's own. Else the whole
+  // place is in previousPosition_ (PreviousPosition).
+  double previousOffsets_[3] = {0.0, 0.0, 0.0};
+
+ public:
   Vector course;
   float lifeLeft = 0.0f;
-  float lifeFraction = 1.0f;  // the fade; the flare's intensity follows it
-  float maxSpeedSquared = 0.0f;
-  float trackAmount = 0.0f;
-  float idleTimer = 150.0f;
-  float trailTimer = 0.0f;
+
+ private:
+  float trailTimer_ = 0.0f;
+
+ public:
   bool inUse : 1 = false;
   bool isBeam : 1 = false;
   bool aging : 1 = true;
@@ -121,8 +122,55 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // update then leaves their lines unread and clean (FliesStill). Every launch, join,
   // configuration, parent and homing turn ends it.
   bool stillFlight_ : 1 = false;
+  // Whether the place of the last hit test is in previousOffsets_ (see there).
+  bool previousInLine_ : 1 = false;
+  // Whether the idle time, homing and top speed are set (each as its setter notes), so that
+  // the update reads their line only then; whether the shot trails its type's shot effect.
+  bool idling_ : 1 = true;
+  bool hasTrail_ : 1 = false;
+  bool homing_ : 1 = false;
+  bool speedsUp_ : 1 = false;
+
+  // Read by the hit test only at the first test and on a hit, or while the last place is not
+  // in the shot's own line.
+  Position previousPosition_;
 
  public:
+  ObjectHandle ownerHandle;
+  // Where the shot was at its last hit test (the start of the next test's ray).
+  Position PreviousPosition() const {
+    if (!previousInLine_) return previousPosition_;
+    return Position{PositionAxis::FromCells(position_.x.cells, previousOffsets_[0]),
+                    PositionAxis::FromCells(position_.y.cells, previousOffsets_[1]),
+                    PositionAxis::FromCells(position_.z.cells, previousOffsets_[2])};
+  }
+  // The seconds the shot flies before it trails or homes (> 0: it idles).
+  void SetIdleTime(float seconds) {
+    idleTimer_ = seconds;
+    idling_ = seconds > 0.0f;
+  }
+  // Whether the shot emits its type's shot effect behind it as it flies.
+  void SetTrailing(bool on) { hasTrail_ = on; }
+  // Radians a second the shot turns toward its target (> 0: it homes).
+  void SetTrackAmount(float amount) {
+    trackAmount_ = amount;
+    homing_ = !(amount <= 0.0f);
+  }
+  // The square of the speed a homing shot on course speeds up to (> 0: it speeds up).
+  void SetMaxSpeedSquared(float squared) {
+    maxSpeedSquared_ = squared;
+    speedsUp_ = squared > 0.0f;
+  }
+
+ private:
+  Light* flareLight_ = nullptr;  // GetEffect
+  float maxSpeedSquared_ = 0.0f;
+  float trackAmount_ = 0.0f;
+  float idleTimer_ = 150.0f;
+
+ public:
+  // The fade, kept while the shot has a flare (whose intensity follows it).
+  float lifeFraction = 1.0f;
   // Read only while the bolt speeds up.
   float acceleration = 10.0f;
   bool onCourse = true;
@@ -140,11 +188,25 @@ class Shot final : public WorldObject, public object_arena::Placed {
     mayCarry_ = parent || !models_.empty();
     stillFlight_ = false;
   }
+  // The hit test's end: the place is the next test's start.
+  void NotePrevious();
+  // Writes the previous place out whole before the shot may leave the cells it is in
+  // (anything but the update's own move, which checks the cells after it).
+  void KeepPrevious();
+  // After a move from those cells: keeps the previous place if the cells changed.
+  void KeepPreviousFrom(const std::int64_t (&cells)[3]) {
+    if (previousInLine_ && (position_.x.cells != cells[0] || position_.y.cells != cells[1] ||
+                            position_.z.cells != cells[2])) {
+      KeepPreviousAt(cells);
+    }
+  }
+  void KeepPreviousAt(const std::int64_t (&cells)[3]);
   // The world object's own update of the shot; nothing for a shot in still flight
   // (stillFlight_), whose fields that update would leave as they are.
   void UpdateBody(float dt);
   // Whether the world object's fields that stillFlight_ covers are idle now.
   bool FliesStill() const;
+  // The trail of a shot that trails (hasTrail_) and does not idle.
   void EmitTrail(float dt);
   // What the hit test strikes: the ray from origin first (a bolt's look ahead, a beam's
   // length), then the rest of the way travelled this frame beyond it; null for nothing.
@@ -153,6 +215,7 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // The first object (not the shooter) on one ray of the world's line-of-sight test.
   WorldObject* StrikeAlong(Dimension& world, const Vector& from, const Vector& direction,
                            float length, struct RayHit& hit);
+  // The turn of a shot that homes (homing_) and does not idle.
   void Home(float dt);
   // The hit's sparks and scorch mark, the shield flash moved to it.
   void ShowImpact(WorldObject& object, const struct RayHit& hit, std::int32_t answer, float dt,

@@ -129,9 +129,9 @@ Shot* ShotType::Spawn(WorldObject* weapon, const Position& offset, const Vector&
   shot->lifeFraction = 1.0f;
   shot->lifeSpan = lifetime;
   shot->lifeLeft = lifetime;
-  shot->idleTimer = idleTime;
-  if (velocity > 0.0f) shot->maxSpeedSquared = velocity * velocity;
-  shot->trackAmount = trackAmount;
+  shot->SetIdleTime(idleTime);
+  if (velocity > 0.0f) shot->SetMaxSpeedSquared(velocity * velocity);
+  shot->SetTrackAmount(trackAmount);
   shot->shotType = this;
   WorldObject* owner = AsWorld(weapon->GetParent());
   (owner ? owner : weapon)->GetHandleInto(shot->ownerHandle);
@@ -139,7 +139,7 @@ Shot* ShotType::Spawn(WorldObject* weapon, const Position& offset, const Vector&
   shot->lineWidth = width;
   shot->hitEnergy = energyAmount;
   shot->isBeam = isBeam;
-  shot->trailEmitter = shotEffect;
+  shot->SetTrailing(shotEffect != nullptr);
   shot->acceleration = acceleration;
   shot->targetHandle = ObjectHandle{};
   if (target) target->GetHandleInto(shot->targetHandle);

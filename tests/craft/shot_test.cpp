@@ -189,6 +189,41 @@ TEST_F(ShotTest, ALongFrameStrikesTheNearestCraftOnItsWayFirst) {
   EXPECT_EQ(far->hits, 0);
 }
 
+TEST_F(ShotTest, ABoltSweepsFromItsLastPlaceWhenItLeavesItsCellsInFlightOrIsMoved) {
+  // Places are counted in cells of 10,000 units. The shooter sits at z 9,550 and the bolt
+  // flies 300 units a frame of 0.1 s, its ray 150 ahead: its first hit test puts it at 9,850,
+  // in the first cell; the next frame carries it to 10,150, in the second, and sweeps from
+  // 9,850. A bolt moved to other cells between two frames starts its next ray where it was
+  // before the move.
+  struct Case {
+    const char* what;
+    double target;  // a craft 20 units long there
+    bool moved;     // moved 30,000 units ahead after the second frame
+  };
+  const Case cases[] = {
+      {"crossing a cell boundary in flight: the sweep beyond its ray", 10100.0, false},
+      {"moved to other cells: its ray from where it was", 10250.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shooter->SetPosition(Position::FromDoubles(0, 0, 9550));
+    CountingCraft* target = Target(0, c.target);
+    Shot* shot = Launch("testbolt", Vector(0, 0, 3000), nullptr, false);
+    ASSERT_NE(shot, nullptr);
+    for (int frame = 0; frame < 3 && shot->inUse; ++frame) {
+      if (frame == 2 && c.moved) {
+        shot->SetPosition(Position::FromDoubles(0, 0, 40150));
+      }
+      world->Update(0.1f);
+      world->UpdateVisuals(0.1f);
+      world->LateUpdate(0.1f);
+    }
+    EXPECT_EQ(target->hits, 1);
+    if (shot->inUse) shot->Release();
+    delete target;
+  }
+}
+
 TEST_F(ShotTest, AShotRunsNoFurtherOnceItsLifeIsOverAndItIsReleased) {
   Shot* shot = Launch("testbolt", Vector(0, 0, 1000));
   shot->lifeLeft = 0.0f;
@@ -212,7 +247,7 @@ TEST_F(ShotTest, HomingTurnsAtMostItsRateAndKeepsTheSpeed) {
   for (const Case& c : cases) {
     Ball* target = AddBall(c.target.x, c.target.y, c.target.z, 5.0f);
     Shot* shot = Launch("testhomer", Vector(0, 0, 100), target);
-    shot->maxSpeedSquared = 0.0f;  // homing alone
+    shot->SetMaxSpeedSquared(0.0f);  // homing alone
     const Vector before = shot->course;
     shot->Update(0.02f);
     EXPECT_FALSE(std::isnan(shot->course.x)) << c.target.z;
