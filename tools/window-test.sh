@@ -533,7 +533,9 @@ check_cursor() {
     echo " (change round the pointer's next place $d)" >"$work/why"
     below "$d" 1
   }
-  wait_for 30 "the picture to settle" settled
+  # Only a better reference: stars of the turning sky under the panel can keep the region moving
+  # on a busy machine, and a stale cursor in the reference fails the check below, never passes it.
+  within 30 settled || note "the picture round the pointer's next place did not settle$(cat "$work/why"); going on"
   pointer_to "$ax" "$ay"
   cursor_shows() {
     quick_dump cursor-here

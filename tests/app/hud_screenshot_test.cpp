@@ -44,8 +44,11 @@ TEST(HudScreenshot, TheHudShowsOverTheWorld) {
   const auto script = TempFile(".input");
   std::ofstream(script) << "1000 key 50 down\n1100 key 50 up\n1500 key 22 down\n1600 key 22 up\n";
   GameRun run;
+  // The clock runs on through the star system's loading: both keys have acted by frame 40, and
+  // the checks below pass from a frame between 80 and 100 (the scanner disc fades in); frame 160
+  // leaves room for a longer loading. (Under the sanitizers frame 250 took 60 % more CPU time.)
   const auto image = OffscreenScreenshot(
-      "--exec 'exec(flight.cfg)' --input-script \"" + script.string() + "\"", 250, run);
+      "--exec 'exec(flight.cfg)' --input-script \"" + script.string() + "\"", 160, run);
   std::filesystem::remove(script);
   ASSERT_TRUE(image.has_value()) << "no screenshot\n" << run.output;
   ASSERT_EQ(image->width, 1024);

@@ -78,12 +78,16 @@ TEST(IntroMovie, TheTitleCardShowsThenTheMenuReturns) {
   EXPECT_TRUE(d.Within()) << "mean error " << d.meanError << ", off " << d.offShare * 100 << " %";
 
   // Six seconds of movie later the main menu shows again: the panel of its buttons as in a run
-  // that played no movie. (The sky behind the panel turns with the clock and shows through it a
-  // little; a picture of the movie there is black with stars, about 70 off on average.)
-  const auto after = Screenshot(560, output);
+  // that played no movie. The movie ends near frame 450 and the menu fades in until about frame
+  // 495 (mean error 32 at 460, 4 at 490); the run without it has faded in by frame 100. Each run
+  // stops 40 frames or more past that (a frame is the clock here, so a slow machine takes the
+  // same pictures; a longer start-up shifts them by a frame per ten lines): the menu's frames
+  // are the dearest to draw. (The sky behind the panel turns with the clock and shows through
+  // it a little, under 2 at any frame; a picture of the movie there is about 70 off.)
+  const auto after = Screenshot(540, output);
   ASSERT_TRUE(after.has_value()) << output;
   GameRun plain;
-  const auto menu = OffscreenScreenshot("", 560, plain);
+  const auto menu = OffscreenScreenshot("", 200, plain);
   ASSERT_TRUE(menu.has_value()) << plain.output;
   const double error = CompareImages(MenuPanel(*after), MenuPanel(*menu)).meanError;
   EXPECT_LT(error, 5.0) << "mean error " << error << ": the menu's panel is not back";
