@@ -110,7 +110,7 @@ void Shot::Update(float dt) {
     viewPosition_ += velocity_ * dt;
   } else {
     // A bolt's view position follows from its place alone.
-    const std::int64_t cells[3] = {position_.x.cells, position_.y.cells, position_.z.cells};
+    const CellIndices cells = Cells();
     position_ = Position::AddVector(position_, course, dt);
     KeepPreviousFrom(cells);
     if (hasFlare_) flareLight_->SetPosition(position_);
@@ -134,7 +134,7 @@ void Shot::UpdateBody(float dt) {
   // run, and would write every field with the value it holds.
   if (stillFlight_) return;
   // A shot runs no scripts or scan; one without a parent is updated without reading its line.
-  const std::int64_t cells[3] = {position_.x.cells, position_.y.cells, position_.z.cells};
+  const CellIndices cells = Cells();
   UpdateOwn(dt, false, mayCarry_);
   KeepPreviousFrom(cells);
   stillFlight_ = FliesStill();
@@ -148,16 +148,18 @@ void Shot::NotePrevious() {
 }
 
 void Shot::KeepPrevious() {
-  if (!previousInLine_) return;
-  const std::int64_t cells[3] = {position_.x.cells, position_.y.cells, position_.z.cells};
-  KeepPreviousAt(cells);
+  if (previousInLine_) KeepPreviousAt(Cells());
 }
 
-void Shot::KeepPreviousAt(const std::int64_t (&cells)[3]) {
-  previousPosition_ = Position{PositionAxis::FromCells(cells[0], previousOffsets_[0]),
-                               PositionAxis::FromCells(cells[1], previousOffsets_[1]),
-                               PositionAxis::FromCells(cells[2], previousOffsets_[2])};
+void Shot::KeepPreviousAt(const CellIndices& cells) {
+  previousPosition_ = PreviousIn(cells);
   previousInLine_ = false;
+}
+
+Position Shot::PreviousIn(const CellIndices& cells) const {
+  return Position{PositionAxis::FromCells(cells[0], previousOffsets_[0]),
+                  PositionAxis::FromCells(cells[1], previousOffsets_[1]),
+                  PositionAxis::FromCells(cells[2], previousOffsets_[2])};
 }
 
 bool Shot::FliesStill() const {

@@ -6,6 +6,7 @@
 // another in 2 MB pages, in the pool's order, which is the order the frame's passes read them in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/ports/object_handle.h"
@@ -92,6 +93,7 @@ class Shot final : public WorldObject, public object_arena::Placed {
   Dimension* flightWorld = nullptr;
 
  private:
+  using CellIndices = std::array<std::int64_t, 3>;
   // Where the shot was at its last hit test, while it is still in the same cells as now
   // (previousInLine_): the offsets of that place; the cells are the shot's own. Else the whole
   // place is in previousPosition_ (PreviousPosition).
@@ -139,10 +141,7 @@ class Shot final : public WorldObject, public object_arena::Placed {
   ObjectHandle ownerHandle;
   // Where the shot was at its last hit test (the start of the next test's ray).
   Position PreviousPosition() const {
-    if (!previousInLine_) return previousPosition_;
-    return Position{PositionAxis::FromCells(position_.x.cells, previousOffsets_[0]),
-                    PositionAxis::FromCells(position_.y.cells, previousOffsets_[1]),
-                    PositionAxis::FromCells(position_.z.cells, previousOffsets_[2])};
+    return previousInLine_ ? PreviousIn(Cells()) : previousPosition_;
   }
   // The seconds the shot flies before it trails or homes (> 0: it idles).
   void SetIdleTime(float seconds) {
@@ -194,13 +193,14 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // (anything but the update's own move, which checks the cells after it).
   void KeepPrevious();
   // After a move from those cells: keeps the previous place if the cells changed.
-  void KeepPreviousFrom(const std::int64_t (&cells)[3]) {
-    if (previousInLine_ && (position_.x.cells != cells[0] || position_.y.cells != cells[1] ||
-                            position_.z.cells != cells[2])) {
-      KeepPreviousAt(cells);
-    }
+  void KeepPreviousFrom(const CellIndices& cells) {
+    if (previousInLine_ && Cells() != cells) KeepPreviousAt(cells);
   }
-  void KeepPreviousAt(const std::int64_t (&cells)[3]);
+  void KeepPreviousAt(const CellIndices& cells);
+  // The cells of the shot's place, per axis.
+  CellIndices Cells() const { return {position_.x.cells, position_.y.cells, position_.z.cells}; }
+  // The previous place's offsets (previousOffsets_) in those cells.
+  Position PreviousIn(const CellIndices& cells) const;
   // The world object's own update of the shot; nothing for a shot in still flight
   // (stillFlight_), whose fields that update would leave as they are.
   void UpdateBody(float dt);
