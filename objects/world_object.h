@@ -379,69 +379,70 @@ class WorldObject : public WorldObjectPort {
   // the lists lie with the fields that the frame does not read.
   bool routinesRun_ = false;
   float countdown_ = 0.0f;
-  float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;
   float radius_ = 0.0f;
   float speed_ = 0.001f;
   float mass_ = 10.0f;
   float nearestDistance_ = 10000000.0f;
   std::int32_t scanCursor_ = 0;
+  ObjectHandle nearestHandle_;
+  // The motion and the turn: an object that stands still (a camera riding on its craft, a rock)
+  // reads the velocity, the turn rates and the turn delta, not its place, direction or axes.
+  Vector velocity_;
+  float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
+  Rotation ddelta_;
+  float ignoreRangeSquared_ = 0.0f;
+  ObjectHandle killerHandle_;
   // The place and the view fields in one line of their own (a shot starts on a line): a flying
   // bolt moves and writes them without reading the lines of its turn and axes.
   Position position_;
   float viewDistance_ = 0.0f;
   Vector viewPosition_;
-  // The motion and the turn: an object that stands still (a camera riding on its craft, a rock)
-  // reads the velocity, the turn rates and the turn delta, not its direction or axes.
-  Vector velocity_;
-  float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
-  Rotation ddelta_;
   Rotation direction_;
-  ObjectHandle nearestHandle_;
   Vector right_, up_, forward_;
   Vector angleDelta_;
-  // The models (what the model sync, the ray grid and the nearest-object scan read of other
-  // objects) and the world place cached by an object that rides on a parent. The models are
+  // The world place cached by an object that rides on a parent, and the models (what the model
+  // sync, the ray grid and the nearest-object scan read of other objects). The models are
   // deleted by ClearModels; those still here when a fatal exit leaves the constructor go with
   // the vector (the destructor's ClearModels has emptied it otherwise).
+  mutable Position cachedWorldPosition_;
   struct OwnedModels : std::vector<ModelObject*> {
     ~OwnedModels();
   };
   OwnedModels models_;
-  mutable Position cachedWorldPosition_;
-  ObjectHandle killerHandle_;
   // Read when routinesRun_ says that one of them holds something.
   std::vector<ScriptThread*> scripts_;
   std::vector<Animator*> controllers_;
 
-  // Life.
-  float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
-  bool destructible_ = true;
-  bool detached_ = false;
-  bool killed_ = false;
-  float destroyTime_ = 0.0f;
-  float collisionTimer_ = 0.0f;
+  // Life and the rest, packed so that the fields of the classes built on this one start where
+  // they did before.
   std::vector<String> debris_;
-  std::int32_t damageSymbolIndex_ = -1;
-  bool hidden_ = false, rememberedHidden_ = false;
   ObjectInfo* info_ = nullptr;
   ObjectInfo* speaker_ = nullptr;
   // The records this object's configuration made, which info_ and speaker_ then point at;
   // owned here so that they go even when a fatal exit leaves the constructor.
   std::unique_ptr<ObjectInfo> ownedInfo_, ownedSpeaker_;
   std::intptr_t lookupKey_ = 0;
-  std::int32_t targetable_ = 1;
-  std::int32_t childDependencyLevel_ = 0;
   zObject* explosion_ = nullptr;
-  float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
-  float explosiveStrength_ = 0.0f;
-  bool rememberedNoCollision_ = true;
-  bool inShadow_ = false;
   String typeName_;
   std::vector<Vector> sphereCentres_;
   std::vector<float> sphereRadii_;
   DockedEntry* dockEntry_ = nullptr;
+  float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
+  float destroyTime_ = 0.0f;
+  float collisionTimer_ = 0.0f;
+  std::int32_t damageSymbolIndex_ = -1;
+  std::int32_t targetable_ = 1;
+  std::int32_t childDependencyLevel_ = 0;
   std::int32_t loadedModelCount_ = -1;  // "NumModels" of the state being loaded
+  float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
+  float explosiveStrength_ = 0.0f;
+  bool rememberedNoCollision_ = true;
+  bool inShadow_ = false;
+  bool destructible_ = true;
+  bool detached_ = false;
+  bool killed_ = false;
+  bool hidden_ = false, rememberedHidden_ = false;
 };
 
 // The world object behind an object with the world-object flag; null for any other.

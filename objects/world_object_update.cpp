@@ -125,7 +125,7 @@ WorldObject::FrameLines WorldObject::GetFrameLines() const {
   const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
   const std::uint32_t table = IsPlain() ? 0u : 1u;
   FrameLines lines;
-  lines.any = table | record | LinesSpanning(this, &transformValid_, &cachedWorldPosition_ + 1);
+  lines.any = table | record | LinesSpanning(this, &transformValid_, &models_ + 1);
   lines.late = lines.any;
   // The update reads neither the models nor, without a parent, the cached world place.
   const std::uint32_t own =

@@ -67,7 +67,8 @@ TEST_F(FrameLinesWorldTest, ARidingObjectAtRestUpdatesWithoutItsAxesAndAMovingOn
     if (ridesAtRest) ++cameras;
   }
   EXPECT_EQ(cameras, 3);
-  // A riding object that moves of its own is prefetched as one that flies.
+  // A riding object that moves of its own is prefetched with its place and axes, as one that
+  // flies.
   WorldObject* camera = nullptr;
   for (std::int32_t i = 0; i < world->GetTableCount() && !camera; ++i) {
     WorldObject* object = world->GetObjectAt(i);
@@ -75,7 +76,12 @@ TEST_F(FrameLinesWorldTest, ARidingObjectAtRestUpdatesWithoutItsAxesAndAMovingOn
   }
   ASSERT_NE(camera, nullptr);
   camera->SetYawRate(1.0f);
-  EXPECT_EQ(camera->GetFrameLines().update, camera->GetFrameLines().any);
+  const WorldObject::FrameLines moving = camera->GetFrameLines();
+  EXPECT_NE(moving.update & LineOf(camera, &camera->GetPositionRef()), 0u);
+  EXPECT_NE(moving.update &
+                LineOf(camera, reinterpret_cast<const char*>(&camera->GetForwardAxis() + 1) - 1),
+            0u);
+  EXPECT_EQ(moving.update & ~moving.any, 0u);
 }
 
 TEST_F(FrameLinesWorldTest, ACraftsUpdateLinesNameItsTargetingComputerMadeJustAfterIt) {
@@ -98,6 +104,19 @@ TEST_F(FrameLinesWorldTest, ACraftsUpdateLinesNameItsTargetingComputerMadeJustAf
   // The late update and the other passes never read the devices.
   EXPECT_EQ(lines.late & ~lines.any, 0u);
   EXPECT_EQ(lines.update & ~lines.late, 0u);
+}
+
+TEST_F(FrameLinesWorldTest, ACraftsRecordAndFrameFieldsFillFourLines) {
+  // A craft starts on a line: its table fields and the frame fields up to its axes (all that
+  // its update reads of the world object) fill lines 4 to 7, the place line 6 alone.
+  auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
+  craft->JoinDimension(world);
+  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(craft) % 64, 0u);
+  EXPECT_EQ(LineOf(craft, &craft->id), 0b10000u);
+  EXPECT_EQ(LinesSpanning(craft, &craft->id, &craft->GetForwardAxis() + 1), 0b11110000u);
+  const auto* place = reinterpret_cast<const char*>(&craft->GetPositionRef());
+  EXPECT_EQ(LinesSpanning(craft, place, &craft->GetViewPosition() + 1), 0b1000000u);
+  EXPECT_EQ(craft->GetFrameLines().update & 0b111111111u, 0b11110001u);
 }
 
 TEST_F(FrameLinesWorldTest, ABoltsPlaceAndViewLieInOneLine) {
