@@ -133,9 +133,9 @@ void Shot::UpdateBody(float dt) {
   // The world object's update would find nothing to load, count down, suspend, move, turn or
   // run, and would write every field with the value it holds.
   if (stillFlight_) return;
-  // A shot runs no scripts or scan; one without a parent is updated without reading its line.
+  // A shot runs no scripts or scan.
   const CellIndices cells = Cells();
-  UpdateOwn(dt, false, mayCarry_);
+  UpdateOwn(dt, false);
   KeepPreviousFrom(cells);
   stillFlight_ = FliesStill();
 }
@@ -167,7 +167,7 @@ bool Shot::FliesStill() const {
   // speed of zero after the update: the velocity is zero too.
   return !mayCarry_ && dimension_ && dimension_ == flightWorld && configLoaded_ && !dying_ &&
          !suspended_ && !axesDirty_ && !transformValid_ && !collided_ && !collidedThisFrame_ &&
-         !(countdown_ > 0.0f) && !(ignoreRangeSquared_ > 0.0f) && controllers_.empty() &&
+         !(countdown_ > 0.0f) && !(ignoreRangeSquared_ > 0.0f) && !HasControllers() &&
          speed_ == 0.0f && yawRate_ == 0.0f && pitchRate_ == 0.0f && rollRate_ == 0.0f &&
          ddelta_.IsIdentity();
 }

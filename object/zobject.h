@@ -124,12 +124,16 @@ class zObject : public SymbolTable {
   String configName;  // dotted name of the configuration the object was built from
   std::unique_ptr<ConfigBlock> config;
   NamedList<ConfigBlock>* configBlocks = nullptr;  // the Engine's cached blocks; not owned
-  std::int32_t id = 0;
-  std::int32_t tableIndex = -1;  // index in its world's object table
-  zObject* parent = nullptr;     // not owned
-  std::uint8_t active = 0;       // live in a world
+  std::int32_t tableIndex = -1;                    // index in its world's object table
   std::uint8_t isPlanet = 0;
+  // What the world's frame reads of every object, id to type code, starts a cache line in an
+  // object that starts on one (a craft, a device, a shot), and the frame fields of a world
+  // object follow it: the frame of a craft reads the three lines after this one, not four or
+  // five with the line before.
+  alignas(16) std::int32_t id = 0;
+  std::uint8_t active = 0;       // live in a world
   std::uint8_t worldObject = 0;  // set by every object placed in space
+  zObject* parent = nullptr;     // not owned
   std::int32_t typeCode = 0;
 
  private:

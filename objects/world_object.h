@@ -333,9 +333,12 @@ class WorldObject : public WorldObjectPort {
   void Wake() const;
   void RunControllers(float dt);
   // The update, for a caller that knows more of the object than its fields: scripted false
-  // leaves out the scripts and the nearest-object scan (a shot's), and mayHaveParent false says
-  // that the object has no parent, so that the update does not read that field's line.
-  void UpdateOwn(float dt, bool scripted, bool mayHaveParent);
+  // leaves out the scripts and the nearest-object scan (a shot's).
+  void UpdateOwn(float dt, bool scripted);
+  // Whether controllers run with the update (their list is read only when routines run).
+  bool HasControllers() const { return routinesRun_ && !controllers_.empty(); }
+  // Notes whether a script or a controller runs with the update, after either list changed.
+  void NoteRoutines() { routinesRun_ = !scripts_.empty() || !controllers_.empty(); }
   void Explode(const Vector& hitPoint);
   void ShowHitEffects(const Vector& hitPoint, float damage, const Vector& push, WorldObject* source,
                       std::int32_t kind);
@@ -351,9 +354,12 @@ class WorldObject : public WorldObjectPort {
   // A 64 x 64 picture of the object's models as a new icon material; null when none is drawn.
   RenderMaterial* RenderIcon(Engine& engine, IHalcyx3D& renderer);
 
-  // What every frame's update and position reads or writes comes first, in a few cache lines:
-  // a world of thousands of objects is updated from memory the cache no longer holds, and
-  // each further line an object's update touches is one more wait for memory.
+  // What every frame's update and position reads or writes comes first, in a few cache lines
+  // just after the object record's table fields: a world of thousands of objects is updated
+  // from memory the cache no longer holds, and each further line an object's update touches is
+  // one more wait for memory. A craft's update reads all of it up to the turn delta but the
+  // models and the cached world place (a part's); its sensors read the flags, the radius and the
+  // place of the craft they look at, which lie close together.
   mutable bool transformValid_ = false;
   bool axesDirty_ = true;
   bool configLoaded_ = false;
@@ -361,7 +367,6 @@ class WorldObject : public WorldObjectPort {
   bool suspended_ = false;
   bool collided_ = false;
   bool collidedThisFrame_ = false;
-  bool nearBody_ = false;
   bool noCollision_ = true;
   bool alignToParent_ = true;
   bool alignToCamera_ = false;
@@ -369,73 +374,75 @@ class WorldObject : public WorldObjectPort {
   bool navigable_ = false;
   // Noted at rest by its world (SettleAtRest), until stirred.
   mutable bool atRest_ = false;
+  bool radiusComputed_ = false;
+  // Whether a script or a controller runs with the update (scripts_ or controllers_ holds one):
+  // the lists lie with the fields that the frame does not read.
+  bool routinesRun_ = false;
   float countdown_ = 0.0f;
-  float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;
-  // Up to the turn delta, what the update of an object that stands still reads (its place and
-  // axes come after): such an object of a world (a camera, a rock) costs two lines besides its
-  // table fields.
-  std::vector<ScriptThread*> scripts_;
-  std::vector<Animator*> controllers_;
-  Vector velocity_;
+  float radius_ = 0.0f;
   float speed_ = 0.001f;
+  float mass_ = 10.0f;
+  float nearestDistance_ = 10000000.0f;
+  std::int32_t scanCursor_ = 0;
+  ObjectHandle nearestHandle_;
+  // The motion and the turn: an object that stands still (a camera riding on its craft, a rock)
+  // reads the velocity, the turn rates and the turn delta, not its place, direction or axes.
+  Vector velocity_;
   float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
   Rotation ddelta_;
-  Rotation direction_;
-  Vector right_, up_, forward_;
-  float radius_ = 0.0f;
-  ObjectHandle nearestHandle_;
-  std::int32_t scanCursor_ = 0;
-  // The place, the view fields and the models, one after another: a flying bolt, which neither
-  // turns nor rebuilds its axes, moves and writes the first two in one line without the line
-  // of the turn and axes; the model sync reads all three (the models are also what the ray grid
-  // and the nearest-object scan read of every other object). The models are deleted by
-  // ClearModels; those still here when a fatal exit leaves the constructor go with the vector
-  // (the destructor's ClearModels has emptied it otherwise).
+  float ignoreRangeSquared_ = 0.0f;
+  ObjectHandle killerHandle_;
+  // The place and the view fields in one line of their own (a shot starts on a line): a flying
+  // bolt moves and writes them without reading the lines of its turn and axes.
   Position position_;
   float viewDistance_ = 0.0f;
   Vector viewPosition_;
+  Rotation direction_;
+  Vector right_, up_, forward_;
+  Vector angleDelta_;
+  // The world place cached by an object that rides on a parent, and the models (what the model
+  // sync, the ray grid and the nearest-object scan read of other objects). The models are
+  // deleted by ClearModels; those still here when a fatal exit leaves the constructor go with
+  // the vector (the destructor's ClearModels has emptied it otherwise).
+  mutable Position cachedWorldPosition_;
   struct OwnedModels : std::vector<ModelObject*> {
     ~OwnedModels();
   };
   OwnedModels models_;
-  mutable Position cachedWorldPosition_;
-  // The turn and the nearest object's distance that an update writes, the mass and the radius
-  // flag that collisions read.
-  Vector angleDelta_;
-  float nearestDistance_ = 10000000.0f;
-  float mass_ = 10.0f;
-  bool radiusComputed_ = false;
-  ObjectHandle killerHandle_;
+  // Read when routinesRun_ says that one of them holds something.
+  std::vector<ScriptThread*> scripts_;
+  std::vector<Animator*> controllers_;
 
-  // Life.
-  float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
-  bool destructible_ = true;
-  bool detached_ = false;
-  bool killed_ = false;
-  float destroyTime_ = 0.0f;
-  float collisionTimer_ = 0.0f;
+  // Life and the rest, packed so that the fields of the classes built on this one start where
+  // they did before.
   std::vector<String> debris_;
-  std::int32_t damageSymbolIndex_ = -1;
-  bool hidden_ = false, rememberedHidden_ = false;
   ObjectInfo* info_ = nullptr;
   ObjectInfo* speaker_ = nullptr;
   // The records this object's configuration made, which info_ and speaker_ then point at;
   // owned here so that they go even when a fatal exit leaves the constructor.
   std::unique_ptr<ObjectInfo> ownedInfo_, ownedSpeaker_;
   std::intptr_t lookupKey_ = 0;
-  std::int32_t targetable_ = 1;
-  std::int32_t childDependencyLevel_ = 0;
   zObject* explosion_ = nullptr;
-  float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
-  float explosiveStrength_ = 0.0f;
-  bool rememberedNoCollision_ = true;
-  bool inShadow_ = false;
   String typeName_;
   std::vector<Vector> sphereCentres_;
   std::vector<float> sphereRadii_;
   DockedEntry* dockEntry_ = nullptr;
+  float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
+  float destroyTime_ = 0.0f;
+  float collisionTimer_ = 0.0f;
+  std::int32_t damageSymbolIndex_ = -1;
+  std::int32_t targetable_ = 1;
+  std::int32_t childDependencyLevel_ = 0;
   std::int32_t loadedModelCount_ = -1;  // "NumModels" of the state being loaded
+  float hitpoints_ = 900.0f, maxHitpoints_ = 900.0f;
+  float explosiveStrength_ = 0.0f;
+  bool rememberedNoCollision_ = true;
+  bool inShadow_ = false;
+  bool destructible_ = true;
+  bool detached_ = false;
+  bool killed_ = false;
+  bool hidden_ = false, rememberedHidden_ = false;
 };
 
 // The world object behind an object with the world-object flag; null for any other.

@@ -72,4 +72,5 @@ void WorldObject::AddScript(ScriptProgram* program) {
   if (!program) return;
   Stir();
   scripts_.push_back(new ScriptThread(nullptr, this, program));
+  routinesRun_ = true;
 }

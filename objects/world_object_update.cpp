@@ -11,9 +11,9 @@
 #include "world/dimension.h"
 #include "world/prefetch_ahead.h"
 
-void WorldObject::Update(float dt) { UpdateOwn(dt, typeCode != kTypeShot, true); }
+void WorldObject::Update(float dt) { UpdateOwn(dt, typeCode != kTypeShot); }
 
-void WorldObject::UpdateOwn(float dt, bool scripted, bool mayHaveParent) {
+void WorldObject::UpdateOwn(float dt, bool scripted) {
   transformValid_ = false;
   if (!configLoaded_) LoadConfig();
   if (!dimension_) return;
@@ -50,9 +50,6 @@ void WorldObject::UpdateOwn(float dt, bool scripted, bool mayHaveParent) {
 
   collidedThisFrame_ = false;
   collided_ = false;
-  if (mayHaveParent) {
-    if (WorldObject* parentObject = AsWorld(parent)) nearBody_ = parentObject->nearBody_;
-  }
 
   if (scripted) {
     RunScripts(dt);
@@ -99,8 +96,7 @@ bool WorldObject::SettleAtRest() {
                     !axesDirty_ && yawRate_ == 0.0f && pitchRate_ == 0.0f && rollRate_ == 0.0f &&
                     configLoaded_ && dimension_ && !dying_ && !(countdown_ > 0.0f) &&
                     !(ignoreRangeSquared_ > 0.0f) && !suspended_ && !collided_ &&
-                    !collidedThisFrame_ && scripts_.empty() && controllers_.empty() &&
-                    (!AsWorld(parent) || nearBody_ == AsWorld(parent)->nearBody_);
+                    !collidedThisFrame_ && !routinesRun_;
   // An object noted at rest before that no longer is has its other entries updated too.
   if (!rest) Stir();
   atRest_ = rest;
@@ -127,25 +123,36 @@ WorldObject::FrameLines WorldObject::GetFrameLines() const {
   // The table fields of the object record (id to type code) and the block of frame fields; the
   // table pointer's line too unless the object is plain (its frame makes no virtual call).
   const std::uint32_t record = LinesSpanning(this, &id, &typeCode + 1);
-  const std::uint32_t rest = LinesSpanning(this, &transformValid_, &ddelta_ + 1);
+  const std::uint32_t table = IsPlain() ? 0u : 1u;
   FrameLines lines;
-  lines.any = record | LinesSpanning(this, &transformValid_, &radiusComputed_ + 1);
-  if (!IsPlain()) lines.any |= 1u;
+  lines.any = table | record | LinesSpanning(this, &transformValid_, &models_ + 1);
   lines.late = lines.any;
+  // The update reads neither the models nor, without a parent, the cached world place.
+  const std::uint32_t own =
+      table | record | LinesSpanning(this, &transformValid_, &angleDelta_ + 1);
+  const std::uint32_t cached =
+      LinesSpanning(this, &cachedWorldPosition_, &cachedWorldPosition_ + 1);
   // A plain object that rides on a parent without moving or turning of its own (a craft's
-  // camera) updates from its record and the fields up to the turn delta: not its turn, axes,
-  // place or nearest object.
+  // camera) updates from its record, its flags and values up to the scan cursor and its motion
+  // up to the turn delta: not its place, direction, axes or nearest object.
   const bool ridesAtRest = parent && velocity_.GetSquareLength() == 0.0f && yawRate_ == 0.0f &&
                            pitchRate_ == 0.0f && rollRate_ == 0.0f && ddelta_.IsIdentity();
-  lines.update = IsPlain() && ridesAtRest ? record | rest : lines.any;
+  if (IsPlain() && ridesAtRest) {
+    lines.update = record | LinesSpanning(this, &transformValid_, &scanCursor_ + 1) |
+                   LinesSpanning(this, &velocity_, &ddelta_ + 1);
+  } else {
+    lines.update = own | (parent ? cached : 0u);
+  }
   return lines;
 }
 
 void WorldObject::RunScripts(float dt) {
+  if (!routinesRun_) return;
   for (std::size_t i = 0; i < scripts_.size(); ++i) {
     ScriptThread* thread = scripts_[i];
     if (!thread->Run(dt)) continue;
     scripts_.erase(std::remove(scripts_.begin(), scripts_.end(), thread), scripts_.end());
+    NoteRoutines();
     delete thread;
     break;
   }
@@ -197,10 +204,11 @@ void WorldObject::AddController(Animator* controller) {
   if (!controller) return;
   Stir();
   controllers_.push_back(controller);
+  routinesRun_ = true;
 }
 
 void WorldObject::RunControllers(float dt) {
-  if (controllers_.empty()) return;
+  if (!HasControllers()) return;
   Animator* head = controllers_.front();
   bool allFinished = true;
   for (Animator* a = head; a;) {
@@ -212,5 +220,6 @@ void WorldObject::RunControllers(float dt) {
   if (!allFinished) return;
   controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), head),
                      controllers_.end());
+  NoteRoutines();
   delete head;
 }

@@ -1,11 +1,13 @@
 // The lines of an object that the world's passes ask for ahead: counted from the line the object
-// starts in (objects from the heap need not start on one), the update's without the place of
-// an object that rides at rest, and a craft's with the devices its update calls.
+// starts in (objects from the heap need not start on one), the update's without the turn and
+// axes of an object that rides at rest, and a craft's with the devices its update calls; and a
+// bolt's place and view in one line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "craft/craft.h"
+#include "craft/shot.h"
 #include "craft/targeting_computer.h"
 #include "tests/world/world_fixture.h"
 #include "world/prefetch_ahead.h"
@@ -41,7 +43,7 @@ TEST(FrameLinesTest, LinesCountFromTheLineTheObjectStartsIn) {
 
 class FrameLinesWorldTest : public WorldTest {};
 
-TEST_F(FrameLinesWorldTest, ARidingObjectAtRestUpdatesWithoutItsPlaceAndAMovingOneWithIt) {
+TEST_F(FrameLinesWorldTest, ARidingObjectAtRestUpdatesWithoutItsAxesAndAMovingOneWithThem) {
   auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
   craft->JoinDimension(world);
   auto* rock = new WorldObject("rock", "config=objects.box");
@@ -52,14 +54,21 @@ TEST_F(FrameLinesWorldTest, ARidingObjectAtRestUpdatesWithoutItsPlaceAndAMovingO
     WorldObject* object = world->GetObjectAt(i);
     const WorldObject::FrameLines lines = object->GetFrameLines();
     const std::uint32_t place = LineOf(object, &object->GetPositionRef());
+    // The line of the axes' last byte: the turn and the axes come after the motion.
+    const std::uint32_t axes =
+        LineOf(object, reinterpret_cast<const char*>(&object->GetForwardAxis() + 1) - 1);
     EXPECT_EQ(lines.update & ~lines.any, 0u) << object->GetName();
     EXPECT_NE(lines.any & place, 0u) << object->GetName();
     const bool ridesAtRest = object->IsPlain() && object->GetParent();
-    EXPECT_EQ((lines.update & place) == 0, ridesAtRest) << object->GetName();
+    if (!ridesAtRest) {
+      EXPECT_NE(lines.update & place, 0u) << object->GetName();
+    }
+    EXPECT_EQ((lines.update & axes) == 0, ridesAtRest) << object->GetName();
     if (ridesAtRest) ++cameras;
   }
   EXPECT_EQ(cameras, 3);
-  // A riding object that moves of its own is prefetched as one that flies.
+  // A riding object that moves of its own is prefetched with its place and axes, as one that
+  // flies.
   WorldObject* camera = nullptr;
   for (std::int32_t i = 0; i < world->GetTableCount() && !camera; ++i) {
     WorldObject* object = world->GetObjectAt(i);
@@ -67,7 +76,12 @@ TEST_F(FrameLinesWorldTest, ARidingObjectAtRestUpdatesWithoutItsPlaceAndAMovingO
   }
   ASSERT_NE(camera, nullptr);
   camera->SetYawRate(1.0f);
-  EXPECT_EQ(camera->GetFrameLines().update, camera->GetFrameLines().any);
+  const WorldObject::FrameLines moving = camera->GetFrameLines();
+  EXPECT_NE(moving.update & LineOf(camera, &camera->GetPositionRef()), 0u);
+  EXPECT_NE(moving.update &
+                LineOf(camera, reinterpret_cast<const char*>(&camera->GetForwardAxis() + 1) - 1),
+            0u);
+  EXPECT_EQ(moving.update & ~moving.any, 0u);
 }
 
 TEST_F(FrameLinesWorldTest, ACraftsUpdateLinesNameItsTargetingComputerMadeJustAfterIt) {
@@ -96,6 +110,31 @@ TEST_F(FrameLinesWorldTest, ACraftsUpdateLinesNameItsTargetingComputerMadeJustAf
   EXPECT_EQ(lines.late & LineOf(craft, &craft->targetingComputer), 0u);
   EXPECT_EQ(lines.late & LineOf(craft, &craft->frameForward), 0u);
   EXPECT_EQ(lines.update & LineOf(craft, &craft->frameForward), 0u);
+}
+
+TEST_F(FrameLinesWorldTest, ACraftsRecordAndFrameFieldsFillFourLines) {
+  // A craft starts on a line: its table fields and the frame fields up to its axes (all that
+  // its update reads of the world object) fill lines 4 to 7, the place line 6 alone.
+  auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
+  craft->JoinDimension(world);
+  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(craft) % 64, 0u);
+  EXPECT_EQ(LineOf(craft, &craft->id), 0b10000u);
+  EXPECT_EQ(LinesSpanning(craft, &craft->id, &craft->GetForwardAxis() + 1), 0b11110000u);
+  const auto* place = reinterpret_cast<const char*>(&craft->GetPositionRef());
+  EXPECT_EQ(LinesSpanning(craft, place, &craft->GetViewPosition() + 1), 0b1000000u);
+  EXPECT_EQ(craft->GetFrameLines().update & 0b111111111u, 0b11110001u);
+}
+
+TEST_F(FrameLinesWorldTest, ABoltsPlaceAndViewLieInOneLine) {
+  // A flying bolt's update writes its place and view and reads no other field of the world
+  // object: one line of them. The pool's shots start on a line.
+  Shot* shot = world->AllocateShot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(shot) % 64, 0u);
+  const auto* place = reinterpret_cast<const char*>(&shot->GetPositionRef());
+  const auto* viewEnd = reinterpret_cast<const char*>(&shot->GetViewPosition() + 1);
+  EXPECT_EQ(LinesSpanning(shot, place, viewEnd), LineOf(shot, place));
+  EXPECT_NE(shot->GetPassLines().update & LineOf(shot, place), 0u);
 }
 
 }  // namespace

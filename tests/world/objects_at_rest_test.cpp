@@ -11,6 +11,7 @@
 
 #include "craft/craft.h"
 #include "tests/world/world_fixture.h"
+#include "world/animator.h"
 
 namespace {
 
@@ -237,6 +238,29 @@ TEST_F(ObjectsAtRestTest, AnObjectAtRestThatAnotherRunsIntoIsUpdatedAgain) {
   const Position before = standing->GetPositionRef();
   world->Update(0.02f);
   EXPECT_FALSE(standing->GetPositionRef() == before);
+}
+
+TEST_F(ObjectsAtRestTest, AControllerRunsWithTheUpdateUntilItFinishesAndThenTheObjectRests) {
+  // The update reads the controller list only while its flag says that one runs: adding one
+  // sets it, and the last one's end clears it.
+  WorldObject* box = AddObject("objects.box", 0.0, 0.0, 30.0);
+  Frame();
+  ASSERT_TRUE(box->IsAtRest());
+  int finished = 0;
+  auto* controller = new Animator();
+  controller->duration = 1.0f;
+  controller->callback = [&finished](std::int32_t) { ++finished; };
+  box->AddController(controller);
+  EXPECT_FALSE(box->IsAtRest());
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    EXPECT_FALSE(box->IsAtRest());
+  }
+  EXPECT_EQ(finished, 0);
+  controller->elapsed = controller->duration;
+  Frame();
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(box->IsAtRest());
 }
 
 }  // namespace
