@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -331,6 +332,12 @@ class WorldObject : public WorldObjectPort {
     if (atRest_) Wake();
   }
   void Wake() const;
+  // Stores the value unless the field holds those very bits already: a line whose values stand
+  // is left clean, and a world of thousands of objects writes none of it back to memory.
+  template <class T>
+  static void StoreChanged(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) != 0) field = value;
+  }
   void RunControllers(float dt);
   // The update, for a caller that knows more of the object than its fields: scripted false
   // leaves out the scripts and the nearest-object scan (a shot's).

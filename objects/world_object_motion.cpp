@@ -64,7 +64,8 @@ void WorldObject::AddTorque(float x, float y, float z) {
 
 void WorldObject::DampRotationDelta(float f) {
   Stir();
-  ddelta_ = ddelta_.GetSLInterpolationWith(Rotation(0.0f, 0.0f, 0.0f, 1.0f), (1.0f - f) * 0.02f);
+  StoreChanged(ddelta_, ddelta_.GetSLInterpolationWith(Rotation(0.0f, 0.0f, 0.0f, 1.0f),
+                                                       (1.0f - f) * 0.02f));
 }
 
 void WorldObject::Thrust(float a, float b) {

@@ -57,7 +57,8 @@ void WorldObject::UpdateOwn(float dt, bool scripted) {
   }
 
   speed_ = velocity_.GetLength();
-  if (speed_ < 0.00001f) velocity_ = Vector();
+  // An object that stands still (a turret riding on its craft) leaves its motion line clean.
+  if (speed_ < 0.00001f) StoreChanged(velocity_, Vector());
 
   const float rates[3] = {yawRate_, pitchRate_, rollRate_};
   // An axis is read only for a rate that turns: the update of an object at rest (a craft's
@@ -71,7 +72,9 @@ void WorldObject::UpdateOwn(float dt, bool scripted) {
     axesDirty_ = true;
   }
   if (axesDirty_) RebuildAxes();
-  yawRate_ = pitchRate_ = rollRate_ = 0.0f;
+  StoreChanged(yawRate_, 0.0f);
+  StoreChanged(pitchRate_, 0.0f);
+  StoreChanged(rollRate_, 0.0f);
   // The axes follow the direction at the next update; unturned, they hold already.
   if (!ddelta_.IsIdentity()) {
     ddelta_.Normalize();

@@ -165,12 +165,9 @@ void Dimension::AddObject(WorldObject* object) {
   const std::int32_t noted = object->tableIndex;
   if (noted < 0 || noted >= count_ || table_[noted] != object) object->tableIndex = count_;
   const WorldObject::FrameLines lines = object->GetFrameLines();
-  // The part lines keep 31 bits beside the plain flag.
-  traits_[count_] = EntryTraits{.updateLines = lines.update,
-                                .lateLines = lines.late,
-                                .hotLines = lines.any,
-                                .partLines = lines.parts & 0x7fffffffu,
-                                .plain = object->IsPlain()};
+  traits_[count_] =
+      EntryTraits{.lineSet = LineSetOf(LineSet{lines.update, lines.late, lines.any, lines.parts}),
+                  .flags = object->IsPlain() ? kPlainEntry : std::uint8_t{0}};
   table_[count_++] = object;
   ++tableEntries_[object];
   NoteTableChange();
@@ -218,25 +215,36 @@ void Dimension::RemoveObject(WorldObject* object) {
   if (object->isPlanet) RebuildPlanetList();
 }
 
-void Dimension::MarkEntries(const WorldObject& object, bool EntryTraits::*flag, bool value) {
+void Dimension::MarkEntries(const WorldObject& object, std::uint8_t flag, bool value) {
   const auto entries = tableEntries_.find(&object);
   if (entries == tableEntries_.end()) return;
+  auto mark = [flag, value](EntryTraits& traits) {
+    traits.flags = static_cast<std::uint8_t>(value ? traits.flags | flag : traits.flags & ~flag);
+  };
   const std::int32_t noted = object.tableIndex;
   if (entries->second == 1 && noted >= 0 && noted < count_ && table_[noted] == &object) {
-    traits_[static_cast<std::size_t>(noted)].*flag = value;
+    mark(traits_[static_cast<std::size_t>(noted)]);
     return;
   }
   for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] == &object) traits_[static_cast<std::size_t>(i)].*flag = value;
+    if (table_[i] == &object) mark(traits_[static_cast<std::size_t>(i)]);
   }
 }
 
+std::uint16_t Dimension::LineSetOf(const LineSet& lines) {
+  const auto found = std::find(lineSets_.begin(), lineSets_.end(), lines);
+  if (found != lineSets_.end()) return static_cast<std::uint16_t>(found - lineSets_.begin());
+  if (lineSets_.size() >= kMaxLineSets) return 0;
+  lineSets_.push_back(lines);
+  return static_cast<std::uint16_t>(lineSets_.size() - 1);
+}
+
 void Dimension::NoteStirred(const WorldObject& object) {
-  MarkEntries(object, &EntryTraits::resting, false);
+  MarkEntries(object, kRestingEntry, false);
 }
 
 void Dimension::NotePlaceCached(const WorldObject& object) {
-  MarkEntries(object, &EntryTraits::placeCached, true);
+  MarkEntries(object, kPlaceCached, true);
 }
 
 void Dimension::Compact() {

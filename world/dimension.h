@@ -339,20 +339,33 @@ class Dimension : public DimensionPort {
   };
 
   // What the table keeps beside each entry, so that the passes need not read the object to
-  // know it: the lines of the object that the update, the late update and any pass read, those
-  // of its parts that its update reads (counted from prefetch_ahead::kPartLinesFrom lines after
-  // it), and whether it is a plain world object (its late update is the base's, which does
-  // nothing, and its update is the base's).
+  // know it: which of the world's line sets (lineSets_) names the lines of the object that the
+  // update, the late update and any pass read and those of its parts that its update reads, and
+  // the entry's flags. Four bytes an entry: both passes read the traits of every entry, from
+  // beyond the first-level cache in a world of thousands of objects, and the objects of a world
+  // share a few line sets.
   struct EntryTraits {
-    std::uint32_t updateLines = 0;
-    std::uint32_t lateLines = 0;
-    std::uint32_t hotLines = 0;
-    std::uint32_t partLines : 31 = 0;
-    std::uint32_t plain : 1 = 0;
-    // A plain object at rest (WorldObject::SettleAtRest): until stirred it is passed by, and gets
-    // UpdateAtRest only when it cached its world place since its last update (placeCached).
-    bool resting = false;
-    bool placeCached = false;
+    std::uint16_t lineSet = 0;
+    std::uint8_t flags = 0;
+  };
+  // A plain world object: its late update is the base's, which does nothing, and its update is
+  // the base's.
+  static constexpr std::uint8_t kPlainEntry = 1;
+  // A plain object at rest (WorldObject::SettleAtRest): until stirred it is passed by, and gets
+  // UpdateAtRest only when it cached its world place since its last update (kPlaceCached).
+  static constexpr std::uint8_t kRestingEntry = 2;
+  static constexpr std::uint8_t kPlaceCached = 4;
+  // The most line sets a world keeps; an object with lines of a set beyond them has none asked
+  // for ahead (set 0, which names no line).
+  static constexpr std::size_t kMaxLineSets = 65536;
+  // The lines of an object that the passes read (WorldObject::FrameLines): its update's, its late
+  // update's, those any pass reads, and its parts' that its update reads.
+  struct LineSet {
+    std::uint32_t update = 0;
+    std::uint32_t late = 0;
+    std::uint32_t any = 0;
+    std::uint32_t parts = 0;
+    bool operator==(const LineSet&) const = default;
   };
 
   Dimension(const char* name, const char* configText, std::int32_t particleCount, bool makeScenes);
@@ -371,8 +384,11 @@ class Dimension : public DimensionPort {
   void RefreshCamera();
   void ResumeSuspended();
   void UpdateTable(float step);
-  // Sets a traits flag of every entry of the object (the entry its index names, else a walk).
-  void MarkEntries(const WorldObject& object, bool EntryTraits::*flag, bool value);
+  // Sets or clears a traits flag of every entry of the object (the entry its index names, else a
+  // walk).
+  void MarkEntries(const WorldObject& object, std::uint8_t flag, bool value);
+  // The index of that line set in lineSets_, added when new.
+  std::uint16_t LineSetOf(const LineSet& lines);
   // The update of the pool's shots in its order; notes which of them the model sync reads.
   void UpdateShots(float step);
   // Before a pass handles entry i: the memory of the entry kAhead places on and, with nearest,
@@ -384,9 +400,9 @@ class Dimension : public DimensionPort {
   // and its parts'.
   void PrefetchUpdate(std::int32_t i) const;
   // Asks for the memory of the object at that index that a pass reads, the lines of the entry's
-  // traits that select chooses (nothing for a hole or an index outside the table), from what the
-  // table keeps beside the entry: the object itself is not read.
-  void PrefetchEntry(std::int32_t index, std::uint32_t EntryTraits::*select) const;
+  // line set that select chooses (nothing for a hole or an index outside the table), from what
+  // the table keeps beside the entry: the object itself is not read.
+  void PrefetchEntry(std::int32_t index, std::uint32_t LineSet::*select) const;
   void TestShadow(WorldObject& object, std::int32_t index);
   // A plain object's update, then noted at rest if it settled.
   void UpdatePlain(WorldObject& object, std::size_t at, float step);
@@ -438,6 +454,8 @@ class Dimension : public DimensionPort {
   // Table and queues.
   std::vector<WorldObject*> table_;  // capacity entries
   std::vector<EntryTraits> traits_;  // one per entry of table_
+  // The distinct line sets of the objects entered; set 0 names no line.
+  std::vector<LineSet> lineSets_{LineSet{}};
   std::int32_t count_ = 0;
   // The number of entries of each object the table holds (an object may be entered twice):
   // asking whether an object is there, or taking it out, walks no table.

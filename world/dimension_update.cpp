@@ -131,10 +131,12 @@ void Dimension::ResumeSuspended() {
   suspendedCursor_ = index;
 }
 
-void Dimension::PrefetchEntry(std::int32_t index, std::uint32_t EntryTraits::*select) const {
+void Dimension::PrefetchEntry(std::int32_t index, std::uint32_t LineSet::*select) const {
   if (index < 0 || index >= count_) return;
   const auto at = static_cast<std::size_t>(index);
-  if (const WorldObject* object = table_[at]) prefetch_ahead::Lines(object, traits_[at].*select);
+  if (const WorldObject* object = table_[at]) {
+    prefetch_ahead::Lines(object, lineSets_[traits_[at].lineSet].*select);
+  }
 }
 
 void Dimension::PrefetchUpdate(std::int32_t i) const {
@@ -143,14 +145,16 @@ void Dimension::PrefetchUpdate(std::int32_t i) const {
   const auto at = static_cast<std::size_t>(ahead);
   const WorldObject* object = table_[at];
   if (!object) return;
-  if (traits_[at].resting) {
-    if (traits_[at].placeCached) __builtin_prefetch(object->GetRestLine(), 1);
+  const EntryTraits traits = traits_[at];
+  if (traits.flags & kRestingEntry) {
+    if (traits.flags & kPlaceCached) __builtin_prefetch(object->GetRestLine(), 1);
     return;
   }
-  prefetch_ahead::Lines(object, traits_[at].updateLines);
-  if (traits_[at].partLines == 0) return;
+  const LineSet& lines = lineSets_[traits.lineSet];
+  prefetch_ahead::Lines(object, lines.update);
+  if (lines.parts == 0) return;
   prefetch_ahead::Lines(prefetch_ahead::LineStart(object) + 64 * prefetch_ahead::kPartLinesFrom,
-                        traits_[at].partLines);
+                        lines.parts);
 }
 
 void Dimension::PrefetchAhead(std::int32_t i, bool nearest, bool latePass) const {
@@ -158,16 +162,16 @@ void Dimension::PrefetchAhead(std::int32_t i, bool nearest, bool latePass) const
   const std::int32_t ahead = i + kAhead;
   if (latePass) {
     // A plain object's entry is passed by unread.
-    if (ahead < count_ && !traits_[static_cast<std::size_t>(ahead)].plain) {
-      PrefetchEntry(ahead, &EntryTraits::lateLines);
+    if (ahead < count_ && !(traits_[static_cast<std::size_t>(ahead)].flags & kPlainEntry)) {
+      PrefetchEntry(ahead, &LineSet::late);
     }
   } else {
-    PrefetchEntry(ahead, &EntryTraits::hotLines);
+    PrefetchEntry(ahead, &LineSet::any);
   }
   const std::int32_t half = i + kAhead / 2;
   if (!nearest || half >= count_) return;
   if (const WorldObject* object = table_[static_cast<std::size_t>(half)]) {
-    PrefetchEntry(object->GetNearestHandle().index, &EntryTraits::hotLines);
+    PrefetchEntry(object->GetNearestHandle().index, &LineSet::any);
   }
 }
 
@@ -182,14 +186,15 @@ void Dimension::UpdateTable(float step) {
     // A plain object's update is the base's: called without asking the object for it. One at
     // rest (a craft's camera riding on it) gets only the part that changes anything, from the
     // line of its flags, and only when there is something to change: its memory is not read.
-    if (traits_[at].resting) {
-      if (traits_[at].placeCached) {
+    const std::uint8_t flags = traits_[at].flags;
+    if (flags & kRestingEntry) {
+      if (flags & kPlaceCached) {
         object->UpdateAtRest();
-        traits_[at].placeCached = false;
+        traits_[at].flags = static_cast<std::uint8_t>(flags & ~kPlaceCached);
       }
     } else if (object->IsSuspended()) {
       object->UpdateInactive();
-    } else if (traits_[at].plain) {
+    } else if (flags & kPlainEntry) {
       UpdatePlain(*object, at, step);
     } else {
       object->Update(step);
@@ -201,8 +206,8 @@ void Dimension::UpdateTable(float step) {
 void Dimension::UpdatePlain(WorldObject& object, std::size_t at, float step) {
   object.WorldObject::Update(step);
   if (table_[at] == &object && object.SettleAtRest()) {
-    traits_[at].resting = true;
-    traits_[at].placeCached = false;
+    traits_[at].flags =
+        static_cast<std::uint8_t>((traits_[at].flags | kRestingEntry) & ~kPlaceCached);
   }
 }
 
@@ -281,7 +286,7 @@ void Dimension::LateUpdate(float step) {
       PrefetchAhead(i, false, true);
       // A plain object's late update does nothing: its entry is passed by unread.
       const auto at = static_cast<std::size_t>(i);
-      if (traits_[at].plain) continue;
+      if (traits_[at].flags & kPlainEntry) continue;
       WorldObject* object = table_[at];
       if (object && !object->IsSuspended()) object->LateUpdate(step);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -165,6 +166,39 @@ TEST_F(UpdateTest, AfterAnUpdateWithoutTurningTheAxesAreTheDirectionsHoweverItWa
     }
     object->SetParent(nullptr);
     object->RemoveFromWorld(false);
+  }
+}
+
+// The update and the damping store a motion value only when its bits change (a line whose
+// values stand is not written back to memory): what they leave must be, bit for bit, what storing
+// it every time left, negative zeros included (they compare equal to the zeros stored).
+TEST_F(UpdateTest, MotionValuesStoredOnlyWhenChangedEndAsIfStoredEveryTime) {
+  struct Case {
+    const char* name;
+    Vector velocity;
+    Rotation turnDelta;
+  };
+  const Rotation identity(0.0f, 0.0f, 0.0f, 1.0f);
+  for (const Case& c :
+       {Case{"at rest", Vector(), identity},
+        Case{"negative zeros", Vector(-0.0f, 0.0f, -0.0f), Rotation(-0.0f, 0.0f, -0.0f, 1.0f)},
+        Case{"creeping and turning", Vector(1e-7f, -1e-7f, 0.0f),
+             Rotation(Vector(0.0f, 1.0f, 0.0f), 0.03f)}}) {
+    SCOPED_TRACE(c.name);
+    Ball* ball = AddBall(0, 0, 0);
+    ball->SetVelocity(c.velocity);
+    ball->SetRotationDelta(c.turnDelta);
+    ball->DampRotationDelta(0.5f);
+    const Rotation damped = c.turnDelta.GetSLInterpolationWith(identity, 0.5f * 0.02f);
+    const Rotation turn = ball->GetRotationDelta();
+    EXPECT_EQ(std::memcmp(&turn, &damped, sizeof(Rotation)), 0)
+        << turn.x << " " << turn.y << " " << turn.z << " " << turn.w;
+    ball->Update(0.02f);
+    // Too slow to move: the velocity is stored as positive zeros.
+    const Vector still;
+    const Vector velocity = ball->GetWorldVelocity();
+    EXPECT_EQ(std::memcmp(&velocity, &still, sizeof(Vector)), 0)
+        << velocity.x << " " << velocity.y << " " << velocity.z;
   }
 }
 
