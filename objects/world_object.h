@@ -192,6 +192,10 @@ class WorldObject : public WorldObjectPort {
   float GetViewDistance() const { return viewDistance_; }
   virtual void SyncModels();
   virtual void CallSyncModels(float frameSeconds);
+  // CallSyncModels of an object that the caller knows to be plain (IsPlain, as its world's table
+  // notes): the same work without a virtual call, which leaves unread the object's first line
+  // (what a virtual call reads of it, and nothing else the sync needs).
+  void SyncPlainModels();
   void WalkChildren(const Vector& origin, const Vector& direction, float length, RayHit& hit);
   bool WalkChildrenFrom(const Vector& direction);
   Vector AttachCamera(Vector& out, std::int32_t n);
@@ -355,6 +359,9 @@ class WorldObject : public WorldObjectPort {
   void ApplyCollisionDamage(WorldObject& other, float impulse, const Vector& normal,
                             const Vector& here, const Vector& there);
   void RunScripts(float dt);
+  // SyncModels, with the place asked for by a virtual call unless the object is known plain.
+  template <bool kPlain>
+  void SyncModelsOf();
   void ScanForNearest();
   void RebuildAxes();
   void ClearModels();
@@ -399,7 +406,8 @@ class WorldObject : public WorldObjectPort {
   float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
   Rotation ddelta_;
   float ignoreRangeSquared_ = 0.0f;
-  ObjectHandle killerHandle_;
+  // Run by the collision pass, which reads the nearest handle and the velocity in this line.
+  float collisionTimer_ = 0.0f;
   // The place and the view fields in one line of their own (a shot starts on a line): a flying
   // bolt moves and writes them without reading the lines of its turn and axes.
   Position position_;
@@ -437,7 +445,7 @@ class WorldObject : public WorldObjectPort {
   DockedEntry* dockEntry_ = nullptr;
   float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
   float destroyTime_ = 0.0f;
-  float collisionTimer_ = 0.0f;
+  ObjectHandle killerHandle_;
   std::int32_t damageSymbolIndex_ = -1;
   std::int32_t targetable_ = 1;
   std::int32_t childDependencyLevel_ = 0;

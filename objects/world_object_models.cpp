@@ -124,11 +124,17 @@ void WorldObject::SetNoCollision(bool off, bool remember) {
   }
 }
 
-void WorldObject::SyncModels() {
+void WorldObject::SyncModels() { SyncModelsOf<false>(); }
+
+void WorldObject::SyncPlainModels() { SyncModelsOf<true>(); }
+
+template <bool kPlain>
+void WorldObject::SyncModelsOf() {
   if (suspended_) return;
   if (dimension_) {
     if (typeCode != kTypeShot) {
-      viewPosition_ = dimension_->ToCameraSpace(GetPosition());
+      const Position place = kPlain ? WorldObject::GetPosition() : GetPosition();
+      viewPosition_ = dimension_->ToCameraSpace(place);
       viewDistance_ = viewPosition_.GetLength();
     }
     // An object without models (a bolt drawn as a line, a device) reads no turn.

@@ -341,12 +341,12 @@ class Dimension : public DimensionPort {
   // What the table keeps beside each entry, so that the passes need not read the object to
   // know it: which of the world's line sets (lineSets_) names the lines of the object that the
   // update, the late update and any pass read and those of its parts that its update reads, and
-  // the entry's flags. Four bytes an entry: both passes read the traits of every entry, from
+  // the entry's flags. Two bytes an entry: both passes read the traits of every entry, from
   // beyond the first-level cache in a world of thousands of objects, and the objects of a world
   // share a few line sets.
   struct EntryTraits {
-    std::uint16_t lineSet = 0;
-    std::uint8_t flags = 0;
+    std::uint16_t lineSet : 13 = 0;
+    std::uint16_t flags : 3 = 0;
   };
   // A plain world object: its late update is the base's, which does nothing, and its update is
   // the base's.
@@ -357,7 +357,7 @@ class Dimension : public DimensionPort {
   static constexpr std::uint8_t kPlaceCached = 4;
   // The most line sets a world keeps; an object with lines of a set beyond them has none asked
   // for ahead (set 0, which names no line).
-  static constexpr std::size_t kMaxLineSets = 65536;
+  static constexpr std::size_t kMaxLineSets = 8192;
   // The lines of an object that the passes read (WorldObject::FrameLines): its update's, its late
   // update's, those any pass reads, and its parts' that its update reads.
   struct LineSet {

@@ -338,7 +338,13 @@ void Dimension::ParticlePass(float frameSeconds) {
     TableWalk walk(*this);
     for (std::int32_t i = 0; i < count_; ++i) {
       WorldObject* object = table_[i];
-      if (object && !object->IsSuspended()) object->CallSyncModels(frameSeconds);
+      if (!object || object->IsSuspended()) continue;
+      // A plain object's sync is the base's: called without a virtual call.
+      if (traits_[static_cast<std::size_t>(i)].flags & kPlainEntry) {
+        object->SyncPlainModels();
+      } else {
+        object->CallSyncModels(frameSeconds);
+      }
     }
   }
   cameraValid_ = false;

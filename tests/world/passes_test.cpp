@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "craft/shot.h"
@@ -51,6 +52,37 @@ TEST_F(PassesTest, ModelsAreDrawnAtTheirPlaceMinusTheCameraPlusTheirCentre) {
   EXPECT_NEAR(at[1].z, 2000.0f, 0.001f);
   EXPECT_NEAR(at[1].x, 0.0f, 0.001f);
   EXPECT_NE(far, nullptr);
+}
+
+// An object of a class of its own that counts its model syncs.
+class CountingSyncs : public WorldObject {
+ public:
+  void CallSyncModels(float frameSeconds) override {
+    ++syncs;
+    WorldObject::CallSyncModels(frameSeconds);
+  }
+  int syncs = 0;
+};
+
+// The particle pass syncs a plain object's models as the base does without asking the object for
+// its sync; any other object is synced by its own.
+TEST_F(PassesTest, TheParticlePassSyncsPlainObjectsAsTheBaseAndOthersThroughTheirOwnSync) {
+  WorldObject* box = AddObject("objects.box", 100000.0, 20, 300);
+  auto* counting = new CountingSyncs;
+  counting->SetPosition(Position::FromDoubles(100000.0, -40, 700));
+  counting->JoinDimension(world);
+  ASSERT_TRUE(box->IsPlain());
+  ASSERT_FALSE(counting->IsPlain());
+  world->SetCameraOffset(Position::FromDoubles(100000.0, 0, 0));
+  world->ParticlePass(0.02f);
+  EXPECT_EQ(counting->syncs, 1);
+  for (WorldObject* object : {box, static_cast<WorldObject*>(counting)}) {
+    const Vector expected = world->ToCameraSpace(object->GetPosition());
+    EXPECT_NEAR(object->GetViewPosition().y, expected.y, 0.001f);
+    EXPECT_NEAR(object->GetViewPosition().z, expected.z, 0.001f);
+  }
+  EXPECT_NEAR(box->GetViewPosition().z, 300.0f, 0.001f);
+  EXPECT_NEAR(box->GetViewDistance(), std::sqrt(20.0f * 20.0f + 300.0f * 300.0f), 0.01f);
 }
 
 // An animator that reports finished when told; counts its updates.
