@@ -397,7 +397,6 @@ class WorldObject : public WorldObjectPort {
   float radius_ = 0.0f;
   float speed_ = 0.001f;
   float mass_ = 10.0f;
-  float nearestDistance_ = 10000000.0f;
   std::int32_t scanCursor_ = 0;
   ObjectHandle nearestHandle_;
   // The motion and the turn: an object that stands still (a camera riding on its craft, a rock)
@@ -408,6 +407,9 @@ class WorldObject : public WorldObjectPort {
   float ignoreRangeSquared_ = 0.0f;
   // Run by the collision pass, which reads the nearest handle and the velocity in this line.
   float collisionTimer_ = 0.0f;
+  // With the scan cursor and the nearest handle, which the scan writes too: an object whose other
+  // flags and values stand (a rock in flight) leaves the line of its flags clean.
+  float nearestDistance_ = 10000000.0f;
   // The place and the view fields in one line of their own (a shot starts on a line): a flying
   // bolt moves and writes them without reading the lines of its turn and axes.
   Position position_;

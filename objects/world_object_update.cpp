@@ -14,7 +14,9 @@
 void WorldObject::Update(float dt) { UpdateOwn(dt, typeCode != kTypeShot); }
 
 void WorldObject::UpdateOwn(float dt, bool scripted) {
-  transformValid_ = false;
+  // The flags and values of the first line are stored only when they change: an object in steady
+  // flight leaves that line clean.
+  StoreChanged(transformValid_, false);
   if (!configLoaded_) LoadConfig();
   if (!dimension_) return;
 
@@ -48,15 +50,15 @@ void WorldObject::UpdateOwn(float dt, bool scripted) {
     dimension_->SuspendObject(this, false);
   }
 
-  collidedThisFrame_ = false;
-  collided_ = false;
+  StoreChanged(collidedThisFrame_, false);
+  StoreChanged(collided_, false);
 
   if (scripted) {
     RunScripts(dt);
     if (!parent && velocity_.GetSquareLength() > 10.0f && !suspended_) ScanForNearest();
   }
 
-  speed_ = velocity_.GetLength();
+  StoreChanged(speed_, velocity_.GetLength());
   // An object that stands still (a turret riding on its craft) leaves its motion line clean.
   if (speed_ < 0.00001f) StoreChanged(velocity_, Vector());
 
@@ -86,9 +88,9 @@ void WorldObject::UpdateOwn(float dt, bool scripted) {
     position_ = Position::AddVector(position_, velocity_, dt);
     NoteMoved();
   }
-  transformValid_ = false;
+  StoreChanged(transformValid_, false);
   RunControllers(dt);
-  transformValid_ = false;
+  StoreChanged(transformValid_, false);
 }
 
 bool WorldObject::SettleAtRest() {
@@ -102,7 +104,7 @@ bool WorldObject::SettleAtRest() {
                     !collidedThisFrame_ && !routinesRun_;
   // An object noted at rest before that no longer is has its other entries updated too.
   if (!rest) Stir();
-  atRest_ = rest;
+  StoreChanged(atRest_, rest);
   return rest;
 }
 

@@ -194,6 +194,8 @@ TEST_F(UpdateTest, MotionValuesStoredOnlyWhenChangedEndAsIfStoredEveryTime) {
     EXPECT_EQ(std::memcmp(&turn, &damped, sizeof(Rotation)), 0)
         << turn.x << " " << turn.y << " " << turn.z << " " << turn.w;
     ball->Update(0.02f);
+    const float speed = c.velocity.GetLength(), stored = ball->GetSpeed();
+    EXPECT_EQ(std::memcmp(&speed, &stored, sizeof(float)), 0) << stored;
     // Too slow to move: the velocity is stored as positive zeros.
     const Vector still;
     const Vector velocity = ball->GetWorldVelocity();
