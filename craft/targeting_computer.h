@@ -3,9 +3,7 @@
 // the computer of the craft at the top of its parent chain.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 #include "craft/craft_component.h"
@@ -24,21 +22,6 @@ class TargetingComputer final : public CraftComponent {
     float lockTime = kLockTime;
     float progress = 0.0f;
   };
-  // The list's memory starts a cache line: two locks (a craft's and its turret's) building up
-  // together are one line for the update to read.
-  template <class T>
-  struct LineAllocator {
-    using value_type = T;
-    LineAllocator() = default;
-    template <class U>
-    LineAllocator(const LineAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-      return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{64}));
-    }
-    void deallocate(T* p, std::size_t) { ::operator delete (p, std::align_val_t{64}); }
-    bool operator==(const LineAllocator&) const { return true; }
-  };
-  using LockList = std::vector<Lock, LineAllocator<Lock>>;
 
   // The computer "tgt" of a craft.
   TargetingComputer();
@@ -59,7 +42,7 @@ class TargetingComputer final : public CraftComponent {
     return owner_ == craft && locksComplete_ && CountdownIdle();
   }
 
-  const LockList& GetLocks() const { return locks_; }
+  const std::vector<Lock>& GetLocks() const { return locks_; }
   // Whether locks are kept here (a mounted craft's computer hands them to its root craft's).
   bool KeepsLocks() { return Keeper() == this; }
   // The owner, the countdown and the list of locks.
@@ -73,5 +56,5 @@ class TargetingComputer final : public CraftComponent {
   // Every lock of the list has completed: the update leaves the list (on the heap) unread until
   // a lock is added. With the list, in the line of the owner and the countdown.
   bool locksComplete_ = true;
-  LockList locks_;
+  std::vector<Lock> locks_;
 };
