@@ -33,7 +33,6 @@ Craft::Craft(const char* name, const char* configText, ModelObject* model)
 void Craft::ConstructRecord() {
   typeCode = kTypeCraft;
   mountRotation = Rotation(0.0f, 0.0f, 0.0f);
-  aimRotation = Rotation(0.0f, 0.0f, 0.0f);
   targetingComputer = new TargetingComputer();
   targetingComputer->SetParent(this);
 }
@@ -180,7 +179,6 @@ void Craft::Clone(zObject* source) {
   frameAngleLow = other->frameAngleLow;
   frameAngleHigh = other->frameAngleHigh;
   destinationPosition = other->destinationPosition;
-  aimRotation = other->aimRotation;
   mounted = other->mounted;
   mountedMode = other->mountedMode;
   angleHighLimit = other->angleHighLimit;

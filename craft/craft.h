@@ -243,7 +243,7 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   // ---- The record ----------------------------------------------------------------------------
   // What a craft's frame reads comes first, by pass, each part starting a cache line of its own:
   // the line that its late update reads (with what the sensors of the crafts that look at it
-  // read); the two more that its update reads; the two that a mount's aiming adds, which a craft
+  // read); the two more that its update reads; the one that a mount's aiming adds, which a craft
   // that is no mount leaves unread. The rest of the record is rarely read.
 
   // The late update's line.
@@ -259,7 +259,8 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   bool battleStations = false;
   bool inHyperspace = false;
 
-  // The update's lines.
+  // The update's lines. Those fields that only a craft with engines, an afterburner or a mount
+  // on its way to battle stations reads lie with the rest of the record.
   alignas(64) AutopilotDrive* autopilotDrive = nullptr;
   Hyperdrive* hyperdriveUnit = nullptr;
   TargetingComputer* targetingComputer = nullptr;
@@ -276,13 +277,12 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   float maxSublightVelocity = 500.0f;
   float wanderGoal = 1.0f;
   float activationTimer = 0.0f;
-  float activationTime = 0.0f;
   float hydrogen = 5.0f;
   std::int32_t engineSound = 0;
-  std::int32_t afterburnerSound = 0;
   std::int32_t idleSound = 0;
   std::int32_t mountedMode = 0;
-  std::int32_t tractorState = 0;
+  // The velocity at the last assisted turn (the engines' flames show the change).
+  Vector lastVelocity;
   bool arrivalPending = false;
   bool flightControl = true;
   bool playerFlown = false;
@@ -296,19 +296,21 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   bool shieldResting = false;
   float shieldTimer = 0.0f;
 
-  // A mount's aiming.
-  // Every weapon among the active descendants (they are children in the tree, not owned here).
-  alignas(64) std::vector<Weapon*> weapons;
-  Vector frameUp{0.0f, 1.0f, 0.0f};
+  // A mount's aiming: its frame, its rest direction and its track speed and limits.
+  alignas(64) Vector frameUp{0.0f, 1.0f, 0.0f};
   Vector frameRight{1.0f, 0.0f, 0.0f};
   Vector frameForward{0.0f, 0.0f, 1.0f};
   Rotation mountRotation;
-  Rotation aimRotation;
   float trackSpeed = 0.1f;
   float frameAngleLow = 0.0f;
   float frameAngleHigh = 6.2831855f;
+  // Every weapon among the active descendants (they are children in the tree, not owned here);
+  // a mount's aiming reads it only when no weapon is active.
+  std::vector<Weapon*> weapons;
 
-  Vector lastVelocity;
+  float activationTime = 0.0f;
+  std::int32_t afterburnerSound = 0;
+  std::int32_t tractorState = 0;
   std::int32_t alarmSound = 0;
   bool afterburnerAvailable = false;
   bool parentComposite = false;

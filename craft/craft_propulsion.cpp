@@ -54,7 +54,8 @@ void Craft::SetEngineThrust(float value, float flag) {
 }
 
 void Craft::FeedEngineFlames() {
-  // Turning shows in the flames of the engines that may brake.
+  // Turning shows in the flames of the engines that may brake (none: nothing to measure).
+  if (engines.empty()) return;
   const float angle = velocity_.GetAngleTo(lastVelocity);
   for (CraftComponent* unit : engines) {
     if (CraftEngine* engine = AsEngine(unit)) engine->AccumulateThrust(-(angle * 100.0f));

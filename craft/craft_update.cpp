@@ -163,9 +163,11 @@ WorldObject::FrameLines Craft::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
   FrameLines lines = WorldObject::GetFrameLines();
   const std::uint32_t late = LinesSpanning(this, &engines, &inHyperspace + 1);
-  lines.update |= late | LinesSpanning(this, &autopilotDrive, &computerIdle + 1);
+  lines.update |= late | LinesSpanning(this, &autopilotDrive, &shieldTimer + 1);
   // Only a mount's late update aims it.
-  lines.late |= late | (mounted ? LinesSpanning(this, &weapons, &frameAngleHigh + 1) : 0u);
+  lines.late |= late | (mounted ? LinesSpanning(this, &frameUp, &frameAngleHigh + 1) |
+                                      LinesSpanning(this, &weapons, &weapons + 1)
+                                : 0u);
   lines.any |= lines.update | lines.late | LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
                LinesSpanning(this, &viewDistance_, &models_ + 1);
   // A mount's computer hands its locks to its root craft's: it has nothing to do.
@@ -220,9 +222,9 @@ void Craft::TrackDirection(const Vector& direction, float dt) {
   d.Rotate(GetWorldRotation().GetInverse());
   float angle = Vector2D{d.GetDotWith(frameRight), d.GetDotWith(frameForward)}.CalculateAngle();
   angle = std::min(std::max(angle, frameAngleLow), frameAngleHigh);
-  aimRotation = mountRotation * Rotation(frameUp, angle - 1.5707964f);
+  Rotation aim = mountRotation * Rotation(frameUp, angle - 1.5707964f);
   Vector a(0.0f, 0.0f, 1.0f), b(0.0f, 0.0f, 1.0f);
-  a.Rotate(aimRotation);
+  a.Rotate(aim);
   // A beam pulls only what lies on its axis: while it holds something the mount also tilts out
   // of its swivel plane, up or down onto the wanted direction.
   if (tractorBeam && tractorBeam->IsHolding()) {
@@ -230,7 +232,7 @@ void Craft::TrackDirection(const Vector& direction, float dt) {
     const float across = std::sqrt(std::max(d.GetSquareLength() - rise * rise, 0.0f));
     const Vector tilted = (a * across + frameUp * rise).GetNormalized();
     if (tilted.GetSquareLength() > 0.0f) {
-      aimRotation = aimRotation * Rotation(a.GetCrossWith(tilted), -a.GetAngleTo(tilted));
+      aim = aim * Rotation(a.GetCrossWith(tilted), -a.GetAngleTo(tilted));
       a = tilted;
     }
   }
@@ -238,9 +240,9 @@ void Craft::TrackDirection(const Vector& direction, float dt) {
   const float fraction = a.GetAngleTo(b) / kPi;
   const float step = dt * trackSpeed;
   if (step < fraction) {
-    SetDirection(direction_.GetSLInterpolationWith(aimRotation, step / fraction));
+    SetDirection(direction_.GetSLInterpolationWith(aim, step / fraction));
   } else {
-    SetDirection(aimRotation);
+    SetDirection(aim);
   }
 }
 

@@ -161,6 +161,18 @@ TEST_F(CraftEngineTest, OnlyEnginesThatMayBrakeTakeTheTurningContribution) {
   EXPECT_EQ(push->GetThrustAccumulator(), 0.0f);
 }
 
+TEST_F(CraftEngineTest, ACraftWithoutEnginesStillNotesTheVelocityOfItsTurnsForOnesAddedLater) {
+  Craft* craft = AddCraft();
+  ASSERT_TRUE(craft->engines.empty());
+  craft->SetVelocity(Vector(100, 0, 0));
+  craft->Thrust(0.0f, 0.02f);
+  // The engine added now measures the next turn from the velocity of that one.
+  CraftEngine* brake = AddEngine(craft, "|thrust=50");
+  craft->SetVelocity(Vector(0, 0, 100));
+  craft->Thrust(0.0f, 0.02f);
+  EXPECT_NEAR(brake->GetThrustAccumulator(), 157.0796f, 1e-2f);
+}
+
 TEST_F(CraftEngineTest, TheFlameLightTakesItsRendererLightOnlyFromBothKeys) {
   Craft* craft = AddCraft();
   CraftEngine* lintOnly = AddEngine(craft, "|intensity=2|lint=300");

@@ -178,7 +178,8 @@ TEST_F(CraftUpdateTest, AMountTracksAtItsSpeedAndLandsOnTheAim) {
     const float turned = start.GetAngleTo(nose);
     EXPECT_NEAR(turned, std::numbers::pi_v<float> / 2.0f * seconds, 1e-4f) << seconds;
     if (seconds == 1.0f) {
-      EXPECT_NEAR(nose.GetAngleTo(Nose(mount.aimRotation)), 0.0f, 1e-4f);
+      // A whole step lands on the aim: straight along the cross axis, angle 0 of the swivel.
+      EXPECT_NEAR(nose.GetAngleTo(Nose(Rotation(mount.frameUp, -1.5707964f))), 0.0f, 1e-4f);
     }
   }
 }
@@ -223,7 +224,7 @@ TEST_F(CraftUpdateTest, AMountsAimIsClampedToItsLimits) {
   // Straight along the cross axis is angle 0: below the low limit, so the aim takes angle 1.
   mount.TrackDirection(Vector(1.0f, 0.0f, 0.0f), 1.0f);
   const Rotation expected = Rotation(mount.frameUp, 1.0f - 1.5707964f);
-  EXPECT_NEAR(Nose(mount.aimRotation).GetAngleTo(Nose(expected)), 0.0f, 1e-4f);
+  EXPECT_NEAR(Nose(mount.GetDirection()).GetAngleTo(Nose(expected)), 0.0f, 1e-4f);
 }
 
 TEST_F(CraftUpdateTest, TheIdleSoundPlaysWithinAThousandRadii) {

@@ -4,6 +4,7 @@
 // bolt's place and view in one line.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "craft/craft.h"
@@ -110,6 +111,10 @@ TEST_F(FrameLinesWorldTest, ACraftsUpdateLinesNameItsTargetingComputerMadeJustAf
   EXPECT_EQ(lines.late & LineOf(craft, &craft->targetingComputer), 0u);
   EXPECT_EQ(lines.late & LineOf(craft, &craft->frameForward), 0u);
   EXPECT_EQ(lines.update & LineOf(craft, &craft->frameForward), 0u);
+  // A moving craft notes its velocity at each assisted turn: in the lines its update reads.
+  EXPECT_NE(lines.update & LineOf(craft, &craft->lastVelocity), 0u);
+  // A mount's aiming (frame, rest direction, track speed and limits) reads one line.
+  EXPECT_EQ(std::popcount(LinesSpanning(craft, &craft->frameUp, &craft->frameAngleHigh + 1)), 1);
 }
 
 TEST_F(FrameLinesWorldTest, ACraftsRecordAndFrameFieldsFillFourLines) {
