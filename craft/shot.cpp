@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/geometry.h"
@@ -46,7 +47,7 @@ Shot::Shot() {
 
 Shot::~Shot() = default;
 
-WorldObject* Shot::GetEffect() const { return flareLight_; }
+WorldObject* Shot::GetEffect() const { return hasFlare_ ? flareLight_ : nullptr; }
 
 void Shot::SetEffect(WorldObject* effect) {
   flareLight_ =
@@ -57,7 +58,10 @@ void Shot::SetEffect(WorldObject* effect) {
 void Shot::Launch(Dimension* dimension, const Position& position, const Vector& inheritedVelocity,
                   const Vector& newCourse) {
   typeCode = kTypeShot;
-  SetName("s");
+  if (!launchNamed_) {
+    SetName("s");
+    launchNamed_ = true;
+  }
   position_ = position;
   previousPosition_ = position;
   previousInLine_ = false;
@@ -335,9 +339,10 @@ void Shot::ShowImpact(WorldObject& object, const RayHit& hit, std::int32_t answe
 void Shot::Release() {
   lifeLeft = 0.0f;
   // A beam hangs under its weapon: the pool takes it back without a parent.
-  if (parent) SetParent(nullptr);
+  if (mayCarry_ && parent) SetParent(nullptr);
   if (dimension_) {
-    dimension_->DetachFromScene(this);
+    // Only models and children are in the scene.
+    if (mayCarry_) dimension_->DetachFromScene(this);
     dimension_->ReleaseShot(this);
   }
   inUse = false;
@@ -352,6 +357,39 @@ void Shot::SetParent(zObject* newParent) {
   NoteCarried();
 }
 
+void Shot::AddChild(zObject* child) {
+  WorldObject::AddChild(child);
+  NoteCarried();
+}
+
+void Shot::SetName(const char* text) {
+  WorldObject::SetName(text);
+  launchNamed_ = false;
+}
+
+void Shot::AdoptName(String::OwnedText text) {
+  WorldObject::AdoptName(std::move(text));
+  launchNamed_ = false;
+}
+
+void Shot::TakeModelsOf(WorldObject* type) {
+  if (mayCarry_ || type->GetModelCount() > 0) {
+    CopyModelsFrom(type);
+    NoteCarried();
+    return;
+  }
+  radius_ = 0.0f;
+  radiusComputed_ = false;
+}
+
+void Shot::RestoreNoCollision() {
+  if (mayCarry_) {
+    WorldObject::RestoreNoCollision();
+  } else {
+    noCollision_ = rememberedNoCollision_;
+  }
+}
+
 void Shot::SetPosition(const Position& p) {
   KeepPrevious();
   WorldObject::SetPosition(p);
@@ -359,8 +397,14 @@ void Shot::SetPosition(const Position& p) {
 
 void Shot::LoadConfig() {
   KeepPrevious();
+  // Only loading the configuration can give the shot models.
+  const bool loads = !configLoaded_;
   WorldObject::LoadConfig();
-  NoteCarried();
+  if (loads) {
+    NoteCarried();
+  } else {
+    RenoteCarried();
+  }
 }
 
 void Shot::Clone(zObject* source) {
@@ -380,9 +424,10 @@ void Shot::JoinDimension(DimensionPort* port) {
   LoadConfig();
   transformValid_ = false;
   axesDirty_ = true;
-  if (dimension_ && !models_.empty()) dimension_->DetachFromScene(this);
+  if (mayCarry_ && dimension_ && !models_.empty()) dimension_->DetachFromScene(this);
   if (!next && dimension_) dimension_->ReleaseShot(this);
   dimension_ = flightWorld = next;
+  if (!mayCarry_) return;
   if (dimension_ && !models_.empty()) dimension_->AttachToScene(this);
   for (zObject* child : std::vector<zObject*>(children)) {
     if (WorldObject* object = AsWorld(child)) object->JoinDimension(dimension_);

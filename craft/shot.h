@@ -28,14 +28,20 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // The shot's entry in its world's pool (set by the pool).
   std::int32_t GetPoolSlot() const { return poolSlot_; }
   void SetPoolSlot(std::int32_t slot) { poolSlot_ = slot; }
-  // The flare light that goes with the shot (null: none); the pool removes it on release.
+  // The flare light that goes with the shot (null: none); the pool removes it on release. A
+  // shot without one answers from its own line.
   WorldObject* GetEffect() const;
   void SetEffect(WorldObject* effect);
   // Deletes the shot's models (the pool reuses the shot without them).
   void ReleaseModels() {
-    ClearModels();
-    NoteCarried();
+    if (mayCarry_) ClearModels();
+    RenoteCarried();
   }
+  // The models of the shot's type in place of its own; a bolt without models of a type without
+  // any reads neither list: it only forgets its radius, as the copy would.
+  void TakeModelsOf(WorldObject* type);
+  // WorldObject::RestoreNoCollision, reading the model list only when the shot may have models.
+  void RestoreNoCollision();
 
   // The table index of the shield flash this shot lit (-1: none yet): one flash per shot.
   std::int32_t GetFlashLightIndex() const { return shieldEffectIndex; }
@@ -69,8 +75,11 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // (a beam under its weapon). The pool passes the others by without reading them; a bolt
   // without either answers from its own line.
   bool NeedsModelSync() const { return mayCarry_ && (!models_.empty() || parent); }
-  // A parent, models and configuration are noted in the shot's own line.
+  // A parent, models, children, configuration and the name are noted in the shot's own line.
   void SetParent(zObject* newParent) override;
+  void AddChild(zObject* child) override;
+  void SetName(const char* text) override;
+  void AdoptName(String::OwnedText text) override;
   void SetPosition(const Position& p) override;
   void LoadConfig() override;
   void Clone(zObject* source) override;
@@ -79,11 +88,16 @@ class Shot final : public WorldObject, public object_arena::Placed {
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
 
-  // Read only at launch and on a hit; they fill the last bytes of the world object's fields.
+  // Read only at launch, release and on a hit; they fill the last bytes of the world object's
+  // fields.
   float lifeSpan = 0.0f;
   std::int32_t shieldEffectIndex = -1;
   std::int32_t hitCount = 0;
 
+ private:
+  std::int32_t poolSlot_ = -1;
+
+ public:
   // What the update of a flying bolt reads, in one cache line, the hit test too (the rest is
   // read at launch, on a hit, when a trail emits, while it idles, homes or speeds up, or for
   // flares only).
@@ -113,9 +127,13 @@ class Shot final : public WorldObject, public object_arena::Placed {
   bool launchPending : 1 = true;
 
  private:
-  // Whether the shot may have a parent or models (false: it has neither), kept wherever either
-  // can change, so that a bolt's update and the pool read neither field's line.
+  // Whether the shot may have a parent, models or children (false: it has none), kept wherever
+  // any can change, so that a bolt's update, release and launch read none of their lines.
   bool mayCarry_ : 1 = true;
+  // Whether the name is the one every launch gives (kept wherever the name can change): a
+  // launch then leaves the name's lines unread. A shot is in no world's table, so renaming it
+  // to the name it has notes no change.
+  bool launchNamed_ : 1 = false;
   // Whether it has a flare light (GetEffect), so that the update reads that line only then.
   bool hasFlare_ : 1 = false;
   // Whether the world object's fields that its own update reads (its flags, countdown, ignore
@@ -181,11 +199,19 @@ class Shot final : public WorldObject, public object_arena::Placed {
   Position lastTrailPosition;
 
  private:
-  // Notes whether the shot has a parent or models now, and ends still flight: each caller may
-  // have written the world object's fields.
+  // Notes whether the shot has a parent, models or children now, and ends still flight: each
+  // caller may have written the world object's fields.
   void NoteCarried() {
-    mayCarry_ = parent || !models_.empty();
+    mayCarry_ = parent || !models_.empty() || !children.empty();
     stillFlight_ = false;
+  }
+  // The same where none can have been given to the shot: one without any reads none of them.
+  void RenoteCarried() {
+    if (mayCarry_) {
+      NoteCarried();
+    } else {
+      stillFlight_ = false;
+    }
   }
   // The hit test's end: the place is the next test's start.
   void NotePrevious();
@@ -220,6 +246,4 @@ class Shot final : public WorldObject, public object_arena::Placed {
   // The hit's sparks and scorch mark, the shield flash moved to it.
   void ShowImpact(WorldObject& object, const struct RayHit& hit, std::int32_t answer, float dt,
                   float strength);
-
-  std::int32_t poolSlot_ = -1;
 };

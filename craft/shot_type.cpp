@@ -115,7 +115,7 @@ Shot* ShotType::Spawn(WorldObject* weapon, const Position& offset, const Vector&
   Shot* shot = dimension ? dimension->AllocateShot() : nullptr;
   if (!shot) return nullptr;
   shot->Launch(nullptr, offset, inheritedVelocity, muzzleVelocity);
-  shot->CopyModelsFrom(this);
+  shot->TakeModelsOf(this);
   shot->JoinDimension(dimension);
   if (flareSize > 0.0f) {
     auto* flare = new Light();

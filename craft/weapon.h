@@ -57,12 +57,11 @@ class Weapon : public WorldObject {
   // late update of a weapon that does not fire this frame, the collision pass).
   FrameLines GetFrameLines() const override;
 
-  // Read only when firing; it fills the last bytes of the world object's fields, so that the
-  // fields every frame reads start on a cache line of their own.
+  // Read only when firing; it fills the last bytes of the world object's fields.
   float shotSpeed = 0.0f;
-  // What a frame reads of a weapon that does not fire, in one cache line: the fire request
-  // (group, mode), the cooldown, the battery's recharge, the flame's fade.
-  ShotType* shotType = nullptr;
+  // What a frame reads of a weapon that does not fire, in one cache line of its own: the fire
+  // request (group, mode), the cooldown, the battery's recharge, the flame's fade.
+  alignas(64) ShotType* shotType = nullptr;
   Light* flameLight = nullptr;
   float cooldown = 0.0f;
   float beamTime = 0.0f;

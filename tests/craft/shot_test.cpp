@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "craft/shot.h"
@@ -453,6 +455,44 @@ TEST_F(ShotTest, AShotAsksForItsModelSyncWhileItHasAParentOrModelsAndOnlyThen) {
   weapon->LateUpdate(0.02f);
   ASSERT_NE(weapon->currentShot, nullptr);
   EXPECT_TRUE(weapon->currentShot->NeedsModelSync());
+}
+
+TEST_F(ShotTest, AReleasedShotTakesItsChildrensModelsOutOfTheScene) {
+  // A bolt drawn as a line has no models of its own; a child with a model hangs under it.
+  Shot* bolt = Launch("testbolt", Vector(0, 0, 100));
+  ASSERT_NE(bolt, nullptr);
+  auto* child = new WorldObject("", "config=crafts.armed");
+  child->SetParent(bolt);
+  child->JoinDimension(world);
+  ASSERT_GT(child->GetModelCount(), 0);
+  world->AttachToScene(bolt);
+  ASSERT_TRUE(child->GetModel(0)->IsInScene());
+  bolt->Release();
+  EXPECT_FALSE(child->GetModel(0)->IsInScene());
+  // Launched again, the bolt takes its child along into the world.
+  Shot* again = Launch("testbolt", Vector(0, 0, 100));
+  ASSERT_EQ(again, bolt);
+  EXPECT_TRUE(child->GetModel(0)->IsInScene());
+}
+
+TEST_F(ShotTest, ARenamedShotIsNamedAgainAtItsNextLaunch) {
+  const String renamed("renamed");
+  const std::function<void(Shot&)> renames[] = {
+      [](Shot& shot) { shot.SetName("renamed"); },
+      [&renamed](Shot& shot) { shot.AdoptName(renamed.MidText(0, 7)); },
+  };
+  for (std::size_t way = 0; way < std::size(renames); ++way) {
+    Shot* shot = Launch("testbolt", Vector(0, 0, 100));
+    ASSERT_NE(shot, nullptr);
+    ASSERT_STREQ(shot->GetName(), "s");
+    renames[way](*shot);
+    ASSERT_STREQ(shot->GetName(), "renamed") << way;
+    shot->Release();
+    Shot* again = Launch("testbolt", Vector(0, 0, 100));
+    ASSERT_EQ(again, shot);
+    EXPECT_STREQ(again->GetName(), "s") << way;
+    again->Release();
+  }
 }
 
 TEST_F(ShotTest, ATrailOfAnAbsurdRateEmitsABoundedNumberAFrame) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "objects/clone_object.h"
 #include "objects/light.h"
 #include "tests/craft/craft_fixture.h"
+#include "world/prefetch_ahead.h"
 
 namespace {
 
@@ -69,6 +72,19 @@ TEST_F(WeaponTest, KeysGiveTheBatteryCostAndSpeedTheirDefaults) {
   }
   // A negative speed turns the muzzle around.
   EXPECT_LT(Mount(craft, "shottype=testbolt|shotspeed=-5")->muzzleVelocity.z, 0.0f);
+}
+
+TEST_F(WeaponTest, AWeaponStartsOnALineAndItsFrameFieldsFillOneLine) {
+  // Made by the reader's constructor and by cloning, weapons are read by every pass of a frame.
+  Craft* craft = Gunship();
+  Weapon* made = Mount(craft, "shottype=testbolt");
+  auto* copy = static_cast<Weapon*>(CloneObject(made, craft));
+  for (Weapon* weapon : {made, copy}) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(weapon) % 64, 0u);
+    const std::uint32_t own =
+        prefetch_ahead::LinesSpanning(weapon, &weapon->shotType, &weapon->fireRequested + 1);
+    EXPECT_EQ(std::popcount(own), 1);
+  }
 }
 
 TEST_F(WeaponTest, TheIdIsTheFireGroupAndTheKeyOverridesTheArgument) {
