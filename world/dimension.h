@@ -490,6 +490,9 @@ class Dimension : public DimensionPort {
   std::uint32_t shotUpdateLines_ = 0, shotSyncLines_ = 0, shotHitLines_ = 0;
   std::int32_t activeShots_ = 0;
   std::int32_t freeShotHint_ = 0;  // every shot below this entry is in use
+  // The entries below this hold made shots; the rest are empty (a shot is made in the first empty
+  // entry and never dropped): the shot passes stop here, not at the doubled capacity.
+  std::size_t shotsMade_ = 0;
   std::vector<std::unique_ptr<ParticleRecord>> recordStore_;
   std::vector<ParticleRecord*> records_;
   std::vector<SimParticle> sim_;

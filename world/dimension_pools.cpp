@@ -32,6 +32,7 @@ Shot* Dimension::AllocateShot() {
     if (shot && shot->IsActive()) continue;
     if (!shot) {
       shot = new Shot();
+      shotsMade_ = static_cast<std::size_t>(i) + 1;
       const Shot::PassLines lines = shot->GetPassLines();
       shotUpdateLines_ = lines.update;
       shotSyncLines_ = lines.sync;
@@ -171,7 +172,7 @@ void Dimension::UpdateVisuals(float frameSeconds) {
     }
   }
   // Most bolts are drawn as lines: only the shots whose sync may do anything are read.
-  const std::size_t count = shots_.size();
+  const std::size_t count = shotsMade_;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t ahead = i + prefetch_ahead::kAhead;
     if (ahead < count && shotSyncs_[ahead] && shots_[ahead]) {

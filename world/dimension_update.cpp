@@ -84,11 +84,12 @@ void Dimension::Update(float step) {
 }
 
 void Dimension::UpdateShots(float step) {
-  prefetch_ahead::EachEntry(shots_, shotUpdateLines_, [this, step](std::size_t i, Shot* shot) {
-    if (!shot || !shot->IsActive()) return;
-    shot->Update(step);
-    shotSyncs_[i] = shot->NeedsModelSync();
-  });
+  prefetch_ahead::EachEntry(shots_, shotsMade_, shotUpdateLines_,
+                            [this, step](std::size_t i, Shot* shot) {
+                              if (!shot || !shot->IsActive()) return;
+                              shot->Update(step);
+                              shotSyncs_[i] = shot->NeedsModelSync();
+                            });
 }
 
 void Dimension::RunScriptThreads(float step) {
@@ -291,7 +292,7 @@ void Dimension::LateUpdate(float step) {
       if (object && !object->IsSuspended()) object->LateUpdate(step);
     }
   }
-  prefetch_ahead::EachEntry(shots_, shotHitLines_, [step](Shot* shot) {
+  prefetch_ahead::EachEntry(shots_, shotsMade_, shotHitLines_, [step](Shot* shot) {
     if (shot && shot->IsActive()) shot->LateUpdate(step);
   });
 }

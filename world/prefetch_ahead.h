@@ -30,12 +30,12 @@ inline void Lines(const void* object, std::uint32_t lines) {
   for (; lines != 0; lines &= lines - 1) __builtin_prefetch(start + 64 * __builtin_ctz(lines));
 }
 
-// Calls visit(entry) (or visit(index, entry)) for each entry of the list in order, with the
-// lines of the entries ahead asked for (the lines their visits read). Entries added on the way
-// wait for the next pass (the list may grow meanwhile).
+// Calls visit(entry) (or visit(index, entry)) for each of the list's first count entries in
+// order, with the lines of the entries ahead asked for (the lines their visits read). Entries
+// added on the way wait for the next pass (the list may grow meanwhile).
 template <class T, class Visit>
-void EachEntry(const std::vector<T*>& list, std::uint32_t lines, Visit visit) {
-  const std::size_t count = list.size();
+void EachEntry(const std::vector<T*>& list, std::size_t count, std::uint32_t lines, Visit visit) {
+  count = std::min(count, list.size());
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count && list[i + kAhead]) Lines(list[i + kAhead], lines);
     if constexpr (std::is_invocable_v<Visit, std::size_t, T*>) {
