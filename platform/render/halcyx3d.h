@@ -25,6 +25,7 @@
 
 #include "platform/base/wintypes.h"
 #include "platform/math/math.h"
+#include "platform/win/line_arena.h"
 
 class IHalcyx3D;
 class RenderScene;
@@ -140,7 +141,9 @@ class RenderIterator {
 // Scene items and model nodes
 
 // Anything a scene can hold (models and lights), and the "light element" of per-light switches.
-class RenderItem {
+// Models and their nodes lie in the line arena, in the order they are made: a frame walks them by
+// the thousand.
+class RenderItem : public plat::line_arena::Placed {
  public:
   enum class Type { Model, Mesh, Light, Effect, Element };
   virtual ~RenderItem() = default;

@@ -1,4 +1,4 @@
-#include "objects/object_arena.h"
+#include "platform/win/line_arena.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace object_arena {
+namespace plat::line_arena {
 
 namespace {
 
@@ -74,7 +74,7 @@ void* Allocate(std::size_t bytes) {
   } else {
     const std::size_t size = lines * kLine;
     if (static_cast<std::size_t>(arena.end - arena.next) < size) {
-      char* stretch = static_cast<char*>(plat::HugePageMemory()->allocate(kStretchBytes, kLine));
+      char* stretch = static_cast<char*>(HugePageMemory()->allocate(kStretchBytes, kLine));
       arena.next = stretch + FirstLineOf(arena.stretches++) * kLine;
       arena.end = stretch + kStretchBytes;
 #if defined(OV_ARENA_SANITIZED)
@@ -106,4 +106,4 @@ void Free(void* block, std::size_t bytes) noexcept {
 #endif
 }
 
-}  // namespace object_arena
+}  // namespace plat::line_arena
