@@ -67,14 +67,15 @@ class ModelObject : public zObject, public object_arena::Placed {
   void InitModel();
   void MergeSecondTextureMaps();
 
-  WorldObject* owner_ = nullptr;
   ModelObject* source_ = nullptr;
-  RenderModel* renderModel_ = nullptr;
-  Vector centre_;
-  Rotation baseRotation_;
+  String file_;  // the model file it was loaded from
   float radius_ = 0.0f;
   bool doCollision_ = true;
   bool shadowed_ = false;
   bool inScene_ = false;
-  String file_;  // the model file it was loaded from
+  // What its object's frame reads twice (placing the renderer's model), on one cache line.
+  alignas(64) RenderModel* renderModel_ = nullptr;
+  WorldObject* owner_ = nullptr;
+  Vector centre_;
+  Rotation baseRotation_;
 };

@@ -257,6 +257,8 @@ Pass3D BuildPass(const RenderScene& scene, float width, float height) {
       if (l.IsVisible()) pass.lights.push_back(PassBuilder::Describe(l));
     } else if (item->GetItemType() == RenderItem::Type::Model) {
       const auto& m = static_cast<const RenderModel&>(*item);
+      // Most models carry no lights: their placement is left unread here.
+      if (m.Lights().empty() && m.Children().empty()) continue;
       b.CollectLights(m, Affine::FromParts(m.GetPosition(), m.GetRotation(), m.GetScale()), 0);
     }
   }

@@ -221,17 +221,19 @@ class RenderNode : public RenderItem {
   // attached effect.
   void CopyNodeFrom(const RenderNode& from);
 
-  std::string name_;
+  // In the order a frame reads a mesh (nodes start on a cache line, in the line arena): what it
+  // reads of each mesh in the first line, what it reads of the meshes it draws in the second.
   int kind_ = 0;
   Vector position_;
   Rotation rotation_;
+  int setting_ = 0;
   bool visible_ = true;
-  float values_[2] = {0.0f, 0.0f};
-  Color colors_[2] = {Color(1.0f, 1.0f, 1.0f), Color(1.0f, 1.0f, 1.0f)};
   float size_ = 1.0f;
   RenderMaterial* material_ = nullptr;
+  std::string name_;
   std::unique_ptr<RenderEffect> attached_;
-  int setting_ = 0;
+  float values_[2] = {0.0f, 0.0f};
+  Color colors_[2] = {Color(1.0f, 1.0f, 1.0f), Color(1.0f, 1.0f, 1.0f)};
 
   friend struct plat::render::Access;
 };
@@ -386,10 +388,11 @@ class RenderMesh : public RenderNode {
   const std::vector<ScorchMark>& GetScorchMarks() const { return scorchMarks_; }
 
  private:
-  std::vector<ScorchMark> scorchMarks_;
+  // What a frame reads of each mesh beyond its node, then what it reads of the meshes it draws.
   std::shared_ptr<RenderGeometry> geometry_;
-  std::shared_ptr<RenderTexture> texture_;
   int switch_ = 0;
+  std::vector<ScorchMark> scorchMarks_;
+  std::shared_ptr<RenderTexture> texture_;
 };
 
 // A light: a model's light (position in the model frame) or a scene item (camera-relative).
@@ -571,21 +574,25 @@ class RenderModel : public RenderItem {
   friend class IHalcyx3D;
   friend struct plat::render::Access;
 
-  IHalcyx3D* owner_;
+  // In the order a frame reads a model (models start on a cache line, in the line arena): the
+  // first line serves the walk for lights through every model of a scene, the second the
+  // placing of the model (written by its object every frame) and its meshes, the third the rest
+  // of the drawing walk.
+  bool visible_ = true;
+  bool simple_ = false;
+  bool noCollision_ = false;
+  std::vector<std::unique_ptr<RenderLight>> lights_;
+  std::vector<RenderModel*> children_;
   Vector position_;
   Rotation rotation_;
   Scale scale_;
-  bool visible_ = true;
-  bool noCollision_ = false;
-  int id_ = 0;
-  bool simple_ = false;
-  std::vector<const RenderItem*> excludedLights_;
   std::vector<std::unique_ptr<RenderMesh>> meshes_;
-  std::vector<std::unique_ptr<RenderLight>> lights_;
   std::vector<std::unique_ptr<RenderEffect>> effects_;
-  std::vector<RenderModel*> children_;
-  std::vector<RenderModel*> parents_;
   std::vector<std::unique_ptr<RenderElement>> elements_;
+  IHalcyx3D* owner_;
+  int id_ = 0;
+  std::vector<const RenderItem*> excludedLights_;
+  std::vector<RenderModel*> parents_;
   std::shared_ptr<RenderModelData> data_;
   // Data this model shared before SetSharedData: its meshes may still show those materials.
   std::vector<std::shared_ptr<RenderModelData>> earlierData_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "render_fixture.h"
@@ -201,6 +202,39 @@ TEST_F(FrameTest, ABeamLightsFrameRunsAlongItsRangeAndStretchesWithItsModel) {
         << p.inBeam.x << " " << p.inBeam.y << " " << p.inBeam.z;
   }
   EXPECT_NEAR(frame.ApplyLinear({1, 0, 0}).GetLength(), 10.0f, 1e-4f);
+}
+
+// A model with no lights of its own still brings those of the models attached to it, placed
+// through both; a model with neither brings none.
+TEST_F(FrameTest, LightsOfAttachedModelsArePlacedThroughTheirParents) {
+  RenderModel* dark = r_->CreateModel();
+  RenderModel* parent = r_->CreateModel();
+  RenderModel* child = r_->CreateModel();
+  RenderLight lamp(0, "lamp");
+  lamp.SetPosition({0, 0, 2});
+  child->AddLight(0, lamp);
+  child->SetPosition({1, 0, 0});
+  parent->AttachModel(child);
+  parent->SetPosition({0, 0, 100});
+  parent->SetScale({3, 3, 3});
+  game_->AddItem(dark);
+  game_->AddItem(parent);
+  game_->Render();
+  game_->EndFrame();
+  const auto& lights = Presented(0).passes.at(0).lights;
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_EQ(lights[0].model, child);
+  EXPECT_NEAR(lights[0].position.GetRangeTo({3, 0, 106}), 0.0f, 1e-4f);
+}
+
+// Models and their nodes start on cache lines (the line arena): the frame reads each on as few
+// lines as their fields are grouped for.
+TEST_F(FrameTest, ModelsAndTheirNodesStartOnCacheLines) {
+  RenderModel* model = r_->CreateModel();
+  const void* records[] = {model, model->AddMesh("hull"), r_->CreateLight(), r_->CreateEffect()};
+  for (const void* record : records) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(record) % 64, 0u);
+  }
 }
 
 // Each scene keeps its own items in the order they came; an item may be in several scenes.
