@@ -145,7 +145,7 @@ class RenderIterator {
 // the thousand.
 class RenderItem : public plat::line_arena::Placed {
  public:
-  enum class Type { Model, Mesh, Light, Effect, Element };
+  enum class Type : std::uint8_t { Model, Mesh, Light, Effect, Element };
   virtual ~RenderItem() = default;
   Type GetItemType() const { return itemType_; }
 
@@ -221,13 +221,16 @@ class RenderNode : public RenderItem {
   // attached effect.
   void CopyNodeFrom(const RenderNode& from);
 
-  // In the order a frame reads a mesh (nodes start on a cache line, in the line arena): what it
-  // reads of each mesh in the first line, what it reads of the meshes it draws in the second.
-  int kind_ = 0;
+  // In the order a frame reads a mesh (nodes start on a cache line, in the line arena): all it
+  // reads of a mesh it leaves out of view lies on the first line (with the item's type), what it
+  // reads of the meshes it draws on the next two.
+  bool visible_ = true;
+  int setting_ = 0;
+  int switch_ = 0;  // a mesh's switch
   Vector position_;
   Rotation rotation_;
-  int setting_ = 0;
-  bool visible_ = true;
+  std::shared_ptr<RenderGeometry> geometry_;  // what a mesh or an element draws
+  int kind_ = 0;
   float size_ = 1.0f;
   RenderMaterial* material_ = nullptr;
   std::string name_;
@@ -388,9 +391,6 @@ class RenderMesh : public RenderNode {
   const std::vector<ScorchMark>& GetScorchMarks() const { return scorchMarks_; }
 
  private:
-  // What a frame reads of each mesh beyond its node, then what it reads of the meshes it draws.
-  std::shared_ptr<RenderGeometry> geometry_;
-  int switch_ = 0;
   std::vector<ScorchMark> scorchMarks_;
   std::shared_ptr<RenderTexture> texture_;
 };
@@ -468,7 +468,6 @@ class RenderElement : public RenderNode {
   const std::shared_ptr<RenderGeometry>& GetGeometryRef() const { return geometry_; }
 
  private:
-  std::shared_ptr<RenderGeometry> geometry_;
   RenderMesh* boundTo_ = nullptr;
   bool enabled_ = false;
   float strength_ = 1.0f;
@@ -566,6 +565,8 @@ class RenderModel : public RenderItem {
   const std::vector<std::unique_ptr<RenderEffect>>& Effects() const { return effects_; }
   const std::vector<RenderModel*>& Children() const { return children_; }
   const std::vector<std::unique_ptr<RenderElement>>& Elements() const { return elements_; }
+  // Meshes only: no lights, effects, elements or attached models.
+  bool IsBare() const { return bare_; }
 
   ~RenderModel() override;
 
@@ -574,22 +575,25 @@ class RenderModel : public RenderItem {
   friend class IHalcyx3D;
   friend struct plat::render::Access;
 
+  // Records bare_ anew after a change of the lights, effects, elements or attached models.
+  void NoteParts();
+
   // In the order a frame reads a model (models start on a cache line, in the line arena): the
-  // first line serves the walk for lights through every model of a scene, the second the
-  // placing of the model (written by its object every frame) and its meshes, the third the rest
-  // of the drawing walk.
+  // first line (with the item's type) holds what the walks of a scene read of a bare model but
+  // its meshes, and the placing its object writes every frame; the second its meshes.
   bool visible_ = true;
   bool simple_ = false;
   bool noCollision_ = false;
-  std::vector<std::unique_ptr<RenderLight>> lights_;
-  std::vector<RenderModel*> children_;
+  bool bare_ = true;  // no lights, effects, elements or attached models
   Vector position_;
   Rotation rotation_;
   Scale scale_;
+  IHalcyx3D* owner_;
   std::vector<std::unique_ptr<RenderMesh>> meshes_;
+  std::vector<std::unique_ptr<RenderLight>> lights_;
+  std::vector<RenderModel*> children_;
   std::vector<std::unique_ptr<RenderEffect>> effects_;
   std::vector<std::unique_ptr<RenderElement>> elements_;
-  IHalcyx3D* owner_;
   int id_ = 0;
   std::vector<const RenderItem*> excludedLights_;
   std::vector<RenderModel*> parents_;

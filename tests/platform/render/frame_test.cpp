@@ -227,6 +227,46 @@ TEST_F(FrameTest, LightsOfAttachedModelsArePlacedThroughTheirParents) {
   EXPECT_NEAR(lights[0].position.GetRangeTo({3, 0, 106}), 0.0f, 1e-4f);
 }
 
+// The parts a model gains or loses after it joined the scene (lights, glows, shells, attached
+// models) show in or leave the next pass.
+TEST_F(FrameTest, PartsGainedOrLostAfterJoiningTheSceneShowInTheNextPass) {
+  RenderModel* plain = r_->CreateModel();
+  RenderModel* holder = r_->CreateModel();
+  RenderModel* lit = r_->CreateModel();
+  RenderModel* box = LoadBox();  // the shell's geometry
+  plain->SetPosition({0, 0, 100});
+  holder->SetPosition({0, 0, 100});
+  game_->AddItem(plain);
+  game_->AddItem(holder);
+  const auto pass = [&] {
+    game_->Render();
+    game_->EndFrame();
+    return Log().frames.back().passes.at(0);
+  };
+  EXPECT_TRUE(pass().lights.empty());
+
+  const RenderLight lamp(0, "lamp");
+  plain->AddLight(0, lamp);
+  plain->AddAux(0, RenderEffect(0, "glow"));
+  plain->MakeElement("shell", box->Meshes()[0].get())->SetEnabled(true);
+  lit->AddLight(0, lamp);
+  holder->AttachModel(lit);
+  const plat::render::Pass3D full = pass();
+  ASSERT_EQ(full.lights.size(), 2u);
+  EXPECT_EQ(full.lights[0].model, plain);
+  EXPECT_EQ(full.lights[1].model, lit);
+  EXPECT_EQ(full.glows.size(), 1u);
+  ASSERT_EQ(full.nodes.size(), 1u);
+  EXPECT_EQ(full.nodes[0].name, "shell");
+
+  holder->DetachModel(lit);
+  EXPECT_EQ(pass().lights.size(), 1u);
+  holder->AttachModel(lit);
+  EXPECT_EQ(pass().lights.size(), 2u);
+  r_->ReleaseModel(lit);
+  EXPECT_EQ(pass().lights.size(), 1u);
+}
+
 // Models and their nodes start on cache lines (the line arena): the frame reads each on as few
 // lines as their fields are grouped for.
 TEST_F(FrameTest, ModelsAndTheirNodesStartOnCacheLines) {
