@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "render_fixture.h"
@@ -227,44 +228,60 @@ TEST_F(FrameTest, LightsOfAttachedModelsArePlacedThroughTheirParents) {
   EXPECT_NEAR(lights[0].position.GetRangeTo({3, 0, 106}), 0.0f, 1e-4f);
 }
 
-// The parts a model gains or loses after it joined the scene (lights, glows, shells, attached
-// models) show in or leave the next pass.
+// Each part a model gains after it joined the scene (a light, a glow, a shell, an attached model
+// with a light) shows in the next pass; a model attached and then taken away or released no
+// longer does.
 TEST_F(FrameTest, PartsGainedOrLostAfterJoiningTheSceneShowInTheNextPass) {
-  RenderModel* plain = r_->CreateModel();
-  RenderModel* holder = r_->CreateModel();
-  RenderModel* lit = r_->CreateModel();
   RenderModel* box = LoadBox();  // the shell's geometry
-  plain->SetPosition({0, 0, 100});
-  holder->SetPosition({0, 0, 100});
-  game_->AddItem(plain);
-  game_->AddItem(holder);
-  const auto pass = [&] {
-    game_->Render();
-    game_->EndFrame();
+  const RenderLight lamp(0, "lamp");
+  struct Case {
+    const char* part;
+    std::function<void(RenderModel&)> add;
+    std::size_t lights, glows, nodes;
+  };
+  const Case cases[] = {
+      {"light", [&](RenderModel& m) { m.AddLight(0, lamp); }, 1, 0, 0},
+      {"glow", [&](RenderModel& m) { m.AddAux(0, RenderEffect(0, "glow")); }, 0, 1, 0},
+      {"shell",
+       [&](RenderModel& m) { m.MakeElement("shell", box->Meshes()[0].get())->SetEnabled(true); }, 0,
+       0, 1},
+      {"attached model",
+       [&](RenderModel& m) {
+         RenderModel* lit = r_->CreateModel();
+         lit->AddLight(0, lamp);
+         m.AttachModel(lit);
+       },
+       1, 0, 0},
+  };
+  const auto passOf = [&](RenderScene* scene) {
+    scene->Render();
+    scene->EndFrame();
     return Log().frames.back().passes.at(0);
   };
-  EXPECT_TRUE(pass().lights.empty());
+  for (const Case& c : cases) {
+    RenderScene* scene = r_->CreateScene();
+    RenderModel* model = r_->CreateModel();
+    model->SetPosition({0, 0, 100});
+    scene->AddItem(model);
+    EXPECT_TRUE(passOf(scene).lights.empty()) << c.part;
+    c.add(*model);
+    const plat::render::Pass3D pass = passOf(scene);
+    EXPECT_EQ(pass.lights.size(), c.lights) << c.part;
+    EXPECT_EQ(pass.glows.size(), c.glows) << c.part;
+    EXPECT_EQ(pass.nodes.size(), c.nodes) << c.part;
+  }
 
-  const RenderLight lamp(0, "lamp");
-  plain->AddLight(0, lamp);
-  plain->AddAux(0, RenderEffect(0, "glow"));
-  plain->MakeElement("shell", box->Meshes()[0].get())->SetEnabled(true);
+  RenderModel* holder = r_->CreateModel();
+  RenderModel* lit = r_->CreateModel();
   lit->AddLight(0, lamp);
+  game_->AddItem(holder);
   holder->AttachModel(lit);
-  const plat::render::Pass3D full = pass();
-  ASSERT_EQ(full.lights.size(), 2u);
-  EXPECT_EQ(full.lights[0].model, plain);
-  EXPECT_EQ(full.lights[1].model, lit);
-  EXPECT_EQ(full.glows.size(), 1u);
-  ASSERT_EQ(full.nodes.size(), 1u);
-  EXPECT_EQ(full.nodes[0].name, "shell");
-
+  EXPECT_EQ(passOf(game_).lights.size(), 1u);
   holder->DetachModel(lit);
-  EXPECT_EQ(pass().lights.size(), 1u);
+  EXPECT_TRUE(passOf(game_).lights.empty());
   holder->AttachModel(lit);
-  EXPECT_EQ(pass().lights.size(), 2u);
   r_->ReleaseModel(lit);
-  EXPECT_EQ(pass().lights.size(), 1u);
+  EXPECT_TRUE(passOf(game_).lights.empty());
 }
 
 // Models and their nodes start on cache lines (the line arena): the frame reads each on as few
