@@ -1,8 +1,8 @@
 // One 3D model of a world object: a renderer model with the centre offset and base rotation
 // the object's placement adds, a bounding radius and a collision switch. The first model object
 // of a name loads the file and becomes the prototype "model-" + name; later ones of that name
-// draw the prototype's meshes. Model objects lie in the objects' arena, beside the renderer's
-// models made with them.
+// draw the prototype's meshes. Model objects lie in the line arena's model stretches, beside the
+// renderer's models made with them.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ class RenderHelper;
 template <class T>
 class RenderIterator;
 
-class ModelObject : public zObject, public object_arena::Placed {
+class ModelObject : public zObject, public object_arena::PlacedModel {
  public:
   // An empty model object, attached later with AttachToParent.
   ModelObject();

@@ -1,5 +1,5 @@
 // The memory of crafts, their devices and shots: the process's line arena, where the models that
-// draw objects lie too (platform/win/line_arena.h).
+// draw objects lie in stretches of their own (platform/win/line_arena.h).
 #pragma once
 
 #include "platform/win/line_arena.h"

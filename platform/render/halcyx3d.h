@@ -141,9 +141,9 @@ class RenderIterator {
 // Scene items and model nodes
 
 // Anything a scene can hold (models and lights), and the "light element" of per-light switches.
-// Models and their nodes lie in the line arena, in the order they are made: a frame walks them by
-// the thousand.
-class RenderItem : public plat::line_arena::Placed {
+// Models and their nodes lie in the line arena's model stretches, in the order they are made: a
+// frame walks them by the thousand.
+class RenderItem : public plat::line_arena::PlacedModel {
  public:
   enum class Type : std::uint8_t { Model, Mesh, Light, Effect, Element };
   virtual ~RenderItem() = default;
