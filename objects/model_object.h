@@ -1,12 +1,14 @@
 // One 3D model of a world object: a renderer model with the centre offset and base rotation
 // the object's placement adds, a bounding radius and a collision switch. The first model object
 // of a name loads the file and becomes the prototype "model-" + name; later ones of that name
-// draw the prototype's meshes.
+// draw the prototype's meshes. Model objects lie in the line arena's model stretches, beside the
+// renderer's models made with them.
 #pragma once
 
 #include <cstdint>
 
 #include "object/zobject.h"
+#include "objects/object_arena.h"
 #include "platform/math/math.h"
 
 class WorldObject;
@@ -16,7 +18,7 @@ class RenderHelper;
 template <class T>
 class RenderIterator;
 
-class ModelObject : public zObject {
+class ModelObject : public zObject, public object_arena::PlacedModel {
  public:
   // An empty model object, attached later with AttachToParent.
   ModelObject();
@@ -65,14 +67,15 @@ class ModelObject : public zObject {
   void InitModel();
   void MergeSecondTextureMaps();
 
-  WorldObject* owner_ = nullptr;
   ModelObject* source_ = nullptr;
-  RenderModel* renderModel_ = nullptr;
-  Vector centre_;
-  Rotation baseRotation_;
+  String file_;  // the model file it was loaded from
   float radius_ = 0.0f;
   bool doCollision_ = true;
   bool shadowed_ = false;
   bool inScene_ = false;
-  String file_;  // the model file it was loaded from
+  // What its object's frame reads twice (placing the renderer's model), on one cache line.
+  alignas(64) RenderModel* renderModel_ = nullptr;
+  WorldObject* owner_ = nullptr;
+  Vector centre_;
+  Rotation baseRotation_;
 };

@@ -201,32 +201,35 @@ struct PassBuilder {
         pass.scorches.push_back(PassScorch{a.Apply(mark.point), mark.size * maxScale});
       }
     }
-    for (const auto& l : model.Lights()) AddAttached(*l, toScene);
-    for (const auto& e : model.Effects()) {
-      AddAttached(*e, toScene);
-      if (e->IsVisible() && !background) AddGlow(*e, toScene);
-    }
-    for (const auto& el : model.Elements()) {
-      if (!el->IsEnabled() || !el->IsVisible() || !el->GetGeometryRef()) continue;
-      Affine a = toScene;
-      if (const RenderMesh* bound = el->GetBoundMesh()) {
-        a = a * Affine::FromParts(bound->GetPosition(), bound->GetRotation());
+    // A bare model's parts (lights, effects, elements, attached models) are left unread.
+    if (!model.IsBare()) {
+      for (const auto& l : model.Lights()) AddAttached(*l, toScene);
+      for (const auto& e : model.Effects()) {
+        AddAttached(*e, toScene);
+        if (e->IsVisible() && !background) AddGlow(*e, toScene);
       }
-      a = a * Affine::FromParts(el->GetPosition(), el->GetRotation());
-      DrawnNode n;
-      n.model = &model;
-      n.source = el.get();
-      n.name = el->GetName();
-      n.geometry = el->GetGeometryRef();
-      n.material = el->GetMaterial();
-      n.transform = a;
-      n.alpha = el->GetStrength();
-      n.lightMask = mask;
-      out.push_back(std::move(n));
-    }
-    for (const RenderModel* c : model.Children()) {
-      AddModel(*c, toScene * Affine::FromParts(c->GetPosition(), c->GetRotation(), c->GetScale()),
-               maxScale * MaxScale(c->GetScale()), chain, background, depth + 1);
+      for (const auto& el : model.Elements()) {
+        if (!el->IsEnabled() || !el->IsVisible() || !el->GetGeometryRef()) continue;
+        Affine a = toScene;
+        if (const RenderMesh* bound = el->GetBoundMesh()) {
+          a = a * Affine::FromParts(bound->GetPosition(), bound->GetRotation());
+        }
+        a = a * Affine::FromParts(el->GetPosition(), el->GetRotation());
+        DrawnNode n;
+        n.model = &model;
+        n.source = el.get();
+        n.name = el->GetName();
+        n.geometry = el->GetGeometryRef();
+        n.material = el->GetMaterial();
+        n.transform = a;
+        n.alpha = el->GetStrength();
+        n.lightMask = mask;
+        out.push_back(std::move(n));
+      }
+      for (const RenderModel* c : model.Children()) {
+        AddModel(*c, toScene * Affine::FromParts(c->GetPosition(), c->GetRotation(), c->GetScale()),
+                 maxScale * MaxScale(c->GetScale()), chain, background, depth + 1);
+      }
     }
     chain.pop_back();
   }
@@ -257,6 +260,8 @@ Pass3D BuildPass(const RenderScene& scene, float width, float height) {
       if (l.IsVisible()) pass.lights.push_back(PassBuilder::Describe(l));
     } else if (item->GetItemType() == RenderItem::Type::Model) {
       const auto& m = static_cast<const RenderModel&>(*item);
+      // Most models carry no lights: their placement is left unread here.
+      if (m.IsBare()) continue;
       b.CollectLights(m, Affine::FromParts(m.GetPosition(), m.GetRotation(), m.GetScale()), 0);
     }
   }

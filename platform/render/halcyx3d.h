@@ -25,6 +25,7 @@
 
 #include "platform/base/wintypes.h"
 #include "platform/math/math.h"
+#include "platform/win/line_arena.h"
 
 class IHalcyx3D;
 class RenderScene;
@@ -140,9 +141,11 @@ class RenderIterator {
 // Scene items and model nodes
 
 // Anything a scene can hold (models and lights), and the "light element" of per-light switches.
-class RenderItem {
+// Models and their nodes lie in the line arena's model stretches, in the order they are made: a
+// frame walks them by the thousand.
+class RenderItem : public plat::line_arena::PlacedModel {
  public:
-  enum class Type { Model, Mesh, Light, Effect, Element };
+  enum class Type : std::uint8_t { Model, Mesh, Light, Effect, Element };
   virtual ~RenderItem() = default;
   Type GetItemType() const { return itemType_; }
 
@@ -218,17 +221,22 @@ class RenderNode : public RenderItem {
   // attached effect.
   void CopyNodeFrom(const RenderNode& from);
 
-  std::string name_;
-  int kind_ = 0;
+  // In the order a frame reads a mesh (nodes start on a cache line, in the line arena): all it
+  // reads of a mesh it leaves out of view lies on the first line (with the item's type), what it
+  // reads of the meshes it draws on the next two.
+  bool visible_ = true;
+  int setting_ = 0;
+  int switch_ = 0;  // a mesh's switch
   Vector position_;
   Rotation rotation_;
-  bool visible_ = true;
-  float values_[2] = {0.0f, 0.0f};
-  Color colors_[2] = {Color(1.0f, 1.0f, 1.0f), Color(1.0f, 1.0f, 1.0f)};
+  std::shared_ptr<RenderGeometry> geometry_;  // what a mesh or an element draws
+  int kind_ = 0;
   float size_ = 1.0f;
   RenderMaterial* material_ = nullptr;
+  std::string name_;
   std::unique_ptr<RenderEffect> attached_;
-  int setting_ = 0;
+  float values_[2] = {0.0f, 0.0f};
+  Color colors_[2] = {Color(1.0f, 1.0f, 1.0f), Color(1.0f, 1.0f, 1.0f)};
 
   friend struct plat::render::Access;
 };
@@ -384,9 +392,7 @@ class RenderMesh : public RenderNode {
 
  private:
   std::vector<ScorchMark> scorchMarks_;
-  std::shared_ptr<RenderGeometry> geometry_;
   std::shared_ptr<RenderTexture> texture_;
-  int switch_ = 0;
 };
 
 // A light: a model's light (position in the model frame) or a scene item (camera-relative).
@@ -462,7 +468,6 @@ class RenderElement : public RenderNode {
   const std::shared_ptr<RenderGeometry>& GetGeometryRef() const { return geometry_; }
 
  private:
-  std::shared_ptr<RenderGeometry> geometry_;
   RenderMesh* boundTo_ = nullptr;
   bool enabled_ = false;
   float strength_ = 1.0f;
@@ -560,6 +565,8 @@ class RenderModel : public RenderItem {
   const std::vector<std::unique_ptr<RenderEffect>>& Effects() const { return effects_; }
   const std::vector<RenderModel*>& Children() const { return children_; }
   const std::vector<std::unique_ptr<RenderElement>>& Elements() const { return elements_; }
+  // Meshes only: no lights, effects, elements or attached models.
+  bool IsBare() const { return bare_; }
 
   ~RenderModel() override;
 
@@ -568,21 +575,28 @@ class RenderModel : public RenderItem {
   friend class IHalcyx3D;
   friend struct plat::render::Access;
 
-  IHalcyx3D* owner_;
+  // Records bare_ anew after a change of the lights, effects, elements or attached models.
+  void NoteParts();
+
+  // In the order a frame reads a model (models start on a cache line, in the line arena): the
+  // first line (with the item's type) holds what the walks of a scene read of a bare model but
+  // its meshes, and the placing its object writes every frame; the second its meshes.
+  bool visible_ = true;
+  bool simple_ = false;
+  bool noCollision_ = false;
+  bool bare_ = true;  // no lights, effects, elements or attached models
   Vector position_;
   Rotation rotation_;
   Scale scale_;
-  bool visible_ = true;
-  bool noCollision_ = false;
-  int id_ = 0;
-  bool simple_ = false;
-  std::vector<const RenderItem*> excludedLights_;
+  IHalcyx3D* owner_;
   std::vector<std::unique_ptr<RenderMesh>> meshes_;
   std::vector<std::unique_ptr<RenderLight>> lights_;
-  std::vector<std::unique_ptr<RenderEffect>> effects_;
   std::vector<RenderModel*> children_;
-  std::vector<RenderModel*> parents_;
+  std::vector<std::unique_ptr<RenderEffect>> effects_;
   std::vector<std::unique_ptr<RenderElement>> elements_;
+  int id_ = 0;
+  std::vector<const RenderItem*> excludedLights_;
+  std::vector<RenderModel*> parents_;
   std::shared_ptr<RenderModelData> data_;
   // Data this model shared before SetSharedData: its meshes may still show those materials.
   std::vector<std::shared_ptr<RenderModelData>> earlierData_;

@@ -43,7 +43,12 @@ RenderModel::~RenderModel() {
   for (RenderModel* parent : parents_) {
     auto& c = parent->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    parent->NoteParts();
   }
+}
+
+void RenderModel::NoteParts() {
+  bare_ = lights_.empty() && effects_.empty() && elements_.empty() && children_.empty();
 }
 
 void RenderModel::SetLightSwitch(RenderItem* lightElement, bool excluded) {
@@ -237,6 +242,7 @@ RenderLight* RenderModel::AddLight(int kind, const RenderLight& from) {
   l->CopyFrom(from);
   l->SetKind(kind);
   lights_.push_back(std::move(l));
+  NoteParts();
   return lights_.back().get();
 }
 
@@ -245,6 +251,7 @@ RenderEffect* RenderModel::AddAux(int kind, const RenderEffect& from) {
   e->CopyFrom(from);
   e->SetKind(kind);
   effects_.push_back(std::move(e));
+  NoteParts();
   return effects_.back().get();
 }
 
@@ -316,6 +323,7 @@ void RenderModel::AttachModel(RenderModel* child) {
     for (const RenderModel* c : m->children_) open.push_back(c);
   }
   children_.push_back(child);
+  NoteParts();
   child->parents_.push_back(this);
 }
 
@@ -323,11 +331,13 @@ void RenderModel::DetachModel(RenderModel* child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   children_.erase(it);
+  NoteParts();
   auto& p = child->parents_;
   p.erase(std::remove(p.begin(), p.end(), this), p.end());
 }
 
 RenderElement* RenderModel::MakeElement(const char* name, RenderMesh* mesh) {
   elements_.push_back(std::make_unique<RenderElement>(name, mesh));
+  NoteParts();
   return elements_.back().get();
 }

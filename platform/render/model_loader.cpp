@@ -126,5 +126,6 @@ bool RenderModel::Load(const char* file) {
     }
     effects_.push_back(std::move(e));
   }
+  NoteParts();
   return true;
 }

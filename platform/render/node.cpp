@@ -16,7 +16,7 @@ RenderTexture* RenderImage::AsTexture() {
 // --- RenderNode
 
 RenderNode::RenderNode(Type t, int kind, const char* name)
-    : RenderItem(t), name_(name ? name : ""), kind_(kind) {}
+    : RenderItem(t), kind_(kind), name_(name ? name : "") {}
 
 RenderNode::~RenderNode() {
   if (attached_) attached_->holder_ = nullptr;

@@ -80,6 +80,35 @@ TEST(ObjectArenaTest, ObjectsMadeOneAfterAnotherLieOneAfterAnother) {
   for (std::uintptr_t a : at) object_arena::Free(reinterpret_cast<void*>(a), kBytes);
 }
 
+TEST(ObjectArenaTest, ModelsLieInStretchesOfTheirOwnAndObjectsStayTogether) {
+  // Objects and models made in turn (a craft's devices and the models of each): each kind's
+  // blocks follow one another, and a freed block serves only its own kind. Sizes no other test
+  // here uses: the blocks come fresh.
+  using plat::line_arena::Stretches;
+  constexpr std::size_t kObject = 1100, kModel = 1150;
+  std::vector<std::uintptr_t> objects, models;
+  for (int i = 0; i < 100; ++i) {
+    objects.push_back(reinterpret_cast<std::uintptr_t>(object_arena::Allocate(kObject)));
+    models.push_back(
+        reinterpret_cast<std::uintptr_t>(object_arena::Allocate(kModel, Stretches::Models)));
+  }
+  const auto follow = [](const std::vector<std::uintptr_t>& at) {
+    return std::count_if(at.begin() + 1, at.end(),
+                         [&](const std::uintptr_t& a) { return a - (&a)[-1] == 18 * 64; });
+  };
+  EXPECT_GE(follow(objects), 95);
+  EXPECT_GE(follow(models), 95);
+  object_arena::Free(reinterpret_cast<void*>(models.back()), kModel, Stretches::Models);
+  const auto object = reinterpret_cast<std::uintptr_t>(object_arena::Allocate(kModel));
+  EXPECT_NE(object, models.back());
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object_arena::Allocate(kModel, Stretches::Models)),
+            models.back());
+  object_arena::Free(reinterpret_cast<void*>(object), kModel);
+  for (std::uintptr_t a : objects) object_arena::Free(reinterpret_cast<void*>(a), kObject);
+  for (std::uintptr_t a : models)
+    object_arena::Free(reinterpret_cast<void*>(a), kModel, Stretches::Models);
+}
+
 TEST(ObjectArenaTest, StretchesPlaceTheirFirstBlocksOnDifferentLinesOfTheirPages) {
   // Objects made in the same order in each stretch would otherwise share the cache sets of the
   // page offsets they lie at. A size no other test here uses: the blocks come fresh.

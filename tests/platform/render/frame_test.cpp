@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "render_fixture.h"
@@ -201,6 +203,95 @@ TEST_F(FrameTest, ABeamLightsFrameRunsAlongItsRangeAndStretchesWithItsModel) {
         << p.inBeam.x << " " << p.inBeam.y << " " << p.inBeam.z;
   }
   EXPECT_NEAR(frame.ApplyLinear({1, 0, 0}).GetLength(), 10.0f, 1e-4f);
+}
+
+// A model with no lights of its own still brings those of the models attached to it, placed
+// through both; a model with neither brings none.
+TEST_F(FrameTest, LightsOfAttachedModelsArePlacedThroughTheirParents) {
+  RenderModel* dark = r_->CreateModel();
+  RenderModel* parent = r_->CreateModel();
+  RenderModel* child = r_->CreateModel();
+  RenderLight lamp(0, "lamp");
+  lamp.SetPosition({0, 0, 2});
+  child->AddLight(0, lamp);
+  child->SetPosition({1, 0, 0});
+  parent->AttachModel(child);
+  parent->SetPosition({0, 0, 100});
+  parent->SetScale({3, 3, 3});
+  game_->AddItem(dark);
+  game_->AddItem(parent);
+  game_->Render();
+  game_->EndFrame();
+  const auto& lights = Presented(0).passes.at(0).lights;
+  ASSERT_EQ(lights.size(), 1u);
+  EXPECT_EQ(lights[0].model, child);
+  EXPECT_NEAR(lights[0].position.GetRangeTo({3, 0, 106}), 0.0f, 1e-4f);
+}
+
+// Each part a model gains after it joined the scene (a light, a glow, a shell, an attached model
+// with a light) shows in the next pass; a model attached and then taken away or released no
+// longer does.
+TEST_F(FrameTest, PartsGainedOrLostAfterJoiningTheSceneShowInTheNextPass) {
+  RenderModel* box = LoadBox();  // the shell's geometry
+  const RenderLight lamp(0, "lamp");
+  struct Case {
+    const char* part;
+    std::function<void(RenderModel&)> add;
+    std::size_t lights, glows, nodes;
+  };
+  const Case cases[] = {
+      {"light", [&](RenderModel& m) { m.AddLight(0, lamp); }, 1, 0, 0},
+      {"glow", [&](RenderModel& m) { m.AddAux(0, RenderEffect(0, "glow")); }, 0, 1, 0},
+      {"shell",
+       [&](RenderModel& m) { m.MakeElement("shell", box->Meshes()[0].get())->SetEnabled(true); }, 0,
+       0, 1},
+      {"attached model",
+       [&](RenderModel& m) {
+         RenderModel* lit = r_->CreateModel();
+         lit->AddLight(0, lamp);
+         m.AttachModel(lit);
+       },
+       1, 0, 0},
+  };
+  const auto passOf = [&](RenderScene* scene) {
+    scene->Render();
+    scene->EndFrame();
+    return Log().frames.back().passes.at(0);
+  };
+  for (const Case& c : cases) {
+    RenderScene* scene = r_->CreateScene();
+    RenderModel* model = r_->CreateModel();
+    model->SetPosition({0, 0, 100});
+    scene->AddItem(model);
+    EXPECT_TRUE(passOf(scene).lights.empty()) << c.part;
+    c.add(*model);
+    const plat::render::Pass3D pass = passOf(scene);
+    EXPECT_EQ(pass.lights.size(), c.lights) << c.part;
+    EXPECT_EQ(pass.glows.size(), c.glows) << c.part;
+    EXPECT_EQ(pass.nodes.size(), c.nodes) << c.part;
+  }
+
+  RenderModel* holder = r_->CreateModel();
+  RenderModel* lit = r_->CreateModel();
+  lit->AddLight(0, lamp);
+  game_->AddItem(holder);
+  holder->AttachModel(lit);
+  EXPECT_EQ(passOf(game_).lights.size(), 1u);
+  holder->DetachModel(lit);
+  EXPECT_TRUE(passOf(game_).lights.empty());
+  holder->AttachModel(lit);
+  r_->ReleaseModel(lit);
+  EXPECT_TRUE(passOf(game_).lights.empty());
+}
+
+// Models and their nodes start on cache lines (the line arena): the frame reads each on as few
+// lines as their fields are grouped for.
+TEST_F(FrameTest, ModelsAndTheirNodesStartOnCacheLines) {
+  RenderModel* model = r_->CreateModel();
+  const void* records[] = {model, model->AddMesh("hull"), r_->CreateLight(), r_->CreateEffect()};
+  for (const void* record : records) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(record) % 64, 0u);
+  }
 }
 
 // Each scene keeps its own items in the order they came; an item may be in several scenes.

@@ -1,4 +1,4 @@
-#include "objects/object_arena.h"
+#include "platform/win/line_arena.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace object_arena {
+namespace plat::line_arena {
 
 namespace {
 
@@ -46,25 +46,30 @@ struct Arena {
   // The unused rest of the newest stretch.
   char* next = nullptr;
   char* end = nullptr;
-  std::uint64_t stretches = 0;
   // The freed blocks of each size in lines, the last freed first used again.
   std::array<std::vector<void*>, kLargestBlock / kLine + 1> freed;
 };
 
-Arena& TheArena() {
-  // Never destroyed: objects may be deleted while the process ends. The stretches are never
-  // given back; their freed blocks serve the next objects of their size.
-  static auto* arena = new Arena();
-  return *arena;
+struct Arenas {
+  std::array<Arena, 2> of;      // by Stretches
+  std::uint64_t stretches = 0;  // made so far, of both
+};
+
+Arenas& TheArenas() {
+  // Never destroyed: records may be deleted while the process ends. The stretches are never
+  // given back; their freed blocks serve the next records of their size.
+  static auto* arenas = new Arenas();
+  return *arenas;
 }
 
 std::size_t Lines(std::size_t bytes) { return (bytes + kLine - 1) / kLine; }
 
 }  // namespace
 
-void* Allocate(std::size_t bytes) {
+void* Allocate(std::size_t bytes, Stretches kind) {
   if (bytes > kLargestBlock) return ::operator new(bytes);
-  Arena& arena = TheArena();
+  Arenas& arenas = TheArenas();
+  Arena& arena = arenas.of[static_cast<std::size_t>(kind)];
   const std::size_t lines = Lines(bytes);
   std::vector<void*>& freed = arena.freed[lines];
   void* block = nullptr;
@@ -74,8 +79,8 @@ void* Allocate(std::size_t bytes) {
   } else {
     const std::size_t size = lines * kLine;
     if (static_cast<std::size_t>(arena.end - arena.next) < size) {
-      char* stretch = static_cast<char*>(plat::HugePageMemory()->allocate(kStretchBytes, kLine));
-      arena.next = stretch + FirstLineOf(arena.stretches++) * kLine;
+      char* stretch = static_cast<char*>(HugePageMemory()->allocate(kStretchBytes, kLine));
+      arena.next = stretch + FirstLineOf(arenas.stretches++) * kLine;
       arena.end = stretch + kStretchBytes;
 #if defined(OV_ARENA_SANITIZED)
       // The leak checker reads the objects for the blocks they own (it reads only the heap and
@@ -93,17 +98,17 @@ void* Allocate(std::size_t bytes) {
   return block;
 }
 
-void Free(void* block, std::size_t bytes) noexcept {
+void Free(void* block, std::size_t bytes, Stretches kind) noexcept {
   if (!block) return;
   if (bytes > kLargestBlock) {
     ::operator delete(block);
     return;
   }
-  TheArena().freed[Lines(bytes)].push_back(block);
+  TheArenas().of[static_cast<std::size_t>(kind)].freed[Lines(bytes)].push_back(block);
   // A freed object stays unreadable to the address sanitizer until its block is used again.
 #if defined(OV_ARENA_SANITIZED)
   ASAN_POISON_MEMORY_REGION(block, bytes);
 #endif
 }
 
-}  // namespace object_arena
+}  // namespace plat::line_arena
