@@ -78,8 +78,8 @@ TEST_F(WeaponTest, AWeaponStartsOnALineAndItsFrameFieldsFillOneLine) {
   // Made by the reader's constructor and by cloning, weapons are read by every pass of a frame.
   Craft* craft = Gunship();
   Weapon* made = Mount(craft, "shottype=testbolt");
-  auto* copy = static_cast<Weapon*>(CloneObject(made, craft));
-  for (Weapon* weapon : {made, copy}) {
+  const std::unique_ptr<Weapon> copy(static_cast<Weapon*>(CloneObject(made, craft)));
+  for (Weapon* weapon : {made, copy.get()}) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(weapon) % 64, 0u);
     const std::uint32_t own =
         prefetch_ahead::LinesSpanning(weapon, &weapon->shotType, &weapon->fireRequested + 1);
