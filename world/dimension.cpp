@@ -218,16 +218,13 @@ void Dimension::RemoveObject(WorldObject* object) {
 void Dimension::MarkEntries(const WorldObject& object, std::uint8_t flag, bool value) {
   const auto entries = tableEntries_.find(&object);
   if (entries == tableEntries_.end()) return;
-  auto mark = [flag, value](EntryTraits& traits) {
-    traits.flags = static_cast<std::uint8_t>(value ? traits.flags | flag : traits.flags & ~flag);
-  };
   const std::int32_t noted = object.tableIndex;
   if (entries->second == 1 && noted >= 0 && noted < count_ && table_[noted] == &object) {
-    mark(traits_[static_cast<std::size_t>(noted)]);
+    traits_[static_cast<std::size_t>(noted)].Set(flag, value);
     return;
   }
   for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] == &object) mark(traits_[static_cast<std::size_t>(i)]);
+    if (table_[i] == &object) traits_[static_cast<std::size_t>(i)].Set(flag, value);
   }
 }
 

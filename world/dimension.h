@@ -347,6 +347,10 @@ class Dimension : public DimensionPort {
   struct EntryTraits {
     std::uint16_t lineSet : 13 = 0;
     std::uint16_t flags : 3 = 0;
+    // Sets or clears the flags that flag names.
+    void Set(std::uint8_t flag, bool value) {
+      flags = static_cast<std::uint8_t>(value ? flags | flag : flags & ~flag);
+    }
   };
   // A plain world object: its late update is the base's, which does nothing, and its update is
   // the base's.

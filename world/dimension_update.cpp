@@ -191,7 +191,7 @@ void Dimension::UpdateTable(float step) {
     if (flags & kRestingEntry) {
       if (flags & kPlaceCached) {
         object->UpdateAtRest();
-        traits_[at].flags = static_cast<std::uint8_t>(flags & ~kPlaceCached);
+        traits_[at].Set(kPlaceCached, false);
       }
     } else if (object->IsSuspended()) {
       object->UpdateInactive();
@@ -207,8 +207,8 @@ void Dimension::UpdateTable(float step) {
 void Dimension::UpdatePlain(WorldObject& object, std::size_t at, float step) {
   object.WorldObject::Update(step);
   if (table_[at] == &object && object.SettleAtRest()) {
-    traits_[at].flags =
-        static_cast<std::uint8_t>((traits_[at].flags | kRestingEntry) & ~kPlaceCached);
+    traits_[at].Set(kRestingEntry, true);
+    traits_[at].Set(kPlaceCached, false);
   }
 }
 
