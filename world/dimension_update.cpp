@@ -148,7 +148,7 @@ void Dimension::PrefetchUpdate(std::int32_t i) const {
   if (!object) return;
   const EntryTraits traits = traits_[at];
   if (traits.flags & kRestingEntry) {
-    if (traits.flags & kPlaceCached) __builtin_prefetch(object->GetRestLine(), 1);
+    if (traits.flags & kPlaceCached) prefetch_ahead::Line<true>(object->GetRestLine());
     return;
   }
   const LineSet& lines = lineSets_[traits.lineSet];

@@ -23,11 +23,20 @@ inline const char* LineStart(const void* object) {
                                        ~std::uintptr_t{63});
 }
 
+// Asks for the line at address (to read it, or with Write to write it). The empty volatile asm
+// marks the call as doing something: a compiler counts a prefetch as no effect, takes a
+// function made only of loads and prefetches for one without effects and drops its calls.
+template <bool Write = false>
+inline void Line(const void* address) {
+  __builtin_prefetch(address, Write ? 1 : 0);
+  asm volatile("" : : "r"(address));
+}
+
 // The 64-byte lines of the object's first 32 whose bits are set in lines (bit n: line n from
 // the line the object starts in).
 inline void Lines(const void* object, std::uint32_t lines) {
   const char* start = LineStart(object);
-  for (; lines != 0; lines &= lines - 1) __builtin_prefetch(start + 64 * __builtin_ctz(lines));
+  for (; lines != 0; lines &= lines - 1) Line(start + 64 * __builtin_ctz(lines));
 }
 
 // Calls visit(entry) (or visit(index, entry)) for each of the list's first count entries in
