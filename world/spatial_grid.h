@@ -87,6 +87,7 @@ class SpatialGrid {
   std::vector<std::uint64_t> occupied_;
   std::vector<Node> nodes_;
   std::vector<std::int32_t> everywhere_;  // entries that are candidates of every query
+  std::int32_t entries_ = 0;              // entries are numbered below this
   std::vector<std::uint32_t> seen_;       // per entry: the query that last took it
   std::uint32_t query_ = 0;
   std::vector<Sphere> spheres_;  // as inserted, for the coarser grid
