@@ -116,7 +116,7 @@ std::uint32_t SpatialGrid::SlotOf(std::int32_t x, std::int32_t y, std::int32_t z
 }
 
 void SpatialGrid::File(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t entry) {
-  if (static_cast<std::size_t>(usedCells_ + 1) * 2 > cells_.size()) Grow();
+  if (static_cast<std::size_t>(usedCells_ + 1) * 4 > cells_.size() * 3) Grow();
   Cell& cell = cells_[SlotOf(x, y, z)];
   if (cell.head < 0) {
     cell.x = x;

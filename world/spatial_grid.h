@@ -81,7 +81,9 @@ class SpatialGrid {
 
   float cellSize_ = 1.0f;
   float inverseCell_ = 1.0f;
-  std::vector<Cell> cells_;  // open addressing, a power of two in size
+  // Open addressing, a power of two in size, at most three quarters full: the table is written
+  // whole at every rebuild, once a frame while the objects move.
+  std::vector<Cell> cells_;
   std::int32_t usedCells_ = 0;
   static constexpr std::size_t kBitsPerSlot = 8;
   std::vector<std::uint64_t> occupied_;
