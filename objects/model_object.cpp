@@ -169,7 +169,7 @@ void ModelObject::SetBaseRotation(const Rotation& r) {
 }
 
 void ModelObject::SetPosition(const Vector& p) {
-  NotePlacementChange(owner_ ? owner_->GetTypeCode() : kTypePlainWorldObject);
+  NoteModelPlaced(owner_ ? owner_->GetTypeCode() : kTypePlainWorldObject);
   if (renderModel_) renderModel_->SetPosition(p + centre_);
 }
 
@@ -182,7 +182,7 @@ void ModelObject::SetRotation(const Rotation& r) {
 }
 
 void ModelObject::SetScale(const Scale& s) {
-  NotePlacementChange(owner_ ? owner_->GetTypeCode() : kTypePlainWorldObject);
+  NoteModelPlaced(owner_ ? owner_->GetTypeCode() : kTypePlainWorldObject);
   if (renderModel_) renderModel_->SetScale(s);
 }
 

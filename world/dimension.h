@@ -270,6 +270,9 @@ class Dimension : public DimensionPort {
   void SetSpatialIndexUse(bool on) { useSpatialIndex_ = on; }
   // How often the ray tests' grid was built (it is rebuilt when models or the table changed).
   std::int32_t GetSpatialIndexBuilds() const { return rayGridBuilds_; }
+  // How often the list of the entries with models that the grid is built from was made again (it
+  // is when a list of models or the table changed, not when models move).
+  std::int32_t GetModelListBuilds() const { return modelEntriesBuilds_; }
   // The nearest-object searches walk a list of the table's places kept beside it, or (off)
   // the whole table; both give the same answers.
   void SetPlaceListUse(bool on) { usePlaceList_ = on; }
@@ -431,6 +434,10 @@ class Dimension : public DimensionPort {
   // when the whole table is to be walked instead.
   bool FindRayCandidates(const Vector& origin, const Vector& direction, float length);
   void BuildRayGrid();
+  // The indices of the table's entries whose objects have models, ascending, as of the last
+  // change of a list of models or of the table (gModelListEpoch): the only entries the ray
+  // tests' grid files. Entries emptied since are holes, which the builder passes by.
+  const std::vector<std::int32_t>& ModelEntries();
   void BuildNearGrid(const Position& centre, float range);
   // The indices of the table's places (world objects that are navigable, planets or jump
   // points), ascending: the only entries the nearest-place searches can choose.
@@ -517,6 +524,10 @@ class Dimension : public DimensionPort {
   bool usePlaceList_ = true;
   std::int32_t rayGridBuilds_ = 0;
   std::vector<std::int32_t> rayCandidates_;
+  std::vector<std::int32_t> modelEntries_;
+  std::uint64_t modelEntriesEpoch_ = 0;
+  bool modelEntriesBuilt_ = false;
+  std::int32_t modelEntriesBuilds_ = 0;
   std::vector<std::int32_t> places_;
   std::uint64_t placesEpoch_ = 0;
   bool placesBuilt_ = false;

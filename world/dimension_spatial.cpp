@@ -70,6 +70,18 @@ const std::vector<std::int32_t>& Dimension::PlaceIndices() {
 
 // ---- Ray tests -------------------------------------------------------------------------------
 
+const std::vector<std::int32_t>& Dimension::ModelEntries() {
+  if (modelEntriesBuilt_ && modelEntriesEpoch_ == gModelListEpoch) return modelEntries_;
+  modelEntries_.clear();
+  for (std::int32_t i = 0; i < count_; ++i) {
+    if (table_[i] && table_[i]->GetModelCount() > 0) modelEntries_.push_back(i);
+  }
+  modelEntriesEpoch_ = gModelListEpoch;
+  modelEntriesBuilt_ = true;
+  ++modelEntriesBuilds_;
+  return modelEntries_;
+}
+
 void Dimension::BuildRayGrid() {
   struct Sphere {
     std::int32_t index;
@@ -78,7 +90,7 @@ void Dimension::BuildRayGrid() {
   };
   std::vector<Sphere> spheres;
   spheres.reserve(static_cast<std::size_t>(count_));
-  for (std::int32_t i = 0; i < count_; ++i) {
+  for (const std::int32_t i : ModelEntries()) {
     const WorldObject* object = table_[i];
     if (!object) continue;
     for (std::int32_t m = 0; m < object->GetModelCount(); ++m) {

@@ -55,8 +55,11 @@ void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
   usedCells_ = 0;
   nodes_.clear();
   everywhere_.clear();
-  seen_.assign(static_cast<std::size_t>(std::max(entryCount, 0)), 0u);
-  query_ = 0;
+  entries_ = std::max(entryCount, 0);
+  // The marks of earlier queries stay: every query has a number of its own (BeginQuery).
+  if (seen_.size() < static_cast<std::size_t>(entries_)) {
+    seen_.resize(static_cast<std::size_t>(entries_), 0u);
+  }
   spheres_.clear();
   coarseBuilt_ = false;
 }
@@ -74,7 +77,7 @@ bool SpatialGrid::CellRange(const Vector& lo, const Vector& hi, std::int32_t (&f
 }
 
 void SpatialGrid::Insert(std::int32_t entry, const Vector& centre, float radius) {
-  if (entry < 0 || entry >= static_cast<std::int32_t>(seen_.size())) return;
+  if (entry < 0 || entry >= entries_) return;
   if (!isCoarse_) spheres_.push_back(Sphere{entry, centre, radius});
   const float reach =
       std::fabs(radius) + (LargestAxis(centre) + std::fabs(radius)) * kPadShare + kPadFloor;
@@ -113,7 +116,7 @@ std::uint32_t SpatialGrid::SlotOf(std::int32_t x, std::int32_t y, std::int32_t z
 }
 
 void SpatialGrid::File(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t entry) {
-  if (static_cast<std::size_t>(usedCells_ + 1) * 2 > cells_.size()) Grow();
+  if (static_cast<std::size_t>(usedCells_ + 1) * 4 > cells_.size() * 3) Grow();
   Cell& cell = cells_[SlotOf(x, y, z)];
   if (cell.head < 0) {
     cell.x = x;
@@ -191,7 +194,7 @@ bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, floa
       coarse_->isCoarse_ = true;
     }
     if (!coarseBuilt_) {
-      coarse_->Reset(cellSize_ * kCoarseFactor, static_cast<std::int32_t>(seen_.size()));
+      coarse_->Reset(cellSize_ * kCoarseFactor, entries_);
       for (const Sphere& s : spheres_) coarse_->Insert(s.entry, s.centre, s.radius);
       coarseBuilt_ = true;
     }

@@ -81,12 +81,15 @@ class SpatialGrid {
 
   float cellSize_ = 1.0f;
   float inverseCell_ = 1.0f;
-  std::vector<Cell> cells_;  // open addressing, a power of two in size
+  // Open addressing, a power of two in size, at most three quarters full: the table is written
+  // whole at every rebuild, once a frame while the objects move.
+  std::vector<Cell> cells_;
   std::int32_t usedCells_ = 0;
   static constexpr std::size_t kBitsPerSlot = 8;
   std::vector<std::uint64_t> occupied_;
   std::vector<Node> nodes_;
   std::vector<std::int32_t> everywhere_;  // entries that are candidates of every query
+  std::int32_t entries_ = 0;              // entries are numbered below this
   std::vector<std::uint32_t> seen_;       // per entry: the query that last took it
   std::uint32_t query_ = 0;
   std::vector<Sphere> spheres_;  // as inserted, for the coarser grid

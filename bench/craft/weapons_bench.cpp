@@ -56,10 +56,15 @@ void BM_ArmedCraftFrame(benchmark::State& state) {
   // state, and the pool no longer grows.
   for (int i = 0; i < 110; ++i) fleet.Frame();
   const std::int32_t builds = fleet.world->GetSpatialIndexBuilds();
+  const std::int32_t listBuilds = fleet.world->GetModelListBuilds();
   for (auto _ : state) fleet.Frame();
   state.counters["shots_in_flight"] = static_cast<double>(fleet.world->GetActiveShotCount());
   state.counters["index_builds_per_frame"] =
       static_cast<double>(fleet.world->GetSpatialIndexBuilds() - builds) /
+      static_cast<double>(state.iterations());
+  // The grid is built every frame (the crafts move); its list of entries with models is not.
+  state.counters["model_list_builds_per_frame"] =
+      static_cast<double>(fleet.world->GetModelListBuilds() - listBuilds) /
       static_cast<double>(state.iterations());
   state.SetLabel("crafts with shield, two engines, two guns firing; one frame");
 }

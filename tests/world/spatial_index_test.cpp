@@ -1,8 +1,8 @@
 // The spatial queries' broad phase: in worlds of objects placed at random (fixed seeds), the grid
 // and the walk over the whole table give the same object and the same hit for every ray,
 // including ties between objects at one place, rays that graze a bounding sphere or end on it,
-// and after objects move, join, leave or switch their collision off; the list of places and the
-// walk give the same nearest place and jump point.
+// and after objects move, join, leave, gain or lose models or switch their collision off; the
+// list of places and the walk give the same nearest place and jump point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -206,6 +206,85 @@ TEST_F(SpatialIndexTest, AnswersStayTheSameAsObjectsMoveJoinLeaveAndTurnCollisio
   for (std::size_t i = 60; i < 90; ++i) placed[i]->SetNoCollision(true, true);
   const int hits = ExpectSameAnswers(rays);
   EXPECT_GT(hits, 10);
+}
+
+// A ball whose models a test may take away again.
+class ModelHolder : public Ball {
+ public:
+  using WorldObject::ClearModels;
+};
+
+TEST_F(SpatialIndexTest, ObjectsThatGainOrLoseModelsInTheTableGetTheSameAnswers) {
+  std::mt19937 random(41);
+  std::uniform_real_distribution<float> place(-2000.0f, 2000.0f);
+  auto at = [&] { return Position::FromDoubles(place(random), place(random), place(random)); };
+  WorldObject* source = AddObject("objects.plain", 1.0e6, 0.0, 0.0);
+  // Models on the source's meshes, made ahead: only giving them to an object is left.
+  auto modelsMade = [&](std::size_t n) {
+    std::vector<ModelObject*> made;
+    for (std::size_t i = 0; i < n; ++i) {
+      made.push_back(new ModelObject());
+      made.back()->AttachToParent(source->GetModel(0), true);
+    }
+    return made;
+  };
+  std::vector<ModelHolder*> holders;
+  std::vector<ModelObject*> models = modelsMade(60);
+  for (int i = 0; i < 120; ++i) {
+    auto* holder = new ModelHolder();
+    holder->SetPosition(at());
+    holder->JoinDimension(world);
+    if (i % 2 == 0) holder->AddModel(models[static_cast<std::size_t>(i / 2)]);
+    holders.push_back(holder);
+  }
+  models = modelsMade(60);
+  // Rays along z through every object's centre.
+  auto raysThroughAll = [&] {
+    std::vector<Ray> rays;
+    for (ModelHolder* holder : holders) {
+      const Vector centre = world->ToCameraSpace(holder->GetPosition());
+      rays.push_back({centre + Vector(0.0f, 0.0f, -50.0f), Vector(0, 0, 1), 100.0f});
+    }
+    return rays;
+  };
+  // How many of those rays hit their own object through the grid.
+  auto hitsOnOwn = [&](const std::vector<Ray>& rays) {
+    int hits = 0;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+      RayHit hit;
+      hit.Clear();
+      if (world->LineOfSight(rays[i].origin, rays[i].direction, rays[i].length, hit) ==
+          holders[i]) {
+        ++hits;
+      }
+    }
+    return hits;
+  };
+  Sync();
+  std::vector<Ray> rays = raysThroughAll();
+  EXPECT_GT(ExpectSameAnswers(rays), 40);
+  const int listBuilds = world->GetModelListBuilds();
+
+  // Models move: the grid is built again, the list of entries with models is not.
+  for (ModelHolder* holder : holders) holder->SetPosition(at());
+  Sync();
+  const int gridBuilds = world->GetSpatialIndexBuilds();
+  rays = raysThroughAll();
+  ExpectSameAnswers(rays);
+  EXPECT_GT(world->GetSpatialIndexBuilds(), gridBuilds);
+  EXPECT_EQ(world->GetModelListBuilds(), listBuilds);
+
+  // Objects in the table gain models, and others lose theirs, after the grid was built.
+  for (std::size_t i = 1; i < holders.size(); i += 2) holders[i]->AddModel(models[i / 2]);
+  for (std::size_t i = 0; i < holders.size(); i += 4) holders[i]->ClearModels();
+  Sync();
+  ExpectSameAnswers(rays);
+  EXPECT_GT(hitsOnOwn(rays), 50) << "the objects that gained models must be hit";
+  for (ModelHolder* holder : holders) holder->ClearModels();
+  Sync();
+  ExpectSameAnswers(rays);
+  EXPECT_EQ(hitsOnOwn(rays), 0);
+  EXPECT_GT(world->GetModelListBuilds(), listBuilds);
 }
 
 TEST_F(SpatialIndexTest, TheListOfPlacesAndTheWalkGiveTheSameNearestPlace) {
