@@ -258,6 +258,9 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   bool mounted = false;
   bool battleStations = false;
   bool inHyperspace = false;
+  // Whether the weapon list holds any (kept with it): a mount without an active weapon aims by
+  // it, and its list lies with the rest of the record.
+  bool weaponsHeld = false;
 
   // The update's lines. Those fields that only a craft with engines, an afterburner or a mount
   // on its way to battle stations reads lie with the rest of the record.
@@ -305,7 +308,7 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   float frameAngleLow = 0.0f;
   float frameAngleHigh = 6.2831855f;
   // Every weapon among the active descendants (they are children in the tree, not owned here);
-  // a mount's aiming reads it only when no weapon is active.
+  // weaponsHeld says whether it holds any.
   std::vector<Weapon*> weapons;
 
   float activationTime = 0.0f;

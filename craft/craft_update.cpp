@@ -162,12 +162,10 @@ void Craft::RunMountActivation(float dt) {
 WorldObject::FrameLines Craft::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
   FrameLines lines = WorldObject::GetFrameLines();
-  const std::uint32_t late = LinesSpanning(this, &engines, &inHyperspace + 1);
+  const std::uint32_t late = LinesSpanning(this, &engines, &weaponsHeld + 1);
   lines.update |= late | LinesSpanning(this, &autopilotDrive, &shieldTimer + 1);
   // Only a mount's late update aims it.
-  lines.late |= late | (mounted ? LinesSpanning(this, &frameUp, &frameAngleHigh + 1) |
-                                      LinesSpanning(this, &weapons, &weapons + 1)
-                                : 0u);
+  lines.late |= late | (mounted ? LinesSpanning(this, &frameUp, &frameAngleHigh + 1) : 0u);
   lines.any |= lines.update | lines.late | LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
                LinesSpanning(this, &viewDistance_, &models_ + 1);
   // A mount's computer hands its locks to its root craft's: it has nothing to do.
@@ -209,7 +207,7 @@ void Craft::AimMount(WorldObject& target, float dt) {
     aim = WorldUnitsBetween(
         target.PredictMotion(GetPosition(), GetWorldVelocity(), activeWeapon, wanderCurrent),
         GetPosition());
-  } else if (!weapons.empty()) {
+  } else if (weaponsHeld) {
     aim = WorldUnitsBetween(target.GetPredictedPosition(8.0f), GetPredictedPosition(2.0f));
   } else {
     aim = WorldUnitsBetween(target.GetPosition(), GetPosition());

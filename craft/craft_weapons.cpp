@@ -52,6 +52,7 @@ void Craft::AddWeaponsOf(zObject* object) {
   for (zObject* child : std::vector<zObject*>(object->children)) {
     if (child && child->active) AddWeaponsOf(child);
   }
+  weaponsHeld = !weapons.empty();
   RecomputeFirepower();
 }
 
@@ -65,6 +66,7 @@ void Craft::RemoveChildFromLists(zObject* object) {
   for (zObject* child : std::vector<zObject*>(object->children)) {
     if (child && child->active) RemoveChildFromLists(child);
   }
+  weaponsHeld = !weapons.empty();
   RecomputeFirepower();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "craft/shield_generator.h"
+#include "craft/weapon.h"
 #include "engine/console/console.h"
 #include "engine/sound/sound_driver.h"
 #include "object/type_codes.h"
@@ -225,6 +226,43 @@ TEST_F(CraftUpdateTest, AMountsAimIsClampedToItsLimits) {
   mount.TrackDirection(Vector(1.0f, 0.0f, 0.0f), 1.0f);
   const Rotation expected = Rotation(mount.frameUp, 1.0f - 1.5707964f);
   EXPECT_NEAR(Nose(mount.GetDirection()).GetAngleTo(Nose(expected)), 0.0f, 1e-4f);
+}
+
+TEST_F(CraftUpdateTest, AMountWithoutAnActiveWeaponAimsAheadWhileItHoldsAWeapon) {
+  // A gun without a shot type is held but never active: the mount then aims from where it will
+  // be to where the target will be; without any weapon, at where the target is. The list changes
+  // by adding the gun, taking it off and copying the mount.
+  engine->frameSeconds = 0.5f;
+  Craft* mount = AddCraft();
+  mount->mounted = true;
+  mount->battleStations = true;
+  mount->trackSpeed = 100.0f;
+  Ball* target = AddBall(0, 0, 100);
+  target->SetVelocity(Vector(10.0f, 0.0f, 0.0f));
+  const auto aimedAhead = [&](Craft* craft) {
+    craft->SetTarget(target, false);
+    craft->SetDirection(Rotation(0.0f, 0.0f, 0.0f));
+    craft->LateUpdate(0.02f);
+    const Vector nose = Nose(craft->GetDirection());
+    // Ahead: 8 frames of 0.5 s at 10 units a second, 40 units across 100.
+    const bool ahead = nose.GetAngleTo(Vector(40.0f, 0.0f, 100.0f).GetNormalized()) < 1e-3f;
+    const bool now = nose.GetAngleTo(Vector(0.0f, 0.0f, 1.0f)) < 1e-3f;
+    EXPECT_NE(ahead, now);
+    return ahead;
+  };
+  EXPECT_FALSE(aimedAhead(mount));
+  auto* gun = new Weapon("gun|", mount, 0, 0, 0, 0, 0, 1, 0);
+  ASSERT_EQ(mount->weapons.size(), 1u);
+  ASSERT_EQ(mount->GetActiveWeapon(), nullptr);
+  EXPECT_TRUE(aimedAhead(mount));
+  Craft* copy = AsCraftObject(CloneObject(mount, nullptr));
+  ASSERT_NE(copy, nullptr);
+  copy->JoinDimension(world);
+  EXPECT_TRUE(aimedAhead(copy));
+  mount->RemoveChild(gun);
+  delete gun;
+  EXPECT_TRUE(mount->weapons.empty());
+  EXPECT_FALSE(aimedAhead(mount));
 }
 
 TEST_F(CraftUpdateTest, TheIdleSoundPlaysWithinAThousandRadii) {

@@ -117,6 +117,25 @@ TEST_F(FrameLinesWorldTest, ACraftsUpdateLinesNameItsTargetingComputerMadeJustAf
   EXPECT_EQ(std::popcount(LinesSpanning(craft, &craft->frameUp, &craft->frameAngleHigh + 1)), 1);
 }
 
+TEST_F(FrameLinesWorldTest, AMountsLateUpdateReadsItsLateLineAndItsFrameLine) {
+  // Whether the mount holds weapons lies in its late line: its aiming leaves the list unread.
+  auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
+  craft->JoinDimension(world);
+  Craft* mount = nullptr;
+  for (zObject* child : craft->children) {
+    if (Craft* part = AsCraftObject(child); part && part->mounted) mount = part;
+  }
+  ASSERT_NE(mount, nullptr);
+  const std::uint32_t late = LineOf(mount, &mount->targetHandle);
+  EXPECT_EQ(LineOf(mount, &mount->weaponsHeld), late);
+  const std::uint32_t own =
+      late | LinesSpanning(mount, &mount->frameUp, &mount->frameAngleHigh + 1);
+  const std::uint32_t list = LineOf(mount, &mount->weapons);
+  EXPECT_EQ(list & own, 0u);
+  EXPECT_EQ(mount->GetFrameLines().late & list, 0u);
+  EXPECT_EQ(mount->GetFrameLines().late & own, own);
+}
+
 TEST_F(FrameLinesWorldTest, ACraftsRecordAndFrameFieldsFillFourLines) {
   // A craft starts on a line: its table fields and the frame fields up to its axes (all that
   // its update reads of the world object) fill lines 4 to 7, the place line 6 alone.
