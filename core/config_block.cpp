@@ -105,11 +105,14 @@ void ParseConfigLine(ConfigBlock* out, const String& text) { ParseBlock(out, "|"
 void CopyConfigEntries(ConfigBlock* out, ConfigBlock* from) {
   if (!out || !from) return;
   // Each key and value with its NUL, one after another.
-  std::size_t size = 0;
+  std::size_t size = 0, entries = 0;
   for (const auto* node = from->FirstNode(); node; node = node->next) {
-    if (node->value) size += node->key.View().size() + std::strlen(node->value->GetText()) + 2;
+    if (!node->value) continue;
+    size += node->key.View().size() + std::strlen(node->value->GetText()) + 2;
+    ++entries;
   }
   if (size == 0) return;
+  out->ReserveKept(entries);
   std::string text;
   text.reserve(size);
   for (const auto* node = from->FirstNode(); node; node = node->next) {

@@ -48,11 +48,7 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   // (also when the list does not own its values or the entry is removed earlier).
   void AddKept(T value, String name) {
     if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) {
-      const std::size_t capacity =
-          keptBatch_ ? std::min<std::size_t>(2 * keptBatch_->capacity, 1024) : 16;
-      auto batch = std::make_shared<KeptBatch>(capacity);
-      keptBatch_ = batch.get();
-      keptStorage_.push_front(std::move(batch));
+      AddKeptBatch(keptBatch_ ? std::min<std::size_t>(2 * keptBatch_->capacity, 1024) : 16);
     }
     KeptEntry* entry = new (keptBatch_->entries + keptBatch_->used)
         KeptEntry{Node(nullptr, std::move(name)), std::move(value)};
@@ -60,6 +56,13 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
     entry->node.value = &entry->value;
     entry->node.kept = true;
     this->AppendNode(&entry->node);
+  }
+
+  // Makes room for count more kept entries at once where the newest storage lacks it (a copy
+  // of a short list then takes no more room than it needs).
+  void ReserveKept(std::size_t count) {
+    if (count == 0 || (keptBatch_ && keptBatch_->capacity - keptBatch_->used >= count)) return;
+    AddKeptBatch(count);
   }
 
   // The key of the entry at the cursor (a cursor on the sentinel first moves to the first
@@ -125,6 +128,12 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   std::forward_list<std::string> keptTexts_;
   std::forward_list<std::shared_ptr<void>> keptStorage_;  // batches of kept entries
   KeptBatch* keptBatch_ = nullptr;                        // the newest
+
+  void AddKeptBatch(std::size_t capacity) {
+    auto batch = std::make_shared<KeptBatch>(capacity);
+    keptBatch_ = batch.get();
+    keptStorage_.push_front(std::move(batch));
+  }
 
   Node* FindNode(const char* name) {
     for (Node* node = this->head_->next; node; node = node->next) {

@@ -44,16 +44,18 @@ NamedHashTable<SymbolTable::Symbol>& SymbolTable::NameIndex() {
 }
 
 std::int32_t SymbolTable::IndexOf(const char* name) const {
-  const Symbol* symbol = nameIndex_ ? nameIndex_->FindByName(name ? name : "") : nullptr;
+  NamedHashTable<Symbol>* names = Names();
+  const Symbol* symbol = names ? names->FindByName(name ? name : "") : nullptr;
   return symbol ? symbol->index : -1;
 }
 
 std::vector<SymbolTable::NamedIndex> SymbolTable::WalkNames() const {
   std::vector<NamedIndex> entries;
-  if (!nameIndex_) return entries;
-  for (nameIndex_->Rewind(); !nameIndex_->IsAtEnd();) {
-    const Symbol* symbol = nameIndex_->Next();
-    entries.push_back({nameIndex_->GetCurrentName(), symbol ? symbol->index : 0});
+  NamedHashTable<Symbol>* names = Names();
+  if (!names) return entries;
+  for (names->Rewind(); !names->IsAtEnd();) {
+    const Symbol* symbol = names->Next();
+    entries.push_back({names->GetCurrentName(), symbol ? symbol->index : 0});
   }
   return entries;
 }
@@ -85,13 +87,14 @@ double SymbolTable::TextReadingAt(std::int32_t index) const {
 
 void SymbolTable::AssignTextAt(std::int32_t index, std::string_view text) {
   if (!InRange(index)) return SetTextAt(index, std::string(text).c_str());
+  if (copyState_ & kWritesAct) PrepareWrite();
   AssignText(*symbols_[static_cast<std::size_t>(index)], text);
 }
 
 void SymbolTable::AppendTextAt(std::int32_t index, std::string_view piece) {
-  if (!InRange(index)) return;
+  if (!InRange(index) || symbols_[static_cast<std::size_t>(index)]->type != kText) return;
+  if (copyState_ & kWritesAct) PrepareWrite();
   Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
-  if (symbol.type != kText) return;
   if (!symbol.inBuffer) {
     symbol.buffer.assign(symbol.text.GetText());
     symbol.inBuffer = true;
@@ -159,6 +162,7 @@ void SymbolTable::SetTextAt(std::int32_t index, const char* text) {
     ShowSymbolError(std::to_string(index), text ? text : "", ". Index out of bounds.");
     return;
   }
+  if (copyState_ & kWritesAct) PrepareWrite();
   Symbol& symbol = *symbols_[static_cast<std::size_t>(index)];
   symbol.type = kText;
   symbol.text = text;  // first: the text may be this symbol's own buffer
@@ -182,6 +186,7 @@ void SymbolTable::SetNumberOrAdd(const char* name, double value) {
 }
 
 std::int32_t SymbolTable::AddSymbol(const char* name, const char* text) {
+  if (copyState_ & kWritesAct) PrepareWrite();
   return AddSymbolToBucket(NameIndex().Hash(name ? name : ""), name, text);
 }
 
@@ -214,13 +219,14 @@ void SymbolTable::LoadSymbols(const char* fileName) {
 }
 
 void SymbolTable::CopySymbols(const SymbolTable* other) {
-  if (!other || !other->nameIndex_) return;
+  if (!other || !other->Names()) return;
   if (symbols_.empty() && other != this) return CopyIntoFresh(*other);
   // The other's entries in the order of the name-index walk, read in place: the loop adds only
   // to this table's buckets (and nothing when copying a table onto itself, whose names all
   // exist), so the other's nodes and texts stay as they are while it runs.
-  for (std::int32_t b = 0; b < other->nameIndex_->GetBucketCount(); ++b) {
-    for (const auto* node = other->nameIndex_->GetBucket(b).FirstNode(); node; node = node->next) {
+  NamedHashTable<Symbol>& names = *other->Names();
+  for (std::int32_t b = 0; b < names.GetBucketCount(); ++b) {
+    for (const auto* node = names.GetBucket(b).FirstNode(); node; node = node->next) {
       if (node->key.GetLength() == 0) continue;
       const std::int32_t from = node->value ? node->value->index : 0;
       const char* name = node->key.GetText();
@@ -234,13 +240,54 @@ void SymbolTable::CopySymbols(const SymbolTable* other) {
 }
 
 void SymbolTable::CopyIntoFresh(const SymbolTable& other) {
+  std::shared_ptr<SymbolTable> image = other.ImageForCopies();
+  if (!image) return CopyRecords(other);
+  symbols_ = image->symbols_;
+  shared_ = std::move(image);
+  copyState_ = kSharing;
+}
+
+std::shared_ptr<SymbolTable> SymbolTable::ImageForCopies() const {
+  if (copyState_ == kSharing) return shared_;
+  if (copyState_ == kImaged) return image_;
+  if (copyState_ == kLent) return nullptr;
+  auto image = std::make_shared<SymbolTable>();
+  image->CopyRecords(*this);
+  if (image->symbols_.empty()) return nullptr;
+  // Nothing writes to the image: its sharers make records of their own first.
+  image->copyState_ = kLent;
+  image_ = image;
+  copyState_ = kImaged;
+  return image;
+}
+
+void SymbolTable::PrepareWrite() {
+  if (copyState_ == kImaged) {
+    image_.reset();
+    copyState_ = kPlain;
+    return;
+  }
+  // The records become the table's own, as a fresh copy of the image makes them (the image
+  // holds each name once, in walk order, so the copy has the same indices).
+  copyState_ = kPlain;
+  symbols_.clear();
+  CopyRecords(*shared_);
+}
+
+void SymbolTable::Lend() {
+  if (copyState_ & kWritesAct) PrepareWrite();
+  copyState_ = kLent;
+}
+
+void SymbolTable::CopyRecords(const SymbolTable& other) {
   // A fresh copy (a clone) takes all of the other's symbols, each name found or added in the
   // bucket it has in the other (the tables hash alike), unhashed. Its names and texts are
   // measured first, then copied into one block that the records and keys borrow; the records
   // and the index's nodes go into one block each too.
-  const auto eachNamed = [&other](auto&& visit) {
-    for (std::int32_t b = 0; b < other.nameIndex_->GetBucketCount(); ++b) {
-      for (const auto* node = other.nameIndex_->GetBucket(b).FirstNode(); node; node = node->next) {
+  NamedHashTable<Symbol>& names = *other.Names();
+  const auto eachNamed = [&other, &names](auto&& visit) {
+    for (std::int32_t b = 0; b < names.GetBucketCount(); ++b) {
+      for (const auto* node = names.GetBucket(b).FirstNode(); node; node = node->next) {
         if (node->key.GetLength() == 0) continue;
         const std::int32_t from = node->value ? node->value->index : 0;
         const bool number = other.GetTypeAt(from) == kNumber;
@@ -264,16 +311,17 @@ void SymbolTable::CopyIntoFresh(const SymbolTable& other) {
     return kept;
   };
   symbols_.reserve(named);
-  copied_.reserve(named);
-  copiedNodes_.reserve(named);
+  copied_ = std::make_unique<CopiedRecords>();
+  copied_->records.reserve(named);
+  copied_->nodes.reserve(named);
   NamedHashTable<Symbol>& index = NameIndex();
   eachNamed([&](std::int32_t b, const char* name, std::int32_t from, const char* text) {
     Symbol* symbol = index.GetBucket(b).FindByName(name);
     if (!symbol) {
-      symbol = &copied_.emplace_back(GetSymbolCount());
+      symbol = &copied_->records.emplace_back(GetSymbolCount());
       symbol->text = String("");
       symbols_.push_back(symbol);
-      NamedListNode<Symbol>& node = copiedNodes_.emplace_back(symbol, keep(name));
+      NamedListNode<Symbol>& node = copied_->nodes.emplace_back(symbol, keep(name));
       node.kept = true;
       index.AppendToBucket(b, &node);
     }

@@ -81,8 +81,11 @@ class SymbolTable {
     // Its place in the table (the name index leads to the record, the record to its place).
     const std::int32_t index = 0;
   };
+  // The record stays this table's own from then on: writes through it bypass the table.
   Symbol* RecordAt(std::int32_t index) {
-    return InRange(index) ? symbols_[static_cast<std::size_t>(index)] : nullptr;
+    if (!InRange(index)) return nullptr;
+    if (copyState_ != kLent) Lend();
+    return symbols_[static_cast<std::size_t>(index)];
   }
   // A text record's text, valid until the symbol next changes.
   static std::string_view TextOf(const Symbol& symbol) {
@@ -137,6 +140,7 @@ class SymbolTable {
   double TextReadingAt(std::int32_t index) const;
   void StoreNumberAt(std::int32_t index, double value) {
     if (!InRange(index)) return SetNumberAt(index, value);
+    if (copyState_ & kWritesAct) PrepareWrite();
     StoreNumber(*symbols_[static_cast<std::size_t>(index)], value);
   }
   // SetTextAt for the script engine, of a text without NULs: it goes into the symbol's own
@@ -155,27 +159,65 @@ class SymbolTable {
   std::vector<NamedIndex> WalkNames() const;
 
  private:
+  // How copies are made of the table and what a write must do first. A copy into a fresh table
+  // (a clone's) shares an image of the original (its symbols as a fresh copy has them: names,
+  // records and texts), which the original keeps for its next copies until it changes; the
+  // copy makes records of its own from the image when it first writes or adds a symbol or
+  // hands out a record. Clones of one prototype thus keep one set of records between them.
+  enum CopyState : std::uint8_t {
+    kPlain = 0,    // its own records, no image made of them
+    kSharing = 1,  // reads the records of image shared_
+    kLent = 2,     // a record was handed out: writes may bypass the table, so no image is kept
+    kImaged = 3,   // its own records, and image_ shows them as they are
+  };
+  // The states in which a write first has to make the records its own or drop the image.
+  static constexpr std::uint8_t kWritesAct = 1;
+
   // The index stored under a name, -1 when absent.
   std::int32_t IndexOf(const char* name) const;
   // AddSymbol into the name's bucket, known to the caller.
   std::int32_t AddSymbolToBucket(std::int32_t bucket, const char* name, const char* text);
   bool InRange(std::int32_t index) const { return index >= 0 && index < GetSymbolCount(); }
 
-  // CopySymbols into an empty table.
+  // CopySymbols into an empty table: shares the other's image where it can make or has one.
   void CopyIntoFresh(const SymbolTable& other);
-  // The name index, made when missing.
+  // CopySymbols into an empty table, as records of its own.
+  void CopyRecords(const SymbolTable& other);
+  // The image copies of this table share; null when it has no named symbol or lent a record.
+  std::shared_ptr<SymbolTable> ImageForCopies() const;
+  // Before a write in state kSharing or kImaged: the records become the table's own, or the
+  // image goes (the copies that share it keep it).
+  void PrepareWrite();
+  // Before a record is handed out.
+  void Lend();
+  // The name index, made when missing; the table's own (not in state kSharing).
   NamedHashTable<Symbol>& NameIndex();
+  // The name index that answers reads: the image's while sharing; null when there is none.
+  NamedHashTable<Symbol>* Names() const {
+    return copyState_ == kSharing ? shared_->nameIndex_.get() : nameIndex_.get();
+  }
+
+  // A fresh copy's records and name-index nodes (kept: the index never frees them), room made
+  // for all of them at once, so they never move.
+  struct CopiedRecords {
+    std::vector<Symbol> records;
+    std::vector<NamedListNode<Symbol>> nodes;
+  };
 
   // A fresh copy's names and texts, each ending in a NUL, in one block: its name index and its
   // symbols read them in place (String::Borrow) until a symbol is written.
   std::unique_ptr<char[]> copiedText_;
-  // The records by index. Those added one at a time are owned by added_; a fresh copy's lie in
-  // copied_, whose room is made for all of them at once, so they never move.
+  // The records by index: those added one at a time are owned by added_, a fresh copy's lie in
+  // copied_, and a sharing table's in its image.
   std::vector<Symbol*> symbols_;
   std::vector<std::unique_ptr<Symbol>> added_;
-  std::vector<Symbol> copied_;
-  // A fresh copy's name-index nodes (kept: the index never frees them), room made at once.
-  std::vector<NamedListNode<Symbol>> copiedNodes_;
+  std::unique_ptr<CopiedRecords> copied_;
+  // The image this table shares, or shared until its first write (kept: texts read from it
+  // stay valid).
+  std::shared_ptr<SymbolTable> shared_;
+  // The image of this table that its copies share, in state kImaged.
+  mutable std::shared_ptr<SymbolTable> image_;
+  mutable std::uint8_t copyState_ = kPlain;
   // name -> the symbol's record, 4 buckets, made with the first symbol: most objects (lights,
   // devices) have none, and the buckets take room. The walk moves their cursors.
   std::unique_ptr<NamedHashTable<Symbol>> nameIndex_;

@@ -23,6 +23,14 @@ void Place(BundledGameHost& host, WorldObject* object, int n) {
   object->JoinDimension(host.world);
 }
 
+// Makes count objects with make and places them: the timed part, in a function of its own so
+// that profilers can count it alone (callgrind --toggle-collect='MakeCount*').
+template <typename Make>
+[[gnu::noinline]] void MakeCount(BundledGameHost& host, WorldObject* prototype, int count,
+                                 Make& make) {
+  for (int n = 0; n < count; ++n) Place(host, make(prototype), n);
+}
+
 // Times making count objects with make, after one has been made and joined (the prototype).
 template <typename Make>
 void MakeObjects(benchmark::State& state, WorldObject* (*prototypeOf)(), Make make) {
@@ -31,7 +39,7 @@ void MakeObjects(benchmark::State& state, WorldObject* (*prototypeOf)(), Make ma
   prototype->JoinDimension(host.world);
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    for (int n = 0; n < count; ++n) Place(host, make(prototype), n);
+    MakeCount(host, prototype, count, make);
     state.PauseTiming();
     host.world->Clear();
     prototype = prototypeOf();

@@ -119,6 +119,15 @@ TEST(ConfigBlockTest, CopiedEntriesFollowTheSourceAndOutliveIt) {
   ConfigBlock empty(true);
   CopyConfigEntries(&copy, &empty);
   EXPECT_EQ(copy.GetCount(), 5);
+  // Later copies into the same list make room of their own; the earlier entries stay.
+  ConfigBlock many(true);
+  for (int i = 0; i < 20; ++i) many.Add(new String(std::to_string(i).c_str()), "n");
+  CopyConfigEntries(&copy, &many);
+  CopyConfigEntries(&copy, &many);
+  EXPECT_EQ(copy.GetCount(), 45);
+  EXPECT_STREQ(GetConfigValue("name", &copy), "gun");
+  EXPECT_STREQ(GetConfigValue("n", &copy), "0");
+  EXPECT_EQ(EntriesOf(copy).back(), (Entries::value_type{"n", "19"}));
 }
 
 }  // namespace

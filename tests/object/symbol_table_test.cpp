@@ -203,6 +203,130 @@ TEST(SymbolTableTest, AFreshCopyKeepsItsOwnTextsAndRecords) {
   EXPECT_STREQ(second.GetText("name").GetText(), "Heron");
 }
 
+// Every named symbol of a table as "name=type:text", sorted by name (names are unique here).
+std::vector<std::string> Values(const SymbolTable& table) {
+  std::vector<std::string> values;
+  for (const auto& [name, index] : table.WalkNames()) {
+    values.push_back(std::string(name.GetText()) + "=" + std::to_string(table.GetTypeAt(index)) +
+                     ":" + table.GetTextAt(index).GetText());
+  }
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+// The layout of a table: each name with its index, in the order of the walk.
+std::vector<std::string> Layout(const SymbolTable& table) {
+  std::vector<std::string> layout;
+  for (const auto& [name, index] : table.WalkNames()) {
+    layout.push_back(std::string(name.GetText()) + "@" + std::to_string(index));
+  }
+  return layout;
+}
+
+// Copies into fresh tables (clones of one prototype) share their symbols until one writes: a
+// write to a copy, whichever way it is made, reaches neither the prototype nor the other copies,
+// and a write to the prototype reaches only the copies made after it.
+TEST(SymbolTableTest, CopiesOfATableKeepTheirWritesApart) {
+  using Write = void (*)(SymbolTable&);
+  const std::pair<const char*, Write> writes[] = {
+      {"SetNumberAt", [](SymbolTable& t) { t.SetNumberAt(t.FindIndex("speed"), 9.0); }},
+      {"SetTextAt", [](SymbolTable& t) { t.SetTextAt(t.FindIndex("name"), "Osprey"); }},
+      {"SetText", [](SymbolTable& t) { t.SetText("name", "Heron"); }},
+      {"StoreNumberAt", [](SymbolTable& t) { t.StoreNumberAt(t.FindIndex("name"), 3.0); }},
+      {"AssignTextAt", [](SymbolTable& t) { t.AssignTextAt(t.FindIndex("speed"), "fast"); }},
+      {"AppendTextAt", [](SymbolTable& t) { t.AppendTextAt(t.FindIndex("log"), " two"); }},
+      {"AddSymbol", [](SymbolTable& t) { t.AddSymbol("added", "x"); }},
+      {"SetNumberOrAdd", [](SymbolTable& t) { t.SetNumberOrAdd("speed", -1.0); }},
+      {"RecordAt",
+       [](SymbolTable& t) { SymbolTable::StoreNumber(*t.RecordAt(t.FindIndex("name")), 5.0); }},
+      {"CopySymbols",
+       [](SymbolTable& t) {
+         SymbolTable other;
+         other.SetTextOrAdd("name", "Kite");
+         t.CopySymbols(&other);
+       }},
+  };
+  for (const auto& [what, write] : writes) {
+    SCOPED_TRACE(what);
+    auto prototype = std::make_unique<SymbolTable>();
+    prototype->AddSymbol("name", "Kestrel");
+    prototype->SetNumberOrAdd("speed", 2.5);
+    prototype->AddSymbol("log", "one");
+    for (const char* name : {"b", "c", "d", "e", "f"}) prototype->AddSymbol(name, name);
+    const std::vector<std::string> original = Values(*prototype);
+
+    SymbolTable first, second;
+    first.CopySymbols(prototype.get());
+    second.CopySymbols(prototype.get());
+    const std::vector<std::string> layout = Layout(first);
+    EXPECT_EQ(Layout(second), layout);
+    EXPECT_EQ(Values(first), original);
+    write(first);
+    const std::vector<std::string> written = Values(first);
+    EXPECT_NE(written, original);
+    EXPECT_EQ(Values(*prototype), original);
+    EXPECT_EQ(Values(second), original);
+    // A copy of the written copy has its writes; a copy of the other does not.
+    SymbolTable ofFirst, ofSecond;
+    ofFirst.CopySymbols(&first);
+    ofSecond.CopySymbols(&second);
+    EXPECT_EQ(Values(ofFirst), written);
+    EXPECT_EQ(Values(ofSecond), original);
+    EXPECT_EQ(Layout(ofSecond), layout);
+
+    // The same write to the prototype: the copies made before keep what they had, the next one
+    // has the write, and all of them outlive the prototype.
+    write(*prototype);
+    EXPECT_EQ(Values(*prototype), written);
+    SymbolTable third;
+    third.CopySymbols(prototype.get());
+    EXPECT_EQ(Values(third), written);
+    prototype.reset();
+    EXPECT_EQ(Values(second), original);
+    EXPECT_EQ(Values(ofSecond), original);
+    EXPECT_EQ(Values(third), written);
+    EXPECT_EQ(Layout(second), layout);
+  }
+}
+
+// A record the prototype handed out may be written after copies were made of it: the copies
+// made before keep the old value, those made after have the new one.
+TEST(SymbolTableTest, WritesThroughAPrototypesRecordReachOnlyLaterCopies) {
+  SymbolTable prototype;
+  prototype.SetNumberOrAdd("speed", 2.5);
+  SymbolTable before;
+  before.CopySymbols(&prototype);
+  SymbolTable::Symbol* record = prototype.RecordAt(0);
+  SymbolTable between;
+  between.CopySymbols(&prototype);
+  SymbolTable::StoreNumber(*record, 7.0);
+  SymbolTable after;
+  after.CopySymbols(&prototype);
+  EXPECT_EQ(before.GetNumber("speed"), 2.5);
+  EXPECT_EQ(between.GetNumber("speed"), 2.5);
+  EXPECT_EQ(after.GetNumber("speed"), 7.0);
+  EXPECT_EQ(prototype.GetNumber("speed"), 7.0);
+}
+
+// Texts a copy read stay valid through its first write, also when the prototype is gone (a
+// script's "$a = $b" and "$s = $s + $s" on a fresh clone).
+TEST(SymbolTableTest, ACopysTextsStayReadableThroughItsFirstWrite) {
+  auto prototype = std::make_unique<SymbolTable>();
+  prototype->AddSymbol("a", "");
+  prototype->AddSymbol("b", "a text longer than the short-text limit of a symbol record");
+  prototype->AddSymbol("s", "ab");
+  SymbolTable copy, twin;
+  copy.CopySymbols(prototype.get());
+  twin.CopySymbols(prototype.get());
+  prototype.reset();
+  copy.AssignTextAt(copy.FindIndex("a"), copy.ViewAt(copy.FindIndex("b")).text);
+  EXPECT_STREQ(copy.GetText("a").GetText(), twin.GetText("b").GetText());
+  twin.AppendTextAt(twin.FindIndex("s"), twin.ViewAt(twin.FindIndex("s")).text);
+  EXPECT_STREQ(twin.GetText("s").GetText(), "abab");
+  EXPECT_STREQ(copy.GetText("s").GetText(), "ab");
+  EXPECT_STREQ(twin.GetText("a").GetText(), "");
+}
+
 TEST(SymbolTableTest, LoadSymbolsReadsOnlySymbolsBlocks) {
   ScriptDataFolder folder;
   SymbolTable table;
