@@ -1,7 +1,7 @@
 // The lines of an object that the world's passes ask for ahead: counted from the line the object
 // starts in (objects from the heap need not start on one), the update's without the turn and
-// axes of an object that rides at rest, and a craft's with the devices its update calls; and a
-// bolt's place and view in one line.
+// axes of an object that rides at rest, and a craft's with the devices its update calls; what
+// the scan writes in the line of the motion; and a bolt's place and view in one line.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -128,6 +128,22 @@ TEST_F(FrameLinesWorldTest, ACraftsRecordAndFrameFieldsFillFourLines) {
   const auto* place = reinterpret_cast<const char*>(&craft->GetPositionRef());
   EXPECT_EQ(LinesSpanning(craft, place, &craft->GetViewPosition() + 1), 0b1000000u);
   EXPECT_EQ(craft->GetFrameLines().update & 0b111111111u, 0b11110001u);
+}
+
+// The scan's cursor, which only the world object's own update reads and writes.
+struct ScanCursorField : WorldObject {
+  static constexpr std::int32_t WorldObject::*kCursor = &ScanCursorField::scanCursor_;
+};
+
+TEST_F(FrameLinesWorldTest, WhatTheScanWritesLiesWithTheMotionNotWithTheFlags) {
+  // A moving craft's update writes its scan cursor, nearest handle and velocity every frame: one
+  // line, apart from the record and flags that stand in steady flight.
+  auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
+  craft->JoinDimension(world);
+  const std::uint32_t cursor = LineOf(craft, &(craft->*ScanCursorField::kCursor));
+  EXPECT_EQ(cursor, LineOf(craft, &craft->GetNearestHandle()));
+  EXPECT_EQ(cursor, LineOf(craft, &craft->GetVelocityRef()));
+  EXPECT_NE(cursor, LineOf(craft, &craft->id));
 }
 
 TEST_F(FrameLinesWorldTest, ABoltsPlaceAndViewLieInOneLine) {
