@@ -394,19 +394,19 @@ class WorldObject : public WorldObjectPort {
   bool routinesRun_ = false;
   float countdown_ = 0.0f;
   float radius_ = 0.0f;
-  float speed_ = 0.001f;
   float mass_ = 10.0f;
+  float ignoreRangeSquared_ = 0.0f;
   Dimension* dimension_ = nullptr;
   // What a moving object writes at each update lies in the next line: the nearest object and the
-  // scan's cursor and distance, the motion and the turn, and the collision timer. An object in
-  // steady flight (a rock) leaves the line of its flags clean.
+  // scan's cursor and distance, the motion, speed and turn, and the collision timer. An object
+  // in flight (a rock, a craft that speeds up or slows down) leaves the line of its flags clean.
   ObjectHandle nearestHandle_;
   // The motion and the turn: an object that stands still (a camera riding on its craft, a rock)
   // reads the velocity, the turn rates and the turn delta, not its place, direction or axes.
   Vector velocity_;
+  float speed_ = 0.001f;
   float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
   Rotation ddelta_;
-  float ignoreRangeSquared_ = 0.0f;
   // Run by the collision pass, which reads the nearest handle and the velocity in this line.
   float collisionTimer_ = 0.0f;
   float nearestDistance_ = 10000000.0f;

@@ -130,20 +130,22 @@ TEST_F(FrameLinesWorldTest, ACraftsRecordAndFrameFieldsFillFourLines) {
   EXPECT_EQ(craft->GetFrameLines().update & 0b111111111u, 0b11110001u);
 }
 
-// The scan's cursor, which only the world object's own update reads and writes.
-struct ScanCursorField : WorldObject {
-  static constexpr std::int32_t WorldObject::*kCursor = &ScanCursorField::scanCursor_;
+// The scan's cursor and the speed, which only the world object's own passes read and write.
+struct MotionFields : WorldObject {
+  static constexpr std::int32_t WorldObject::*kCursor = &MotionFields::scanCursor_;
+  static constexpr float WorldObject::*kSpeed = &MotionFields::speed_;
 };
 
-TEST_F(FrameLinesWorldTest, WhatTheScanWritesLiesWithTheMotionNotWithTheFlags) {
-  // A moving craft's update writes its scan cursor, nearest handle and velocity every frame: one
-  // line, apart from the record and flags that stand in steady flight.
+TEST_F(FrameLinesWorldTest, WhatAMovingObjectWritesLiesWithTheMotionNotWithTheFlags) {
+  // A moving craft's update writes its scan cursor, nearest handle, velocity and speed every
+  // frame: one line, apart from the record and flags that stand in flight.
   auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
   craft->JoinDimension(world);
-  const std::uint32_t cursor = LineOf(craft, &(craft->*ScanCursorField::kCursor));
-  EXPECT_EQ(cursor, LineOf(craft, &craft->GetNearestHandle()));
-  EXPECT_EQ(cursor, LineOf(craft, &craft->GetVelocityRef()));
-  EXPECT_NE(cursor, LineOf(craft, &craft->id));
+  const std::uint32_t motion = LineOf(craft, &craft->GetVelocityRef());
+  EXPECT_EQ(LineOf(craft, &(craft->*MotionFields::kCursor)), motion);
+  EXPECT_EQ(LineOf(craft, &(craft->*MotionFields::kSpeed)), motion);
+  EXPECT_EQ(LineOf(craft, &craft->GetNearestHandle()), motion);
+  EXPECT_NE(LineOf(craft, &craft->id), motion);
 }
 
 TEST_F(FrameLinesWorldTest, ABoltsPlaceAndViewLieInOneLine) {
