@@ -410,13 +410,12 @@ bool Weapon::IsLineOfFireClear() { return WalkChildrenFrom(muzzleVelocity); }
 
 WorldObject::FrameLines Weapon::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
-  // The table pointer, the object record (its parent), the flags the passes test, the speed the
-  // collision pass tests first, and the weapon's own frame fields: not the world object's turn,
-  // place and view, which only firing reads. Every pass reads the same lines.
+  // The table pointer, the object record (its parent, which turns the collision pass away), the
+  // flags the passes test, and the weapon's own frame fields: not the world object's motion,
+  // turn, place and view, which only firing reads. Every pass reads the same lines.
   FrameLines lines;
   lines.any = 1u | LinesSpanning(this, &id, &typeCode + 1) |
               LinesSpanning(this, &transformValid_, &dimension_ + 1) |
-              LinesSpanning(this, &speed_, &speed_ + 1) |
               LinesSpanning(this, &shotType, &fireRequested + 1);
   lines.update = lines.late = lines.any;
   return lines;

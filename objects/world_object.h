@@ -393,23 +393,24 @@ class WorldObject : public WorldObjectPort {
   // the lists lie with the fields that the frame does not read.
   bool routinesRun_ = false;
   float countdown_ = 0.0f;
-  Dimension* dimension_ = nullptr;
   float radius_ = 0.0f;
-  float speed_ = 0.001f;
   float mass_ = 10.0f;
-  std::int32_t scanCursor_ = 0;
+  float ignoreRangeSquared_ = 0.0f;
+  Dimension* dimension_ = nullptr;
+  // What a moving object writes at each update lies in the next line: the nearest object and the
+  // scan's cursor and distance, the motion, speed and turn, and the collision timer. An object
+  // in flight (a rock, a craft that speeds up or slows down) leaves the line of its flags clean.
   ObjectHandle nearestHandle_;
   // The motion and the turn: an object that stands still (a camera riding on its craft, a rock)
   // reads the velocity, the turn rates and the turn delta, not its place, direction or axes.
   Vector velocity_;
+  float speed_ = 0.001f;
   float yawRate_ = 0.0f, pitchRate_ = 0.0f, rollRate_ = 0.0f;
   Rotation ddelta_;
-  float ignoreRangeSquared_ = 0.0f;
   // Run by the collision pass, which reads the nearest handle and the velocity in this line.
   float collisionTimer_ = 0.0f;
-  // With the scan cursor and the nearest handle, which the scan writes too: an object whose other
-  // flags and values stand (a rock in flight) leaves the line of its flags clean.
   float nearestDistance_ = 10000000.0f;
+  std::int32_t scanCursor_ = 0;
   // The place and the view fields in one line of their own (a shot starts on a line): a flying
   // bolt moves and writes them without reading the lines of its turn and axes.
   Position position_;

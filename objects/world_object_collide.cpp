@@ -80,9 +80,10 @@ void RayAgainstModels(WorldObject& target, const Vector& origin, const Vector& m
 }  // namespace
 
 void WorldObject::Collide(float dt, std::int32_t /*tableIndex*/) {
-  if (speed_ == 0.0f || suspended_ || dt < 0.0001f || noCollision_ || !dimension_) return;
-  // A part riding on its parent collides through the parent.
-  if (AsWorld(parent)) return;
+  // The flags and the parent first: a part riding on its parent (a turret, a weapon), which
+  // collides through the parent, is turned away from the line of its flags, without the speed's.
+  if (suspended_ || dt < 0.0001f || noCollision_ || !dimension_ || AsWorld(parent)) return;
+  if (speed_ == 0.0f) return;
   collisionTimer_ += dt + plat::RandFraction() * 0.01f;
   if (collisionTimer_ > 100.0f) collisionTimer_ = 100.0f;
   WorldObject* other = GetNearestObject();

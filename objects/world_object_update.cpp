@@ -138,12 +138,12 @@ WorldObject::FrameLines WorldObject::GetFrameLines() const {
   const std::uint32_t cached =
       LinesSpanning(this, &cachedWorldPosition_, &cachedWorldPosition_ + 1);
   // A plain object that rides on a parent without moving or turning of its own (a craft's
-  // camera) updates from its record, its flags and values up to the scan cursor and its motion
-  // up to the turn delta: not its place, direction, axes or nearest object.
+  // camera) updates from its record, its flags and values and its motion up to the turn delta:
+  // not its place, direction, axes or nearest object.
   const bool ridesAtRest = parent && velocity_.GetSquareLength() == 0.0f && yawRate_ == 0.0f &&
                            pitchRate_ == 0.0f && rollRate_ == 0.0f && ddelta_.IsIdentity();
   if (IsPlain() && ridesAtRest) {
-    lines.update = record | LinesSpanning(this, &transformValid_, &scanCursor_ + 1) |
+    lines.update = record | LinesSpanning(this, &transformValid_, &dimension_ + 1) |
                    LinesSpanning(this, &velocity_, &ddelta_ + 1);
   } else {
     lines.update = own | (parent ? cached : 0u);

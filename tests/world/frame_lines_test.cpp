@@ -1,7 +1,7 @@
 // The lines of an object that the world's passes ask for ahead: counted from the line the object
 // starts in (objects from the heap need not start on one), the update's without the turn and
-// axes of an object that rides at rest, and a craft's with the devices its update calls; and a
-// bolt's place and view in one line.
+// axes of an object that rides at rest, and a craft's with the devices its update calls; what
+// the scan writes in the line of the motion; and a bolt's place and view in one line.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -147,6 +147,24 @@ TEST_F(FrameLinesWorldTest, ACraftsRecordAndFrameFieldsFillFourLines) {
   const auto* place = reinterpret_cast<const char*>(&craft->GetPositionRef());
   EXPECT_EQ(LinesSpanning(craft, place, &craft->GetViewPosition() + 1), 0b1000000u);
   EXPECT_EQ(craft->GetFrameLines().update & 0b111111111u, 0b11110001u);
+}
+
+// The scan's cursor and the speed, which only the world object's own passes read and write.
+struct MotionFields : WorldObject {
+  static constexpr std::int32_t WorldObject::*kCursor = &MotionFields::scanCursor_;
+  static constexpr float WorldObject::*kSpeed = &MotionFields::speed_;
+};
+
+TEST_F(FrameLinesWorldTest, WhatAMovingObjectWritesLiesWithTheMotionNotWithTheFlags) {
+  // A moving craft's update writes its scan cursor, nearest handle, velocity and speed every
+  // frame: one line, apart from the record and flags that stand in flight.
+  auto* craft = new Craft("gunship", "config=crafts.gunship", nullptr);
+  craft->JoinDimension(world);
+  const std::uint32_t motion = LineOf(craft, &craft->GetVelocityRef());
+  EXPECT_EQ(LineOf(craft, &(craft->*MotionFields::kCursor)), motion);
+  EXPECT_EQ(LineOf(craft, &(craft->*MotionFields::kSpeed)), motion);
+  EXPECT_EQ(LineOf(craft, &craft->GetNearestHandle()), motion);
+  EXPECT_NE(LineOf(craft, &craft->id), motion);
 }
 
 TEST_F(FrameLinesWorldTest, ABoltsPlaceAndViewLieInOneLine) {
