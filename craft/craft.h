@@ -150,7 +150,10 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   void LoadConfig() override;
   // A device's update has something to do again (a lock added, a countdown set, a new owner):
   // the craft updates its idle devices from its next update on, until they rest again.
-  void WakeDevices() { computerIdle = false; }
+  void WakeDevices() {
+    computerIdle = false;
+    restingEngines = -1;
+  }
 
   // ---- Messages, fire, aiming (craft_messages.cpp) -----------------------------------------
   void SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std::int32_t a,
@@ -260,7 +263,10 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   bool inHyperspace = false;
   // Whether the weapon list holds any (kept with it): a mount without an active weapon aims by
   // it, and its list lies with the rest of the record.
-  bool weaponsHeld = false;
+  bool weaponsHeld : 1 = false;
+  // An engine of the list holds a speed demand for its late update (CraftEngine::SetThrust sets
+  // this): without one the late update passes the engines by, leaving their memory unread.
+  bool thrustPending : 1 = false;
 
   // The update's lines. Those fields that only a craft with engines, an afterburner or a mount
   // on its way to battle stations reads lie with the rest of the record.
@@ -272,7 +278,7 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   AIMindPort* aiMind = nullptr;
   AIMindPort* autopilotMind = nullptr;
   float frameDamage = 0.0f;
-  float lastUpdateTime = 0.0f;
+  std::int32_t engineSound = 0;
   float turnRate = 0.8f;
   float agility = 1.0f;
   float afterburnerLevel = 0.0f;
@@ -281,7 +287,6 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   float wanderGoal = 1.0f;
   float activationTimer = 0.0f;
   float hydrogen = 5.0f;
-  std::int32_t engineSound = 0;
   std::int32_t idleSound = 0;
   std::int32_t mountedMode = 0;
   // The velocity at the last assisted turn (the engines' flames show the change).
@@ -297,7 +302,13 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   // The shield rests (ShieldGenerator::AtRest): the update runs its recharge timer here instead,
   // leaving the shield unread, until the shield takes the timer back.
   bool shieldResting = false;
+  // What every update writes, in one line: the shield's timer and the game time of the update.
   float shieldTimer = 0.0f;
+  float lastUpdateTime = 0.0f;
+  // How many engines the list held when the last update found them all at rest (their updates
+  // would change nothing); -1: not at rest. The update passes them by while the list holds as
+  // many, until WakeDevices.
+  std::int32_t restingEngines = -1;
 
   // A mount's aiming: its frame, its rest direction and its track speed and limits.
   alignas(64) Vector frameUp{0.0f, 1.0f, 0.0f};
@@ -393,6 +404,10 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   void AddEngine(const String& name, const String& blockText);
   void PlayEngineSound();
   void UpdateDrives(float dt);
+  // The engines' updates (the update calls it unless they rest), then whether they all rest.
+  void UpdateEngines(float dt);
+  // Their late updates (the late update calls it when one of them holds a demand).
+  void ApplyEngineThrust(float dt);
   void FeedEngineFlames();
   void AdoptDriveScenes();
   void CloneDrives(Craft* other);

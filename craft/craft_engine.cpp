@@ -106,14 +106,17 @@ void CraftEngine::SetThrust(float targetSpeed, float /*unused*/) {
   }
   if (owner_->afterburnerLevel > 0.0f && afterburn_ <= 0.0f) return;
   const Vector& f = owner_->GetForwardAxis();
-  const float s = std::fabs(owner_->GetVelocityRef().GetDotWith(f));
+  Vector& velocity = owner_->GetVelocityRef();
+  const float s = std::fabs(velocity.GetDotWith(f));
   const float a = thrust_ * owner_->agility / mass_;
   if (s < a && targetSpeed < 0.0001f) {
-    owner_->SetVelocity(Vector(0.0f, 0.0f, 0.0f));
+    // A craft at rest keeps the line of its motion clean.
+    StoreChanged(velocity, Vector(0.0f, 0.0f, 0.0f));
     return;
   }
   speedDemand_ = std::fabs(s - targetSpeed);
   targetSpeed_ = targetSpeed;
+  owner_->thrustPending = true;
 }
 
 void CraftEngine::LateUpdate(float dt) {

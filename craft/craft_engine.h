@@ -13,7 +13,7 @@ class Light;
 class RenderEffect;
 class RenderNode;
 
-class CraftEngine : public CraftComponent {
+class CraftEngine final : public CraftComponent {
  public:
   // Switch every engine of a craft off and on again (the autopilot's hop).
   static constexpr std::int32_t kEnginesOff = 101006;
@@ -24,7 +24,7 @@ class CraftEngine : public CraftComponent {
   ~CraftEngine() override;
 
   // Records the speed the craft asks for (the second value, the frame's seconds, is unused).
-  virtual void SetThrust(float targetSpeed, float unused);
+  void SetThrust(float targetSpeed, float unused);
   // The per-frame law that changes the craft's velocity towards the asked speed.
   void LateUpdate(float dt) override;
   void ApplyThrust(float dt) { LateUpdate(dt); }
@@ -35,6 +35,9 @@ class CraftEngine : public CraftComponent {
   void UpdateFlame() { CallSyncModels(0.0f); }
 
   void Update(float dt) override;
+  // Whether its update would change nothing: loaded, with no flame light to keep in the craft's
+  // world. Only a copy (Clone, which wakes the owner) loads it again.
+  bool AtRest() const { return configLoaded_ && !lightAdopted_; }
   void SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std::int32_t a,
                    std::int32_t b, std::int32_t c, std::int32_t d) override;
   void HandleEvent(Message* event) override;

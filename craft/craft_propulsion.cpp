@@ -80,6 +80,21 @@ void Craft::UpdateDrives(float dt) {
   if (hyperdriveUnit) hyperdriveUnit->Update(dt);
 }
 
+void Craft::UpdateEngines(float dt) {
+  bool resting = true;
+  for (CraftComponent* unit : engines) {
+    unit->Update(dt);
+    const CraftEngine* engine = AsEngine(unit);
+    resting = resting && engine && engine->AtRest();
+  }
+  restingEngines = resting ? static_cast<std::int32_t>(engines.size()) : -1;
+}
+
+void Craft::ApplyEngineThrust(float dt) {
+  thrustPending = false;
+  for (CraftComponent* unit : engines) unit->LateUpdate(dt);
+}
+
 void Craft::AdoptDriveScenes() {
   if (autopilotDrive) autopilotDrive->AdoptOwnerScene();
   if (hyperdriveUnit) hyperdriveUnit->AdoptOwnerScene();

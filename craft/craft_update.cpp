@@ -62,7 +62,7 @@ void Craft::Update(float dt) {
   Engine* engine = ObjectEngine();
   if (engine && lastUpdateTime != engine->gameTime) lastUpdateTime = engine->gameTime;
 
-  for (CraftComponent* unit : engines) unit->Update(dt);
+  if (restingEngines != static_cast<std::int32_t>(engines.size())) UpdateEngines(dt);
   PlayEngineSound();
   SoundDriver* sound = engine ? engine->activeSoundDriver : nullptr;
   if (idleSound && !suspended_ && sound && GetRadius() * 1000.0f > viewDistance_) {
@@ -162,8 +162,9 @@ void Craft::RunMountActivation(float dt) {
 WorldObject::FrameLines Craft::GetFrameLines() const {
   using prefetch_ahead::LinesSpanning;
   FrameLines lines = WorldObject::GetFrameLines();
-  const std::uint32_t late = LinesSpanning(this, &engines, &weaponsHeld + 1);
-  lines.update |= late | LinesSpanning(this, &autopilotDrive, &shieldTimer + 1);
+  // The late line ends with the byte of the weapon and thrust flags, just after inHyperspace.
+  const std::uint32_t late = LinesSpanning(this, &engines, &inHyperspace + 2);
+  lines.update |= late | LinesSpanning(this, &autopilotDrive, &restingEngines + 1);
   // Only a mount's late update aims it.
   lines.late |= late | (mounted ? LinesSpanning(this, &frameUp, &frameAngleHigh + 1) : 0u);
   lines.any |= lines.update | lines.late | LinesSpanning(this, &hitpoints_, &inShadow_ + 1) |
@@ -198,7 +199,7 @@ void Craft::LateUpdate(float dt) {
       AimMount(*target, dt);
     }
   }
-  for (CraftComponent* unit : engines) unit->LateUpdate(dt);
+  if (thrustPending) ApplyEngineThrust(dt);
 }
 
 void Craft::AimMount(WorldObject& target, float dt) {

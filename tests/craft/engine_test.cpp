@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "craft/autopilot_drive.h"
@@ -79,6 +81,80 @@ TEST_F(CraftEngineTest, TwoEnginesActTwiceAndBurnTwice) {
   craft->LateUpdate(0.02f);
   EXPECT_NEAR(Forward(craft), 10.0f, 1e-3f);
   EXPECT_NEAR(craft->hydrogen, 4.96f, 1e-4f);
+}
+
+TEST_F(CraftEngineTest, ADemandSetOnTheEngineItselfIsAppliedByTheCraftsLateUpdate) {
+  // The craft's late update passes its engines by unless one holds a demand: the engine's own
+  // SetThrust must say so, whoever calls it.
+  Craft* craft = AddCraft();
+  craft->hydrogen = 5;
+  CraftEngine* idle = AddEngine(craft, "|thrust=50|mass=10|consumption=1");
+  CraftEngine* engine = AddEngine(craft, "|thrust=50|mass=10|consumption=1");
+  craft->LateUpdate(0.02f);
+  engine->SetThrust(250.0f, 0.02f);
+  craft->LateUpdate(0.02f);
+  EXPECT_NEAR(Forward(craft), 5.0f, 1e-3f);
+  EXPECT_EQ(engine->GetSpeedDemand(), 0.0f);
+  EXPECT_EQ(idle->GetSpeedDemand(), 0.0f);
+  // Applied once: the next late update has nothing to apply.
+  craft->LateUpdate(0.02f);
+  EXPECT_NEAR(Forward(craft), 5.0f, 1e-3f);
+}
+
+TEST_F(CraftEngineTest, NoSpeedAskedStopsACraftDriftingAcrossItsNoseAndLeavesOneAtRest) {
+  // Below one step of speed along the nose the craft stops dead (its velocity is stored only
+  // when it changes): a sideways drift and a negative zero both end as +0.
+  for (const Vector& drift : {Vector(3, 0, 0), Vector(-0.0f, 0, 0), Vector(0, 0, 0)}) {
+    Craft* craft = AddCraft();
+    CraftEngine* engine = AddEngine(craft, "|thrust=50|mass=10");
+    craft->SetVelocity(drift);
+    engine->SetThrust(0.0f, 0.02f);
+    const Vector& v = craft->GetVelocityRef();
+    EXPECT_FALSE(std::signbit(v.x) || v.x != 0.0f || v.y != 0.0f || v.z != 0.0f) << drift.x;
+    EXPECT_EQ(engine->GetSpeedDemand(), 0.0f);
+  }
+}
+
+TEST_F(CraftEngineTest, RestingEnginesAreUpdatedAgainWhenTheListOrAnEngineChanges) {
+  // Once its engines are loaded and keep no flame light, the craft's update passes them by.
+  // A change that gives one of them something to do again must reach it at the next update.
+  struct Case {
+    const char* what;
+    std::function<void(Craft&, CraftEngine&)> change;
+    float thrustAfter;  // the craft's acceleration thrust: each load of an engine adds its own
+  };
+  const Case cases[] = {
+      {"an engine added", [this](Craft& craft, CraftEngine&) { AddEngine(&craft, "|thrust=20"); },
+       70.0f},
+      {"an engine copied into one of the list (it loads again)",
+       [](Craft&, CraftEngine& engine) {
+         CraftEngine source("source", "|thrust=30", "engine");
+         engine.Clone(&source);
+       },
+       80.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Craft* craft = AddCraft();
+    CraftEngine* engine = AddEngine(craft, "|thrust=50");
+    craft->Update(0.02f);
+    craft->Update(0.02f);
+    ASSERT_FLOAT_EQ(craft->accelerationThrust, 50.0f);
+    c.change(*craft, *engine);
+    craft->Update(0.02f);
+    EXPECT_FLOAT_EQ(craft->accelerationThrust, c.thrustAfter);
+  }
+  // A device of another kind in the list is updated at every frame (it never rests), even one
+  // put there without an owner to wake.
+  Craft* craft = AddCraft();
+  AddEngine(craft, "|thrust=50");
+  craft->Update(0.02f);
+  auto* unit = new CraftComponent("unit", "");
+  unit->SetComponentCountdown(1.0f);
+  craft->engines.push_back(unit);
+  craft->Update(0.25f);
+  craft->Update(0.25f);
+  EXPECT_FLOAT_EQ(unit->GetComponentCountdown(), 0.5f);
 }
 
 TEST_F(CraftEngineTest, AMasslessEngineWeighsOne) {

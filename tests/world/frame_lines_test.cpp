@@ -127,7 +127,8 @@ TEST_F(FrameLinesWorldTest, AMountsLateUpdateReadsItsLateLineAndItsFrameLine) {
   }
   ASSERT_NE(mount, nullptr);
   const std::uint32_t late = LineOf(mount, &mount->targetHandle);
-  EXPECT_EQ(LineOf(mount, &mount->weaponsHeld), late);
+  // The flag lies in the byte after inHyperspace (a bit field has no address).
+  EXPECT_EQ(LineOf(mount, &mount->inHyperspace + 1), late);
   const std::uint32_t own =
       late | LinesSpanning(mount, &mount->frameUp, &mount->frameAngleHigh + 1);
   const std::uint32_t list = LineOf(mount, &mount->weapons);
