@@ -114,7 +114,10 @@ void WorldObject::Clone(zObject* source) {
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
   CopySymbols(other);
-  CopyConfigEntries(config.get(), other->config.get());
+  // A copy with a block of its own (not released) takes the original's entries into it.
+  if (other->config && other->config->FirstNode() && GetConfig()) {
+    CopyConfigEntries(OwnConfig(), other->config.get());
+  }
   name = other->name.GetText();
   fullName = other->fullName.GetText();
   ownedInfo_.reset();
