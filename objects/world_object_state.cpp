@@ -155,7 +155,8 @@ void WorldObject::Clone(zObject* source) {
   sphereRadii_ = other->sphereRadii_;
   transformValid_ = false;
   axesDirty_ = true;
-  // Lights stay with their original.
+  // Lights stay with their original; the child array grows once for the copies.
+  children.reserve(children.size() + other->children.size());
   for (std::int32_t i = 0; i < other->GetChildCount(); ++i) {
     zObject* child = other->GetChildren()[i];
     if (child && child->GetTypeCode() != kTypeLight) CloneObject(child, this);
