@@ -25,7 +25,8 @@ void zObject::Init() {
   name = "";
   fullName = "";
   configName = "";
-  config = std::make_unique<ConfigBlock>(true);
+  config.reset();
+  configReleased = 0;
   configBlocks = nullptr;
   id = gNextObjectId++;
   tableIndex = -1;
@@ -39,12 +40,17 @@ void zObject::Init() {
 void zObject::Configure(const char* objectName, const char* configText) {
   Init();
   name = objectName;
-  ParseConfigLine(config.get(), String(configText));
-  const String* full = config->FindByName("fullname");
+  if (!configText || !*configText) {
+    fullName = name.GetText();
+    return;
+  }
+  ConfigBlock* own = OwnConfig();
+  ParseConfigLine(own, String(configText));
+  const String* full = own->FindByName("fullname");
   fullName = full ? full->GetText() : name.GetText();
-  for (config->Rewind(); !config->IsAtEnd(); config->Advance()) {
-    const String* value = config->GetCurrent();
-    const String key(config->GetCurrentKey());
+  for (own->Rewind(); !own->IsAtEnd(); own->Advance()) {
+    const String* value = own->GetCurrent();
+    const String key(own->GetCurrentKey());
     SetTextOrAdd(key.GetText(), String::Trim(value ? *value : String::Empty()).GetText());
   }
 }
@@ -53,7 +59,20 @@ void zObject::SetScriptValue(const ScriptValue& value) {
   scriptValue = std::make_unique<ScriptValue>(value);
 }
 
-void zObject::DeleteConfig() { config.reset(); }
+void zObject::DeleteConfig() {
+  config.reset();
+  configReleased = 1;
+}
+
+ConfigBlock* zObject::OwnConfig() {
+  if (!config && !configReleased) config = std::make_unique<ConfigBlock>(true);
+  return config.get();
+}
+
+ConfigBlock* zObject::EmptyConfig() {
+  static ConfigBlock empty(true);
+  return &empty;
+}
 
 void zObject::AdoptName(String::OwnedText text) {
   name = text.get();
@@ -135,7 +154,7 @@ void zObject::RemoveChild(zObject* child) {
 }
 
 void zObject::Update(float) {
-  if (config) DeleteConfig();
+  if (GetConfig()) DeleteConfig();
 }
 
 zObject* zObject::AssignId(std::int32_t value) {
@@ -162,6 +181,7 @@ void zObject::Destroy() { Detach(); }
 
 void zObject::Detach() {
   config.reset();
+  configReleased = 1;
   for (zObject* child : children) {
     if (child) child->parent = nullptr;
   }

@@ -114,7 +114,10 @@ void WorldObject::Clone(zObject* source) {
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
   CopySymbols(other);
-  CopyConfigEntries(config.get(), other->config.get());
+  // A copy with a block of its own (not released) takes the original's entries into it.
+  if (other->config && other->config->FirstNode() && GetConfig()) {
+    CopyConfigEntries(OwnConfig(), other->config.get());
+  }
   name = other->name.GetText();
   fullName = other->fullName.GetText();
   ownedInfo_.reset();
@@ -152,7 +155,8 @@ void WorldObject::Clone(zObject* source) {
   sphereRadii_ = other->sphereRadii_;
   transformValid_ = false;
   axesDirty_ = true;
-  // Lights stay with their original.
+  // Lights stay with their original; the child array grows once for the copies.
+  children.reserve(children.size() + other->children.size());
   for (std::int32_t i = 0; i < other->GetChildCount(); ++i) {
     zObject* child = other->GetChildren()[i];
     if (child && child->GetTypeCode() != kTypeLight) CloneObject(child, this);
