@@ -91,7 +91,9 @@ struct PassLine {
   float width = 1.0f;
   Color color{1.0f, 1.0f, 1.0f};
   float transparency = 0.0f;
-  int fadeStart = 0, fadeBoth = 0;
+  // Whether the start end fades, and whether both ends do (DrawLine3D's fadeStart and fadeBoth
+  // were 1): a battle queues tens of thousands of lines a frame, 56 bytes each.
+  bool fadeStart = false, fadeBoth = false;
 };
 
 struct PassSprite {

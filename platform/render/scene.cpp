@@ -144,8 +144,8 @@ void RenderScene::DrawLine3D(RenderMaterial* material, const Vector& start, cons
   line.width = width;
   line.color = color;
   line.transparency = transparency;
-  line.fadeStart = fadeStart;
-  line.fadeBoth = fadeBoth;
+  line.fadeStart = fadeStart == 1;
+  line.fadeBoth = fadeBoth == 1;
   QueueFor(owner_->State(), *this, &plat::render::Pass3D::lines, &plat::render::Queued3D::lines)
       .push_back(std::move(line));
 }

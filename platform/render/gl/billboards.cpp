@@ -181,11 +181,11 @@ void DrawPassBillboards(Device& d, const Pass3D& pass, const Mat4& viewProj) {
     const float a = look.alpha * (1.0f - l.transparency);
     if (!(a > 0.0f) || l.extent.GetSquareLength() <= 0.0f) continue;
     const Color color = l.color * look.color;
-    if (l.fadeBoth == 1) {
+    if (l.fadeBoth) {
       const float alphas[3] = {0.0f, a, 0.0f};
       b.Ribbon(look, l.start, l.start + l.extent, l.width, color, alphas, 3, pass.lineAntialiasing);
     } else {
-      const float alphas[2] = {l.fadeStart == 1 ? 0.0f : a, a};
+      const float alphas[2] = {l.fadeStart ? 0.0f : a, a};
       b.Ribbon(look, l.start, l.start + l.extent, l.width, color, alphas, 2, pass.lineAntialiasing);
     }
   }

@@ -190,7 +190,7 @@ TEST_F(FrameTimingTest, LineListDrawsUsedLinesInFrontOfTheCamera) {
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_FLOAT_EQ(drawn[0].start.x, -1.0f);
   EXPECT_FLOAT_EQ(drawn[0].width, 2.0f);  // distance / 50
-  EXPECT_EQ(drawn[0].fadeBoth, 1);
+  EXPECT_TRUE(drawn[0].fadeBoth);
   EXPECT_FLOAT_EQ(drawn[1].width, 10.0f);
   gLineList = nullptr;
   engine->currentDimension = nullptr;

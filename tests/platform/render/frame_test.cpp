@@ -108,7 +108,8 @@ TEST_F(FrameTest, QueuedThreeDItemsJoinTheScenesPassBeforeOrAfterItsRender) {
   console_->DrawLine3D(a_, {}, {1, 0, 0}, 1, {1, 1, 1}, 0, 0, 0);  // waits for its own pass
   game_->BeginFrame();
   game_->Render();
-  game_->DrawLine3D(b_, {0, 0, 10}, {0, 0, 5}, 1, {1, 1, 1}, 0, 0, 0);
+  // Only a 1 fades an end.
+  game_->DrawLine3D(b_, {0, 0, 10}, {0, 0, 5}, 1, {1, 1, 1}, 0, 2, 2);
   game_->DrawSprite3D(c_, {0, 0, 20}, 2, 0);
   ParticleRecord live, dead;
   live.live = 1;
@@ -121,8 +122,10 @@ TEST_F(FrameTest, QueuedThreeDItemsJoinTheScenesPassBeforeOrAfterItsRender) {
   const auto& pass = Presented(0).passes.at(0);
   ASSERT_EQ(pass.lines.size(), 2u);
   EXPECT_EQ(pass.lines[0].material, a_);
-  EXPECT_EQ(pass.lines[0].fadeBoth, 1);
+  EXPECT_TRUE(pass.lines[0].fadeBoth);
   EXPECT_EQ(pass.lines[1].material, b_);
+  EXPECT_FALSE(pass.lines[1].fadeStart);
+  EXPECT_FALSE(pass.lines[1].fadeBoth);
   ASSERT_EQ(pass.sprites.size(), 1u);
   ASSERT_EQ(pass.particles.size(), 1u);
   ASSERT_EQ(pass.particles[0].records.size(), 1u);
