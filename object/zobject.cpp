@@ -25,8 +25,7 @@ void zObject::Init() {
   name = "";
   fullName = "";
   configName = "";
-  config.reset();
-  configReleased = 0;
+  config = std::make_unique<ConfigBlock>(true);
   configBlocks = nullptr;
   id = gNextObjectId++;
   tableIndex = -1;
@@ -40,17 +39,12 @@ void zObject::Init() {
 void zObject::Configure(const char* objectName, const char* configText) {
   Init();
   name = objectName;
-  if (!configText || !*configText) {
-    fullName = name.GetText();
-    return;
-  }
-  ConfigBlock* own = OwnConfig();
-  ParseConfigLine(own, String(configText));
-  const String* full = own->FindByName("fullname");
+  ParseConfigLine(config.get(), String(configText));
+  const String* full = config->FindByName("fullname");
   fullName = full ? full->GetText() : name.GetText();
-  for (own->Rewind(); !own->IsAtEnd(); own->Advance()) {
-    const String* value = own->GetCurrent();
-    const String key(own->GetCurrentKey());
+  for (config->Rewind(); !config->IsAtEnd(); config->Advance()) {
+    const String* value = config->GetCurrent();
+    const String key(config->GetCurrentKey());
     SetTextOrAdd(key.GetText(), String::Trim(value ? *value : String::Empty()).GetText());
   }
 }
@@ -59,20 +53,7 @@ void zObject::SetScriptValue(const ScriptValue& value) {
   scriptValue = std::make_unique<ScriptValue>(value);
 }
 
-void zObject::DeleteConfig() {
-  config.reset();
-  configReleased = 1;
-}
-
-ConfigBlock* zObject::OwnConfig() {
-  if (!config && !configReleased) config = std::make_unique<ConfigBlock>(true);
-  return config.get();
-}
-
-ConfigBlock* zObject::EmptyConfig() {
-  static ConfigBlock empty(true);
-  return &empty;
-}
+void zObject::DeleteConfig() { config.reset(); }
 
 void zObject::AdoptName(String::OwnedText text) {
   name = text.get();
@@ -154,7 +135,7 @@ void zObject::RemoveChild(zObject* child) {
 }
 
 void zObject::Update(float) {
-  if (GetConfig()) DeleteConfig();
+  if (config) DeleteConfig();
 }
 
 zObject* zObject::AssignId(std::int32_t value) {
@@ -181,7 +162,6 @@ void zObject::Destroy() { Detach(); }
 
 void zObject::Detach() {
   config.reset();
-  configReleased = 1;
   for (zObject* child : children) {
     if (child) child->parent = nullptr;
   }

@@ -113,13 +113,7 @@ class zObject : public SymbolTable {
   void MoveChildToEnd(zObject* object);
 
   std::int32_t GetTypeCode() const { return typeCode; }
-  // The configuration block; null once released. An object without entries reads one shared
-  // empty block (read only: nothing is added to a block without entries) until an entry comes.
-  ConfigBlock* GetConfig() {
-    return config ? config.get() : configReleased ? nullptr : EmptyConfig();
-  }
-  // The object's own block, made at the first entry; null once released.
-  ConfigBlock* OwnConfig();
+  ConfigBlock* GetConfig() { return config.get(); }
   bool IsWorldObject() const { return worldObject != 0; }
 
   // Fields, read and written directly by the classes built on zObject.
@@ -128,11 +122,10 @@ class zObject : public SymbolTable {
   std::vector<zObject*> children;  // not owned; null entries are holes
   std::unique_ptr<ScriptValue> scriptValue;
   String configName;  // dotted name of the configuration the object was built from
-  std::unique_ptr<ConfigBlock> config;             // made at the first entry (OwnConfig)
+  std::unique_ptr<ConfigBlock> config;
   NamedList<ConfigBlock>* configBlocks = nullptr;  // the Engine's cached blocks; not owned
   std::int32_t tableIndex = -1;                    // index in its world's object table
   std::uint8_t isPlanet = 0;
-  std::uint8_t configReleased = 0;  // the block was released (DeleteConfig, Destroy)
   // What the world's frame reads of every object, id to type code, starts a cache line in an
   // object that starts on one (a craft, a device, a shot), and the frame fields of a world
   // object follow it: the frame of a craft reads the three lines after this one, not four or
@@ -144,7 +137,6 @@ class zObject : public SymbolTable {
   std::int32_t typeCode = 0;
 
  private:
-  static ConfigBlock* EmptyConfig();
   // The detaching work shared by Destroy and the destructor.
   void Detach();
   // MoveChildToEnd; true once the object was found.

@@ -81,11 +81,11 @@ void zObject::Clone(zObject* other) {
       AddChild(copy);
     }
   }
-  if (ConfigBlock* from = other->GetConfig()) {
+  if (other->config) {
     // A block already released by the first update is made anew.
-    configReleased = 0;
-    for (const auto* node = from->FirstNode(); node; node = node->next) {
-      if (node->value) OwnConfig()->Add(new String(node->value->GetText()), node->key);
+    if (!config) config = std::make_unique<ConfigBlock>(true);
+    for (const auto* node = other->config->FirstNode(); node; node = node->next) {
+      if (node->value) config->Add(new String(node->value->GetText()), node->key);
     }
   }
 }

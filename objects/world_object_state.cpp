@@ -114,10 +114,7 @@ void WorldObject::Clone(zObject* source) {
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
   CopySymbols(other);
-  // A copy with a block of its own (not released) takes the original's entries into it.
-  if (other->config && other->config->FirstNode() && GetConfig()) {
-    CopyConfigEntries(OwnConfig(), other->config.get());
-  }
+  CopyConfigEntries(config.get(), other->config.get());
   name = other->name.GetText();
   fullName = other->fullName.GetText();
   ownedInfo_.reset();

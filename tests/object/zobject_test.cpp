@@ -185,37 +185,6 @@ TEST(ZObjectTest, CloneIntoAReleasedBlockMakesANewOne) {
   EXPECT_STREQ(GetConfigValue("speed", target.GetConfig()), "5");
 }
 
-// Objects without entries read one empty block and make their own only with an entry: an
-// entry never reaches the block of another object, and every release still reads as one.
-TEST(ZObjectTest, ABlockWithoutEntriesIsMadeAtTheFirstEntry) {
-  zObject empty("empty", "");
-  zObject other("other", "");
-  ASSERT_NE(empty.GetConfig(), nullptr);
-  EXPECT_EQ(empty.GetConfig()->GetCount(), 0);
-  zObject source("source", "speed=5");
-  other.Clone(&source);
-  EXPECT_STREQ(GetConfigValue("speed", other.GetConfig()), "5");
-  EXPECT_NE(other.GetConfig(), empty.GetConfig());
-  EXPECT_EQ(empty.GetConfig()->GetCount(), 0);
-  zObject copyOfEmpty("copy", "");
-  copyOfEmpty.Clone(&empty);
-  ASSERT_NE(copyOfEmpty.GetConfig(), nullptr);
-  EXPECT_EQ(copyOfEmpty.GetConfig()->GetCount(), 0);
-  // Released by an update, by DeleteConfig and by Destroy alike, with or without entries.
-  empty.Update(0.1f);
-  EXPECT_EQ(empty.GetConfig(), nullptr);
-  other.DeleteConfig();
-  EXPECT_EQ(other.GetConfig(), nullptr);
-  copyOfEmpty.Destroy();
-  EXPECT_EQ(copyOfEmpty.GetConfig(), nullptr);
-  // A released block comes back with a clone of an object that has one, even an empty one.
-  zObject fresh("fresh", "");
-  empty.Clone(&fresh);
-  ASSERT_NE(empty.GetConfig(), nullptr);
-  EXPECT_EQ(empty.GetConfig()->GetCount(), 0);
-  EXPECT_EQ(fresh.GetConfig()->GetCount(), 0);
-}
-
 TEST(ZObjectDeathTest, CloneBetweenClassesIsFatal) {
   zObject source("source", "");
   zObject target("target", "");
