@@ -21,6 +21,7 @@
 #include "engine/ports/object_handle.h"
 #include "engine/ports/world.h"
 #include "platform/math/math.h"
+#include "world/epoch_entry_list.h"
 
 class WorldObject;
 class Light;
@@ -272,7 +273,7 @@ class Dimension : public DimensionPort {
   std::int32_t GetSpatialIndexBuilds() const { return rayGridBuilds_; }
   // How often the list of the entries with models that the grid is built from was made again (it
   // is when a list of models or the table changed, not when models move).
-  std::int32_t GetModelListBuilds() const { return modelEntriesBuilds_; }
+  std::int32_t GetModelListBuilds() const { return modelEntries_.Builds(); }
   // The nearest-object searches walk a list of the table's places kept beside it, or (off)
   // the whole table; both give the same answers.
   void SetPlaceListUse(bool on) { usePlaceList_ = on; }
@@ -524,13 +525,8 @@ class Dimension : public DimensionPort {
   bool usePlaceList_ = true;
   std::int32_t rayGridBuilds_ = 0;
   std::vector<std::int32_t> rayCandidates_;
-  std::vector<std::int32_t> modelEntries_;
-  std::uint64_t modelEntriesEpoch_ = 0;
-  bool modelEntriesBuilt_ = false;
-  std::int32_t modelEntriesBuilds_ = 0;
-  std::vector<std::int32_t> places_;
-  std::uint64_t placesEpoch_ = 0;
-  bool placesBuilt_ = false;
+  EpochEntryList modelEntries_;
+  EpochEntryList places_;
   // The ball queries' broad phase: the positions of the objects without a parent as filed
   // (objects with one are candidates of every query), relative to nearOrigin_; nearSlack_ is
   // the farthest a filed object has moved from its filed place since.

@@ -53,33 +53,21 @@ std::vector<ObjectHandle> Dimension::CollectObjectsOnPath(const Position& start,
 // ---- Places ----------------------------------------------------------------------------------
 
 const std::vector<std::int32_t>& Dimension::PlaceIndices() {
-  if (usePlaceList_ && placesBuilt_ && placesEpoch_ == gPlacementEpoch) return places_;
-  places_.clear();
-  for (std::int32_t i = 0; i < count_; ++i) {
+  return places_.Refresh(gPlacementEpoch, count_, usePlaceList_, [this](std::int32_t i) {
     const WorldObject* object = table_[i];
     // Every entry a nearest-place search may choose; the searches test their own kind again.
-    const bool place = object && (!usePlaceList_ || (object->IsWorldObject() &&
-                                                     (object->IsNavigable() || object->IsPlanet() ||
-                                                      object->GetTypeCode() == kTypeJumpPoint)));
-    if (place) places_.push_back(i);
-  }
-  placesEpoch_ = gPlacementEpoch;
-  placesBuilt_ = usePlaceList_;
-  return places_;
+    return object && (!usePlaceList_ ||
+                      (object->IsWorldObject() && (object->IsNavigable() || object->IsPlanet() ||
+                                                   object->GetTypeCode() == kTypeJumpPoint)));
+  });
 }
 
 // ---- Ray tests -------------------------------------------------------------------------------
 
 const std::vector<std::int32_t>& Dimension::ModelEntries() {
-  if (modelEntriesBuilt_ && modelEntriesEpoch_ == gModelListEpoch) return modelEntries_;
-  modelEntries_.clear();
-  for (std::int32_t i = 0; i < count_; ++i) {
-    if (table_[i] && table_[i]->GetModelCount() > 0) modelEntries_.push_back(i);
-  }
-  modelEntriesEpoch_ = gModelListEpoch;
-  modelEntriesBuilt_ = true;
-  ++modelEntriesBuilds_;
-  return modelEntries_;
+  return modelEntries_.Refresh(gModelListEpoch, count_, true, [this](std::int32_t i) {
+    return table_[i] && table_[i]->GetModelCount() > 0;
+  });
 }
 
 void Dimension::BuildRayGrid() {
