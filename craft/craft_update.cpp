@@ -36,6 +36,7 @@ void Craft::LoadConfig() {
   if (configLoaded_) return;
   AddFlareLights();
   nameLabel.Read(GetConfig());
+  labelShown = nameLabel.shown;
   WorldObject::LoadConfig();
   if (!parent) arrivalPending = true;
 }
@@ -257,5 +258,6 @@ void Craft::CallSyncModels(float frameSeconds) {
       unit->CallSyncModels(frameSeconds);
     }
   }
+  if (!labelShown) return;
   if (Engine* engine = ObjectEngine()) nameLabel.Draw(*engine, *this);
 }
