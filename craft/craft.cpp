@@ -157,6 +157,7 @@ void Craft::Clone(zObject* source) {
   // The original's flare lights stay its own: the copy makes its own when it loads.
   flares = other->flares;
   nameLabel = other->nameLabel;
+  labelShown = other->labelShown;
   flareReflections = other->flareReflections;
   std::copy(std::begin(other->scoopPoints), std::end(other->scoopPoints), scoopPoints);
   std::copy(std::begin(other->cargoInputPoints), std::end(other->cargoInputPoints),

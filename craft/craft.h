@@ -267,6 +267,9 @@ class Craft : public WorldObject, public CraftPort, public object_arena::Placed 
   // An engine of the list holds a speed demand for its late update (CraftEngine::SetThrust sets
   // this): without one the late update passes the engines by, leaving their memory unread.
   bool thrustPending : 1 = false;
+  // The name label shows (nameLabel.shown, kept here wherever the label is read or copied): the
+  // model sync leaves the label's memory unread for a craft without one.
+  bool labelShown : 1 = false;
 
   // The update's lines. Those fields that only a craft with engines, an afterburner or a mount
   // on its way to battle stations reads lie with the rest of the record.

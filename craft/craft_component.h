@@ -89,6 +89,9 @@ class CraftComponent : public WorldObject, public object_arena::Placed {
   // updates them again from its next update (Craft::WakeDevices).
   void WakeOwner() const;
 
+  // Read only by the status messages.
+  float efficiency_ = 1.0f;
+  zObject* replyTarget_ = nullptr;
   // What the updates read, in a line of its own: the owner and the countdown, then a subclass's
   // own update fields (the rest of a device is rarely read).
   alignas(64) Craft* owner_ = nullptr;
@@ -96,6 +99,4 @@ class CraftComponent : public WorldObject, public object_arena::Placed {
   float countdownReset_ = 1.0f;
   bool held_ = false;
   bool deviceActive_ = true;
-  float efficiency_ = 1.0f;
-  zObject* replyTarget_ = nullptr;
 };

@@ -194,7 +194,7 @@ void CraftEngine::CallSyncModels(float /*frameSeconds*/) {
   const float level = owner_ ? owner_->afterburnerLevel : 0.0f;
   if (thrustAccumulator_ < 0.01f) thrustAccumulator_ = 0.0f;
   float goal = thrustAccumulator_ * 0.5f;
-  if (afterburn_ > 0.0f && level > 0.0f) {
+  if (level > 0.0f && afterburn_ > 0.0f) {
     if (!afterburnerShown_) {
       if (flameEffect_) {
         savedFlameColor_ = flameEffect_->GetColor(0);

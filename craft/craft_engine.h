@@ -73,24 +73,24 @@ class CraftEngine final : public CraftComponent {
   bool IsAnotherEnginesFlame(const RenderEffect* effect) const;
   void MakeFlameEffect(RenderNode* node, float& scale);
 
-  // What the engine's frame reads (its update, thrust, flame and the law of speed), together
-  // just after the component's fields: a battle's thousands of engines are read from memory
-  // the cache no longer holds, a line at a time.
+  // What the engine's frame reads (its update, thrust, flame and the law of speed), in the line
+  // of the component's fields: a battle's thousands of engines are read from memory the cache no
+  // longer holds, a line at a time.
   float speedDemand_ = 0.0f;
   float targetSpeed_ = 0.0f;
   float thrust_ = 0.5f;
   float thrustAccumulator_ = 0.0f;
   float flameLevel_ = 0.0f;
-  float afterburn_ = 0.0f;
-  float flamePhase_ = 0.0f;
+  float consumption_ = 0.0f;
   bool afterburnerShown_ = false;
   bool lightAdopted_ = false;  // a child of the craft from then on, deleted with it
   bool mayAccelerate_ = true;
   bool mayDecelerate_ = true;
   Light* flameLight_ = nullptr;
   RenderEffect* flameEffect_ = nullptr;  // the renderer node's
-  float consumption_ = 0.0f;
-  // Read when the afterburner starts or stops, and when the engine is made.
+  // Read while the afterburner burns, and when the engine is made.
+  float afterburn_ = 0.0f;
+  float flamePhase_ = 0.0f;
   Color flameColor_{1.0f, 1.0f, 1.0f};
   Color afterburnColor_{1.0f, 1.0f, 1.0f};
   Color savedFlameColor_{1.0f, 1.0f, 1.0f};

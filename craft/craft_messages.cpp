@@ -2,10 +2,10 @@
 // manual turning), its message objects, the fire order down the tree and aiming at the target.
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "ai/affiliation.h"
 #include "craft/autopilot_drive.h"
+#include "craft/child_snapshot.h"
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"
 #include "craft/shield_generator.h"
@@ -49,7 +49,7 @@ void Craft::SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std
       mountedMode = a;
       if (a == 1) SetBattleStations(true, 1);
     }
-    for (zObject* child : std::vector<zObject*>(children)) {
+    for (zObject* child : ChildSnapshot(children)) {
       if (!child) continue;
       if (Craft* craft = AsCraftObject(child)) {
         if (Selects(b, craft->mounted)) craft->SendMessage(this, kArmMounts, 1, a, b, 0, 0);
@@ -160,7 +160,7 @@ void Craft::HandleEvent(Message* event) {
 }
 
 void Craft::FireWeaponGroup(std::int32_t group, std::int32_t mode) {
-  for (zObject* child : std::vector<zObject*>(children)) {
+  for (zObject* child : ChildSnapshot(children)) {
     if (!child) continue;
     if (group >= 0) {
       child->SendMessage(this, kFireGroup, 1, group, mode, 0, 0);

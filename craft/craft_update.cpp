@@ -9,6 +9,7 @@
 #include "ai/affiliation.h"
 #include "core/geometry.h"
 #include "craft/craft.h"
+#include "craft/craft_engine.h"
 #include "craft/craft_flare.h"
 #include "craft/shield_generator.h"
 #include "craft/targeting_computer.h"
@@ -35,6 +36,7 @@ void Craft::LoadConfig() {
   if (configLoaded_) return;
   AddFlareLights();
   nameLabel.Read(GetConfig());
+  labelShown = nameLabel.shown;
   WorldObject::LoadConfig();
   if (!parent) arrivalPending = true;
 }
@@ -248,6 +250,14 @@ void Craft::TrackDirection(const Vector& direction, float dt) {
 void Craft::CallSyncModels(float frameSeconds) {
   WorldObject::CallSyncModels(frameSeconds);
   if (!GetWorld()) return;
-  for (CraftComponent* unit : engines) unit->CallSyncModels(frameSeconds);
+  for (CraftComponent* unit : engines) {
+    // An engine's flame without a virtual call: the engine's first line stays unread.
+    if (CraftEngine* engine = AsEngine(unit)) {
+      engine->CallSyncModels(frameSeconds);
+    } else {
+      unit->CallSyncModels(frameSeconds);
+    }
+  }
+  if (!labelShown) return;
   if (Engine* engine = ObjectEngine()) nameLabel.Draw(*engine, *this);
 }

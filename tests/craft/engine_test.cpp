@@ -25,6 +25,12 @@ class CraftEngineTest : public CraftTest {
     return engine;
   }
   static float Forward(Craft* craft) { return craft->GetVelocityRef().z; }
+  // The first engine of a jet after the jet's first update (the engine's flame is made then).
+  CraftEngine* JetEngine() {
+    Craft* craft = AddCraft("crafts.jet");
+    craft->Update(0.02f);
+    return AsEngine(craft->engines[0]);
+  }
 };
 
 TEST_F(CraftEngineTest, TheLawMovesTheCraftTowardsTheAskedSpeed) {
@@ -186,11 +192,10 @@ TEST_F(CraftEngineTest, TheAutopilotsHopSwitchesTheEnginesOffAndOn) {
 }
 
 TEST_F(CraftEngineTest, TheFlameRisesFastFallsSlowAndFlickersWithTheAfterburner) {
-  Craft* craft = AddCraft("crafts.jet");
-  craft->Update(0.02f);
-  auto* engine = AsEngine(craft->engines[0]);
+  CraftEngine* engine = JetEngine();
   ASSERT_NE(engine, nullptr);
   ASSERT_NE(engine->GetFlameEffect(), nullptr);
+  Craft* craft = engine->GetOwner();
   for (int frame = 1; frame <= 12; ++frame) {
     engine->AccumulateThrust(4.0f);
     engine->UpdateFlame();
@@ -224,6 +229,30 @@ TEST_F(CraftEngineTest, TheFlameRisesFastFallsSlowAndFlickersWithTheAfterburner)
   engine->UpdateFlame();
   EXPECT_EQ(engine->GetFlameEffect()->GetValue(0), 1.0f);
   EXPECT_EQ(engine->GetFlameEffect()->GetValue(1), 0.0f);
+}
+
+// A device of another kind that counts its model syncs.
+class SyncCounter : public CraftComponent {
+ public:
+  SyncCounter() : CraftComponent("counter", "") {}
+  void CallSyncModels(float) override { ++syncs; }
+  int syncs = 0;
+};
+
+TEST_F(CraftEngineTest, TheCraftsModelSyncShowsEachEnginesFlameAndSyncsOtherDevicesInTheList) {
+  CraftEngine* engine = JetEngine();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_NE(engine->GetFlameEffect(), nullptr);
+  Craft* craft = engine->GetOwner();
+  auto* counter = new SyncCounter();
+  craft->engines.push_back(counter);
+  engine->AccumulateThrust(4.0f);
+  craft->CallSyncModels(0.02f);
+  EXPECT_NEAR(engine->GetFlameLevel(), 0.1f, 1e-5f);
+  EXPECT_EQ(engine->GetThrustAccumulator(), 0.0f);
+  EXPECT_EQ(counter->syncs, 1);
+  craft->engines.pop_back();
+  delete counter;
 }
 
 TEST_F(CraftEngineTest, OnlyEnginesThatMayBrakeTakeTheTurningContribution) {

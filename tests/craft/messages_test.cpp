@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/console/console.h"
 #include "object/message.h"
@@ -89,6 +91,52 @@ TEST_F(CraftTreeTest, ArmingMountsSelectsCraftsAtAnyDepth) {
   ASSERT_EQ(t.turretWeapon->sent.size(), 1u);
   EXPECT_EQ(t.turretWeapon->sent[0].hops, 1);
   EXPECT_TRUE(t.escortWeapon->sent.empty());
+}
+
+// A weapon whose first fire order rearranges its craft's children: it takes the craft's last
+// weapon off and puts a new one on (into the hole the taken one left).
+class RearrangingWeapon : public WeaponRecorder {
+ public:
+  void SendMessage(zObject* sender, std::int32_t id, std::int32_t hops, std::int32_t a,
+                   std::int32_t b, std::int32_t c, std::int32_t d) override {
+    WeaponRecorder::SendMessage(sender, id, hops, a, b, c, d);
+    if (added) return;
+    zObject* craft = parent;
+    taken->SetParent(nullptr);
+    added = std::make_unique<WeaponRecorder>();
+    added->SetParent(craft);
+  }
+  WeaponRecorder* taken = nullptr;
+  std::unique_ptr<WeaponRecorder> added;
+};
+
+TEST_F(CraftMessagesTest, AFireOrderGoesToTheChildrenThatItsWalkStartedWith) {
+  // A few weapons, and more than a craft usually carries.
+  for (const std::size_t count : {3u, 40u}) {
+    Craft* craft = AddCraft();
+    auto first = std::make_unique<RearrangingWeapon>();
+    first->SetParent(craft);
+    std::vector<std::unique_ptr<WeaponRecorder>> others;
+    for (std::size_t i = 1; i < count; ++i) {
+      others.push_back(std::make_unique<WeaponRecorder>());
+      others.back()->SetParent(craft);
+    }
+    first->taken = others.back().get();
+    craft->FireWeaponGroup(2, Craft::kSelectAll);
+    // The taken weapon still gets the order; the one put on during the walk does not.
+    EXPECT_EQ(first->sent.size(), 1u) << count;
+    for (const auto& other : others) EXPECT_EQ(other->sent.size(), 1u) << count;
+    ASSERT_TRUE(first->added) << count;
+    EXPECT_TRUE(first->added->sent.empty()) << count;
+    EXPECT_EQ(craft->children.back(), first->added.get()) << count;
+    // The same walk again reaches the children as they are now.
+    craft->FireWeaponGroup(2, Craft::kSelectAll);
+    EXPECT_EQ(others.back()->sent.size(), 1u) << count;
+    EXPECT_EQ(first->added->sent.size(), 1u) << count;
+    first.reset();
+    others.clear();
+    world->Clear();
+  }
 }
 
 TEST_F(CraftMessagesTest, TakeTargetByTableIndexAndDropById) {

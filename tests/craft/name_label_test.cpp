@@ -122,4 +122,20 @@ TEST_F(NameLabelTest, DrawnBesideACraftInView) {
   EXPECT_TRUE(font->drawn.empty());
 }
 
+TEST_F(NameLabelTest, ACopyShowsTheLabelOfItsOriginalAtOnce) {
+  // Copies made over crafts in view whose configuration was read, synced before their next
+  // update: a copy of a named craft shows its label, one of a craft without keys none.
+  Craft* named = AddSized("config=crafts.named", 500);
+  Craft* bare = AddSized("config=crafts.bare", 500);
+  Craft* namedCopy = AddSized("config=crafts.bare", 400);
+  Craft* bareCopy = AddSized("config=crafts.named", 400);
+  namedCopy->Clone(named);
+  bareCopy->Clone(bare);
+  bareCopy->CallSyncModels(0.02f);
+  EXPECT_TRUE(font->drawn.empty());
+  namedCopy->CallSyncModels(0.02f);
+  ASSERT_EQ(font->drawn.size(), 1u);
+  EXPECT_EQ(font->drawn[0].text, namedCopy->GetFullName());
+}
+
 }  // namespace
