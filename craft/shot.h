@@ -88,8 +88,8 @@ class Shot final : public WorldObject, public object_arena::Placed {
   ObjectHandle GetOwnerHandle() const override { return ownerHandle; }
   bool IsBeam() const override { return isBeam; }
 
-  // Read only at launch, release and on a hit; they fill the last bytes of the world object's
-  // fields.
+  // Read only at launch, release and on a hit, or for flares; they fill the line of the world
+  // object's last fields, so that a launch writes as few lines of the shot as it can.
   float lifeSpan = 0.0f;
   std::int32_t shieldEffectIndex = -1;
   std::int32_t hitCount = 0;
@@ -98,6 +98,16 @@ class Shot final : public WorldObject, public object_arena::Placed {
   std::int32_t poolSlot_ = -1;
 
  public:
+  // The fade, kept while the shot has a flare (whose intensity follows it).
+  float lifeFraction = 1.0f;
+  // Read only while the bolt speeds up.
+  float acceleration = 10.0f;
+  float hitEnergy = 100.0f;
+  float impactEffectTimer = 0.0f;
+  float lineWidth = 1.0f;
+  Color lineColor{1.0f, 1.0f, 1.0f};
+  ObjectHandle targetHandle;
+
   // What the update of a flying bolt reads, in one cache line, the hit test too (the rest is
   // read at launch, on a hit, when a trail emits, while it idles, homes or speeds up, or for
   // flares only).
@@ -125,6 +135,8 @@ class Shot final : public WorldObject, public object_arena::Placed {
   bool isBeam : 1 = false;
   bool aging : 1 = true;
   bool launchPending : 1 = true;
+  // Whether a homing bolt is on course (read only while it speeds up).
+  bool onCourse : 1 = true;
 
  private:
   // Whether the shot may have a parent, models or children (false: it has none), kept wherever
@@ -161,22 +173,23 @@ class Shot final : public WorldObject, public object_arena::Placed {
   Position PreviousPosition() const {
     return previousInLine_ ? PreviousIn(Cells()) : previousPosition_;
   }
-  // The seconds the shot flies before it trails or homes (> 0: it idles).
+  // The seconds the shot flies before it trails or homes (> 0: it idles). Each of these values
+  // is read only while its flag is set, and written only then: a launch writes none of their line.
   void SetIdleTime(float seconds) {
-    idleTimer_ = seconds;
     idling_ = seconds > 0.0f;
+    if (idling_) idleTimer_ = seconds;
   }
   // Whether the shot emits its type's shot effect behind it as it flies.
   void SetTrailing(bool on) { hasTrail_ = on; }
   // Radians a second the shot turns toward its target (> 0: it homes).
   void SetTrackAmount(float amount) {
-    trackAmount_ = amount;
     homing_ = !(amount <= 0.0f);
+    if (homing_) trackAmount_ = amount;
   }
   // The square of the speed a homing shot on course speeds up to (> 0: it speeds up).
   void SetMaxSpeedSquared(float squared) {
-    maxSpeedSquared_ = squared;
     speedsUp_ = squared > 0.0f;
+    if (speedsUp_) maxSpeedSquared_ = squared;
   }
 
  private:
@@ -186,16 +199,6 @@ class Shot final : public WorldObject, public object_arena::Placed {
   float idleTimer_ = 150.0f;
 
  public:
-  // The fade, kept while the shot has a flare (whose intensity follows it).
-  float lifeFraction = 1.0f;
-  // Read only while the bolt speeds up.
-  float acceleration = 10.0f;
-  bool onCourse = true;
-  float hitEnergy = 100.0f;
-  float impactEffectTimer = 0.0f;
-  float lineWidth = 1.0f;
-  Color lineColor{1.0f, 1.0f, 1.0f};
-  ObjectHandle targetHandle;
   Position lastTrailPosition;
 
  private:

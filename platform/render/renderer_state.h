@@ -19,6 +19,7 @@
 #include "platform/render/frame.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/render/image_codec.h"
+#include "platform/render/queued_lines.h"
 
 namespace plat::render {
 
@@ -32,14 +33,14 @@ struct VertexList {
 
 // 3D items drawn while the scene's pass is not in the current frame; its next pass takes them.
 struct Queued3D {
-  std::vector<PassLine> lines;
+  QueuedLines lines;
   std::vector<PassSprite> sprites;
   std::vector<PassParticles> particles;
 
   // Empties the queues; they keep their room for the next frame's items (thousands of shot
   // lines a frame would otherwise grow a new array every frame).
   void Clear() {
-    lines.clear();
+    lines.Clear();
     sprites.clear();
     particles.clear();
   }

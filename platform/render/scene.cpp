@@ -56,7 +56,7 @@ void RenderScene::Render() {
       plat::render::BuildPass(*this, static_cast<float>(s.width), static_cast<float>(s.height));
   auto q = s.queued.find(this);
   if (q != s.queued.end()) {
-    pass.lines = q->second.lines;
+    q->second.lines.AppendTo(pass.lines);
     pass.sprites = q->second.sprites;
     pass.particles = q->second.particles;
     q->second.Clear();
@@ -146,8 +146,12 @@ void RenderScene::DrawLine3D(RenderMaterial* material, const Vector& start, cons
   line.transparency = transparency;
   line.fadeStart = fadeStart == 1;
   line.fadeBoth = fadeBoth == 1;
-  QueueFor(owner_->State(), *this, &plat::render::Pass3D::lines, &plat::render::Queued3D::lines)
-      .push_back(std::move(line));
+  plat::render::RendererState& s = owner_->State();
+  if (plat::render::Pass3D* pass = s.OpenPassOf(*this)) {
+    pass->lines.push_back(line);
+  } else {
+    s.queued[this].lines.Add(line);
+  }
 }
 
 void RenderScene::DrawSprite3D(RenderImage* image, const Vector& position, float size,

@@ -295,6 +295,27 @@ TEST_F(ShotTest, AHomingShotSpeedsUpOnlyOnCourse) {
   EXPECT_FLOAT_EQ(bolt->course.GetLength(), 100.0f);
 }
 
+// A launch writes the turn rate, top speed and idle time only for a type that has them: a bolt
+// taken again from the pool homes, speeds up and idles by its own type alone.
+TEST_F(ShotTest, ABoltTakenAgainFromThePoolHomesAndSpeedsUpByItsOwnTypeOnly) {
+  Ball* aside = AddBall(5000, 0, 0, 5.0f);
+  Shot* homer = Launch("testhomer", Vector(0, 0, 100), aside);
+  for (int frame = 0; frame < 5; ++frame) homer->Update(0.02f);
+  homer->Release();
+  Shot* bolt = Launch("testbolt", Vector(0, 0, 100), aside);
+  ASSERT_EQ(bolt, homer);
+  for (int frame = 0; frame < 5; ++frame) bolt->Update(0.02f);
+  EXPECT_FLOAT_EQ(bolt->course.z, 100.0f);
+  EXPECT_FLOAT_EQ(bolt->course.x, 0.0f);
+  bolt->Release();
+  Shot* again = Launch("testhomer", Vector(0, 0, 100), aside);
+  ASSERT_EQ(again, homer);
+  const Vector before = again->course;
+  again->Update(0.02f);
+  EXPECT_NEAR(before.GetAngleTo(again->course), 0.04f, 1e-4f);
+  EXPECT_NEAR(again->course.GetLength(), 100.0f, 1e-3f);
+}
+
 TEST_F(ShotTest, ABeamDealsItsEnergyInOneSecondAndStays) {
   Answering* hull = Hull(1000, 200);
   Weapon* weapon = Mount("shottype=shots.beam|shotspeed=800");

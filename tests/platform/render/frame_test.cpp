@@ -2,6 +2,7 @@
 // vertex lists, counters and render targets.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -136,6 +137,57 @@ TEST_F(FrameTest, QueuedThreeDItemsJoinTheScenesPassBeforeOrAfterItsRender) {
   console_->EndFrame();
   EXPECT_EQ(Presented(1).passes.at(0).lines.size(), 1u);
   EXPECT_EQ(console_->GetLineCount(), 1);
+}
+
+// The queue keeps a line's look apart from its ends and shares it between lines: every line
+// comes out whole and in order, whatever looks come between two alike, and looks that differ
+// only in the sign of a zero or in a NaN's bits stay apart.
+TEST_F(FrameTest, QueuedLinesComeOutWholeInOrder) {
+  const float nan = std::nanf("1"), otherNan = std::nanf("2");
+  struct Look {
+    RenderMaterial* material;
+    float width;
+    Color color;
+    float transparency;
+    int fadeStart, fadeBoth;
+  };
+  std::vector<Look> looks = {
+      {a_, 1.0f, {1, 0, 0}, 0.0f, 1, 0},  {a_, 1.0f, {1, 0, 0}, 0.0f, 1, 0},
+      {a_, -0.0f, {1, 0, 0}, 0.0f, 1, 0}, {a_, 0.0f, {1, 0, 0}, 0.0f, 1, 0},
+      {b_, 1.0f, {1, 0, 0}, 0.0f, 1, 0},  {a_, 1.0f, {1, 0, 0}, 0.5f, 0, 1},
+      {a_, nan, {0, 1, nan}, 0.0f, 0, 0}, {a_, otherNan, {0, 1, nan}, 0, 0, 0},
+      {a_, 1.0f, {1, 0, 0}, 0.0f, 0, 0},  {nullptr, 2.0f, {0, 0, 1}, 0, 1, 1}};
+  // Ten lines of as many looks, then the first ones again, beyond the looks last queued.
+  for (int i = 0; i < 10; ++i) looks.push_back(looks[static_cast<std::size_t>(i % 3)]);
+  looks.push_back(looks.back());
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    const Look& l = looks[i];
+    const auto at = static_cast<float>(i);
+    game_->DrawLine3D(l.material, {at, 0, 1}, {0, at, 2}, l.width, l.color, l.transparency,
+                      l.fadeStart, l.fadeBoth);
+  }
+  game_->Render();
+  game_->EndFrame();
+
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  const auto& lines = Presented(0).passes.at(0).lines;
+  ASSERT_EQ(lines.size(), looks.size());
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    const Look& l = looks[i];
+    const plat::render::PassLine& line = lines[i];
+    const auto at = static_cast<float>(i);
+    EXPECT_EQ(line.material, l.material) << i;
+    EXPECT_EQ(bits(line.width), bits(l.width)) << i;
+    EXPECT_EQ(bits(line.color.r), bits(l.color.r)) << i;
+    EXPECT_EQ(bits(line.color.g), bits(l.color.g)) << i;
+    EXPECT_EQ(bits(line.color.b), bits(l.color.b)) << i;
+    EXPECT_EQ(bits(line.transparency), bits(l.transparency)) << i;
+    EXPECT_EQ(line.fadeStart, l.fadeStart == 1) << i;
+    EXPECT_EQ(line.fadeBoth, l.fadeBoth == 1) << i;
+    EXPECT_EQ(line.start.x, at) << i;
+    EXPECT_EQ(line.extent.y, at) << i;
+    EXPECT_EQ(line.extent.z, 2.0f) << i;
+  }
 }
 
 TEST_F(FrameTest, APassHoldsTheVisibleModelsWithTheirTransformsAndLights) {
