@@ -17,7 +17,6 @@
 #include "craft/name_label.h"
 #include "engine/ports/crafts.h"
 #include "engine/ports/object_handle.h"
-#include "objects/object_arena.h"
 #include "objects/world_object.h"
 
 class CargoBay;
@@ -38,8 +37,7 @@ struct AIPath;
 struct CraftFlare;
 struct PathSteering;
 
-// Crafts and their devices lie in memory of their own (objects/object_arena.h).
-class Craft : public WorldObject, public CraftPort, public object_arena::Placed {
+class Craft : public WorldObject, public CraftPort {
  public:
   // Numbered messages a craft takes itself.
   static constexpr std::int32_t kFireGroup = 100101;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "objects/object_arena.h"
 #include "objects/world_object.h"
 
 class Craft;
@@ -15,8 +14,7 @@ inline bool IsComponent(const zObject* object) {
   return object && object->GetTypeCode() >= 1100 && object->GetTypeCode() <= 1107;
 }
 
-// Crafts and their devices lie in memory of their own (objects/object_arena.h).
-class CraftComponent : public WorldObject, public object_arena::Placed {
+class CraftComponent : public WorldObject {
  public:
   // Type codes of the family.
   static constexpr std::int32_t kTypeComponent = 1100;

@@ -10,14 +10,13 @@
 #include <cstdint>
 
 #include "engine/ports/object_handle.h"
-#include "objects/object_arena.h"
 #include "objects/world_object.h"
 
 class Light;
 class ParticleSystem;
 class ShotType;
 
-class Shot final : public WorldObject, public object_arena::Placed {
+class Shot final : public WorldObject {
  public:
   Shot();
   ~Shot() override;

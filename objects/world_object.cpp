@@ -60,8 +60,17 @@ WorldObject::~WorldObject() {
     delete child;
   }
   Destroy();
-  for (Animator* controller : controllers_) delete controller;
-  for (ScriptThread* thread : scripts_) delete thread;
+  if (!rare_) return;
+  for (Animator* controller : rare_->controllers) delete controller;
+  for (ScriptThread* thread : rare_->scripts) delete thread;
+}
+
+WorldObject::RareFields::RareFields() = default;
+WorldObject::RareFields::~RareFields() = default;
+
+WorldObject::RareFields& WorldObject::Rare() {
+  if (!rare_) rare_ = std::make_unique<RareFields>();
+  return *rare_;
 }
 
 void WorldObject::InitParts() {
@@ -106,7 +115,7 @@ void WorldObject::ResetFields() {
   info_ = DefaultObjectInfo();
   speaker_ = DefaultSpeakerInfo();
   dimension_ = nullptr;
-  lookupKey_ = 0;
+  SetLookupKey(0);
   suspended_ = false;
   targetable_ = 1;
   childDependencyLevel_ = 0;
@@ -165,7 +174,9 @@ void WorldObject::JoinDimension(DimensionPort* port) {
   }
   dimension_ = AsDimension(port);
   if (dimension_) dimension_->AddObject(this);
-  for (ScriptThread* thread : scripts_) thread->SetGlobalStore(dimension_);
+  if (rare_) {
+    for (ScriptThread* thread : rare_->scripts) thread->SetGlobalStore(dimension_);
+  }
   if (dimension_) {
     viewPosition_ = dimension_->ToCameraSpace(GetPosition());
     viewDistance_ = viewPosition_.GetLength();

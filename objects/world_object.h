@@ -14,6 +14,7 @@
 #include "core/string.h"
 #include "engine/ports/object_handle.h"
 #include "engine/ports/objects.h"
+#include "objects/object_arena.h"
 #include "platform/math/math.h"
 #include "world/placement_epoch.h"
 
@@ -32,7 +33,10 @@ struct RayHit;
 class Weapon;
 struct DockedEntry;
 
-class WorldObject : public WorldObjectPort {
+// World objects, those of every class built on this one, lie in memory of their own
+// (objects/object_arena.h): on cache lines, so that the lines their frame reads are the same for
+// each, in the order they are made.
+class WorldObject : public WorldObjectPort, public object_arena::Placed {
  public:
   // An empty object at the origin with the reset defaults; collision stays off.
   WorldObject();
@@ -167,7 +171,9 @@ class WorldObject : public WorldObjectPort {
   bool IsScrapable() const;
   virtual bool CanLaunch() const { return false; }
   void AddScript(ScriptProgram* program);
-  std::int32_t GetScriptCount() const { return static_cast<std::int32_t>(scripts_.size()); }
+  std::int32_t GetScriptCount() const {
+    return rare_ ? static_cast<std::int32_t>(rare_->scripts.size()) : 0;
+  }
 
   // ---- Models (world_object_models.cpp) ----------------------------------------------------
   std::int32_t GetModelCount() const override { return static_cast<std::int32_t>(models_.size()); }
@@ -260,7 +266,9 @@ class WorldObject : public WorldObjectPort {
   // A speaker record that someone else owns (an affiliation's person).
   void SetSpeaker(ObjectInfo* speaker) { speaker_ = speaker; }
   // Whether the speaker is the object's own record, which goes with the object.
-  bool OwnsSpeaker() const { return ownedSpeaker_ && speaker_ == ownedSpeaker_.get(); }
+  bool OwnsSpeaker() const {
+    return rare_ && rare_->ownedSpeaker && speaker_ == rare_->ownedSpeaker.get();
+  }
   void SetDestructible(bool on) { destructible_ = on; }
   bool IsDetached() const { return detached_; }
   void ClearDetached() { detached_ = false; }
@@ -315,12 +323,16 @@ class WorldObject : public WorldObjectPort {
   // The surface distance of the two objects' spheres (cell units, as the scan measures).
   float ScanDistanceTo(WorldObject& other);
   // The world-simulation unit that placed the object, or 0.
-  std::intptr_t GetLookupKey() const { return lookupKey_; }
-  void SetLookupKey(std::intptr_t key) { lookupKey_ = key; }
+  std::intptr_t GetLookupKey() const { return rare_ ? rare_->lookupKey : 0; }
+  void SetLookupKey(std::intptr_t key) {
+    if (key || rare_) Rare().lookupKey = key;
+  }
 
   // The cargo-bay entry that holds the object while it is docked; null otherwise.
-  DockedEntry* GetDockEntry() const { return dockEntry_; }
-  void SetDockEntry(DockedEntry* entry) { dockEntry_ = entry; }
+  DockedEntry* GetDockEntry() const { return rare_ ? rare_->dockEntry : nullptr; }
+  void SetDockEntry(DockedEntry* entry) {
+    if (entry || rare_) Rare().dockEntry = entry;
+  }
 
   // The mass that divisions use: at least 1.
   float GetSafeMass() const { return mass_ > 0.0f ? mass_ : 1.0f; }
@@ -347,9 +359,11 @@ class WorldObject : public WorldObjectPort {
   // leaves out the scripts and the nearest-object scan (a shot's).
   void UpdateOwn(float dt, bool scripted);
   // Whether controllers run with the update (their list is read only when routines run).
-  bool HasControllers() const { return routinesRun_ && !controllers_.empty(); }
+  bool HasControllers() const { return routinesRun_ && !rare_->controllers.empty(); }
   // Notes whether a script or a controller runs with the update, after either list changed.
-  void NoteRoutines() { routinesRun_ = !scripts_.empty() || !controllers_.empty(); }
+  void NoteRoutines() {
+    routinesRun_ = rare_ && (!rare_->scripts.empty() || !rare_->controllers.empty());
+  }
   void Explode(const Vector& hitPoint);
   void ShowHitEffects(const Vector& hitPoint, float damage, const Vector& push, WorldObject* source,
                       std::int32_t kind);
@@ -389,7 +403,7 @@ class WorldObject : public WorldObjectPort {
   // Noted at rest by its world (SettleAtRest), until stirred.
   mutable bool atRest_ = false;
   bool radiusComputed_ = false;
-  // Whether a script or a controller runs with the update (scripts_ or controllers_ holds one):
+  // Whether a script or a controller runs with the update (the lists in rare_ hold one):
   // the lists lie with the fields that the frame does not read.
   bool routinesRun_ = false;
   float countdown_ = 0.0f;
@@ -428,24 +442,35 @@ class WorldObject : public WorldObjectPort {
     ~OwnedModels();
   };
   OwnedModels models_;
-  // Read when routinesRun_ says that one of them holds something.
-  std::vector<ScriptThread*> scripts_;
-  std::vector<Animator*> controllers_;
+  // What few objects have, in a block of its own made when first set: a line less for every
+  // object (a cloned fighter makes fifteen of them). The script and controller lists are read
+  // when routinesRun_ says that one of them holds something.
+  struct RareFields {
+    RareFields();
+    ~RareFields();
+    std::vector<ScriptThread*> scripts;
+    std::vector<Animator*> controllers;
+    // The world-simulation unit that placed the object, or 0.
+    std::intptr_t lookupKey = 0;
+    DockedEntry* dockEntry = nullptr;
+    // The speaker record this object's configuration made, which speaker_ then points at.
+    std::unique_ptr<ObjectInfo> ownedSpeaker;
+  };
+  RareFields& Rare();
+  std::unique_ptr<RareFields> rare_;
 
-  // Life and the rest, packed so that the fields of the classes built on this one start where
-  // they did before.
+  // Life and the rest, packed so that the fields of the classes built on this one keep their
+  // places within their lines (the block above took one line out).
   std::vector<String> debris_;
   ObjectInfo* info_ = nullptr;
   ObjectInfo* speaker_ = nullptr;
-  // The records this object's configuration made, which info_ and speaker_ then point at;
-  // owned here so that they go even when a fatal exit leaves the constructor.
-  std::unique_ptr<ObjectInfo> ownedInfo_, ownedSpeaker_;
-  std::intptr_t lookupKey_ = 0;
+  // The record this object's configuration made, which info_ then points at; owned here (the
+  // speaker's in rare_) so that they go even when a fatal exit leaves the constructor.
+  std::unique_ptr<ObjectInfo> ownedInfo_;
   zObject* explosion_ = nullptr;
   String typeName_;
   std::vector<Vector> sphereCentres_;
   std::vector<float> sphereRadii_;
-  DockedEntry* dockEntry_ = nullptr;
   float sizeRatio1_ = 0.0f, sizeRatio2_ = 0.0f;
   float destroyTime_ = 0.0f;
   ObjectHandle killerHandle_;

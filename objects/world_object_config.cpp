@@ -95,8 +95,8 @@ void WorldObject::BuildFromConfig(bool privateModels) {
         AddScript(static_cast<ScriptHolder*>(entry)->GetScript());
       }
     } else if (type == "speaker") {
-      ownedSpeaker_ = std::make_unique<ObjectInfo>();
-      speaker_ = ownedSpeaker_.get();
+      Rare().ownedSpeaker = std::make_unique<ObjectInfo>();
+      speaker_ = rare_->ownedSpeaker.get();
       speaker_->Load(block);
     }
   }

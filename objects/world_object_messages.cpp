@@ -57,7 +57,8 @@ void WorldObject::HandleEvent(Message* event) {
 }
 
 void WorldObject::LeaveCarrier() {
-  if (dockEntry_ && dockEntry_->bay) dockEntry_->bay->Release(dockEntry_, 0);
+  DockedEntry* entry = GetDockEntry();
+  if (entry && entry->bay) entry->bay->Release(entry, 0);
 }
 
 void WorldObject::SetNotJettisonable(bool on) {
@@ -71,6 +72,6 @@ bool WorldObject::IsScrapable() const { return GetNumber("not_scrapable") <= 0.0
 void WorldObject::AddScript(ScriptProgram* program) {
   if (!program) return;
   Stir();
-  scripts_.push_back(new ScriptThread(nullptr, this, program));
+  Rare().scripts.push_back(new ScriptThread(nullptr, this, program));
   routinesRun_ = true;
 }

@@ -153,10 +153,11 @@ WorldObject::FrameLines WorldObject::GetFrameLines() const {
 
 void WorldObject::RunScripts(float dt) {
   if (!routinesRun_) return;
-  for (std::size_t i = 0; i < scripts_.size(); ++i) {
-    ScriptThread* thread = scripts_[i];
+  std::vector<ScriptThread*>& scripts = rare_->scripts;
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    ScriptThread* thread = scripts[i];
     if (!thread->Run(dt)) continue;
-    scripts_.erase(std::remove(scripts_.begin(), scripts_.end(), thread), scripts_.end());
+    scripts.erase(std::remove(scripts.begin(), scripts.end(), thread), scripts.end());
     NoteRoutines();
     delete thread;
     break;
@@ -208,13 +209,14 @@ void WorldObject::ScanForNearest() {
 void WorldObject::AddController(Animator* controller) {
   if (!controller) return;
   Stir();
-  controllers_.push_back(controller);
+  Rare().controllers.push_back(controller);
   routinesRun_ = true;
 }
 
 void WorldObject::RunControllers(float dt) {
   if (!HasControllers()) return;
-  Animator* head = controllers_.front();
+  std::vector<Animator*>& controllers = rare_->controllers;
+  Animator* head = controllers.front();
   bool allFinished = true;
   for (Animator* a = head; a;) {
     Animator* next = a->next;
@@ -223,8 +225,7 @@ void WorldObject::RunControllers(float dt) {
     a = next;
   }
   if (!allFinished) return;
-  controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), head),
-                     controllers_.end());
+  controllers.erase(std::remove(controllers.begin(), controllers.end(), head), controllers.end());
   NoteRoutines();
   delete head;
 }

@@ -1,15 +1,15 @@
-// The memory of the records a world's frame walks by the thousand: crafts and their devices
-// (shield generators, targeting computers, engines and the other components, turrets and mounted
-// crafts) and shots in one set of stretches, the models that draw objects (the object's model,
-// the renderer's model and its meshes) in another: the passes that update objects and those that
-// draw them each read along their own. From the shared heap they lie scattered among the strings
-// and blocks that made them, and after other objects came and went, wherever freed memory was.
-// Here they lie in stretches of their own, in 2 MB pages, in the order they were made: a craft's
-// devices and turrets beside it, an object's models beside each other, the next ones after them;
-// a freed record's block serves the next record of its size and set. A frame reads along a few
-// stretches instead of all over the heap, and its records take a few entries of the processor's
-// page tables instead of one per 4 KB. (Plain world objects such as rocks gained nothing from
-// it: they stay on the heap beside the strings and settings made with them.)
+// The memory of the records a world's frame walks by the thousand: world objects (rocks, crafts
+// and their devices, turrets and mounted crafts, weapons, lights, shots) in one set of stretches,
+// the models that draw objects (the object's model, the renderer's model and its meshes) in
+// another: the passes that update objects and those that draw them each read along their own.
+// From the shared heap they lie scattered among the strings and blocks that made them, and after
+// other objects came and went, wherever freed memory was. Here they lie in stretches of their
+// own, in 2 MB pages, in the order they were made: a craft's devices and turrets beside it, an
+// object's models beside each other, the next ones after them; a freed record's block serves the
+// next record of its size and set. A frame reads along a few stretches instead of all over the
+// heap, and its records take a few entries of the processor's page tables instead of one per
+// 4 KB; and each record starts a line, so that the lines its frame reads are the same whatever
+// came before it.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "objects/clone_object.h"
 #include "objects/model_object.h"
 #include "objects/object_info.h"
 #include "platform/render/halcyx3d.h"
@@ -63,6 +64,25 @@ TEST_F(ConfigTest, LoadConfigReadsCollisionHelpersAndDropsTheConfiguration) {
   EXPECT_FLOAT_EQ(object->GetSphereCentre(1).z, -5.0f);
   EXPECT_EQ(object->GetConfig(), nullptr);
   EXPECT_EQ(engine->FindNamedEntry("config-objects.box"), object);
+}
+
+// A clone copies the debris pieces and the collision spheres into lists of its own; an object
+// without them gives a clone without them.
+TEST_F(ConfigTest, ACloneCopiesTheDebrisAndCollisionSpheresIntoItsOwnLists) {
+  WorldObject* object = AddObject("objects.box");
+  std::unique_ptr<WorldObject> copy(AsWorld(CloneObject(object, nullptr)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetDebrisCount(), 2);
+  ASSERT_EQ(copy->GetCollisionSphereCount(), 2);
+  EXPECT_FLOAT_EQ(copy->GetSphereRadius(0), 10.0f);
+  EXPECT_FLOAT_EQ(copy->GetSphereCentre(1).z, -5.0f);
+  object->AddCollisionSphere(Vector(), 1.0f);
+  EXPECT_EQ(copy->GetCollisionSphereCount(), 2);
+  WorldObject bare("bare", "x=10");
+  std::unique_ptr<WorldObject> bareCopy(AsWorld(CloneObject(&bare, nullptr)));
+  ASSERT_NE(bareCopy, nullptr);
+  EXPECT_EQ(bareCopy->GetDebrisCount(), 0);
+  EXPECT_EQ(bareCopy->GetCollisionSphereCount(), 0);
 }
 
 TEST_F(ConfigTest, TheConfigurationPrototypeEntryEndsWithItsObject) {

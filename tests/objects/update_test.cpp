@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/escaped_value.h"
 
+#include "craft/cargo_bay.h"
 #include "object/message.h"
+#include "objects/clone_object.h"
 #include "objects/model_object.h"
 #include "tests/world/world_fixture.h"
 
@@ -258,6 +261,29 @@ class Part : public Ball {
   void LeaveCarrier() override { ++left; }
   int left = 0;
 };
+
+// The fields few objects have lie in a block made when one is first set: clearing one that was
+// never set makes none, the reset clears the simulation key and keeps the dock entry, and a
+// clone takes neither.
+TEST_F(UpdateTest, RareFieldsAreMadeWhenFirstSetResetAsBeforeAndNotCloned) {
+  Ball ball("rare");
+  ball.SetLookupKey(0);
+  ball.SetDockEntry(nullptr);
+  EXPECT_FALSE(ball.HasRareFields());
+  DockedEntry entry;
+  ball.SetLookupKey(7);
+  ball.SetDockEntry(&entry);
+  ASSERT_TRUE(ball.HasRareFields());
+  std::unique_ptr<WorldObject> copy(AsWorld(CloneObject(&ball, nullptr)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetLookupKey(), 0);
+  EXPECT_EQ(copy->GetDockEntry(), nullptr);
+  EXPECT_EQ(ball.GetLookupKey(), 7);
+  ball.ResetFields();
+  EXPECT_EQ(ball.GetLookupKey(), 0);
+  EXPECT_EQ(ball.GetDockEntry(), &entry);
+  ball.SetDockEntry(nullptr);
+}
 
 TEST_F(UpdateTest, MessagesThatNoOneTakesGoDownTheTreeWithOneHopLess) {
   Ball top;

@@ -10,6 +10,7 @@
 #include "craft/craft.h"
 #include "craft/shot.h"
 #include "craft/targeting_computer.h"
+#include "objects/light.h"
 #include "tests/world/world_fixture.h"
 #include "world/prefetch_ahead.h"
 
@@ -148,6 +149,23 @@ TEST_F(FrameLinesWorldTest, ACraftsRecordAndFrameFieldsFillFourLines) {
   const auto* place = reinterpret_cast<const char*>(&craft->GetPositionRef());
   EXPECT_EQ(LinesSpanning(craft, place, &craft->GetViewPosition() + 1), 0b1000000u);
   EXPECT_EQ(craft->GetFrameLines().update & 0b111111111u, 0b11110001u);
+}
+
+// Every world object starts on a line, a plain one and a light as a craft does: its table fields
+// start the fifth, and the lines its passes read are the same for each of a kind, whatever was
+// made before it (a thousand rocks, each with the strings and settings made with it).
+TEST_F(FrameLinesWorldTest, PlainObjectsAndLightsStartOnALineAsCraftsDo) {
+  for (int n = 0; n < 3; ++n) {
+    auto* rock = new WorldObject("rock", "config=objects.rock");
+    rock->JoinDimension(world);
+    auto* light = new Light();
+    light->JoinDimension(world);
+    const WorldObject* objects[] = {rock, light};
+    for (const WorldObject* object : objects) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object) % 64, 0u);
+      EXPECT_EQ(LineOf(object, &object->id), 0b10000u);
+    }
+  }
 }
 
 // The scan's cursor and the speed, which only the world object's own passes read and write.

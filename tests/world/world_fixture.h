@@ -36,6 +36,7 @@ class Ball : public WorldObject {
   }
   void SetRadiusField(float r) { radius_ = r; }
   void SetDestroyTime(float t) { destroyTime_ = t; }
+  bool HasRareFields() const { return rare_ != nullptr; }
 };
 
 class WorldTest : public ::testing::Test {
