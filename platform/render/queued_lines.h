@@ -19,7 +19,6 @@ class QueuedLines {
   void AppendTo(std::vector<PassLine>& out) const;
   // Empties the queue; it keeps its room for the next frame's lines.
   void Clear();
-  std::size_t Size() const { return ends_.size(); }
 
  private:
   struct Ends {
