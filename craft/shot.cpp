@@ -114,9 +114,7 @@ void Shot::Update(float dt) {
     viewPosition_ += velocity_ * dt;
   } else {
     // A bolt's view position follows from its place alone.
-    const CellIndices cells = Cells();
-    position_ = Position::AddVector(position_, course, dt);
-    KeepPreviousFrom(cells);
+    MoveOn(dt);
     if (hasFlare_) flareLight_->SetPosition(position_);
     viewPosition_ = world->ToCameraSpace(position_);
     if (idling_) SetIdleTime(idleTimer_ - dt);
@@ -131,6 +129,27 @@ void Shot::Update(float dt) {
   }
   viewDistance_ = viewPosition_.GetLength();
   UpdateBody(dt);
+}
+
+void Shot::MoveOn(float dt) {
+  const CellIndices cells = Cells();
+  position_ = Position::AddVector(position_, course, dt);
+  KeepPreviousFrom(cells);
+}
+
+bool Shot::FliesPlainIn(const Dimension* pool) const {
+  // Still flight keeps the world object's world the flight world: that line is left unread.
+  return inUse && !launchPending && !isBeam && aging && stillFlight_ && pool &&
+         flightWorld == pool && !hasFlare_ && !idling_ && !homing_ && !speedsUp_ &&
+         !(hasTrail_ && TrailDue());
+}
+
+void Shot::FlyPlain(float dt, float life, const Position& camera) {
+  lifeLeft = life;
+  MoveOn(dt);
+  viewPosition_ = WorldUnitsBetween(position_, camera);
+  if (hasTrail_) trailTimer_ += dt;
+  viewDistance_ = viewPosition_.GetLength();
 }
 
 void Shot::UpdateBody(float dt) {
@@ -176,10 +195,15 @@ bool Shot::FliesStill() const {
          ddelta_.IsIdentity();
 }
 
+bool Shot::TrailDue() const {
+  const float interval = shotType->shotEffect->GetCreationInterval();
+  return trailTimer_ > interval && interval > 0.0f;
+}
+
 void Shot::EmitTrail(float dt) {
-  ParticleSystem* trailEmitter = shotType->shotEffect;
-  const float interval = trailEmitter->GetCreationInterval();
-  if (trailTimer_ > interval && interval > 0.0f) {
+  if (TrailDue()) {
+    ParticleSystem* trailEmitter = shotType->shotEffect;
+    const float interval = trailEmitter->GetCreationInterval();
     // An emitter with an absurd rate must not stall the frame.
     const auto n = static_cast<std::int32_t>(std::min(trailTimer_ / interval, kMaxTrailSteps));
     const Vector travelled = WorldUnitsBetween(position_, lastTrailPosition);

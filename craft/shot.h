@@ -51,6 +51,15 @@ class Shot final : public WorldObject {
   void Launch(Dimension* dimension, const Position& position, const Vector& inheritedVelocity,
               const Vector& course);
   void Update(float dt) override;
+  // Whether the shot's next update in that pool's world is plain flight: an aging bolt in
+  // still flight that neither idles, homes, speeds up nor has a flare, and whose trail emits
+  // nothing then. That update only counts its life down and moves it: the pool may count the
+  // life down itself and leave the move to FlyPlain, just before the shot's next hit test, so
+  // that a frame reads the shot once.
+  bool FliesPlainIn(const Dimension* pool) const;
+  // The rest of a plain flight's update (FliesPlainIn), the life left after it counted down by
+  // the pool: the move, seen from the camera where it was at the update.
+  void FlyPlain(float dt, float life, const Position& camera);
   // The late update: the ray test and the damage.
   void LateUpdate(float dt) override { CheckHits(dt); }
   void CheckHits(float dt);
@@ -236,6 +245,10 @@ class Shot final : public WorldObject {
   bool FliesStill() const;
   // The trail of a shot that trails (hasTrail_) and does not idle.
   void EmitTrail(float dt);
+  // Whether the trail emits at the next update (else it only counts the time).
+  bool TrailDue() const;
+  // A bolt's move along its course, keeping the place of the last hit test.
+  void MoveOn(float dt);
   // What the hit test strikes: the ray from origin first (a bolt's look ahead, a beam's
   // length), then the rest of the way travelled this frame beyond it; null for nothing.
   WorldObject* Strike(Dimension& world, const Vector& origin, const Vector& ray,

@@ -399,6 +399,15 @@ class Dimension : public DimensionPort {
   std::uint16_t LineSetOf(const LineSet& lines);
   // The update of the pool's shots in its order; notes which of them the model sync reads.
   void UpdateShots(float step);
+  // Whether the shot of entry i may leave its update of plain flight to its next hit test,
+  // with the camera where it is now; false once the camera has been placed again during the
+  // pass since the first shot that did (cameraTaken, cameraCount: that shot's).
+  bool DefersShotMove(bool& cameraTaken, std::int32_t& cameraCount);
+  // The hit tests of the pool's shots in its order, each after its due move; notes which of
+  // them fly plain next.
+  void TestShotHits(float step);
+  // The due move of entry i, if any.
+  void MoveShotIfDue(std::size_t i);
   // Before a pass handles entry i: the memory of the entry kAhead places on and, with nearest,
   // of the nearest object of the entry half as far on (whose own memory has arrived by then).
   // The late pass asks for the lines of the late update and leaves out the entries of plain
@@ -495,9 +504,21 @@ class Dimension : public DimensionPort {
 
   // Pools.
   std::vector<Shot*> shots_;
-  // Beside each entry: whether the shot's model sync may do anything (Shot::NeedsModelSync),
-  // as of its last update; an entry handed out since counts as needing it.
-  std::vector<std::uint8_t> shotSyncs_;
+  // Beside each entry, what the passes know of its shot without reading it (kShot* bits):
+  // whether its model sync may do anything (Shot::NeedsModelSync) as of its last update (an
+  // entry handed out since counts as needing it); whether its next update is plain flight
+  // (Shot::FliesPlainIn), noted by its last hit test with its life left then; whether the move
+  // of an update of plain flight is due (Shot::FlyPlain, with the update's step and camera),
+  // done at the next hit test or release. The pool counts the life of such a shot down and
+  // reads it only when it runs out. Between its hit test and its next update a shot is
+  // reached only through the pool (weapons hold only their beams).
+  static constexpr std::uint8_t kShotSyncs = 1, kShotFliesPlain = 2, kShotMoveDue = 4;
+  std::vector<std::uint8_t> shotFlags_;
+  std::vector<float> shotLives_;
+  float shotStep_ = 0.0f;
+  Position shotCamera_;
+  // Whether a move is due of any shot (kShotMoveDue).
+  bool shotMovesDue_ = false;
   // The lines of a shot that the update, model sync and hit-test passes read (Shot::GetPassLines).
   std::uint32_t shotUpdateLines_ = 0, shotSyncLines_ = 0, shotHitLines_ = 0;
   std::int32_t activeShots_ = 0;

@@ -22,7 +22,8 @@ float ShotCheckBudget = 0.0f;
 Shot* Dimension::AllocateShot() {
   if (GetShotCapacity() - activeShots_ < 1) {
     shots_.resize(shots_.empty() ? 10 : shots_.size() * 2, nullptr);
-    shotSyncs_.resize(shots_.size(), 0);
+    shotFlags_.resize(shots_.size(), 0);
+    shotLives_.resize(shots_.size(), 0.0f);
   }
   // The first entry that is free: an inactive shot, else an empty entry (empty entries follow
   // every made shot, as the pool never drops one). Entries below the hint are all in use.
@@ -40,7 +41,7 @@ Shot* Dimension::AllocateShot() {
     }
     shot->SetActive(true);
     shot->SetPoolSlot(i);
-    shotSyncs_[static_cast<std::size_t>(i)] = 1;
+    shotFlags_[static_cast<std::size_t>(i)] = kShotSyncs;
     ++activeShots_;
     freeShotHint_ = i + 1;
     return shot;
@@ -50,6 +51,13 @@ Shot* Dimension::AllocateShot() {
 
 void Dimension::ReleaseShot(Shot* shot) {
   if (!shot) return;
+  const std::int32_t slot = shot->GetPoolSlot();
+  const bool pooled =
+      slot >= 0 && slot < GetShotCapacity() && shots_[static_cast<std::size_t>(slot)] == shot;
+  if (pooled) {
+    MoveShotIfDue(static_cast<std::size_t>(slot));
+    shotFlags_[static_cast<std::size_t>(slot)] &= kShotSyncs;
+  }
   if (WorldObject* effect = shot->GetEffect()) {
     effect->RemoveFromWorld(true);
     shot->SetEffect(nullptr);
@@ -59,12 +67,17 @@ void Dimension::ReleaseShot(Shot* shot) {
     shot->SetActive(false);
     --activeShots_;
   }
-  const std::int32_t slot = shot->GetPoolSlot();
-  if (slot >= 0 && slot < GetShotCapacity() && shots_[static_cast<std::size_t>(slot)] == shot) {
+  if (pooled) {
     freeShotHint_ = std::min(freeShotHint_, slot);
   } else {
     freeShotHint_ = 0;
   }
+}
+
+void Dimension::MoveShotIfDue(std::size_t i) {
+  if (!(shotFlags_[i] & kShotMoveDue)) return;
+  shotFlags_[i] &= static_cast<std::uint8_t>(~kShotMoveDue);
+  shots_[i]->FlyPlain(shotStep_, shotLives_[i], shotCamera_);
 }
 
 // ---- Particles -------------------------------------------------------------------------------
@@ -175,10 +188,10 @@ void Dimension::UpdateVisuals(float frameSeconds) {
   const std::size_t count = shotsMade_;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t ahead = i + prefetch_ahead::kAhead;
-    if (ahead < count && shotSyncs_[ahead] && shots_[ahead]) {
+    if (ahead < count && (shotFlags_[ahead] & kShotSyncs) && shots_[ahead]) {
       prefetch_ahead::Lines(shots_[ahead], shotSyncLines_);
     }
-    if (!shotSyncs_[i]) continue;
+    if (!(shotFlags_[i] & kShotSyncs)) continue;
     Shot* shot = shots_[i];
     if (shot && shot->IsActive()) shot->CallSyncModels(frameSeconds);
   }

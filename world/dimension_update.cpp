@@ -84,12 +84,76 @@ void Dimension::Update(float step) {
 }
 
 void Dimension::UpdateShots(float step) {
-  prefetch_ahead::EachEntry(shots_, shotsMade_, shotUpdateLines_,
-                            [this, step](std::size_t i, Shot* shot) {
-                              if (!shot || !shot->IsActive()) return;
-                              shot->Update(step);
-                              shotSyncs_[i] = shot->NeedsModelSync();
-                            });
+  // Moves left due by an update whose hit tests never ran come first, with that update's step
+  // and camera.
+  if (shotMovesDue_) {
+    for (std::size_t i = 0; i < shotsMade_; ++i) MoveShotIfDue(i);
+    shotMovesDue_ = false;
+  }
+  shotStep_ = step;
+  bool cameraTaken = false;
+  std::int32_t cameraCount = 0;
+  const std::size_t count = shotsMade_;
+  for (std::size_t i = 0; i < count; ++i) {
+    // A shot in plain flight is read only when its life runs out.
+    const std::size_t ahead = i + prefetch_ahead::kAhead;
+    if (ahead < count && shots_[ahead] &&
+        (!(shotFlags_[ahead] & kShotFliesPlain) || shotLives_[ahead] - step < 0.0f)) {
+      prefetch_ahead::Lines(shots_[ahead], shotUpdateLines_);
+    }
+    if (shotFlags_[i] & kShotFliesPlain) {
+      const float life = shotLives_[i] - step;
+      if (!(life < 0.0f) && DefersShotMove(cameraTaken, cameraCount)) {
+        shotLives_[i] = life;
+        shotFlags_[i] = kShotMoveDue;
+        shotMovesDue_ = true;
+        continue;
+      }
+    }
+    Shot* shot = shots_[i];
+    if (!shot || !shot->IsActive()) continue;
+    shot->Update(step);
+    shotFlags_[i] = shot->NeedsModelSync() ? kShotSyncs : 0;
+  }
+}
+
+bool Dimension::DefersShotMove(bool& cameraTaken, std::int32_t& cameraCount) {
+  // What the update's ToCameraSpace would do first.
+  if (!cameraValid_) {
+    GetCameraPosition();
+    cameraValid_ = true;
+  }
+  if (!cameraTaken) {
+    cameraTaken = true;
+    cameraCount = cameraComputations_;
+    shotCamera_ = cameraPosition_;
+  }
+  return cameraComputations_ == cameraCount;
+}
+
+void Dimension::TestShotHits(float step) {
+  // Shots handed out during the pass (in new entries) wait for the next one.
+  const std::size_t count = std::min(shotsMade_, shots_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t ahead = i + prefetch_ahead::kAhead;
+    if (ahead < count && shots_[ahead]) {
+      prefetch_ahead::Lines(shots_[ahead], (shotFlags_[ahead] & kShotMoveDue)
+                                               ? shotHitLines_ | shotUpdateLines_
+                                               : shotHitLines_);
+    }
+    Shot* shot = shots_[i];
+    if (!shot) continue;
+    MoveShotIfDue(i);
+    if (!shot->IsActive()) continue;
+    shot->LateUpdate(step);
+    if (shot->IsActive() && shot->FliesPlainIn(this)) {
+      shotFlags_[i] |= kShotFliesPlain;
+      shotLives_[i] = shot->lifeLeft;
+    } else {
+      shotFlags_[i] &= static_cast<std::uint8_t>(~kShotFliesPlain);
+    }
+  }
+  shotMovesDue_ = false;
 }
 
 void Dimension::RunScriptThreads(float step) {
@@ -292,9 +356,7 @@ void Dimension::LateUpdate(float step) {
       if (object && !object->IsSuspended()) object->LateUpdate(step);
     }
   }
-  prefetch_ahead::EachEntry(shots_, shotsMade_, shotHitLines_, [step](Shot* shot) {
-    if (shot && shot->IsActive()) shot->LateUpdate(step);
-  });
+  TestShotHits(step);
 }
 
 void Dimension::RunAnimators(float step) {
