@@ -95,10 +95,11 @@ void Dimension::UpdateShots(float step) {
   std::int32_t cameraCount = 0;
   const std::size_t count = shotsMade_;
   for (std::size_t i = 0; i < count; ++i) {
-    // A shot in plain flight is read only when its life runs out.
+    // A shot in plain flight is read only when its life runs out (nor is its entry).
     const std::size_t ahead = i + prefetch_ahead::kAhead;
-    if (ahead < count && shots_[ahead] &&
-        (!(shotFlags_[ahead] & kShotFliesPlain) || shotLives_[ahead] - step < 0.0f)) {
+    if (ahead < count &&
+        (!(shotFlags_[ahead] & kShotFliesPlain) || shotLives_[ahead] - step < 0.0f) &&
+        shots_[ahead]) {
       prefetch_ahead::Lines(shots_[ahead], shotUpdateLines_);
     }
     if (shotFlags_[i] & kShotFliesPlain) {
