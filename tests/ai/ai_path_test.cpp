@@ -3,23 +3,12 @@
 #include <vector>
 
 #include "ai/ai_path.h"
-#include "platform/render/inspect.h"
 #include "tests/ai/ai_order_fixture.h"
 
 namespace {
 
 class AIPathTest : public OrderTest {
  protected:
-  // The lines of the world's scene in a frame rendered now.
-  std::vector<plat::render::PassLine> DrawnLines() {
-    RenderScene* scene = world->GetWorldScene();
-    scene->BeginFrame();
-    scene->Render();
-    scene->EndFrame();
-    const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
-    if (!frame || frame->passes.empty()) return {};
-    return frame->passes.front().lines;
-  }
   static void Fill(AIPath& path, std::initializer_list<double> zs) {
     for (double z : zs) path.AddWaypoint(Position::FromDoubles(0, 0, z), -1);
   }

@@ -64,17 +64,6 @@ class ShotFlightTest : public CraftTest {
     return gun->GetShotType()->Spawn(gun, Position(), Vector(), course, target, 0.1f);
   }
 
-  // The lines of the world's scene in a frame rendered now.
-  std::vector<plat::render::PassLine> DrawnLines() {
-    RenderScene* scene = world->GetWorldScene();
-    scene->BeginFrame();
-    scene->Render();
-    scene->EndFrame();
-    const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
-    if (!frame || frame->passes.empty()) return {};
-    return frame->passes.front().lines;
-  }
-
   Outcome RunBattle() {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);

@@ -101,6 +101,17 @@ class WorldTest : public ::testing::Test {
     return object;
   }
 
+  // The lines of the world's scene in a frame rendered now.
+  std::vector<plat::render::PassLine> DrawnLines() {
+    RenderScene* scene = world->GetWorldScene();
+    scene->BeginFrame();
+    scene->Render();
+    scene->EndFrame();
+    const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
+    if (!frame || frame->passes.empty()) return {};
+    return frame->passes.front().lines;
+  }
+
   plat::ManualClock clock;
   std::vector<std::pair<std::string, std::string>> boxes;
   Engine* engine = nullptr;
