@@ -399,9 +399,9 @@ class Dimension : public DimensionPort {
   std::uint16_t LineSetOf(const LineSet& lines);
   // The update of the pool's shots in its order; notes which of them the model sync reads.
   void UpdateShots(float step);
-  // Whether the shot of entry i may leave its update of plain flight to its next hit test,
-  // with the camera where it is now; false once the camera has been placed again during the
-  // pass since the first shot that did (cameraTaken, cameraCount: that shot's).
+  // Whether the update pass's next shot in plain flight may leave its move to its hit test,
+  // with the camera where it is now (placing it as that update would); false once the camera
+  // has been placed again since the pass's first shot that did (cameraTaken, cameraCount).
   bool DefersShotMove(bool& cameraTaken, std::int32_t& cameraCount);
   // The hit tests of the pool's shots in its order, each after its due move; notes which of
   // them fly plain next.
