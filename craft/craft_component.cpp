@@ -15,6 +15,11 @@ CraftComponent::CraftComponent(const char* name, const char* configText)
   CraftComponent::SetDefaults();
 }
 
+CraftComponent::CraftComponent(const char* name) : WorldObject(name) {
+  SetNoCollision(true, true);
+  CraftComponent::SetDefaults();
+}
+
 CraftComponent::~CraftComponent() {
   // The craft keeps its components in fields of its own: nothing to leave there.
   parent = nullptr;

@@ -37,6 +37,8 @@ class CraftComponent : public WorldObject {
   CraftComponent();
   // A component from a name and a one-line configuration, with collisions off.
   CraftComponent(const char* name, const char* configText);
+  // A component of that name with the defaults, built from no configuration, collisions off.
+  explicit CraftComponent(const char* name);
   ~CraftComponent() override;
 
   // Adopts the owner's world (nothing without an owner).

@@ -34,14 +34,22 @@ float Number(ConfigBlock* block, const char* key, float fallback) {
 
 CraftEngine::CraftEngine(const char* name, const char* configText, const char* mountName)
     : CraftComponent(name, configText), mountName_(mountName ? mountName : "") {
+  StartFields();
+  ReadKeys();
+  // A massless engine would divide by 0 in every step of its law: it weighs 1.
+  if (mass_ <= 0.0f) mass_ = 1.0f;
+}
+
+CraftEngine::CraftEngine(const char* mountName) : mountName_(mountName ? mountName : "") {
+  StartFields();
+}
+
+void CraftEngine::StartFields() {
   CraftEngine::SetDefaults();
   afterburn_ = 0.0f;
   consumption_ = 0.0f;
   flamePhase_ = static_cast<float>(plat::Rand()) / 32767.0f;
   afterburnerShown_ = false;
-  ReadKeys();
-  // A massless engine would divide by 0 in every step of its law: it weighs 1.
-  if (mass_ <= 0.0f) mass_ = 1.0f;
 }
 
 CraftEngine::~CraftEngine() {
@@ -366,7 +374,7 @@ void CraftEngine::Clone(zObject* source) {
 }
 
 zObject* CraftEngine::Duplicate() {
-  auto* copy = new CraftEngine(GetName(), "", mountName_.GetText());
+  auto* copy = new CraftEngine(mountName_.GetText());
   copy->Clone(this);
   return copy;
 }

@@ -21,6 +21,9 @@ class CraftEngine final : public CraftComponent {
 
   // An engine from its block's entries; mountName names the model node of its flame.
   CraftEngine(const char* name, const char* configText, const char* mountName);
+  // An engine with the defaults whose flame sits at mountName, for a copy that Clone then fills:
+  // made without reading configuration (nor asking the file system where the models lie).
+  explicit CraftEngine(const char* mountName);
   ~CraftEngine() override;
 
   // Records the speed the craft asks for (the second value, the frame's seconds, is unused).
@@ -62,6 +65,8 @@ class CraftEngine final : public CraftComponent {
   const String& GetMountName() const { return mountName_; }
 
  private:
+  // The fields both constructors start from (one random draw: the flame's flicker phase).
+  void StartFields();
   void ReadKeys();
   void Accelerate(float amount, float dt);
   void Decelerate(float amount, float dt);

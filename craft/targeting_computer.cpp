@@ -4,9 +4,7 @@
 #include "object/type_codes.h"
 #include "world/prefetch_ahead.h"
 
-TargetingComputer::TargetingComputer() : CraftComponent("tgt", "") {
-  TargetingComputer::SetDefaults();
-}
+TargetingComputer::TargetingComputer() : CraftComponent("tgt") { TargetingComputer::SetDefaults(); }
 
 void TargetingComputer::SetDefaults() {
   CraftComponent::SetDefaults();

@@ -34,8 +34,7 @@ zObject* CloneObject(zObject* source, zObject* parent) {
       copy = new ShieldGenerator();
       break;
     case CraftComponent::kTypeEngine:
-      copy = new CraftEngine(source->GetName(), "",
-                             static_cast<CraftEngine*>(source)->GetMountName().GetText());
+      copy = new CraftEngine(static_cast<CraftEngine*>(source)->GetMountName().GetText());
       break;
     case CraftComponent::kTypeAutopilot:
       copy = new AutopilotDrive();

@@ -21,17 +21,32 @@ WorldObject::WorldObject() {
 
 WorldObject::WorldObject(const char* name, const char* configText, bool privateModels) {
   Configure(name, configText ? configText : "");
+  StartUnbuilt();
+  BuildFromConfig(privateModels);
+  ConfigBlock* block = GetConfig();
+  StartAt(Position::FromDoubles(TextToFloat(GetConfigValue("x", block)),
+                                TextToFloat(GetConfigValue("y", block)),
+                                TextToFloat(GetConfigValue("z", block))));
+}
+
+WorldObject::WorldObject(const char* name) {
+  this->name = name;
+  fullName = name;
+  StartUnbuilt();
+  StartAt(Position::FromDoubles(0.0, 0.0, 0.0));
+}
+
+void WorldObject::StartUnbuilt() {
   InitParts();
   ResetFields();
   noCollision_ = rememberedNoCollision_ = false;
   hitpoints_ = maxHitpoints_ = 900.0f;
   alignToParent_ = true;
   alignToCamera_ = false;
-  BuildFromConfig(privateModels);
-  ConfigBlock* block = GetConfig();
-  position_ = Position::FromDoubles(TextToFloat(GetConfigValue("x", block)),
-                                    TextToFloat(GetConfigValue("y", block)),
-                                    TextToFloat(GetConfigValue("z", block)));
+}
+
+void WorldObject::StartAt(const Position& position) {
+  position_ = position;
   NoteMoved();
   direction_ = ddelta_ = Rotation(0.0f, 0.0f, 0.0f);
   axesDirty_ = true;

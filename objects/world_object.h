@@ -44,6 +44,9 @@ class WorldObject : public WorldObjectPort, public object_arena::Placed {
   // the configuration file, then "x", "y", "z" place it. privateModels keeps its models out of
   // the shared prototypes.
   WorldObject(const char* name, const char* configText, bool privateModels = false);
+  // What the configuration constructor makes of an empty line, without building: no models, and
+  // no file-system call (a part every craft makes, or a copy that Clone then fills).
+  explicit WorldObject(const char* name);
   ~WorldObject() override;
   WorldObject(const WorldObject&) = delete;
   WorldObject& operator=(const WorldObject&) = delete;
@@ -340,6 +343,10 @@ class WorldObject : public WorldObjectPort, public object_arena::Placed {
  protected:
   // The fields every constructor sets before ResetFields.
   void InitParts();
+  // The named constructors' start before the build from configuration, and after it at the
+  // place given.
+  void StartUnbuilt();
+  void StartAt(const Position& position);
   // The own position changed: the world's spatial index hears of the move.
   void NoteMoved();
   // Every writer of what an update at rest reads calls this first: an object at rest leaves it,

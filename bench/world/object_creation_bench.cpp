@@ -69,6 +69,6 @@ void BM_CloneCrafts(benchmark::State& state) {
   MakeObjects(state, MakeFighter,
               [](WorldObject* prototype) { return AsWorld(CloneObject(prototype, nullptr)); });
 }
-BENCHMARK(BM_CloneCrafts)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloneCrafts)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "craft/autopilot_drive.h"
 #include "craft/craft_engine.h"
 #include "craft/hyperdrive.h"
+#include "craft/targeting_computer.h"
 #include "engine/console/console.h"
 #include "objects/clone_object.h"
 #include "objects/light.h"
 #include "platform/render/halcyx3d.h"
+#include "platform/render/renderer_state.h"
 #include "tests/craft/craft_fixture.h"
 
 namespace {
@@ -322,6 +324,47 @@ TEST_F(CraftEngineTest, TheJetReadsItsEnginesAndDrivesAndItsCloneSumsTheSame) {
   EXPECT_EQ(copy->afterburnerAvailable, jet->afterburnerAvailable);
   EXPECT_NE(AsEngine(copy->engines[0])->GetFlameLight(), light);
   EXPECT_STREQ(AsEngine(copy->engines[0])->GetMountName().GetText(), "engine1");
+}
+
+// A copy's engines start from the defaults and take the originals' fields, without building
+// from configuration: the renderer's resource folder stays as it was set (a build from
+// configuration would set the objects' folder, asking the file system for the current one).
+TEST_F(CraftEngineTest, ACopysEnginesTakeTheOriginalsFieldsWithoutReadingConfiguration) {
+  Craft* jet = AddCraft("crafts.jet");
+  ASSERT_EQ(jet->engines.size(), 2u);
+  IHalcyx3D* renderer = engine->renderer;
+  ASSERT_NE(renderer, nullptr);
+  renderer->SetResourceDirectory("/elsewhere/skins", 0);
+  Craft* copy = AsCraftObject(CloneObject(jet, nullptr));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(renderer->State().resourceDirGiven, "/elsewhere/skins");
+  EXPECT_FALSE(renderer->State().searchStartupGfx);
+  TargetingComputer* computer = copy->GetTargetingComputer();
+  ASSERT_NE(computer, nullptr);
+  EXPECT_STREQ(computer->GetFullName(), "tgt");
+  EXPECT_TRUE(computer->HasNoCollision());
+  EXPECT_EQ(computer->GetParent(), copy);
+  ASSERT_EQ(copy->engines.size(), jet->engines.size());
+  for (std::size_t i = 0; i < jet->engines.size(); ++i) {
+    SCOPED_TRACE(i);
+    CraftEngine* original = AsEngine(jet->engines[i]);
+    CraftEngine* made = AsEngine(copy->engines[i]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetName(), original->GetName());
+    EXPECT_STREQ(made->GetFullName(), original->GetFullName());
+    EXPECT_STREQ(made->GetMountName().GetText(), original->GetMountName().GetText());
+    EXPECT_EQ(made->GetParent(), copy);
+    EXPECT_FLOAT_EQ(made->GetThrust(), original->GetThrust());
+    EXPECT_FLOAT_EQ(made->GetAfterburn(), original->GetAfterburn());
+    EXPECT_FLOAT_EQ(made->GetConsumption(), original->GetConsumption());
+    EXPECT_FLOAT_EQ(made->GetMass(), original->GetMass());
+    EXPECT_FLOAT_EQ(made->GetHitpoints(), original->GetHitpoints());
+    EXPECT_EQ(made->MayAccelerate(), original->MayAccelerate());
+    EXPECT_EQ(made->MayDecelerate(), original->MayDecelerate());
+    EXPECT_EQ(made->HasNoCollision(), original->HasNoCollision());
+    EXPECT_EQ(made->GetConfig()->GetCount(), original->GetConfig()->GetCount());
+    EXPECT_EQ(made->GetFlameLight() != nullptr, original->GetFlameLight() != nullptr);
+  }
 }
 
 // A mount node holds one flame: the second engine on it shows none instead of freeing the
