@@ -36,6 +36,8 @@ void CraftComponent::AdoptOwnerScene() {
 }
 
 void CraftComponent::SetParent(zObject* newParent) {
+  // The owner it leaves no longer has its answers.
+  WakeOwner();
   parent = newParent;
   if (newParent && newParent->GetTypeCode() == kTypeCraft) {
     owner_ = static_cast<Craft*>(newParent);
@@ -46,6 +48,12 @@ void CraftComponent::SetParent(zObject* newParent) {
 
 void CraftComponent::WakeOwner() const {
   if (owner_) owner_->WakeDevices();
+}
+
+void CraftComponent::SetDeviceActive(bool on) {
+  if (deviceActive_ == on) return;
+  deviceActive_ = on;
+  WakeOwner();
 }
 
 void CraftComponent::SetComponentCountdown(float seconds) {

@@ -41,8 +41,9 @@ class CraftComponent : public WorldObject {
 
   // Adopts the owner's world (nothing without an owner).
   virtual void AdoptOwnerScene();
-  virtual void Activate() { deviceActive_ = true; }
-  virtual void Deactivate() { deviceActive_ = false; }
+  // An engine's answer to its craft's throttle depends on it: a change wakes the owner.
+  virtual void Activate() { SetDeviceActive(true); }
+  virtual void Deactivate() { SetDeviceActive(false); }
   // Hitpoints 100 of 100, efficiency 1, countdown reset 1, countdown 0, not held, active, no
   // reply target, type code 1100; the owner stays.
   virtual void SetDefaults();
@@ -86,6 +87,7 @@ class CraftComponent : public WorldObject {
   // Every writer of what an update reads calls this: an owner that passes its idle devices by
   // updates them again from its next update (Craft::WakeDevices).
   void WakeOwner() const;
+  void SetDeviceActive(bool on);
 
   // Read only by the status messages.
   float efficiency_ = 1.0f;

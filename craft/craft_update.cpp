@@ -84,7 +84,7 @@ void Craft::Update(float dt) {
   const bool assisted = flightControl && !(playerFlown && IsHeldByBeam());
   if (assisted && velocity_.GetLength() > 0.01f) {
     const Vector velocity = GetWorldVelocity();
-    if (GetForwardAxis().GetAngleTo(velocity) > 0.01f) Thrust(agility * 20.0f, dt);
+    if (GetForwardAxis().GetAngleTo(velocity) > 0.01f) Thrust(agility_ * 20.0f, dt);
   }
   if (assisted) ApplyThrottle(dt);
 
