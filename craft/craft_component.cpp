@@ -116,6 +116,11 @@ std::uint32_t CraftComponent::GetPartLinesOf(const void* base) const {
   return prefetch_ahead::LinesSpanning(base, &owner_, &held_ + 1, prefetch_ahead::kPartLinesFrom);
 }
 
+void CraftComponent::PrefetchSyncLines() const {
+  prefetch_ahead::Line(&typeCode);
+  prefetch_ahead::Line(&owner_);
+}
+
 void CraftComponent::Clone(zObject* source) {
   WorldObject::Clone(source);
   if (!IsComponent(source)) return;

@@ -78,6 +78,8 @@ class CraftComponent : public WorldObject {
   // The lines of the fields that the update reads, as part lines of the object at base
   // (prefetch_ahead::LinesSpanning from kPartLinesFrom): the owner and the countdown.
   virtual std::uint32_t GetPartLinesOf(const void* base) const;
+  // Asks early for the lines its owner's model sync reads of it: its type and those fields.
+  void PrefetchSyncLines() const;
 
  protected:
   // The countdown step shared with the subclasses' updates.

@@ -248,6 +248,8 @@ void Craft::TrackDirection(const Vector& direction, float dt) {
 }
 
 void Craft::CallSyncModels(float frameSeconds) {
+  // The engines' lines are asked for first: fetched while the models sync, not after.
+  for (const CraftComponent* unit : engines) unit->PrefetchSyncLines();
   WorldObject::CallSyncModels(frameSeconds);
   if (!GetWorld()) return;
   for (CraftComponent* unit : engines) {
