@@ -23,7 +23,7 @@ float CentreDistance(WorldObject* a, WorldObject* b) {
 
 // The firepower a side brings: weighted by agility when it has any.
 float EffectiveFirepower(const Craft& craft) {
-  return craft.agility > 0.0f ? craft.firepower * craft.agility : craft.firepower;
+  return craft.GetAgility() > 0.0f ? craft.firepower * craft.GetAgility() : craft.firepower;
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ float AIActionAttack::RunDistance(Craft* craft, WorldObject* target) {
   const float mass = craft->GetMass();
   if (!(mass > 0.0f)) return radii;
   const float braking =
-      1.5f * craft->turnRate * craft->agility * (top * craft->decelerationThrust / mass);
+      1.5f * craft->turnRate * craft->GetAgility() * (top * craft->decelerationThrust / mass);
   if (!(braking > 0.0f)) return radii;
   return 2.25f * top / braking + radii;
 }

@@ -166,7 +166,7 @@ void Craft::Clone(zObject* source) {
   turnRate = other->turnRate;
   maxSublightVelocity = other->maxSublightVelocity;
   weaponRange = other->weaponRange;
-  agility = other->agility;
+  SetAgility(other->agility_);
   visualRange = other->visualRange;
   transmitterPower = other->transmitterPower;
   flightControl = other->flightControl;

@@ -76,6 +76,12 @@ class Craft : public WorldObject, public CraftPort {
   // ---- Throttle, forces, frame and small queries (craft_flight.cpp) ------------------------
   virtual void ApplyForce(const Vector& force);
   void SetThrottle(float value) override { throttle = value; }
+  float GetAgility() const { return agility_; }
+  // The engines' law reads it: they are woken (WakeDevices).
+  void SetAgility(float value) {
+    agility_ = value;
+    WakeDevices();
+  }
   virtual void AdjustThrottle(float delta);
   void Thrust(float a, float b) override;
   // The speed asked of the engines: (afterburner level, else throttle) x top sublight speed.
@@ -151,6 +157,7 @@ class Craft : public WorldObject, public CraftPort {
   void WakeDevices() {
     computerIdle = false;
     restingEngines = -1;
+    stillEngines = 0;
   }
 
   // ---- Messages, fire, aiming (craft_messages.cpp) -----------------------------------------
@@ -281,7 +288,12 @@ class Craft : public WorldObject, public CraftPort {
   float frameDamage = 0.0f;
   std::int32_t engineSound = 0;
   float turnRate = 0.8f;
-  float agility = 1.0f;
+
+ private:
+  // Read by the engines' law: written only through SetAgility, which wakes them.
+  float agility_ = 1.0f;
+
+ public:
   float afterburnerLevel = 0.0f;
   float throttle = 0.0f;
   float maxSublightVelocity = 500.0f;
@@ -303,6 +315,11 @@ class Craft : public WorldObject, public CraftPort {
   // The shield rests (ShieldGenerator::AtRest): the update runs its recharge timer here instead,
   // leaving the shield unread, until the shield takes the timer back.
   bool shieldResting = false;
+  // How many engines the list held when the last throttle found every one of them holding the
+  // craft still (CraftEngine::SetThrust); 0: not so. While the craft stands still, no speed is
+  // asked and the list holds as many, their answer stands: the throttle passes them by, leaving
+  // their memory unread, until WakeDevices.
+  std::uint8_t stillEngines = 0;
   // What every update writes, in one line: the shield's timer and the game time of the update.
   float shieldTimer = 0.0f;
   float lastUpdateTime = 0.0f;

@@ -41,6 +41,8 @@ void CraftComponent::AdoptOwnerScene() {
 }
 
 void CraftComponent::SetParent(zObject* newParent) {
+  // The owner it leaves no longer has its answers.
+  WakeOwner();
   parent = newParent;
   if (newParent && newParent->GetTypeCode() == kTypeCraft) {
     owner_ = static_cast<Craft*>(newParent);
@@ -51,6 +53,12 @@ void CraftComponent::SetParent(zObject* newParent) {
 
 void CraftComponent::WakeOwner() const {
   if (owner_) owner_->WakeDevices();
+}
+
+void CraftComponent::SetDeviceActive(bool on) {
+  if (deviceActive_ == on) return;
+  deviceActive_ = on;
+  WakeOwner();
 }
 
 void CraftComponent::SetComponentCountdown(float seconds) {
@@ -111,6 +119,11 @@ void CraftComponent::Update(float dt) { RunCountdown(dt); }
 
 std::uint32_t CraftComponent::GetPartLinesOf(const void* base) const {
   return prefetch_ahead::LinesSpanning(base, &owner_, &held_ + 1, prefetch_ahead::kPartLinesFrom);
+}
+
+void CraftComponent::PrefetchSyncLines() const {
+  prefetch_ahead::Line(&typeCode);
+  prefetch_ahead::Line(&owner_);
 }
 
 void CraftComponent::Clone(zObject* source) {

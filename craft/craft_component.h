@@ -43,8 +43,9 @@ class CraftComponent : public WorldObject {
 
   // Adopts the owner's world (nothing without an owner).
   virtual void AdoptOwnerScene();
-  virtual void Activate() { deviceActive_ = true; }
-  virtual void Deactivate() { deviceActive_ = false; }
+  // An engine's answer to its craft's throttle depends on it: a change wakes the owner.
+  virtual void Activate() { SetDeviceActive(true); }
+  virtual void Deactivate() { SetDeviceActive(false); }
   // Hitpoints 100 of 100, efficiency 1, countdown reset 1, countdown 0, not held, active, no
   // reply target, type code 1100; the owner stays.
   virtual void SetDefaults();
@@ -79,6 +80,8 @@ class CraftComponent : public WorldObject {
   // The lines of the fields that the update reads, as part lines of the object at base
   // (prefetch_ahead::LinesSpanning from kPartLinesFrom): the owner and the countdown.
   virtual std::uint32_t GetPartLinesOf(const void* base) const;
+  // Asks early for the lines its owner's model sync reads of it: its type and those fields.
+  void PrefetchSyncLines() const;
 
  protected:
   // The countdown step shared with the subclasses' updates.
@@ -88,6 +91,7 @@ class CraftComponent : public WorldObject {
   // Every writer of what an update reads calls this: an owner that passes its idle devices by
   // updates them again from its next update (Craft::WakeDevices).
   void WakeOwner() const;
+  void SetDeviceActive(bool on);
 
   // Read only by the status messages.
   float efficiency_ = 1.0f;

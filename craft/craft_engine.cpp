@@ -106,25 +106,26 @@ bool CraftEngine::BurnFuel(float dt) {
   return owner_->ConsumeFuel(amount, 1);
 }
 
-void CraftEngine::SetThrust(float targetSpeed, float /*unused*/) {
-  if (!deviceActive_) return;
+bool CraftEngine::SetThrust(float targetSpeed, float /*unused*/) {
+  if (!deviceActive_) return false;
   if (!owner_) {
     ShowError("No craft for engine");
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
-  if (owner_->afterburnerLevel > 0.0f && afterburn_ <= 0.0f) return;
+  if (owner_->afterburnerLevel > 0.0f && afterburn_ <= 0.0f) return false;
   const Vector& f = owner_->GetForwardAxis();
   Vector& velocity = owner_->GetVelocityRef();
   const float s = std::fabs(velocity.GetDotWith(f));
-  const float a = thrust_ * owner_->agility / mass_;
+  const float a = thrust_ * owner_->GetAgility() / mass_;
   if (s < a && targetSpeed < 0.0001f) {
     // A craft at rest keeps the line of its motion clean.
     StoreChanged(velocity, Vector(0.0f, 0.0f, 0.0f));
-    return;
+    return true;
   }
   speedDemand_ = std::fabs(s - targetSpeed);
   targetSpeed_ = targetSpeed;
   owner_->thrustPending = true;
+  return false;
 }
 
 void CraftEngine::LateUpdate(float dt) {
@@ -133,7 +134,7 @@ void CraftEngine::LateUpdate(float dt) {
   float target = targetSpeed_;
   speedDemand_ = 0.0f;
   const float level = owner_->afterburnerLevel;
-  float step = thrust_ * owner_->agility;
+  float step = thrust_ * owner_->GetAgility();
   const float a = step / mass_;
   if (level > 0.0f) {
     step = level * afterburn_ * step;

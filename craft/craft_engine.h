@@ -27,7 +27,10 @@ class CraftEngine final : public CraftComponent {
   ~CraftEngine() override;
 
   // Records the speed the craft asks for (the second value, the frame's seconds, is unused).
-  void SetThrust(float targetSpeed, float unused);
+  // True when it holds the craft still (on, no speed asked, the craft slower than one step: it
+  // stores a velocity of 0). Asked again while the craft stands still and no speed is asked, it
+  // answers the same until its owner is woken (CraftComponent::WakeOwner).
+  bool SetThrust(float targetSpeed, float unused);
   // The per-frame law that changes the craft's velocity towards the asked speed.
   void LateUpdate(float dt) override;
   void ApplyThrust(float dt) { LateUpdate(dt); }

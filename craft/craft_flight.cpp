@@ -89,7 +89,7 @@ float Craft::GetManeuverRate() const {
   // A speed-dependent arrival allowance; a craft without braking thrust (or mass, turn rate or
   // agility) divides by 1 instead of by 0.
   const float d = maxSublightVelocity * decelerationThrust / GetSafeMass();
-  const float product = 0.15f * turnRate * agility * d;
+  const float product = 0.15f * turnRate * agility_ * d;
   return 2.25f * velocity_.GetLength() / std::sqrt(product > 0.0f ? product : 1.0f);
 }
 

@@ -1,6 +1,8 @@
 // A craft's engines and drives: what the specification makes of "autopilot", "hyperdrive" and
 // the engine blocks, the throttle handed to the engines, the engine sound, the flame fed by
 // turning, the drives' updates and scene, their copies and their deletion.
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/config_block.h"
@@ -48,9 +50,26 @@ void Craft::ApplyThrottle(float dt) {
 }
 
 void Craft::SetEngineThrust(float value, float flag) {
-  for (CraftComponent* unit : engines) {
-    if (CraftEngine* engine = AsEngine(unit)) engine->SetThrust(value, flag);
+  // Every engine held the craft still last time (and nothing woke them since): while the craft
+  // stands still (a velocity of the very bits they store, a nose in a true direction) and no speed
+  // is asked, each would answer the same, reading only the craft.
+  if (stillEngines != 0 && stillEngines == engines.size()) {
+    const Vector zero(0.0f, 0.0f, 0.0f);
+    if (std::memcmp(&velocity_, &zero, sizeof zero) == 0 && value < 0.0001f &&
+        !(afterburnerLevel > 0.0f) && std::fabs(velocity_.GetDotWith(GetForwardAxis())) == 0.0f) {
+      // As the engines' steps would, through GetVelocityRef.
+      Stir();
+      return;
+    }
   }
+  bool still = true;
+  for (CraftComponent* unit : engines) {
+    CraftEngine* engine = AsEngine(unit);
+    still = engine ? engine->SetThrust(value, flag) && still : false;
+  }
+  const std::uint8_t count =
+      still && engines.size() <= 255 ? static_cast<std::uint8_t>(engines.size()) : 0;
+  if (stillEngines != count) stillEngines = count;
 }
 
 void Craft::FeedEngineFlames() {

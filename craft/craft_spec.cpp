@@ -169,7 +169,7 @@ void Craft::ReadTopLevelKeys() {
   SetRank(Has(own, "rank") ? FloatOf(own, "rank") : GetRadius() / 100000.0f);
   if (Has(own, "max-sublight-velocity"))
     maxSublightVelocity = FloatOf(own, "max-sublight-velocity");
-  if (Has(own, "agility")) agility = FloatOf(own, "agility");
+  if (Has(own, "agility")) SetAgility(FloatOf(own, "agility"));
   ReadSound(own, "engine-sfx", engineSound);
   ReadSound(own, "alarm-sfx", alarmSound);
   ReadSound(own, "idle-sfx", idleSound);

@@ -84,7 +84,7 @@ void Craft::Update(float dt) {
   const bool assisted = flightControl && !(playerFlown && IsHeldByBeam());
   if (assisted && velocity_.GetLength() > 0.01f) {
     const Vector velocity = GetWorldVelocity();
-    if (GetForwardAxis().GetAngleTo(velocity) > 0.01f) Thrust(agility * 20.0f, dt);
+    if (GetForwardAxis().GetAngleTo(velocity) > 0.01f) Thrust(agility_ * 20.0f, dt);
   }
   if (assisted) ApplyThrottle(dt);
 
@@ -248,6 +248,8 @@ void Craft::TrackDirection(const Vector& direction, float dt) {
 }
 
 void Craft::CallSyncModels(float frameSeconds) {
+  // The engines' lines are asked for first: fetched while the models sync, not after.
+  for (const CraftComponent* unit : engines) unit->PrefetchSyncLines();
   WorldObject::CallSyncModels(frameSeconds);
   if (!GetWorld()) return;
   for (CraftComponent* unit : engines) {

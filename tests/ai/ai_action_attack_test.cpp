@@ -14,7 +14,7 @@ class AttackOrderTest : public OrderTest {
   // A blue attacker of radius 5 at the origin facing +z, on a red target of radius 20.
   void Place(double targetZ, float targetRadius = 20.0f) {
     attacker = Ship(blue, 5.0f, 0);
-    attacker->agility = 1.0f;
+    attacker->SetAgility(1.0f);
     attacker->decelerationThrust = 100.0f;
     attacker->SetMass(50.0f);
     target = Ship(red, targetRadius, 0, 0, targetZ);
@@ -43,7 +43,7 @@ TEST_F(AttackOrderTest, RunDistanceTakesTheRadiiAloneWhereTheBrakingTermWouldDiv
   Place(1000);
   for (const Case& c : cases) {
     attacker->turnRate = c.turnRate;
-    attacker->agility = c.agility;
+    attacker->SetAgility(c.agility);
     attacker->decelerationThrust = c.deceleration;
     attacker->SetMass(c.mass);
     EXPECT_FLOAT_EQ(AIActionAttack::RunDistance(attacker, target), c.expected)
@@ -157,9 +157,9 @@ TEST_F(AttackOrderTest, BlowsItselfUpWithinAFifthOfItsExplosiveStrength) {
 TEST_F(AttackOrderTest, SuspendedCraftsTradeDamageByFirepowerAndSpeed) {
   Place(20000);
   attacker->firepower = 10.0f;
-  attacker->agility = 2.0f;
+  attacker->SetAgility(2.0f);
   target->firepower = 30.0f;
-  target->agility = 0.0f;
+  target->SetAgility(0.0f);
   target->maxSublightVelocity = 99.0f;
   attacker->SetSuspended(true);
   attacker->SetHitpoints(1.0f);

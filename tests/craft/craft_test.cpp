@@ -242,7 +242,7 @@ TEST_F(CraftRecordTest, ManeuverRateGrowsWithSpeedAndNeverDividesByZero) {
   craft->decelerationThrust = 100.0f;
   craft->maxSublightVelocity = 500.0f;
   craft->turnRate = 1.0f;
-  craft->agility = 1.0f;
+  craft->SetAgility(1.0f);
   const float d = 500.0f * 100.0f / craft->GetMass();
   EXPECT_FLOAT_EQ(craft->GetManeuverRate(), 22.5f / std::sqrt(0.15f * d));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -120,6 +121,102 @@ TEST_F(CraftEngineTest, NoSpeedAskedStopsACraftDriftingAcrossItsNoseAndLeavesOne
     const Vector& v = craft->GetVelocityRef();
     EXPECT_FALSE(std::signbit(v.x) || v.x != 0.0f || v.y != 0.0f || v.z != 0.0f) << drift.x;
     EXPECT_EQ(engine->GetSpeedDemand(), 0.0f);
+  }
+}
+
+TEST_F(CraftEngineTest, EnginesHoldingTheCraftStillAreAskedAgainOnceAnythingTheyReadChanges) {
+  // Engines that held their craft still with no speed asked would answer the same while it stands
+  // still: the throttle passes them by. After each change the craft must end as one that asks
+  // them at every throttle (woken each time), and hold a demand or not as the law says.
+  struct Case {
+    const char* what;
+    // Makes the change; returns the craft whose velocity the engines' answer may store.
+    std::function<Craft*(Craft&, CraftEngine&)> change;
+    bool pending;
+  };
+  const Case cases[] = {
+      {"nothing", [](Craft& craft, CraftEngine&) { return &craft; }, false},
+      {"no agility (a step of 0)",
+       [](Craft& craft, CraftEngine&) {
+         craft.SetAgility(0.0f);
+         return &craft;
+       },
+       true},
+      {"a speed asked",
+       [](Craft& craft, CraftEngine&) {
+         craft.SetThrottle(0.5f);
+         return &craft;
+       },
+       true},
+      {"the afterburner lit",
+       [](Craft& craft, CraftEngine&) {
+         craft.afterburnerLevel = 1.0f;
+         return &craft;
+       },
+       true},
+      {"a push along the nose",
+       [](Craft& craft, CraftEngine&) {
+         craft.SetVelocity(Vector(0, 0, 9));
+         return &craft;
+       },
+       true},
+      {"a drift across the nose (stopped dead)",
+       [](Craft& craft, CraftEngine&) {
+         craft.SetVelocity(Vector(1, 0, 0));
+         return &craft;
+       },
+       false},
+      {"an engine without thrust added",
+       [this](Craft& craft, CraftEngine&) {
+         AddEngine(&craft, "|thrust=0|mass=10");
+         return &craft;
+       },
+       true},
+      {"the engine copied from one without thrust",
+       [](Craft& craft, CraftEngine& engine) {
+         CraftEngine source("source", "|thrust=0|mass=10", "engine");
+         engine.Clone(&source);
+         return &craft;
+       },
+       true},
+      {"the engine taken by a drifting craft (whose drift it stops)",
+       [this](Craft&, CraftEngine& engine) {
+         Craft* other = AddCraft(nullptr, 100, 0, 0);
+         other->SetVelocity(Vector(2, 0, 0));
+         engine.SetParent(other);
+         return other;
+       },
+       false},
+  };
+  struct Outcome {
+    bool pending;
+    Vector velocity;
+    float demand;
+  };
+  const auto run = [this](const Case& c, bool askEveryTime) {
+    world->Clear();
+    Craft* craft = AddCraft();
+    CraftEngine* engine = AddEngine(craft, "|thrust=50|mass=10|afterburn=2");
+    const auto throttle = [&] {
+      if (askEveryTime) craft->WakeDevices();
+      craft->ApplyThrottle(0.02f);
+    };
+    throttle();
+    throttle();
+    // Held still: the next throttle may pass the engine by (unless woken first).
+    EXPECT_EQ(craft->stillEngines, 1);
+    Craft* observed = c.change(*craft, *engine);
+    throttle();
+    return Outcome{craft->thrustPending, observed->GetVelocityRef(), engine->GetSpeedDemand()};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome passedBy = run(c, false);
+    const Outcome asked = run(c, true);
+    EXPECT_EQ(passedBy.pending, c.pending);
+    EXPECT_EQ(passedBy.pending, asked.pending);
+    EXPECT_EQ(std::memcmp(&passedBy.velocity, &asked.velocity, sizeof(Vector)), 0);
+    EXPECT_EQ(passedBy.demand, asked.demand);
   }
 }
 
