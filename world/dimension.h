@@ -403,6 +403,8 @@ class Dimension : public DimensionPort {
   // with the camera where it is now (placing it as that update would); false once the camera
   // has been placed again since the pass's first shot that did (cameraTaken, cameraCount).
   bool DefersShotMove(bool& cameraTaken, std::int32_t& cameraCount);
+  // The camera's place, placed first when it is not valid (what ToCameraSpace measures from).
+  const Position& ValidCameraPosition();
   // The hit tests of the pool's shots in its order, each after its due move; notes which of
   // them fly plain next.
   void TestShotHits(float step);

@@ -40,12 +40,16 @@ Position Dimension::GetCameraPosition() {
   return cameraPosition_;
 }
 
-Vector Dimension::ToCameraSpace(Position position) {
+const Position& Dimension::ValidCameraPosition() {
   if (!cameraValid_) {
     GetCameraPosition();
     cameraValid_ = true;
   }
-  return WorldUnitsBetween(position, cameraPosition_);
+  return cameraPosition_;
+}
+
+Vector Dimension::ToCameraSpace(Position position) {
+  return WorldUnitsBetween(position, ValidCameraPosition());
 }
 
 Position Dimension::ToCameraOffset(const Position& position) {

@@ -119,15 +119,12 @@ void Dimension::UpdateShots(float step) {
 }
 
 bool Dimension::DefersShotMove(bool& cameraTaken, std::int32_t& cameraCount) {
-  // What the update's ToCameraSpace would do first.
-  if (!cameraValid_) {
-    GetCameraPosition();
-    cameraValid_ = true;
-  }
+  // Placed as the update's ToCameraSpace would place it.
+  const Position& camera = ValidCameraPosition();
   if (!cameraTaken) {
     cameraTaken = true;
     cameraCount = cameraComputations_;
-    shotCamera_ = cameraPosition_;
+    shotCamera_ = camera;
   }
   return cameraComputations_ == cameraCount;
 }
