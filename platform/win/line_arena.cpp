@@ -76,6 +76,14 @@ void* Allocate(std::size_t bytes, Stretches kind) {
   if (!freed.empty()) {
     block = freed.back();
     freed.pop_back();
+    // The block the next record of this size gets is asked for now: records are made in runs
+    // (a fleet's crafts, each with its parts), and a freed block's lines have often left the
+    // caches since, so each record's lines would otherwise come from memory one after another
+    // as its constructor writes them.
+    if (!freed.empty()) {
+      const char* next = static_cast<const char*>(freed.back());
+      for (std::size_t at = 0; at < lines * kLine; at += kLine) __builtin_prefetch(next + at, 1);
+    }
   } else {
     const std::size_t size = lines * kLine;
     if (static_cast<std::size_t>(arena.end - arena.next) < size) {
