@@ -48,6 +48,15 @@ struct RendererState;
 class Backend;
 struct Access;
 struct Pass3D;
+
+// Counts the changes that may move the bounding radius of models that are not told of them: a
+// geometry's vertices (meshes of many models share a geometry) and a file radius (copies of a
+// model share it). A model keeps its radius while this count stays where it was when the radius
+// was walked; it never reads 0, the stamp of a model whose own meshes changed.
+inline std::uint32_t gSharedShapeEdits = 1;
+inline void NoteSharedShapeEdit() {
+  if (++gSharedShapeEdits == 0) gSharedShapeEdits = 1;
+}
 }  // namespace plat::render
 
 namespace plat::video {
@@ -185,7 +194,8 @@ class RenderNode : public RenderItem {
   // glow.
   int GetKind() const { return kind_; }
   const Vector& GetPosition() const { return position_; }
-  void SetPosition(const Vector& p) { position_ = p; }
+  // A mesh's position tells its model, whose bounding radius it moves.
+  void SetPosition(const Vector& p);
   const Rotation& GetRotation() const { return rotation_; }
   void SetRotation(const Rotation& r) { rotation_ = r; }
   void SetVisible(bool visible) { visible_ = visible; }
@@ -272,6 +282,7 @@ class RenderGeometry : public std::enable_shared_from_this<RenderGeometry> {
   void MarkChanged() {
     ++revision_;
     dirty_ = true;
+    plat::render::NoteSharedShapeEdit();
   }
   // Grows with every change (back ends re-upload when it differs from theirs).
   std::uint64_t GetRevision() const { return revision_; }
@@ -352,12 +363,17 @@ class RenderModelData : public std::enable_shared_from_this<RenderModelData> {
   RenderHelper* AddHelper(std::unique_ptr<RenderHelper> helper);
   bool RemoveHelper(RenderHelper* helper);
   // The file's radius and size statements (negative: not given).
-  float fileRadius = -1.0f;
+  float GetFileRadius() const { return fileRadius_; }
+  void SetFileRadius(float r) {
+    fileRadius_ = r;
+    plat::render::NoteSharedShapeEdit();
+  }
   Vector fileSize{-1.0f, -1.0f, -1.0f};
   plat::render::ModelMaterials materials;
 
  private:
   std::vector<std::unique_ptr<RenderHelper>> helpers_;
+  float fileRadius_ = -1.0f;
 };
 
 class RenderMesh : public RenderNode {
@@ -388,11 +404,22 @@ class RenderMesh : public RenderNode {
   };
   static constexpr std::size_t kMaxScorchMarks = 32;
   void AddScorchMark(const Vector& point, float size);
-  const std::vector<ScorchMark>& GetScorchMarks() const { return scorchMarks_; }
+  const std::vector<ScorchMark>& GetScorchMarks() const {
+    static const std::vector<ScorchMark> none;
+    return scorchMarks_ ? *scorchMarks_ : none;
+  }
 
  private:
-  std::vector<ScorchMark> scorchMarks_;
+  // Made at the first mark (few meshes are hit): the mesh keeps to three lines.
+  std::unique_ptr<std::vector<ScorchMark>> scorchMarks_;
   std::shared_ptr<RenderTexture> texture_;
+  // The model that holds it (set by AddMesh): its position and geometry make the model's radius.
+  RenderModel* model_ = nullptr;
+
+  // Its position or geometry changed: its model walks its meshes for the radius again.
+  void DropModelRadius();
+  friend class RenderNode;
+  friend class RenderModel;
 };
 
 // A light: a model's light (position in the model frame) or a scene item (camera-relative).
@@ -499,8 +526,12 @@ class RenderModel : public RenderItem {
   void SetLightSwitch(RenderItem* lightElement, bool excluded);
   bool IsLightExcluded(const RenderItem* lightElement) const;
 
-  // Unscaled bounding radius about the model origin (or the file's radius).
+  // Unscaled bounding radius about the model origin (or the file's radius). Kept from the last walk
+  // of the meshes until one of them is moved, given other geometry, copied over or removed, the
+  // model shares other data, or any geometry or file radius changes.
   float GetRadius() const;
+  // Its meshes changed: the next GetRadius walks them.
+  void DropRadius() { radiusStamp_ = 0; }
   // The radius of the sphere BoundsTest tests: the bounding radius times the largest scale.
   float GetScaledRadius() const;
   // Unscaled bounding-box extents (or the file's size).
@@ -580,7 +611,8 @@ class RenderModel : public RenderItem {
 
   // In the order a frame reads a model (models start on a cache line, in the line arena): the
   // first line (with the item's type) holds what the walks of a scene read of a bare model but
-  // its meshes, and the placing its object writes every frame; the second its meshes.
+  // its meshes, the placing its object writes every frame and the radius the ray grid reads every
+  // frame; the second its meshes.
   bool visible_ = true;
   bool simple_ = false;
   bool noCollision_ = false;
@@ -588,7 +620,10 @@ class RenderModel : public RenderItem {
   Vector position_;
   Rotation rotation_;
   Scale scale_;
-  IHalcyx3D* owner_;
+  // The radius of the last walk, valid while the stamp equals gSharedShapeEdits (0: its meshes
+  // changed since).
+  mutable float radius_ = 0.0f;
+  mutable std::uint32_t radiusStamp_ = 0;
   std::vector<std::unique_ptr<RenderMesh>> meshes_;
   std::vector<std::unique_ptr<RenderLight>> lights_;
   std::vector<RenderModel*> children_;
@@ -598,6 +633,7 @@ class RenderModel : public RenderItem {
   std::vector<const RenderItem*> excludedLights_;
   std::vector<RenderModel*> parents_;
   std::shared_ptr<RenderModelData> data_;
+  IHalcyx3D* owner_;
   // Data this model shared before SetSharedData: its meshes may still show those materials.
   std::vector<std::shared_ptr<RenderModelData>> earlierData_;
   plat::render::ModelMaterials ownMaterials_;

@@ -33,7 +33,7 @@ bool IsFinite(const Vector& v) {
 }  // namespace
 
 RenderModel::RenderModel(IHalcyx3D* owner)
-    : RenderItem(Type::Model), owner_(owner), data_(std::make_shared<RenderModelData>()) {}
+    : RenderItem(Type::Model), data_(std::make_shared<RenderModelData>()), owner_(owner) {}
 
 RenderModel::~RenderModel() {
   for (RenderModel* c : children_) {
@@ -64,11 +64,17 @@ bool RenderModel::IsLightExcluded(const RenderItem* lightElement) const {
 }
 
 float RenderModel::GetRadius() const {
-  if (data_->fileRadius >= 0.0f) return data_->fileRadius;
-  float r = 0.0f;
-  for (const auto& m : meshes_) {
-    if (m->GetGeometry()) r = std::max(r, m->GetRadius());
+  const std::uint32_t edits = plat::render::gSharedShapeEdits;
+  if (radiusStamp_ == edits) return radius_;
+  float r = data_->GetFileRadius();
+  if (r < 0.0f) {
+    r = 0.0f;
+    for (const auto& m : meshes_) {
+      if (m->GetGeometry()) r = std::max(r, m->GetRadius());
+    }
   }
+  radius_ = r;
+  radiusStamp_ = edits;
   return r;
 }
 
@@ -208,7 +214,9 @@ RenderIterator<RenderElement>* RenderModel::GetMadeElementIterator() {
 }
 
 RenderMesh* RenderModel::AddMesh(const char* name) {
+  // A mesh without geometry leaves the radius as it was: it changes it once it is given some.
   meshes_.push_back(std::make_unique<RenderMesh>(name));
+  meshes_.back()->model_ = this;
   return meshes_.back().get();
 }
 
@@ -217,7 +225,7 @@ void RenderModel::RemoveMesh(RenderMesh* mesh) {
   for (auto& e : elements_) {
     if (e->GetBoundMesh() == mesh) e->BindTo(nullptr);
   }
-  EraseOwned(meshes_, mesh);
+  if (EraseOwned(meshes_, mesh)) DropRadius();
 }
 
 RenderHelper* RenderModel::AddPointHelper(const char* name, const Vector& pos) {
@@ -260,6 +268,7 @@ void RenderModel::SetSharedData(RenderModelData* data) {
     earlierData_.push_back(std::move(data_));
   }
   data_ = data ? data->shared_from_this() : std::make_shared<RenderModelData>();
+  DropRadius();
 }
 
 RenderMaterial* RenderModel::CreateSharedMaterial(const char* name) {

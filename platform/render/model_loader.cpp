@@ -95,7 +95,7 @@ bool RenderModel::Load(const char* file) {
     h->SetSize(d.size);
     data_->AddHelper(std::move(h));
   }
-  if (def.radius >= 0.0f) data_->fileRadius = def.radius;
+  if (def.radius >= 0.0f) data_->SetFileRadius(def.radius);
   if (def.size.x >= 0.0f) data_->fileSize = def.size;
   for (const h3d::LightDef& d : def.lights) {
     auto l = std::make_unique<RenderLight>(d.kind, d.name.c_str());

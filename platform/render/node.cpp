@@ -47,6 +47,11 @@ void RenderNode::Attach(RenderEffect* effect) {
   attached_ = std::move(owned);
 }
 
+void RenderNode::SetPosition(const Vector& p) {
+  position_ = p;
+  if (GetItemType() == Type::Mesh) static_cast<RenderMesh*>(this)->DropModelRadius();
+}
+
 void RenderNode::CopyNodeFrom(const RenderNode& from) {
   name_ = from.name_;
   kind_ = from.kind_;
@@ -72,9 +77,20 @@ void RenderNode::CopyNodeFrom(const RenderNode& from) {
 
 // --- RenderMesh
 
+// A frame reads a mesh's first line, and the next two of the meshes it draws (the line arena
+// gives each node whole lines).
+static_assert(sizeof(RenderMesh) <= 3 * 64);
+
 RenderMesh::RenderMesh(const char* name) : RenderNode(Type::Mesh, 0, name) {}
 
-void RenderMesh::SetGeometry(RenderGeometry* g) { geometry_ = g ? g->shared_from_this() : nullptr; }
+void RenderMesh::SetGeometry(RenderGeometry* g) {
+  geometry_ = g ? g->shared_from_this() : nullptr;
+  DropModelRadius();
+}
+
+void RenderMesh::DropModelRadius() {
+  if (model_) model_->DropRadius();
+}
 
 void RenderMesh::SetTexture(RenderTexture* t) {
   texture_ = t ? std::static_pointer_cast<RenderTexture>(t->shared_from_this()) : nullptr;
@@ -95,11 +111,14 @@ void RenderMesh::CopyFrom(const RenderMesh& from) {
   geometry_ = from.geometry_;
   texture_ = from.texture_;
   switch_ = from.switch_;
+  DropModelRadius();
 }
 
 void RenderMesh::AddScorchMark(const Vector& point, float size) {
-  if (scorchMarks_.size() >= kMaxScorchMarks) scorchMarks_.erase(scorchMarks_.begin());
-  scorchMarks_.push_back(ScorchMark{point, size});
+  if (!scorchMarks_) scorchMarks_ = std::make_unique<std::vector<ScorchMark>>();
+  std::vector<ScorchMark>& marks = *scorchMarks_;
+  if (marks.size() >= kMaxScorchMarks) marks.erase(marks.begin());
+  marks.push_back(ScorchMark{point, size});
 }
 
 // --- RenderLight

@@ -1,9 +1,16 @@
 // Ray tests against model geometry: distances, misses, grazing rays, the nearest-hit rule, the
-// model transform, vertex edits and instancing.
+// model transform, vertex edits and instancing; the bounding radius a model keeps between walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
 
+#include "platform/render/frame.h"
 #include "render_fixture.h"
 
 namespace {
@@ -228,6 +235,150 @@ TEST_F(RenderTest, InstancesShareGeometryAndHelpersAndOutliveThePrototype) {
   EXPECT_TRUE(inst->RayTest({}, {0, 0, 1}, 1000, hit));
   EXPECT_NEAR(hit.distance, 92.0f, 1e-3f);
   EXPECT_EQ(inst->GetSharedData()->GetHelpers().size(), 4u);
+}
+
+// The radius a walk of the model's meshes finds as they stand: the file's radius, else the
+// farthest reach (position length + geometry radius) of a mesh with geometry.
+float WalkedRadius(const RenderModel& m) {
+  const float file = m.GetSharedData()->GetFileRadius();
+  if (file >= 0.0f) return file;
+  float r = 0.0f;
+  for (const auto& mesh : m.Meshes()) {
+    if (mesh->GetGeometry()) r = std::max(r, mesh->GetRadius());
+  }
+  return r;
+}
+
+std::shared_ptr<RenderGeometry> Cube(float half) {
+  auto g = std::make_shared<RenderGeometry>(8, 0);
+  Halcyx3D_Vertex* v = g->GetVertices();
+  for (int i = 0; i < 8; ++i) {
+    v[i].position = {i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half};
+  }
+  return g;
+}
+
+// A prototype (a body at its origin, a fin out to the side, a mount without geometry) and a copy
+// made mesh by mesh that shares its geometry and its model-wide data, as clones are made.
+struct RadiusModels {
+  RenderModel* proto = nullptr;
+  RenderModel* copy = nullptr;
+  RenderModel* other = nullptr;  // a model a case makes, checked with the two
+  std::shared_ptr<RenderGeometry> body = Cube(2.0f), fin = Cube(1.0f), big = Cube(9.0f);
+
+  RenderMesh* Mesh(RenderModel* m, int i) const { return m->Meshes()[i].get(); }
+  std::vector<RenderModel*> All() const {
+    std::vector<RenderModel*> all{proto, copy};
+    if (other) all.push_back(other);
+    return all;
+  }
+};
+
+struct RadiusChange {
+  const char* what;
+  std::function<void(RadiusModels&, IHalcyx3D&)> apply;
+};
+
+// Each change is made after both models' radii were read: the radius each then gives (and the
+// scaled one) equals a fresh walk to the bit, and the change moved at least one of them (a model
+// a case makes is read while it has no meshes).
+TEST_F(RenderTest, AModelKeepsItsRadiusUntilWhatItWalksChanges) {
+  const std::vector<RadiusChange> changes{
+      {"a mesh moved",
+       [](RadiusModels& w, IHalcyx3D&) {
+         w.Mesh(w.proto, 1)->SetPosition({20, 0, 0});
+       }},
+      {"a mesh given other geometry",
+       [](RadiusModels& w, IHalcyx3D&) { w.Mesh(w.proto, 1)->SetGeometry(w.big.get()); }},
+      {"a mesh's geometry taken away",
+       [](RadiusModels& w, IHalcyx3D&) { w.Mesh(w.proto, 1)->SetGeometry(nullptr); }},
+      {"a geometry both share edited",
+       [](RadiusModels& w, IHalcyx3D&) {
+         w.fin->GetVertices()[7].position = {1, 1, 30};
+       }},
+      {"a mesh added and given geometry",
+       [](RadiusModels& w, IHalcyx3D&) { w.proto->AddMesh("wing")->SetGeometry(w.big.get()); }},
+      {"a mesh removed",
+       [](RadiusModels& w, IHalcyx3D&) { w.proto->RemoveMesh(w.Mesh(w.proto, 1)); }},
+      {"a mesh without geometry copied over",
+       [](RadiusModels& w, IHalcyx3D& r) {
+         RenderModel* source = r.CreateModel();
+         RenderMesh* far = source->AddMesh("far");
+         far->SetGeometry(w.big.get());
+         far->SetPosition({30, 0, 0});
+         w.Mesh(w.proto, 2)->CopyFrom(*far);
+         r.ReleaseModel(source);
+       }},
+      {"a model copied mesh by mesh after its radius was read",
+       [](RadiusModels& w, IHalcyx3D& r) {
+         w.other = r.CreateModel();
+         w.other->GetRadius();
+         for (const auto& mesh : w.proto->Meshes()) {
+           w.other->AddMesh(mesh->GetName())->CopyFrom(*mesh);
+         }
+       }},
+      {"the prototype's mesh moved under its copy",
+       [](RadiusModels& w, IHalcyx3D&) {
+         w.Mesh(w.proto, 0)->SetPosition({0, 0, 40});
+       }},
+      {"the scale changed",
+       [](RadiusModels& w, IHalcyx3D&) {
+         w.copy->SetScale({1, -3, 2});
+       }},
+      {"other model-wide data shared",
+       [](RadiusModels& w, IHalcyx3D& r) {
+         RenderModel* filed = r.CreateModel();
+         filed->GetSharedData()->SetFileRadius(50.0f);
+         w.proto->GetRadius();  // read after that shared edit
+         w.proto->SetSharedData(filed->GetSharedData());
+         r.ReleaseModel(filed);
+       }},
+      {"the shared file radius given",
+       [](RadiusModels& w, IHalcyx3D&) { w.proto->GetSharedData()->SetFileRadius(50.0f); }},
+      {"the count of shared edits wrapping round",
+       [](RadiusModels& w, IHalcyx3D&) {
+         // A model whose own mesh moved holds stamp 0: the count must never come back to it.
+         plat::render::gSharedShapeEdits = std::numeric_limits<std::uint32_t>::max();
+         w.proto->GetRadius();
+         w.Mesh(w.proto, 1)->SetPosition({20, 0, 0});
+         Cube(1.0f);
+       }},
+  };
+  for (const RadiusChange& change : changes) {
+    SCOPED_TRACE(change.what);
+    RadiusModels w;
+    w.proto = r_->CreateModel();
+    RenderMesh* body = w.proto->AddMesh("body");
+    body->SetGeometry(w.body.get());
+    RenderMesh* fin = w.proto->AddMesh("fin");
+    fin->SetGeometry(w.fin.get());
+    fin->SetPosition({6, 0, 0});
+    w.proto->AddMesh("mount");
+    w.copy = r_->CreateModel();
+    w.copy->SetSharedData(w.proto->GetSharedData());
+    for (const auto& mesh : w.proto->Meshes()) w.copy->AddMesh(mesh->GetName())->CopyFrom(*mesh);
+    std::vector<float> before;
+    for (RenderModel* m : w.All()) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(m->GetRadius()),
+                std::bit_cast<std::uint32_t>(WalkedRadius(*m)));
+      before.push_back(m->GetScaledRadius());
+    }
+    change.apply(w, *r_);
+    bool moved = false;
+    for (std::size_t i = 0; i < w.All().size(); ++i) {
+      RenderModel* m = w.All()[i];
+      const float walked = WalkedRadius(*m);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(m->GetRadius()), std::bit_cast<std::uint32_t>(walked))
+          << "model " << i;
+      const float scaled = walked * plat::render::MaxScale(m->GetScale());
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(m->GetScaledRadius()),
+                std::bit_cast<std::uint32_t>(scaled))
+          << "model " << i;
+      moved = moved || (i < before.size() ? before[i] : 0.0f) != scaled;
+    }
+    EXPECT_TRUE(moved);
+    for (RenderModel* m : w.All()) r_->ReleaseModel(m);
+  }
 }
 
 }  // namespace
