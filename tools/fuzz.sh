@@ -79,14 +79,13 @@ run_one() {
   local base=${source%.dict}
   local seeds="$build/seeds/$name"
   rm -rf "$seeds" && mkdir -p "$seeds" "$corpus/$name"
-  # The entries of NAME.seeds, and the seeds the fuzz build made (fuzz/made-seeds/NAME).
+  # The entries of NAME.seeds, and the seeds the fuzz build made (fuzz/made-seeds/NAME): their
+  # files under 1 MB, copied with their paths (libFuzzer reads the seed folder's subfolders), so
+  # that equal names do not collide; one cp for many files.
   { [ -f "$base.seeds" ] && cat "$base.seeds"; echo "$build/fuzz/made-seeds/$name"; } |
     while read -r entry; do
       [ -n "$entry" ] && [ -e "$entry" ] || continue
-      # Files under 1 MB, named after their path so that equal names do not collide.
-      find "$entry" -type f -size -1048576c -print0 | while IFS= read -r -d '' file; do
-        cp "$file" "$seeds/$(printf '%s' "$file" | md5sum | cut -c1-8)-$(basename "$file")"
-      done
+      find "$entry" -type f -size -1048576c -exec cp --parents -t "$seeds" {} +
     done
   local status=0
   "$build/fuzz/fuzz_$name" "$corpus/$name" "$seeds" -dict="$base.dict" \
