@@ -18,7 +18,6 @@ constexpr std::int32_t kDenialSound = 9803;
 constexpr std::int32_t kAutopilotSound = 9802;
 constexpr float kArrivalRadii = 1.3f;
 constexpr float kArrivalClearanceRadii = 10.0f;
-constexpr std::int32_t kCloseWindow = 800001;
 
 // The object to fly to: the destination, or when it is not navigable the last of its active
 // navigable children within twice its distance.
@@ -99,7 +98,7 @@ void EngageAutopilot(zObject* destination) {
     drive->Engage();
   }
   if (HyperdriveWindow && !HyperdriveWindow->IsDisabled()) {
-    Message close(kCloseWindow, 1);
+    Message close(UIWidget::kDisable, 1);
     HyperdriveWindow->HandleEvent(&close);
   }
 }

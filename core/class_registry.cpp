@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr std::int32_t kCacheBuckets = 128;
+constexpr std::int32_t kClassCacheBuckets = 128;
 
 NamedHashTable<String>& ClassNameCache() {
-  static NamedHashTable<String> cache(kCacheBuckets, true);
+  static NamedHashTable<String> cache(kClassCacheBuckets, true);
   return cache;
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::int32_t kCacheBuckets = 64;
+constexpr std::int32_t kLabelCacheBuckets = 64;
 
 void AppendNumbered(BlockGroup* group, ConfigBlock* block) {
   group->Add(block, String().ConcatInt(group->GetCount() + 1));
@@ -14,7 +14,7 @@ void AppendNumbered(BlockGroup* group, ConfigBlock* block) {
 
 }  // namespace
 
-LabelledBlockCache::LabelledBlockCache() : cache_(kCacheBuckets, true) {}
+LabelledBlockCache::LabelledBlockCache() : cache_(kLabelCacheBuckets, true) {}
 
 BlockGroup* LabelledBlockCache::Load(const char* dottedName) {
   const String name(dottedName);

@@ -40,14 +40,14 @@ constexpr int kHelperVector = 1;
 // take gigabytes for nothing the game can show.
 constexpr std::int32_t kMaxWeaponGroup = 1023;
 
-const char* Value(ConfigBlock* block, const char* key) {
+const char* ValueOrEmpty(ConfigBlock* block, const char* key) {
   return block && block->FindByName(key) ? GetConfigValue(key, block) : "";
 }
 
 bool Has(ConfigBlock* block, const char* key) { return block && block->FindByName(key); }
 
 float FloatOf(ConfigBlock* block, const char* key) {
-  return static_cast<float>(TextToFloat(Value(block, key)));
+  return static_cast<float>(TextToFloat(ValueOrEmpty(block, key)));
 }
 
 // "|key=value" for every entry with a value, in order.
@@ -70,7 +70,7 @@ void ReadSound(ConfigBlock* block, const char* key, std::int32_t& field) {
   Engine* engine = ObjectEngine();
   SoundDriver* sound = engine ? engine->soundSystem : nullptr;
   if (!sound) return;
-  const char* file = Value(block, key);
+  const char* file = ValueOrEmpty(block, key);
   SoundSample* sample = sound->FindSample("", file);
   if (!sample) sample = sound->FindSample(file, "");
   if (sample) field = sample->id;
@@ -96,7 +96,7 @@ class ConfigChainEntry {
 // case-sensitive); the console then tells which block of which file is left out.
 bool NamesConfigBeingBuilt(ConfigBlock* block, const char* kind, const String& name) {
   if (!Has(block, "config")) return false;
-  const std::string_view wanted = Value(block, "config");
+  const std::string_view wanted = ValueOrEmpty(block, "config");
   const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
   const auto same = [&](const std::string& config) {
     return std::ranges::equal(config, wanted, {}, lower, lower);
@@ -121,7 +121,7 @@ bool NamesConfigBeingBuilt(ConfigBlock* block, const char* kind, const String& n
 }  // namespace
 
 void Craft::LoadSpecification() {
-  const ConfigChainEntry building(Value(GetConfig(), "config"));
+  const ConfigChainEntry building(ValueOrEmpty(GetConfig(), "config"));
   ReadTopLevelKeys();
   // The blocks are taken first: building sub-crafts may walk the same cached list.
   std::vector<ConfigBlock*> blocks;
@@ -131,8 +131,8 @@ void Craft::LoadSpecification() {
     }
   }
   for (ConfigBlock* block : blocks) {
-    const String type(Value(block, "type"));
-    const String name(Value(block, "name"));
+    const String type(ValueOrEmpty(block, "type"));
+    const String name(ValueOrEmpty(block, "name"));
     if (type == "info" && std::strncmp(name.GetText(), "weapon-group-", 13) == 0) {
       ReadWeaponGroup(block, name);
     } else if (type == "object" && name.GetLength() > 0) {
@@ -156,15 +156,16 @@ void Craft::ReadTopLevelKeys() {
     if (Has(own, "shield-recharge"))
       shieldGenerator->SetRechargeTime(FloatOf(own, "shield-recharge"));
     if (Has(own, "shield-color"))
-      shieldGenerator->SetColor(ParseColorOrWhite(Value(own, "shield-color")));
+      shieldGenerator->SetColor(ParseColorOrWhite(ValueOrEmpty(own, "shield-color")));
     shieldGenerator->SetBalance(-1.0f);
     shieldGenerator->SetParent(this);
   }
-  if (Has(own, "tractorbeam")) AddTractorBeam(Value(own, "tractorbeam"));
+  if (Has(own, "tractorbeam")) AddTractorBeam(ValueOrEmpty(own, "tractorbeam"));
   ReadDriveKeys();
   if (Has(own, "player-controllable"))
-    playerControllable = TextToInt(Value(own, "player-controllable")) > 0;
-  if (Has(own, "player-dockable")) playerDockable = TextToInt(Value(own, "player-dockable")) > 0;
+    playerControllable = TextToInt(ValueOrEmpty(own, "player-controllable")) > 0;
+  if (Has(own, "player-dockable"))
+    playerDockable = TextToInt(ValueOrEmpty(own, "player-dockable")) > 0;
   if (Has(own, "turn-rate")) turnRate = FloatOf(own, "turn-rate");
   SetRank(Has(own, "rank") ? FloatOf(own, "rank") : GetRadius() / 100000.0f);
   if (Has(own, "max-sublight-velocity"))
@@ -187,7 +188,7 @@ void Craft::ReadTopLevelKeys() {
                     PointLightSettings::Read(node->value->GetText())});
   }
   if (!read.empty()) flares = std::make_shared<const std::vector<CraftFlare>>(std::move(read));
-  if (Has(own, "refl")) flareReflections = TextToInt(Value(own, "refl")) > 0;
+  if (Has(own, "refl")) flareReflections = TextToInt(ValueOrEmpty(own, "refl")) > 0;
   if (Has(own, "activation-time")) {
     SetBattleStations(false, 0);
     activationTimer = 0.0f;
@@ -197,7 +198,7 @@ void Craft::ReadTopLevelKeys() {
 
 void Craft::ReadWeaponGroup(ConfigBlock* block, const String& name) {
   String key = name;
-  if (Has(block, "id")) key = key + "-" + Value(block, "id");
+  if (Has(block, "id")) key = key + "-" + ValueOrEmpty(block, "id");
   NamedHashTable<zObject>* table = ObjectSharedTable();
   zObject* record = table ? table->FindByName(key.GetText()) : nullptr;
   if (!record) {
@@ -225,7 +226,7 @@ void Craft::ReadWeaponGroup(ConfigBlock* block, const String& name) {
 }
 
 void Craft::ReadObjectBlock(ConfigBlock* block, const String& name) {
-  const String subtype(Value(block, "subtype"));
+  const String subtype(ValueOrEmpty(block, "subtype"));
   RenderHelper* helper = FindHelper(name.GetText());
   if (subtype == "cannon") {
     AddCannon(block, name);
@@ -269,7 +270,7 @@ void Craft::AddCannon(ConfigBlock* block, const String& name) {
   turret->zObject::SetParent(this);
   turret->SetAlignToParent(true);
   if (Has(block, "parent-composite"))
-    turret->parentComposite = TextToInt(Value(block, "parent-composite")) != 0;
+    turret->parentComposite = TextToInt(ValueOrEmpty(block, "parent-composite")) != 0;
   turret->SetReferenceFrame(axis, Vector(0.0f, 0.0f, 1.0f));
   turret->SetMountedMode(true);
   turret->mountedMode = 1;
@@ -280,7 +281,7 @@ void Craft::AddCannon(ConfigBlock* block, const String& name) {
 void Craft::AddDevice(ConfigBlock* block, const String& name, RenderHelper* helper) {
   const String text = BlockText(block);
   String key("device-");
-  if (Has(block, "config")) key = key + Value(block, "config");
+  if (Has(block, "config")) key = key + ValueOrEmpty(block, "config");
   Engine* engine = ObjectEngine();
   zObject* prototype = engine ? engine->FindNamedEntry(key.GetText()) : nullptr;
   if (!prototype) {

@@ -23,6 +23,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/image_widget.h"
 #include "ui/widgets/list_window.h"
+#include "ui/widgets/ui_widget.h"
 #include "world/dimension.h"
 
 namespace {
@@ -39,9 +40,9 @@ constexpr std::int32_t kFollowFocus = 100305;
 constexpr std::int32_t kFollowTarget = 100303;
 // The function-panel buttons stand at this point plus their own offset.
 constexpr float kFunctionButtonsX = 57.0f, kFunctionButtonsY = 125.0f;
-// A pop-up window opens (and comes to the front) on this message and closes on the other.
+// A pop-up window opens (and comes to the front) on this message and closes on the widgets'
+// disable message.
 constexpr std::int32_t kOpenWindow = 800015;
-constexpr std::int32_t kCloseWindow = 800001;
 // The function buttons' message climbs from the panel to the Engine within these hops.
 constexpr std::int32_t kOpenWindowHops = 20;
 constexpr std::int32_t kCloseWindowHops = 2;
@@ -177,7 +178,7 @@ ListWindow* NewPopupWindow(Engine& engine, const char* title, const char* captio
 
 // A close button sends its window the closing message at every click.
 void AttachCloseButton(Button& button, ListWindow& window) {
-  button.SetMessage(new Message(kCloseWindow, kCloseWindowHops));
+  button.SetMessage(new Message(UIWidget::kDisable, kCloseWindowHops));
   button.SetParent(&window);
 }
 

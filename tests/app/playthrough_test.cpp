@@ -17,9 +17,8 @@ namespace {
 // DirectInput scan codes of the keys a player presses.
 using namespace played::keys;
 
-// Centres of the main menu's New game button and of the death menu's Restart (the menus stand
-// centred on the 1024 x 768 layout).
-constexpr int kMenuX = 506, kNewGameY = 243, kRestartY = 408;
+// Centre of the death menu's Restart, below the main menu's New game.
+constexpr int kRestartY = 408;
 
 // Presses of Y step to the destination and the autopilot (P) takes the craft there, with F8 for
 // fast time during the cruise. The second F8 switches the time scale over once more: back to

@@ -9,6 +9,9 @@
 
 #include "tests/app/game_run.h"
 
+// Centre of the main menu's New game button (the menus stand centred on the 1024 x 768 layout).
+constexpr int kMenuX = 506, kNewGameY = 243;
+
 class ScriptedPlay {
  public:
   explicit ScriptedPlay(int ms) : ms_(ms) {}

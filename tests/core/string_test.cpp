@@ -202,7 +202,7 @@ TEST(StringTest, WhitespaceTrimAndFirstWord) {
   EXPECT_EQ(FirstWord(nullptr), "");
 }
 
-struct SplitCase {
+struct StringSplitCase {
   const char* text;
   const char* separator;
   int limit;
@@ -211,7 +211,7 @@ struct SplitCase {
 
 TEST(StringTest, SplitTable) {
   const int all = 999999999;
-  const SplitCase cases[] = {
+  const StringSplitCase cases[] = {
       {"a,b,,c", ",", all, {"a", "b", "", "c"}},
       {"a,b,", ",", all, {"a", "b,"}},  // a separator in the last m characters never splits
       {",", ",", all, {","}},

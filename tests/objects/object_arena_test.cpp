@@ -15,18 +15,18 @@
 
 namespace {
 
-struct Block {
+struct ArenaBlock {
   unsigned char* at;
   std::size_t bytes;
   unsigned char mark;
 };
 
-bool Intact(const Block& block) {
+bool Intact(const ArenaBlock& block) {
   return std::all_of(block.at, block.at + block.bytes,
                      [&](unsigned char c) { return c == block.mark; });
 }
 
-Block Make(std::size_t bytes, unsigned char mark) {
+ArenaBlock Make(std::size_t bytes, unsigned char mark) {
   auto* at = static_cast<unsigned char*>(object_arena::Allocate(bytes));
   std::memset(at, mark, bytes);
   return {at, bytes, mark};
@@ -36,7 +36,7 @@ TEST(ObjectArenaTest, BlocksKeepTheirContentsWhileOthersComeAndGo) {
   std::mt19937 random(9);
   // Sizes of world objects and of crafts, one past the arena's blocks.
   const std::size_t sizes[] = {832, 872, 896, 920, 1656, 24, 4096, 4097, 9000};
-  std::vector<Block> live;
+  std::vector<ArenaBlock> live;
   unsigned char mark = 1;
   for (int round = 0; round < 6; ++round) {
     for (int i = 0; i < 300; ++i) live.push_back(Make(sizes[random() % std::size(sizes)], mark++));
@@ -47,7 +47,7 @@ TEST(ObjectArenaTest, BlocksKeepTheirContentsWhileOthersComeAndGo) {
       live.pop_back();
     }
   }
-  for (const Block& block : live) {
+  for (const ArenaBlock& block : live) {
     ASSERT_TRUE(Intact(block));
     if (block.bytes <= 4096) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.at) % 64, 0u);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kBlendFromTexture = 2;  // "tex": alpha from the glyph texture
-constexpr std::int32_t kNoSplitLimit = 999999999;
 constexpr int kCursorInFront = -1;
 
 // 16, doubled while n is larger and the size is below 512.
@@ -66,7 +65,7 @@ void Font::Load(const char* letters, const char* file) {
   if (!pixels_.empty()) {
     const String lettersText(letters ? letters : "");
     NamedList<String> groups(true);
-    String::Split(&groups, "|", &lettersText, kNoSplitLimit);
+    String::Split(&groups, "|", &lettersText, String::kNoSplitLimit);
     const GlyphScan scan(pixels_, imageWidth_, imageHeight_, colourKeyed_);
     int y = scan.FirstFilledRow();
     while (!scan.RowsEmptyBelow(y) && !groups.IsAtEnd()) {
@@ -83,7 +82,7 @@ void Font::Load(const char* letters, const char* file) {
 
 void Font::BuildGlyphs(const String& group, int y1, int y2, int baseRow) {
   NamedList<String> tokens(true);
-  String::Split(&tokens, " ", &group, kNoSplitLimit);
+  String::Split(&tokens, " ", &group, String::kNoSplitLimit);
   const bool hadGlyphs = glyphCount_ > 0;
   const GlyphScan scan(pixels_, imageWidth_, imageHeight_, colourKeyed_);
   int x = scan.FirstFilledColumn(y1, y2);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t kNoSplitLimit = 999999999;
-
 bool Has(ConfigBlock* block, const char* key) { return block->FindByName(key) != nullptr; }
 
 float Number(ConfigBlock* block, const char* key) {
@@ -158,7 +156,7 @@ void DefineMaterial(InterfaceHost& host, ConfigBlock* block, RenderModel* model)
       const String materialName(material->GetName());
       if (materialName.GetLength() == 0) continue;
       NamedList<String> words(true);
-      String::Split(&words, " ", &materialName, kNoSplitLimit);
+      String::Split(&words, " ", &materialName, String::kNoSplitLimit);
       for (words.Rewind(); !words.IsAtEnd(); words.Advance()) {
         const String* word = words.GetCurrent();
         if (word && word->EqualsString(name)) {
