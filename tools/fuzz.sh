@@ -81,11 +81,12 @@ run_one() {
   rm -rf "$seeds" && mkdir -p "$seeds" "$corpus/$name"
   # The entries of NAME.seeds, and the seeds the fuzz build made (fuzz/made-seeds/NAME): their
   # files under 1 MB, copied with their paths (libFuzzer reads the seed folder's subfolders), so
-  # that equal names do not collide; one cp for many files.
+  # that equal names do not collide; one cp for many files. The paths are made absolute first: a
+  # relative one leading up (a build folder given as ../build) would copy out of the seed folder.
   { [ -f "$base.seeds" ] && cat "$base.seeds"; echo "$build/fuzz/made-seeds/$name"; } |
     while read -r entry; do
       [ -n "$entry" ] && [ -e "$entry" ] || continue
-      find "$entry" -type f -size -1048576c -exec cp --parents -t "$seeds" {} +
+      find "$(realpath "$entry")" -type f -size -1048576c -exec cp --parents -t "$seeds" {} +
     done
   local status=0
   "$build/fuzz/fuzz_$name" "$corpus/$name" "$seeds" -dict="$base.dict" \
