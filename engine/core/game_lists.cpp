@@ -106,8 +106,11 @@ void Engine::AddTimer(const char* eventName, float seconds) {
 void Engine::UpdateTimersAndScripts(float gameDt) {
   if (objectivesChanged) {
     objectivesChanged = false;
-    for (ObjectivePort* objective : objectives) {
-      if (objective) objective->Validate();
+    // By index, up to the objectives there were: an opening objective's script may load a
+    // mission (validated at the next step) or end the game.
+    const std::size_t count = objectives.size();
+    for (std::size_t i = 0; i < count && i < objectives.size(); ++i) {
+      if (objectives[i]) objectives[i]->Validate();
     }
   }
 
