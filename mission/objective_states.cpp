@@ -42,7 +42,9 @@ void Objective::FireEvent(const char* event) {
   std::int32_t completedBefore = 0, failedBefore = 0, completedAfter = 0, failedAfter = 0;
   std::int32_t required = 0;
   bool requiredComplete = false;
-  for (Objective* child : subObjectives_) {
+  // By index: a child's script may load a mission that adds children here.
+  for (std::size_t i = 0; i < subObjectives_.size(); ++i) {
+    Objective* child = subObjectives_[i];
     completedBefore += child->completed_;
     failedBefore += child->failed_;
     if (child->TakesEvents()) child->FireEvent(event);
@@ -73,21 +75,22 @@ void Objective::RunEventScript(const char* event) {
 void Objective::Activate() {
   if (open_) return;
   open_ = true;
-  // Children marked open in the file wait for this opening and then open themselves, with an
-  // "open" event of their own: the parent's "open" does not reach them as well.
-  std::vector<Objective*> waiting;
-  for (Objective* child : subObjectives_) {
-    if (!child->open_) continue;
-    child->open_ = false;
-    waiting.push_back(child);
-  }
   SetNumberOrAdd("status", 0.0);
+  // Children marked open in the file take this "open" too, passed down while their flag is
+  // set, and so do the events sent while it is handled; each then opens with an "open" of its
+  // own below.
   FireEvent("open");
   RefreshDisplay(*this);
   for (const auto& entry : eventScripts_) {
     if (entry->name == "aware") ReplayAwareness();
   }
-  for (Objective* child : waiting) child->Activate();
+  // By index: an opening child's script may load a mission that adds children here.
+  for (std::size_t i = 0; i < subObjectives_.size(); ++i) {
+    Objective* child = subObjectives_[i];
+    if (!child->open_) continue;
+    child->open_ = false;
+    child->Activate();
+  }
 }
 
 void Objective::ReplayAwareness() {

@@ -139,15 +139,39 @@ TEST_F(ObjectiveTest, StatusAndFractionSymbols) {
 TEST_F(ObjectiveTest, ConsoleLinesOfValidationAndEvents) {
   const std::int32_t mark = Mark();
   Start(
-      "type=objective\nname=p\ndescription=Patrol\nopen=1\nBLOCK\n"
-      "type=objective\nname=c\nparent=p\nopen=1\non_open=call exec(\"echo ran\");\n");
-  // The child marked open opens after its parent, once: its "open" script runs once.
+      "type=objective\nname=p\ndescription=Patrol\nopen=1\non_open=call exec(\"echo p ran\");\n"
+      "BLOCK\ntype=objective\nname=c\nparent=p\nopen=1\non_open=call exec(\"echo c ran\");\n");
+  // The child marked open takes its parent's "open" before the parent's script runs, then opens
+  // with its own: its "open" script runs twice.
   EXPECT_EQ(LinesSince(mark),
             (std::vector<std::string>{"Loading mission missions.m0", "Validate: Patrol",
                                       "Validate: unknown objective", "Event open: Patrol",
-                                      "Event open: unknown objective", "ran"}));
+                                      "Event open: unknown objective", "c ran", "p ran",
+                                      "Event open: unknown objective", "c ran"}));
   Tick();
-  EXPECT_EQ(LinesSince(mark).size(), 6u);  // validated once
+  EXPECT_EQ(LinesSince(mark).size(), 9u);  // validated once
+}
+
+TEST_F(ObjectiveTest, EventsSentWhileAParentOpensReachItsChildrenMarkedOpen) {
+  // p's "open" script sends "go": the required children a and b complete on it, c is optional.
+  Start(
+      "type=objective\nname=p\nopen=1\non_open=call objective_event(\"go\");\n"
+      "BLOCK\ntype=objective\nname=a\nparent=p\nopen=1\non_go=call objective_complete(\"\");\n"
+      "BLOCK\ntype=objective\nname=b\nparent=p\nopen=1\non_go=call objective_complete(\"\");\n"
+      "BLOCK\ntype=objective\nname=c\nparent=p\nopen=1\noptional=1\n");
+  EXPECT_EQ(States(), "p:oc- a:oc- b:oc- c:o--");
+  EXPECT_NEAR(Get("p")->GetNumber("sub_completed"), 2.0 / 3, 1e-9);
+}
+
+TEST_F(ObjectiveTest, AnObjectiveMarkedOpenTakesEventsBeforeItOpens) {
+  // Between loading and the next step's validation it already takes the broadcast.
+  const std::int32_t mark = Mark();
+  LoadMissionText("early", "type=objective\nname=a\ndescription=Early\nopen=1\n");
+  Send("arrive");
+  Tick();
+  EXPECT_EQ(LinesSince(mark),
+            (std::vector<std::string>{"Loading mission missions.early", "Event arrive: Early",
+                                      "Validate: Early", "Event open: Early"}));
 }
 
 TEST_F(ObjectiveTest, MessagesAndDisplayRefreshes) {
