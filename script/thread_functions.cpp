@@ -14,7 +14,7 @@
 namespace {
 
 // The most statements "exit" pops before it terminates the thread.
-constexpr int kExitPops = 1000;
+constexpr int kExitPops = 1001;
 // Calls of the script's own functions nested deeper than this (a function calling itself
 // without end) are refused instead of exhausting the program's stack, and every call in
 // progress ends.
@@ -114,8 +114,10 @@ bool RunUserFunction(ScriptThread& thread, std::int32_t index) {
     if (thread.HasReturned()) break;
     if (!statement) statement = thread.PopStatement();
   }
-  // Unless the function ran off its end (the marker came back), drop what it left on the stack.
-  if (statement != &frameEnd && !thread.IsFinished()) {
+  // The marker came back: the function ran off its end without a return statement.
+  const bool ranOffEnd = statement == &frameEnd;
+  // Otherwise drop what it left on the stack.
+  if (!ranOffEnd && !thread.IsFinished()) {
     while (ScriptProgram* popped = thread.PopStatement()) {
       if (popped == &frameEnd) break;
     }
@@ -125,6 +127,11 @@ bool RunUserFunction(ScriptThread& thread, std::int32_t index) {
   --gUserCallDepth;
   // When the run's budget ran out, every call in progress ends at once without a value.
   if (thread.FunctionBudgetSpent()) return false;
+  // Without a return it gives the default value, not what a function it called returned.
+  if (ranOffEnd) {
+    ShowError("Error: function never returned!");
+    ScriptReturnRegister() = ScriptValue();
+  }
   if (count > ScriptThread::kRunTimeWarning) {
     ShowError("Error in use function - maximum run time exceeded!");
   }

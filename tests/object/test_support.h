@@ -20,6 +20,13 @@ class BoxRecorder {
   BoxRecorder(const BoxRecorder&) = delete;
   BoxRecorder& operator=(const BoxRecorder&) = delete;
 
+  // The boxes' texts, in order.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes) texts.push_back(box.second);
+    return texts;
+  }
+
   std::vector<std::pair<std::string, std::string>> boxes;
 };
 

@@ -2,13 +2,37 @@
 // that keep their reading, appends in place) could part from the general evaluation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/text_number.h"
 #include "script_run.h"
 
 namespace {
+
+const char* const kNeverReturned = "Error: function never returned!";
+const char* const kFunctionRunTime = "Error in use function - maximum run time exceeded!";
+
+// A script calling its function f once: the boxes shown and $n after the run.
+struct FunctionCountCase {
+  const char* script;
+  std::vector<std::string> boxes;
+  double n;
+};
+
+template <std::size_t N>
+void ExpectFunctionCounts(const FunctionCountCase (&cases)[N]) {
+  for (const FunctionCountCase& c : cases) {
+    BoxRecorder recorder;
+    ScriptRun run(c.script);
+    EXPECT_TRUE(run.thread.Run(0.02f)) << c.script;
+    EXPECT_EQ(run.Number("n"), c.n) << c.script;
+    EXPECT_EQ(recorder.Texts(), c.boxes) << c.script;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
+  }
+}
 
 // Each script stores its answer in $r, as a number or as a text.
 struct TextCase {
@@ -221,7 +245,14 @@ TEST(ScriptEquivalenceTest, TheFunctionBudgetCountsReturnOnlyFunctions) {
     EXPECT_TRUE(run.thread.Run(0.02f)) << script;
     EXPECT_EQ(run.Number("j"), c.j) << script;
     EXPECT_EQ(run.Number("c"), 1.0) << script;
-    EXPECT_EQ(recorder.boxes.size(), 1u) << script;
+    // Each call of f that ends runs off its end; the budget is reported once.
+    const std::vector<std::string> boxes = recorder.Texts();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), kNeverReturned) + 1,
+              static_cast<std::ptrdiff_t>(boxes.size()))
+        << script;
+    EXPECT_EQ(boxes.back(),
+              "Error in script - user functions ran too long! Please add wait() calls.")
+        << script;
     EXPECT_EQ(run.thread.StackDepth(), 0) << script;
   }
 }
@@ -249,24 +280,19 @@ TEST(ScriptEquivalenceTest, TextReadingsAtTheEdges) {
 }
 
 // A function's own statements: reported beyond 9000, cut at 10000 (the while test and the
-// increment alternate, so the cut leaves $n at 5000).
+// increment alternate, so the cut leaves $n at 5000). One that ends without a return says so
+// first.
 TEST(ScriptEquivalenceTest, StatementCountsInsideFunctions) {
-  const struct {
-    const char* script;
-    bool reported;
-    double n;
-  } cases[] = {
-      {"function f() { $n = 0; while ($n < 4499) { $n = $n + 1 } }; call f()", false, 4499},
-      {"function f() { $n = 0; $m = 0; while ($n < 4499) { $n = $n + 1 } }; call f()", true, 4499},
-      {"function f() { $n = 0; while (1) { $n = $n + 1 } }; call f()", true, 4999},
+  const FunctionCountCase cases[] = {
+      {"function f() { $n = 0; while ($n < 4499) { $n = $n + 1 } }; call f()",
+       {kNeverReturned},
+       4499},
+      {"function f() { $n = 0; $m = 0; while ($n < 4499) { $n = $n + 1 } }; call f()",
+       {kNeverReturned, kFunctionRunTime},
+       4499},
+      {"function f() { $n = 0; while (1) { $n = $n + 1 } }; call f()", {kFunctionRunTime}, 4999},
   };
-  for (const auto& c : cases) {
-    BoxRecorder recorder;
-    ScriptRun run(c.script);
-    EXPECT_TRUE(run.thread.Run(0.02f)) << c.script;
-    EXPECT_EQ(run.Number("n"), c.n) << c.script;
-    EXPECT_EQ(recorder.boxes.size(), c.reported ? 1u : 0u) << c.script;
-  }
+  ExpectFunctionCounts(cases);
 }
 
 // Loops, conditionals and assignments of the quick forms while outside code changes the type
@@ -413,29 +439,21 @@ TEST(ScriptEquivalenceTest, ALoopCounterTurnedIntoATextBetweenPasses) {
 // The same inside a function, where nested conditionals in a loop count one statement a pass
 // with the statement they run.
 TEST(ScriptEquivalenceTest, StatementCountsOfNestedConditionalsInFunctions) {
-  const struct {
-    const char* script;
-    bool reported;
-    double n;
-  } cases[] = {
+  const FunctionCountCase cases[] = {
       {"function f() { $n = 0; while ($n < 4499) { if ($n > -1) { if ($n < 9999) {"
        " $n = $n + 1 } } } }; call f()",
-       false, 4499},
+       {kNeverReturned},
+       4499},
       {"function f() { $n = 0; $m = 0; while ($n < 4499) { if ($n > -1) { if ($n < 9999) {"
        " $n = $n + 1 } } } }; call f()",
-       true, 4499},
+       {kNeverReturned, kFunctionRunTime},
+       4499},
       {"function f() { $n = 0; while (1) { if ($n > -1) { $n = $n + 1 } else { $n = 0 } } };"
        " call f()",
-       true, 4999},
+       {kFunctionRunTime},
+       4999},
   };
-  for (const auto& c : cases) {
-    BoxRecorder recorder;
-    ScriptRun run(c.script);
-    EXPECT_TRUE(run.thread.Run(0.02f)) << c.script;
-    EXPECT_EQ(run.Number("n"), c.n) << c.script;
-    EXPECT_EQ(recorder.boxes.size(), c.reported ? 1u : 0u) << c.script;
-    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
-  }
+  ExpectFunctionCounts(cases);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(ScriptParseDepthDeathTest, DeeperNestingIsAParseError) {
 
 // About 8,000 statements a call, below the warning of a single call.
 const char* const kLongFunction =
-    "function g() { $i = 0; while ($i < 4000) { $i = $i + 1 } }; $i = 0;";
+    "function g() { $i = 0; while ($i < 4000) { $i = $i + 1 }; return 0 }; $i = 0;";
 
 TEST(ScriptFunctionBudgetTest, CallsShareOneBudgetPerRun) {
   BoxRecorder recorder;

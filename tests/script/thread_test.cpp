@@ -343,6 +343,15 @@ TEST(ScriptThreadTest, ExitEndsTheThreadInTheSameCall) {
   }
 }
 
+// exit pops at most 1001 entries, then the thread's end pops at most 10000 more.
+TEST(ScriptThreadTest, ExitPopsAtMost1001StatementsBeforeTheThreadEnds) {
+  ScriptRun run("call exit()");
+  std::vector<ScriptProgram> entries(1001 + ScriptThread::kStatementsPerRun + 1);
+  for (ScriptProgram& entry : entries) run.thread.PushStatement(&entry);
+  EXPECT_TRUE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.thread.StackDepth(), 1);
+}
+
 TEST(ScriptThreadTest, TerminateAndStopPredicate) {
   ScriptRun run("$a = 1; label; $a = 2");
   EXPECT_FALSE(run.thread.Run(0.02f));
@@ -410,10 +419,8 @@ TEST(ScriptUserFunctionTest, CallsRunToTheirReturnAndGiveItsValue) {
        4},
       {"function f() { if ($x) { $a = 1 }; $b = 2; return 3 }; $x = 1; $r = call f(); $c = 4", "b",
        2},
-      {"function f() { if (0) { $a = 1 } }; $r = call f(); $c = 4", "c", 4},
       {"function f() { while (1) { return 7 } }; $r = call f(); $c = 1", "r", 7},
       {"function f() { if (1) { return 8 }; return 9 }; if (1) { $r = call f() }; $c = 1", "r", 8},
-      {"$n = 0; function f() { $n = $n + 1 }; $r = 3; $r = call f(); $c = $n", "c", 1},
       {"function inner() { return 2 }; function outer() { return call inner() + 1 }; "
        "$r = call outer()",
        "r", 3},
@@ -425,6 +432,28 @@ TEST(ScriptUserFunctionTest, CallsRunToTheirReturnAndGiveItsValue) {
     EXPECT_EQ(run.Number(c.variable), c.value) << c.script;
     EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
     EXPECT_TRUE(recorder.boxes.empty()) << c.script;
+  }
+}
+
+TEST(ScriptUserFunctionTest, AFunctionThatRunsOffItsEndIsReportedOnce) {
+  const FunctionCase cases[] = {
+      {"function f() { if (0) { $a = 1 } }; $r = call f(); $c = 4", "c", 4},
+      {"$n = 0; function f() { $n = $n + 1 }; $r = 3; $r = call f(); $c = $n", "c", 1},
+      // It gives the default value, whatever returned before or inside it.
+      {"function g() { return 5 }; function f() { $a = 1 }; $r = call g(); $r = call f()", "r", 0},
+      {"function g() { return 5 }; function f() { $a = call g() }; $r = call f()", "r", 0},
+      {"function g() { $b = 1; return 5 }; function f() { call g() }; $r = call f()", "r", 0},
+      {"function f() { $a = 1 }; if (1) { $r = call f() + 2 }; $c = 1", "r", 2},
+      {"function f() { $a = 1 }; call f(); $c = 1", "c", 1},
+  };
+  for (const FunctionCase& c : cases) {
+    BoxRecorder recorder;
+    ScriptRun run(c.script);
+    EXPECT_TRUE(run.thread.Run(0.02f)) << c.script;
+    EXPECT_EQ(run.Number(c.variable), c.value) << c.script;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
+    ASSERT_EQ(recorder.boxes.size(), 1u) << c.script;
+    EXPECT_EQ(recorder.boxes[0].second, "Error: function never returned!") << c.script;
   }
 }
 
