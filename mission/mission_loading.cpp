@@ -6,17 +6,22 @@
 #include "core/config_file.h"
 #include "core/data_paths.h"
 #include "engine/console/console.h"
+#include "engine/console/nesting_depth.h"
 #include "engine/core/engine.h"
 #include "mission/conversation_reader.h"
 #include "mission/objective.h"
 
 namespace {
 
+// A mission whose objectives load missions as they open (one loading itself, or missions loading
+// each other) stops at this depth instead of loading once a frame without end.
+constexpr int kMaxMissionDepth = 16;
+
 void PrintLine(Engine& engine, const String& text) {
   if (engine.console) engine.console->Print(text.GetText());
 }
 
-void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionName) {
+void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionName, int depth) {
   const String type = GetBlockType(block);
   if (type == "head") {
     String description("no description available");
@@ -24,6 +29,7 @@ void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionNam
     PrintLine(engine, String("Description: ") + description);
   } else if (type == "objective") {
     auto* objective = new Objective(block, missionName);
+    objective->SetMissionDepth(depth);
     if (!objective->GetParentObjective()) engine.AddObjective(objective);
   }
 }
@@ -54,11 +60,18 @@ void ReadConversations(Engine& engine, const String& shortName) {
 
 bool LoadMission(Engine& engine, const char* missionName) {
   const char* name = missionName ? missionName : "";
+  const int depth = Objective::OpeningDepth();
+  if (depth >= kMaxMissionDepth) {
+    engine.PrintError(NestingLimitMessage(String("Mission ") + name, "loaded",
+                                          "missions loaded as objectives open", kMaxMissionDepth)
+                          .GetText());
+    return false;
+  }
   PrintLine(engine, String("Loading mission ") + name);
   NamedList<ConfigBlock>* blocks = engine.LoadLabelledBlocks(name);
   if (!blocks || blocks->GetCount() == 0) return false;
   for (const auto* node = blocks->FirstNode(); node; node = node->next) {
-    if (node->value) ReadMissionBlock(engine, node->value, name);
+    if (node->value) ReadMissionBlock(engine, node->value, name, depth);
   }
   ReadConversations(engine, ShortName(name));
   return true;

@@ -53,6 +53,13 @@ class Objective : public ObjectivePort {
   // top-level objective marked open is opened.
   void Validate() override;
 
+  // Its mission's place in a chain of missions loaded as objectives open: 0 for one loaded from
+  // outside any opening.
+  void SetMissionDepth(int depth) { missionDepth_ = depth; }
+  // While an objective opens (and its scripts run), one more than its mission's depth: the depth
+  // of a mission loaded now. 0 while none opens.
+  static int OpeningDepth();
+
   // Open, neither completed nor failed: it takes events.
   bool TakesEvents() const { return open_ && !completed_ && !failed_; }
   bool IsOpen() const { return open_; }
@@ -92,6 +99,7 @@ class Objective : public ObjectivePort {
   bool failed_ = false;
   bool optional_ = false;
   bool validated_ = false;
+  int missionDepth_ = 0;
 };
 
 // The objective behind a port (type code 8001), or null.

@@ -15,9 +15,8 @@ int gEventDepth = 0;
 void BroadcastObjectiveEvent(Engine& engine, const char* event) {
   const char* name = event ? event : "";
   if (gEventDepth >= kMaxEventDepth) {
-    engine.PrintError(((String("Event '") + name + "' not sent: objective events nest at most ")
-                           .ConcatInt(kMaxEventDepth) +
-                       " deep")
+    engine.PrintError(NestingLimitMessage(String("Event '") + name + "'", "sent",
+                                          "objective events", kMaxEventDepth)
                           .GetText());
     return;
   }

@@ -8,6 +8,7 @@
 #include "core/error_box.h"
 #include "craft/craft.h"
 #include "engine/console/console.h"
+#include "engine/console/nesting_depth.h"
 #include "engine/core/engine.h"
 #include "mission/objective.h"
 #include "objects/script_entry.h"
@@ -19,6 +20,9 @@ namespace {
 // The player-action request that refreshes the objectives display.
 // An event script's first run.
 constexpr float kFirstRunSeconds = 0.1f;
+
+// One more than the mission depth of the objective that is opening; 0 while none opens.
+int gOpeningDepth = 0;
 
 const Color kCompletedColor{0.0f, 1.0f, 0.0f};
 const Color kFailedColor{1.0f, 0.0f, 0.0f};
@@ -72,9 +76,13 @@ void Objective::RunEventScript(const char* event) {
   if (!thread->Run(kFirstRunSeconds) && gEngine) gEngine->AddRunningScript(thread);
 }
 
+int Objective::OpeningDepth() { return gOpeningDepth; }
+
 void Objective::Activate() {
   if (open_) return;
   open_ = true;
+  // A mission its scripts load now goes one deeper than its own.
+  const NestingDepth opening(gOpeningDepth, missionDepth_);
   SetNumberOrAdd("status", 0.0);
   // Children marked open in the file take this "open" too, passed down while their flag is
   // set, and so do the events sent while it is handled; each then opens with an "open" of its

@@ -115,9 +115,8 @@ void Engine::ExecuteConsoleCommand(const char* line) {
   if (word.GetLength() == 0) return;
   if (line[0] == '#') return;
   if (gLineDepth >= kMaxLineDepth) {
-    PrintError(((String("Console line '") + line + "' not run: console lines nest at most ")
-                    .ConcatInt(kMaxLineDepth) +
-                " deep")
+    PrintError(NestingLimitMessage(String("Console line '") + line + "'", "run", "console lines",
+                                   kMaxLineDepth)
                    .GetText());
     return;
   }

@@ -90,4 +90,35 @@ TEST_F(MissionLoadingTest, ASecondMissionAddsToTheObjectivesAndMayNameEarlierPar
   EXPECT_EQ(engine->objectives.size(), 1u);
 }
 
+// A mission whose opening objective loads a mission (itself, or one that loads it back).
+TEST_F(MissionLoadingTest, MissionsLoadingEachOtherAsTheyOpenStopAtTheDepthLimit) {
+  const auto opensLoading = [](const char* next) {
+    return std::string("type=objective\nname=a\nopen=1\non_open=call exec(\"loadmission(") + next +
+           ")\");\n";
+  };
+  WriteScript("missions/loop.ini", opensLoading("missions.loop"));
+  WriteScript("missions/ping.ini", opensLoading("missions.pong"));
+  WriteScript("missions/pong.ini", opensLoading("missions.ping"));
+  const struct {
+    const char* first;
+    const char* refused;
+  } cases[] = {{"missions.loop", "missions.loop"}, {"missions.ping", "missions.ping"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    engine->DestroyObjectives();
+    const std::int32_t mark = Mark();
+    ASSERT_TRUE(LoadMission(*engine, c.first));
+    for (int frame = 0; frame < 40; ++frame) Tick();
+    // Sixteen loads in a row, then one line naming the mission not loaded.
+    EXPECT_EQ(LinesStarting(mark, "Loading mission ").size(), 16u);
+    EXPECT_EQ(engine->objectives.size(), 16u);
+    EXPECT_EQ(LinesStarting(mark, "Mission "),
+              std::vector<std::string>{std::string("Mission ") + c.refused +
+                                       " not loaded: missions loaded as objectives open nest at "
+                                       "most 16 deep"});
+    // A load from outside an opening starts a new chain.
+    EXPECT_TRUE(LoadMission(*engine, "missions.loop"));
+  }
+}
+
 }  // namespace
