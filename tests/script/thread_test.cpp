@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -410,6 +411,19 @@ struct FunctionCase {
   double value;
 };
 
+// Each script runs to its end in one run with the variable's value and the boxes given.
+template <std::size_t N>
+void ExpectFunctionRuns(const FunctionCase (&cases)[N], const std::vector<std::string>& boxes) {
+  for (const FunctionCase& c : cases) {
+    BoxRecorder recorder;
+    ScriptRun run(c.script);
+    EXPECT_TRUE(run.thread.Run(0.02f)) << c.script;
+    EXPECT_EQ(run.Number(c.variable), c.value) << c.script;
+    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
+    EXPECT_EQ(recorder.Texts(), boxes) << c.script;
+  }
+}
+
 TEST(ScriptUserFunctionTest, CallsRunToTheirReturnAndGiveItsValue) {
   const FunctionCase cases[] = {
       {"function add() { return $x + 1 }; $x = 1; $r = call add()", "r", 2},
@@ -425,14 +439,7 @@ TEST(ScriptUserFunctionTest, CallsRunToTheirReturnAndGiveItsValue) {
        "$r = call outer()",
        "r", 3},
   };
-  for (const FunctionCase& c : cases) {
-    BoxRecorder recorder;
-    ScriptRun run(c.script);
-    EXPECT_TRUE(run.thread.Run(0.02f)) << c.script;
-    EXPECT_EQ(run.Number(c.variable), c.value) << c.script;
-    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
-    EXPECT_TRUE(recorder.boxes.empty()) << c.script;
-  }
+  ExpectFunctionRuns(cases, {});
 }
 
 TEST(ScriptUserFunctionTest, AFunctionThatRunsOffItsEndIsReportedOnce) {
@@ -446,15 +453,7 @@ TEST(ScriptUserFunctionTest, AFunctionThatRunsOffItsEndIsReportedOnce) {
       {"function f() { $a = 1 }; if (1) { $r = call f() + 2 }; $c = 1", "r", 2},
       {"function f() { $a = 1 }; call f(); $c = 1", "c", 1},
   };
-  for (const FunctionCase& c : cases) {
-    BoxRecorder recorder;
-    ScriptRun run(c.script);
-    EXPECT_TRUE(run.thread.Run(0.02f)) << c.script;
-    EXPECT_EQ(run.Number(c.variable), c.value) << c.script;
-    EXPECT_EQ(run.thread.StackDepth(), 0) << c.script;
-    ASSERT_EQ(recorder.boxes.size(), 1u) << c.script;
-    EXPECT_EQ(recorder.boxes[0].second, "Error: function never returned!") << c.script;
-  }
+  ExpectFunctionRuns(cases, {"Error: function never returned!"});
 }
 
 TEST(ScriptUserFunctionTest, RunawayFunctionsAreStoppedAndReported) {
