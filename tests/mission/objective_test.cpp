@@ -163,6 +163,18 @@ TEST_F(ObjectiveTest, EventsSentWhileAParentOpensReachItsChildrenMarkedOpen) {
   EXPECT_NEAR(Get("p")->GetNumber("sub_completed"), 2.0 / 3, 1e-9);
 }
 
+TEST_F(ObjectiveTest, AStepThatLoadsMoreStepsOfItsParentAsItOpens) {
+  // a's "open" script runs twice (passed down, then its own), each time while its parent walks
+  // its steps, and adds three more to them.
+  WriteScript("missions/more.ini",
+              "type=objective\nname=b\nparent=p\nBLOCK\ntype=objective\nname=c\nparent=p\n"
+              "BLOCK\ntype=objective\nname=d\nparent=p\n");
+  Start(
+      "type=objective\nname=p\nopen=1\nBLOCK\ntype=objective\nname=a\nparent=p\nopen=1\n"
+      "on_open=call exec(\"loadmission(missions.more)\");\n");
+  EXPECT_EQ(States(), "p:o-- a:o-- b:--- c:--- d:--- b:--- c:--- d:---");
+}
+
 TEST_F(ObjectiveTest, AnObjectiveMarkedOpenTakesEventsBeforeItOpens) {
   // Between loading and the next step's validation it already takes the broadcast.
   const std::int32_t mark = Mark();
