@@ -152,6 +152,16 @@ TEST_F(ObjectiveTest, ConsoleLinesOfValidationAndEvents) {
   EXPECT_EQ(LinesSince(mark).size(), 9u);  // validated once
 }
 
+TEST_F(ObjectiveTest, AStepOpenedByItsParentsOpenScriptOpensAgainAfterIt) {
+  const std::int32_t mark = Mark();
+  Start(
+      "type=objective\nname=p\ndescription=Patrol\nopen=1\n"
+      "on_open=call objective_open(\"s\", \"\");\nBLOCK\n"
+      "type=objective\nname=s\nparent=p\ndescription=Step\non_open=call exec(\"echo s ran\");\n");
+  EXPECT_EQ(LinesStarting(mark, "Event open: Step").size(), 2u);
+  EXPECT_EQ(LinesStarting(mark, "s ran").size(), 2u);
+}
+
 TEST_F(ObjectiveTest, EventsSentWhileAParentOpensReachItsChildrenMarkedOpen) {
   // p's "open" script sends "go": the required children a and b complete on it, c is optional.
   Start(
