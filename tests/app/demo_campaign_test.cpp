@@ -20,11 +20,14 @@ TEST(DemoCampaign, TheFirstObjectiveCompletesOnItsTimedCheck) {
                               "--frames 250");
   // Each step of the road follows the one before.
   ExpectCleanRunWithLinesInOrder(
-      run, {"Loading mission missions.demo1\n", "Description: ",
-            "Processing file starsystems.vessen\n", "Validate: Patrol the Vessen system\n",
-            "Event open: Patrol the Vessen system\n", "Event open: Clear the carrier's approach\n",
-            "Event launch_check: Clear the carrier's approach\n",
-            "Event complete: Clear the carrier's approach\n"});
+      run,
+      {"Loading mission missions.demo1\n", "Description: ", "Processing file starsystems.vessen\n",
+       // The world simulation's units arrive as the star system loads: before the opening.
+       "Event arrive: Patrol the Vessen system\n", "Validate: Patrol the Vessen system\n",
+       "Event open: Patrol the Vessen system\n", "Event open: Clear the carrier's approach\n",
+       "Event open: Clear the carrier's approach\n",
+       "Event launch_check: Clear the carrier's approach\n",
+       "Event complete: Clear the carrier's approach\n"});
 }
 
 // The campaign's last mission loaded over the first: its objectives validate and open, the
