@@ -43,7 +43,8 @@ class Objective : public ObjectivePort {
   // Passes the event down, updates "sub_completed"/"sub_failed", completes the objective when
   // all its required sub-objectives are complete, then runs the event's script.
   void FireEvent(const char* event);
-  // Opens the objective once: "open" fires and its children marked open are opened.
+  // Opens the objective once: "open" fires (passed down to its children marked open too), then
+  // those children open with an "open" of their own.
   void Activate();
   // Completes (green message) or fails (red message) the objective once; an empty message
   // shows nothing. Completing opens "next".
