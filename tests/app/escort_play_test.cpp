@@ -182,7 +182,8 @@ TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
   EXPECT_TRUE(joined) << "Kestrel Two is "
                       << Distance(wingman->GetPosition(), Player()->GetPosition())
                       << " units from the lead at the gate";
-  // There she takes on the raider scout with the lead.
+  // There she takes on the raider scout with the lead, once the lesson has left the lead time
+  // for a first attack.
   WorldObject* scout = Named("scout1");
   ASSERT_TRUE(scout);
   EXPECT_TRUE(game.RunUntil(
@@ -190,7 +191,7 @@ TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
         WorldObject* target = AsCraftObject(wingman)->GetTarget();
         return !Named("scout1") || (target && target->GetRoot() == scout);
       },
-      30 * kSecond))
+      60 * kSecond))
       << "Kestrel Two left the scout alone";
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
