@@ -99,6 +99,26 @@ TEST_F(EscortPlay, TheConvoyWaitsForItsEscortAndJumpsWithIt) {
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 
+// The first wave at high orbit is the lead's to meet: with the lead idle, Kestrel Two holds her
+// fire for a while, and both raiders are still there twelve seconds after they appear.
+TEST_F(EscortPlay, TheFirstWaveWaitsForTheLead) {
+  game.RunFor(7 * kSecond);
+  FlyTo(game, "Belvas gate approach");
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("Meet the convoy at the Belvas gate approach"); },
+      40 * kSecond));
+  ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
+  game.RunFor(500);
+  ASSERT_TRUE(game.Click("Vessen high orbit"));
+  ASSERT_TRUE(game.RunUntil([] { return Named("w1a") && Named("w1b"); }, 120 * kSecond));
+  game.RunFor(12 * kSecond);
+  for (const char* raider : {"w1a", "w1b"}) {
+    WorldObject* craft = Named(raider);
+    EXPECT_TRUE(craft && !craft->IsKilled()) << raider << " was shot down before the lead acted";
+  }
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
 // A raider of the second wave far out after a fight (200 km from high orbit, flying away at
 // full speed, with no target and nothing hostile within its reach) comes back to the fight at
 // high orbit, where the player can finish it, instead of staying out there.
