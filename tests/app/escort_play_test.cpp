@@ -32,8 +32,7 @@ using played::World;
 
 // Y to the destination, then P: the autopilot flies there.
 void FlyTo(played::GameDriver& game, const std::string& name) {
-  ASSERT_TRUE(played::StepTargetTo(game, kY, name)) << name;
-  game.PressKey(kP);
+  ASSERT_TRUE(played::AutopilotTo(game, name)) << name;
 }
 
 class EscortPlay : public ::testing::Test {

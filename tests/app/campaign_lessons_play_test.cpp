@@ -1,6 +1,7 @@
-// The patrol's lessons played as a newcomer plays them, doing what the radio and the objectives
-// say: the raider scout waits for the player's own attack, and after the docking that ends the
-// patrol the escort starts with the player flying, its briefing shown while in flight.
+// The campaign's lessons played as a newcomer plays them, doing what the radio and the objectives
+// say: the patrol's raider scout waits for the player's own attack, and a mission that follows a
+// docking (the escort after the patrol, the raid after the escort) starts with the player shown
+// how to launch from the carrier, its briefing held until the player flies.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/cockpit_state.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/ports/presentation.h"
@@ -16,10 +16,8 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
-#include "ui/widgets/item_icon.h"
-#include "ui/widgets/selection_view.h"
 
-namespace patrol_lessons_play {
+namespace campaign_lessons_play {
 
 using namespace played::keys;
 using played::Distance;
@@ -46,8 +44,7 @@ bool InOwnFighter() {
 
 // Y to the destination, P, and fast time (F8) for the cruise.
 void CruiseTo(played::GameDriver& game, const char* destination) {
-  ASSERT_TRUE(played::StepTargetTo(game, kY, destination)) << destination;
-  game.PressKey(kP);
+  ASSERT_TRUE(played::AutopilotTo(game, destination)) << destination;
   game.PressKey(kF8);
 }
 
@@ -152,14 +149,7 @@ TEST_F(PatrolLessons, AfterDockingTheEscortStartsInFlightWithItsBriefingSeen) {
   EXPECT_FALSE(shown) << "the briefing came while the player was aboard the carrier";
 
   // As the radio and the objective say: the cargo button, the fighter, Launch.
-  ASSERT_TRUE(game.ClickStyled("button-fp-cargo"));
-  game.RunFor(500);
-  ASSERT_TRUE(CargoGrid && !CargoGrid->GetItems().empty()) << "the cargo window shows nothing";
-  ItemIcon* fighter = CargoGrid->GetItems().front();
-  ASSERT_TRUE(game.ClickAt(fighter->GetScreenX() + fighter->GetWidth() / 2,
-                           fighter->GetScreenY() + fighter->GetHeight() / 2));
-  game.RunFor(500);
-  ASSERT_TRUE(game.Click("Launch"));
+  ASSERT_TRUE(played::LaunchFromCargo(game));
   ASSERT_TRUE(game.RunUntil([] { return played::ObjectiveOpen("Escort the convoy Tenacity"); },
                             5 * kSecond));
   ASSERT_TRUE(game.RunUntil([&] { return shown; }, 40 * kSecond)) << "no briefing";
@@ -173,4 +163,43 @@ TEST_F(PatrolLessons, AfterDockingTheEscortStartsInFlightWithItsBriefingSeen) {
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 
-}  // namespace patrol_lessons_play
+struct AboardCase {
+  const char* mission;
+  const char* firstObjective;  // opens once the player has launched
+};
+
+class MissionAfterDocking : public ::testing::TestWithParam<AboardCase> {};
+
+// Docked in the carrier as a mission ends, the player is aboard her when the next one loads: its
+// first objective says how to launch and the mission waits for it; launched, the player flies
+// the fighter and the mission goes on.
+TEST_P(MissionAfterDocking, WaitsForTheLaunchFromTheCarrier) {
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  ASSERT_TRUE(game.StartCampaign("demo"));
+  game.RunFor(8 * kSecond);
+  ASSERT_TRUE(played::StepTargetTo(game, kY, "Carrier Vigilant"));
+  game.PressKey(kB);
+  ASSERT_TRUE(game.RunUntil(
+      [] { return Player() && std::string(Player()->GetName()) == "patrol1"; }, 60 * kSecond));
+  gEngine->ExecuteConsoleCommand((std::string("loadmission(") + GetParam().mission + ")").c_str());
+  game.RunFor(10 * kSecond);
+  EXPECT_TRUE(played::ObjectiveOpen(kLaunchStep));
+  EXPECT_FALSE(played::ObjectiveOpen(GetParam().firstObjective));
+
+  ASSERT_TRUE(played::LaunchFromCargo(game));
+  EXPECT_TRUE(
+      game.RunUntil([] { return played::ObjectiveOpen(GetParam().firstObjective); }, 5 * kSecond));
+  EXPECT_TRUE(InOwnFighter());
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DemoCampaign, MissionAfterDocking,
+    ::testing::Values(AboardCase{"missions.demo2", "Escort the convoy Tenacity"},
+                      AboardCase{"missions.demo3", "Hold out against the raiders"}),
+    [](const ::testing::TestParamInfo<AboardCase>& info) {
+      return std::string(info.param.mission).substr(std::string("missions.").size());
+    });
+
+}  // namespace campaign_lessons_play
