@@ -32,8 +32,7 @@ using played::World;
 
 // Y to the destination, then P: the autopilot flies there.
 void FlyTo(played::GameDriver& game, const std::string& name) {
-  ASSERT_TRUE(played::StepTargetTo(game, kY, name)) << name;
-  game.PressKey(kP);
+  ASSERT_TRUE(played::AutopilotTo(game, name)) << name;
 }
 
 class EscortPlay : public ::testing::Test {
@@ -96,6 +95,26 @@ TEST_F(EscortPlay, TheConvoyWaitsForItsEscortAndJumpsWithIt) {
   ASSERT_TRUE(highOrbit);
   EXPECT_LT(Distance(Player()->GetPosition(), highOrbit->GetPosition()), 10000.0f)
       << "the convoy reached high orbit before its escort";
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+// The first wave at high orbit is the lead's to meet: with the lead idle, Kestrel Two holds her
+// fire for a while, and both raiders are still there twelve seconds after they appear.
+TEST_F(EscortPlay, TheFirstWaveWaitsForTheLead) {
+  game.RunFor(7 * kSecond);
+  FlyTo(game, "Belvas gate approach");
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("Meet the convoy at the Belvas gate approach"); },
+      40 * kSecond));
+  ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
+  game.RunFor(500);
+  ASSERT_TRUE(game.Click("Vessen high orbit"));
+  ASSERT_TRUE(game.RunUntil([] { return Named("w1a") && Named("w1b"); }, 120 * kSecond));
+  game.RunFor(12 * kSecond);
+  for (const char* raider : {"w1a", "w1b"}) {
+    WorldObject* craft = Named(raider);
+    EXPECT_TRUE(craft && !craft->IsKilled()) << raider << " was shot down before the lead acted";
+  }
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 
@@ -182,7 +201,8 @@ TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
   EXPECT_TRUE(joined) << "Kestrel Two is "
                       << Distance(wingman->GetPosition(), Player()->GetPosition())
                       << " units from the lead at the gate";
-  // There she takes on the raider scout with the lead.
+  // There she takes on the raider scout with the lead, once the lesson has left the lead time
+  // for a first attack.
   WorldObject* scout = Named("scout1");
   ASSERT_TRUE(scout);
   EXPECT_TRUE(game.RunUntil(
@@ -190,7 +210,7 @@ TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
         WorldObject* target = AsCraftObject(wingman)->GetTarget();
         return !Named("scout1") || (target && target->GetRoot() == scout);
       },
-      30 * kSecond))
+      60 * kSecond))
       << "Kestrel Two left the scout alone";
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
