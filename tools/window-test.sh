@@ -6,7 +6,7 @@
 # it started is stopped when it ends, also on failure.
 #
 #   tools/window-test.sh [--build DIR] [--screen WxH] [--shots DIR] [--display :N] [--window WxH]
-#                        CASE
+#                        [--wm] CASE
 #
 # Cases (each starts the game once, sees the intro and skips it with Enter, but those started
 # with --no-intro):
@@ -43,6 +43,9 @@
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
 # resizes the window so once Options applied 800x600 (as a player drags its border).
+# --wm runs a window manager (matchbox, which keeps every window at the screen's size) over the X
+# server: the menu and screen cases then check that the picture and the pointer follow the size
+# the window manager gave the window, not the one the game asked for.
 # FIGHT_DUMPS=1 in the environment keeps each round of campaign_fight's fight as a PNG file too.
 set -euo pipefail
 
@@ -52,6 +55,7 @@ screen=1280x1024
 shots=""
 display=""
 window=""
+wm=0
 case_name=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -60,6 +64,7 @@ while [ $# -gt 0 ]; do
     --shots) shots=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
+    --wm) wm=1; shift ;;
     -h | --help) sed -n '2,45p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death)
       case_name=$1
@@ -79,6 +84,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/window-test.XXXXXX")
 [ -n "$shots" ] || shots=$work/shots
 mkdir -p "$shots"
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 game_args=()
 cleanup() {
@@ -95,6 +101,7 @@ cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   # The game's whole output beside the kept dumps.
   [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$work/fight.log" "$shots/" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work/dumps" "$work/game.wav"
   [ "$shots" = "$work/shots" ] && rm -rf "$work"
@@ -135,6 +142,26 @@ within() {
 # --- X server and game
 
 start_x() {
+  start_x_server
+  [ "$wm" = 1 ] && start_wm
+  return 0
+}
+
+# The window manager, once it has taken the screen (it names itself on the root window).
+start_wm() {
+  command -v matchbox-window-manager >/dev/null ||
+    fail "matchbox-window-manager is missing (tools/install-deps.sh)"
+  matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  wm_up() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(tail -n 2 "$work/wm.log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  }
+  wait_for 30 "the window manager" wm_up
+  note "window manager running"
+}
+
+start_x_server() {
   if [ -n "$display" ]; then
     export DISPLAY=$display
     # The last run's server on this display can still be going away: until it has, it would
@@ -567,7 +594,8 @@ check_screen_and_windows() {
     layout_h=${size#*x}
     realign_menu
     console "vid_mode($layout_w,$layout_h,0)" "Video restart successful"
-    is_size() { measure_window; [ "${win_w}x$win_h" = "$size" ]; }
+    # A window manager may keep the window at another size: the picture follows the window.
+    is_size() { measure_window; [ "$wm" = 1 ] || [ "${win_w}x$win_h" = "$size" ]; }
     wait_for 30 "a ${size} window" is_size
     wait_for 60 "the menu in the ${size} window" menu_fits "window-$size"
     check_cursor "window-$size"
@@ -609,7 +637,9 @@ run_menu() {
   grep -q "Script read failed" "$work/game.err" || fail "the box's text is not on standard error"
   xwd -silent -root -out "$work/dumps/box.xwd"
   "$probe" png "$work/dumps/box.xwd" "$shots/error-box.png"
-  xdotool windowfocus --sync "$box" key Return
+  # Return as the player presses it, with no window focused by hand: the box takes the keyboard
+  # itself (where no window manager runs, nothing else gives it).
+  xdotool key Return
   box_gone() { ! xwininfo -root -children | grep -q '"Script read failed"'; }
   wait_for 30 "the box to close" box_gone
   xdotool windowfocus --sync "$win"
