@@ -42,9 +42,8 @@ const XLib& GetXLib() {
     void* lib = SDL_LoadObject("libX11.so.6");
     if (!lib) return x;
     x.loaded = Load(lib, "XOpenDisplay", x.openDisplay) &&
-               Load(lib, "XCloseDisplay", x.closeDisplay) &&
-               Load(lib, "XQueryTree", x.queryTree) && Load(lib, "XFree", x.free) &&
-               Load(lib, "XGetTransientForHint", x.transientFor) &&
+               Load(lib, "XCloseDisplay", x.closeDisplay) && Load(lib, "XQueryTree", x.queryTree) &&
+               Load(lib, "XFree", x.free) && Load(lib, "XGetTransientForHint", x.transientFor) &&
                Load(lib, "XGetWindowAttributes", x.attributes) &&
                Load(lib, "XSetInputFocus", x.setInputFocus) && Load(lib, "XFlush", x.flush);
     return x;
