@@ -841,12 +841,15 @@ write_joystick_script() {
     echo "$((t * 1000 + 3000)) joy axis 0 0"
   done >>"$work/joystick.txt"
 }
-# The next push at least 4.5 s away (the dumps before it start 4 s before it).
+# The dumps before a push start this many seconds before it: on a loaded machine a dump can take
+# over three seconds, and two must be done before the push.
+joy_lead=15
+# The next push at least joy_lead + 0.5 s away.
 next_joy_push() {
   local now t
   now=$(since_start)
   for t in "${joy_pushes[@]}"; do
-    at_least "$t" "$(plus "$now" 4.5)" && { echo "$t"; return; }
+    at_least "$t" "$(plus "$now" "$(plus "$joy_lead" 0.5)")" && { echo "$t"; return; }
   done
   fail "no push of the stick left in the input script"
 }
@@ -929,12 +932,12 @@ measure_joystick_turn() {
   local most shift sum=0 at0="" at1="" at took n=0 previous=joystick-before try
   turn=0
   most=$((win_w * 2 / 5))
-  # Two dumps done before the push: dumps from 4 s before it, one after the other, until the
-  # next would end too late (a busy machine's dump can take seconds); the last two count. When
-  # fewer than two were done in time, the next push.
-  for try in 1 2 3; do
+  # Two dumps done before the push: dumps from joy_lead s before it, one after the other, until
+  # the next would end too late (a busy machine's dump can take seconds); the last two count.
+  # When fewer than two were done in time, the next push.
+  for try in 1 2 3 4 5; do
     t0=$(next_joy_push)
-    sleep_until "$(plus "$t0" -4)"
+    sleep_until "$(plus "$t0" "-$joy_lead")"
     at0=""
     at1=""
     took=0
@@ -948,7 +951,7 @@ measure_joystick_turn() {
     done
     [ -n "$at0" ] && below "$(plus "$at1" "$(awk -v t="$took" 'BEGIN { print t / 2 }')")" 0 && break
     note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push"
-    [ $try -lt 3 ] || fail "the dumps before the stick's push were not done in time three times"
+    [ $try -lt 5 ] || fail "the dumps before the stick's push were not done in time five times"
   done
   read -r shift _ < <(shift_of joystick-before joystick-still "$most")
   rate=$(awk -v s="$shift" -v a="$at0" -v b="$at1" 'BEGIN { print s / (b - a) }')
