@@ -6,7 +6,7 @@
 # it started is stopped when it ends, also on failure.
 #
 #   tools/window-test.sh [--build DIR] [--screen WxH] [--shots DIR] [--display :N] [--window WxH]
-#                        CASE
+#                        [--wm] CASE
 #
 # Cases (each starts the game once, sees the intro and skips it with Enter, but those started
 # with --no-intro):
@@ -43,6 +43,9 @@
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
 # resizes the window so once Options applied 800x600 (as a player drags its border).
+# --wm runs a window manager (matchbox, which keeps every window at the screen's size) over the X
+# server: the menu and screen cases then check that the picture and the pointer follow the size
+# the window manager gave the window, not the one the game asked for.
 # FIGHT_DUMPS=1 in the environment keeps each round of campaign_fight's fight as a PNG file too.
 set -euo pipefail
 
@@ -52,6 +55,7 @@ screen=1280x1024
 shots=""
 display=""
 window=""
+wm=0
 case_name=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -60,6 +64,7 @@ while [ $# -gt 0 ]; do
     --shots) shots=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
+    --wm) wm=1; shift ;;
     -h | --help) sed -n '2,45p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death)
       case_name=$1
@@ -79,6 +84,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/window-test.XXXXXX")
 [ -n "$shots" ] || shots=$work/shots
 mkdir -p "$shots"
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 game_args=()
 cleanup() {
@@ -95,6 +101,7 @@ cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   # The game's whole output beside the kept dumps.
   [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$work/fight.log" "$shots/" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work/dumps" "$work/game.wav"
   [ "$shots" = "$work/shots" ] && rm -rf "$work"
@@ -135,6 +142,26 @@ within() {
 # --- X server and game
 
 start_x() {
+  start_x_server
+  [ "$wm" = 1 ] && start_wm
+  return 0
+}
+
+# The window manager, once it has taken the screen (it names itself on the root window).
+start_wm() {
+  command -v matchbox-window-manager >/dev/null ||
+    fail "matchbox-window-manager is missing (tools/install-deps.sh)"
+  matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  wm_up() {
+    kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(tail -n 2 "$work/wm.log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  }
+  wait_for 30 "the window manager" wm_up
+  note "window manager running"
+}
+
+start_x_server() {
   if [ -n "$display" ]; then
     export DISPLAY=$display
     # The last run's server on this display can still be going away: until it has, it would
@@ -567,7 +594,8 @@ check_screen_and_windows() {
     layout_h=${size#*x}
     realign_menu
     console "vid_mode($layout_w,$layout_h,0)" "Video restart successful"
-    is_size() { measure_window; [ "${win_w}x$win_h" = "$size" ]; }
+    # A window manager may keep the window at another size: the picture follows the window.
+    is_size() { measure_window; [ "$wm" = 1 ] || [ "${win_w}x$win_h" = "$size" ]; }
     wait_for 30 "a ${size} window" is_size
     wait_for 60 "the menu in the ${size} window" menu_fits "window-$size"
     check_cursor "window-$size"
@@ -609,7 +637,9 @@ run_menu() {
   grep -q "Script read failed" "$work/game.err" || fail "the box's text is not on standard error"
   xwd -silent -root -out "$work/dumps/box.xwd"
   "$probe" png "$work/dumps/box.xwd" "$shots/error-box.png"
-  xdotool windowfocus --sync "$box" key Return
+  # Return as the player presses it, with no window focused by hand: the box takes the keyboard
+  # itself (where no window manager runs, nothing else gives it).
+  xdotool key Return
   box_gone() { ! xwininfo -root -children | grep -q '"Script read failed"'; }
   wait_for 30 "the box to close" box_gone
   xdotool windowfocus --sync "$win"
@@ -811,12 +841,15 @@ write_joystick_script() {
     echo "$((t * 1000 + 3000)) joy axis 0 0"
   done >>"$work/joystick.txt"
 }
-# The next push at least 4.5 s away (the dumps before it start 4 s before it).
+# The dumps before a push start this many seconds before it: on a loaded machine a dump can take
+# over three seconds, and two must be done before the push.
+joy_lead=15
+# The next push at least joy_lead + 0.5 s away.
 next_joy_push() {
   local now t
   now=$(since_start)
   for t in "${joy_pushes[@]}"; do
-    at_least "$t" "$(plus "$now" 4.5)" && { echo "$t"; return; }
+    at_least "$t" "$(plus "$now" "$(plus "$joy_lead" 0.5)")" && { echo "$t"; return; }
   done
   fail "no push of the stick left in the input script"
 }
@@ -899,12 +932,12 @@ measure_joystick_turn() {
   local most shift sum=0 at0="" at1="" at took n=0 previous=joystick-before try
   turn=0
   most=$((win_w * 2 / 5))
-  # Two dumps done before the push: dumps from 4 s before it, one after the other, until the
-  # next would end too late (a busy machine's dump can take seconds); the last two count. When
-  # fewer than two were done in time, the next push.
-  for try in 1 2 3; do
+  # Two dumps done before the push: dumps from joy_lead s before it, one after the other, until
+  # the next would end too late (a busy machine's dump can take seconds); the last two count.
+  # When fewer than two were done in time, the next push.
+  for try in 1 2 3 4 5; do
     t0=$(next_joy_push)
-    sleep_until "$(plus "$t0" -4)"
+    sleep_until "$(plus "$t0" "-$joy_lead")"
     at0=""
     at1=""
     took=0
@@ -918,7 +951,7 @@ measure_joystick_turn() {
     done
     [ -n "$at0" ] && below "$(plus "$at1" "$(awk -v t="$took" 'BEGIN { print t / 2 }')")" 0 && break
     note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push"
-    [ $try -lt 3 ] || fail "the dumps before the stick's push were not done in time three times"
+    [ $try -lt 5 ] || fail "the dumps before the stick's push were not done in time five times"
   done
   read -r shift _ < <(shift_of joystick-before joystick-still "$most")
   rate=$(awk -v s="$shift" -v a="$at0" -v b="$at1" 'BEGIN { print s / (b - a) }')

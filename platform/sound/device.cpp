@@ -22,6 +22,9 @@ namespace detail {
 namespace {
 
 constexpr int kMaxSources = 256;
+// The whole mix at half its level (-6 dB): every bundled sound peaks a little below full scale,
+// and music with a few effects at full volume would otherwise add up past it and clip.
+constexpr float kMixGain = 0.5f;
 
 struct Device {
   ALCdevice* device = nullptr;
@@ -102,8 +105,16 @@ ALCdevice* OpenOutputDevice(int rate, int driver, ALCcontext** context) {
   }
   d.outputOpenedOnce = true;
   d.outputFailure.reset();
-  const ALCint attrs[] = {
-      ALC_FREQUENCY, rate, ALC_MONO_SOURCES, kMaxSources - 1, ALC_STEREO_SOURCES, 1, 0};
+  // The library's limiter takes down what still adds up past full scale, instead of clipping it.
+  const ALCint attrs[] = {ALC_FREQUENCY,
+                          rate,
+                          ALC_MONO_SOURCES,
+                          kMaxSources - 1,
+                          ALC_STEREO_SOURCES,
+                          1,
+                          ALC_OUTPUT_LIMITER_SOFT,
+                          ALC_TRUE,
+                          0};
   *context = alcCreateContext(device, attrs);
   return device;
 }
@@ -124,6 +135,7 @@ bool OpenDevice(int rate, int driver) {
     return false;
   }
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  alListenerf(AL_GAIN, kMixGain);
   d.device = device;
   d.context = context;
   d.loopback = loopback;

@@ -6,6 +6,7 @@
 #include "platform/win/quit_signals.h"
 #include "platform/win/sdl_init.h"
 #include "platform/win/window.h"
+#include "platform/win/x11_window.h"
 
 namespace plat::win {
 namespace {
@@ -85,6 +86,7 @@ void PumpEvents() {
   if (QuitSignalled()) PostWindowMessage(WM_QUIT, 0, 0);
   if (StartSDL(SDL_INIT_EVENTS)) {
     bool moved = false;
+    int systemW = 0, systemH = 0;
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -92,6 +94,9 @@ void PumpEvents() {
         PostWindowMessage(WM_QUIT, 0, 0);
       } else if (e.type == SDL_WINDOWEVENT) {
         OnWindowEvent(e.window);
+      } else if (e.type == SDL_SYSWMEVENT) {
+        // Only the last size of a batch counts: the earlier ones are on their way out.
+        ReadSystemWindowSize(e, GetWindow().GetSDLWindow(), systemW, systemH);
       } else if (IsInputEvent(e.type)) {
         if (e.type == SDL_MOUSEMOTION) {
           GetWindow().SetPointer(e.motion.x, e.motion.y);
@@ -100,6 +105,7 @@ void PumpEvents() {
         if (g_sink) g_sink->OnInputEvent(e);
       }
     }
+    if (systemW > 0) GetWindow().AdoptSystemSize(systemW, systemH);
     if (moved) {
       const Window& window = GetWindow();
       PostWindowMessage(WM_MOUSEMOVE, 0, MAKELPARAM(window.GetPointerX(), window.GetPointerY()));

@@ -7,12 +7,15 @@
 #include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/sdl_init.h"
+#include "platform/win/x11_window.h"
 
 namespace plat::win {
 namespace {
 
 void ShowModalBox(const char* caption, const char* text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, GetWindow().GetSDLWindow());
+  SDL_Window* window = GetWindow().GetSDLWindow();
+  BoxKeyboardFocus focus(window);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window);
 }
 
 Uint32 FullscreenFlag(bool fullscreen) { return fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0; }
@@ -96,6 +99,7 @@ bool Window::Open(int width, int height, const char* title, bool fullscreen, boo
   if (grabbed_) GrabMouse(true);
   // Keys type the characters of the player's layout through SDL's text input.
   SDL_StartTextInput();
+  EnableSystemWindowEvents();
   SDL_RaiseWindow(sdlWindow_);
   Record(width, height, title, fullscreen);
   return true;
@@ -203,6 +207,15 @@ void Window::GrabMouse(bool grab) {
   // The pointer keeps moving as the player moves it (no relative mode): the game's cursor
   // follows its position, so it is hidden over the window.
   if (sdlWindow_) SDL_ShowCursor(grab ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void Window::AdoptSystemSize(int width, int height) {
+  if (!sdlWindow_ || fullscreen_ || width <= 0 || height <= 0) return;
+  int sdlW = 0, sdlH = 0;
+  SDL_GetWindowSize(sdlWindow_, &sdlW, &sdlH);
+  // Telling SDL the size the window has brings its view (drawable size, pointer bounds) in line
+  // and reports the change as any resize.
+  if (sdlW != width || sdlH != height) SDL_SetWindowSize(sdlWindow_, width, height);
 }
 
 void Window::SetSize(int width, int height) {

@@ -76,6 +76,10 @@ class Window {
   void SetFocused(bool focused) { focused_ = focused; }
   void SetMinimized(bool minimized) { minimized_ = minimized; }
   void SetSize(int width, int height);
+  // The size the system says the window has. SDL keeps the size last asked for when a window
+  // manager refuses it (the window stays as it was): the picture would then be drawn into the
+  // wrong part of the window and the pointer read with the wrong bounds.
+  void AdoptSystemSize(int width, int height);
   void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y, pointerKnown_ = true; }
   // Takes the pointer's position from SDL when it is over the window (on entry and focus).
   void ReadPointer();
