@@ -49,6 +49,7 @@ const Color kStarRingTint{1.0f, 1.0f, 1.0f};
 
 StarMap::StarMap(Engine* engine) : ZoomableMap(engine, kStarProjectionScale) {
   keysDuringChange_ = true;
+  plainCraftIcons_ = true;
   panScale_ = kStarEdgeSpeed;
 }
 

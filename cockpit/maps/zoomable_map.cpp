@@ -51,6 +51,8 @@ constexpr float kMapIconTurn = 1.57f;
 constexpr float kMapOwnIconTurn = 3.14f;
 constexpr float kMapSmallestIcon = 4.0f;
 constexpr float kMapLargestIcon = 1024.0f;
+constexpr float kMapStarLabelLines = 2.0f;
+constexpr float kMapHoveredLabelLines = 5.0f;
 constexpr float kMapSmallestDrawnIcon = 0.001f;
 const Color kMapWhite{1.0f, 1.0f, 1.0f};
 const Color kMapGrey{0.5f, 0.5f, 0.5f};
@@ -462,14 +464,16 @@ void ZoomableMap::DrawObjects() {
     if (craftIcon_ && scannerIcon_) {
       RenderMaterial* own = object.GetInfo() ? object.GetInfo()->GetIcon() : nullptr;
       RenderMaterial* icon = own ? own : craftIcon_;
-      // The default icon's nose points down the screen; a rendered icon's points up.
+      // On the system map the default icon's nose points down the screen and a rendered
+      // icon's up; the star map draws every icon as the default one.
+      const bool rendered = own && !plainCraftIcons_;
       const float aspect = object.GetModelAspect() > 0.0f ? object.GetModelAspect() : 1.0f;
-      Vector2D size = own ? Vector2D(drawn.size, drawn.size) * kMapOwnIconScale
-                          : Vector2D(drawn.size, drawn.size * aspect);
+      Vector2D size = rendered ? Vector2D(drawn.size, drawn.size) * kMapOwnIconScale
+                               : Vector2D(drawn.size, drawn.size * aspect);
       size = size * kMapIconScale;
       const Vector& forward = object.GetForwardAxis();
       const float angle = Vector2D(forward.x, forward.z).CalculateAngle() + kMapIconTurn +
-                          (own ? kMapOwnIconTurn : 0.0f);
+                          (rendered ? kMapOwnIconTurn : 0.0f);
       icon->SetColor(drawn.color);
       icon->SetTransparency(kIconTransparency);
       DrawCentred(icon, drawn.point, size, angle);
@@ -489,8 +493,10 @@ void ZoomableMap::DrawObjects() {
   }
 
   if (!labelFont_) return;
-  const float labelHeight =
-      static_cast<float>(labelFont_->GetHeight()) * (hoverCountdown_ != 0 ? 5.0f : 1.0f);
+  const float lines = plainCraftIcons_       ? kMapStarLabelLines
+                      : hoverCountdown_ != 0 ? kMapHoveredLabelLines
+                                             : 1.0f;
+  const float labelHeight = static_cast<float>(labelFont_->GetHeight()) * lines;
   for (const DrawnObject& drawn : drawnObjects_) {
     WorldObject& object = *drawn.object;
     if (!OnScreen(drawn.point) || object.IsInObjectField()) continue;

@@ -82,6 +82,8 @@ class ZoomableMap : public MapView {
   std::int32_t GetHoverCountdown() const { return hoverCountdown_; }
   std::int32_t GetFrameCounter() const { return frameCounter_; }
   RenderMaterial* GetLineMaterial() const { return lineMaterial_; }
+  // The label boxes of the last frame, in drawing order.
+  const LabelLayout& GetLabels() const { return labels_; }
 
  protected:
   // The passes of the view modes 1 to 3 over the shown dimension.
@@ -165,6 +167,10 @@ class ZoomableMap : public MapView {
   Vector2D scrollShift_;
   // Zoom keys also while a view change runs (the star map).
   bool keysDuringChange_ = false;
+  // Every craft icon drawn alike, with labels two lines high (the star map); otherwise a
+  // craft's own icon is larger and turned, and labels are one line high (five while a marker
+  // is hovered).
+  bool plainCraftIcons_ = false;
   // World units per pixel at zoom 1 are 1 / projectionScale_.
   float panScale_ = 1.0f;
 
