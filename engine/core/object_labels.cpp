@@ -91,6 +91,8 @@ float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left,
 }
 
 String FormatLabelDistance(float distance) {
+  // A viewer inside an object's radius is at no distance from its surface, not a negative one.
+  if (!(distance > 0.0f)) distance = 0.0f;
   if (distance > 1e9f) return String("").ConcatFloat(distance / 1e9f) + "M km";
   if (distance > 1e6f) return String("").ConcatFloat(distance / 1e6f) + "K km";
   if (distance > 10000.0f) return String("").ConcatFloat(distance / 1000.0f) + " km";

@@ -49,7 +49,7 @@ TEST_F(StatusWindowTest, UnitTextsChangeStrictlyAboveTheirThresholds) {
       {DistanceText(10000.0), "10000.00 m"},    {DistanceText(10000.5), "10.00 km"},
       {DistanceText(1e6), "1000.00 km"},        {DistanceText(1e6 + 1.0), "1.00K km"},
       {DistanceText(1e9), "1000.00K km"},       {DistanceText(2.5e9), "2.50M km"},
-      {DistanceText(-3.0), "-3.00 m"},          {KiloText(10000.0, "m"), "10000.00 m"},
+      {DistanceText(-3.0), "0.00 m"},           {KiloText(10000.0, "m"), "10000.00 m"},
       {KiloText(10020.0, "m"), "10.02 km"},     {KiloText(10000.0, "m/s"), "10000.00 m/s"},
       {KiloText(25000.0, "m/s"), "25.00 km/s"}, {PercentText(49.6), "50%"},
   };
@@ -155,6 +155,15 @@ TEST_F(StatusWindowTest, AnotherObjectShowsItsHeadingRangeDiameterAndVelocity) {
   EXPECT_EQ(velocity->y, 105);
   // Not a craft: no weapon state.
   EXPECT_EQ(font->Find("Weapons cold"), nullptr);
+}
+
+TEST_F(StatusWindowTest, AViewerInsideTheObjectsRadiusReadsRangeZero) {
+  // 500 m from the centre of a body 1011.98 m in radius, as on arriving at a portal.
+  Ball* portal = AddBall(0, 0, 500, 1011.98f, "portal");
+  StatusWindow* panel = Panel();
+  panel->SetObject(portal);
+  DrawFrame(parent);
+  EXPECT_NE(font->Find("Range: 0.00 m"), nullptr);
 }
 
 TEST_F(StatusWindowTest, HeadingLinesAreCutToWhatThePanelShowsOfItsWidth) {

@@ -108,7 +108,7 @@ TEST(ObjectLabelDistance, StrictThresholdsAndUnits) {
   } cases[] = {
       {1500.0f, "1500.00 m"}, {10000.0f, "10000.00 m"}, {10000.5f, "10.00 km"},
       {25000.0f, "25.00 km"}, {1e6f, "1000.00 km"},     {3.5e6f, "3.50K km"},
-      {1e9f, "1000.00K km"},  {2.5e9f, "2.50M km"},     {-10.0f, "-10.00 m"},
+      {1e9f, "1000.00K km"},  {2.5e9f, "2.50M km"},     {-10.0f, "0.00 m"},
   };
   for (const auto& c : cases) {
     EXPECT_STREQ(FormatLabelDistance(c.distance).GetText(), c.text) << c.distance;
