@@ -15,6 +15,7 @@
 #include "engine/ports/world.h"
 #include "objects/object_info.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/text_window.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ constexpr std::int32_t kHeadingX = 90;
 constexpr std::int32_t kHeadingY = 7;
 constexpr std::int32_t kHeadingLineGap = 2;
 constexpr std::int32_t kRightGap = 4;
-constexpr const char* kHeadingEllipsis = "...";
+// The column of the diameter and velocity, where the panel has room for them.
+constexpr std::int32_t kMeasuresX = 130;
 
 // A weapon's charge as a share of its capacity, within 0..1 (none without a capacity).
 float ChargeShare(const Weapon& weapon) {
@@ -54,24 +56,6 @@ ObjectInfo* SelectedGroupInfo(const Craft& craft) {
   const std::int32_t group = craft.selectedWeaponGroup;
   if (group < 0 || group >= static_cast<std::int32_t>(craft.weaponGroups.size())) return nullptr;
   return craft.weaponGroups[static_cast<std::size_t>(group)];
-}
-
-// The text as it fits into the width: whole, or cut with an ellipsis; nothing when not even the
-// ellipsis fits.
-std::string FitToWidth(const FontPort& font, const std::string& text, float room) {
-  if (font.GetTextWidth(text.c_str(), 1.0f) <= room) return text;
-  const auto cut = [&text](std::size_t kept) { return text.substr(0, kept) + kHeadingEllipsis; };
-  const auto fits = [&](std::size_t kept) {
-    return font.GetTextWidth(cut(kept).c_str(), 1.0f) <= room;
-  };
-  if (!fits(0)) return std::string();
-  // The longest kept part that fits: widths only grow with the characters kept.
-  std::size_t low = 0, high = text.size();
-  while (high - low > 1) {
-    const std::size_t middle = (low + high) / 2;
-    (fits(middle) ? low : high) = middle;
-  }
-  return cut(low);
 }
 
 void SetCommInteractive(Button* button, bool on) {
@@ -115,7 +99,7 @@ void StatusWindow::DrawSelf(Engine* engine) {
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
   DrawHeading(engine, sx, sy);
-  if (object != engine->playerCraft) DrawMeasures(object, sx, sy, fade);
+  if (object != engine->playerCraft) DrawMeasures(engine, object, sx, sy, fade);
   Craft* craft = AsCraftObject(object);
   if (!craft) {
     SetCommInteractive(commButton, false);
@@ -139,33 +123,53 @@ void StatusWindow::DrawSelf(Engine* engine) {
   SetCommInteractive(commButton, craft->simUnit && craft->simUnit->conversation);
 }
 
-void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy) {
-  if (!font) return;
-  // The font's own line feed steps less than a line of these fonts: each line is printed alone.
+std::int32_t StatusWindow::TextRight(const Engine* engine, std::int32_t sx) const {
   std::int32_t right = std::min(sx + width, engine->screenWidth);
   if (UIWidget* frame = ParentWidget()) {
     right = std::min(
         right, frame->GetScreenX() + frame->width - static_cast<std::int32_t>(frame->marginRight));
   }
-  const float room = static_cast<float>(right - kRightGap - (sx + kHeadingX));
-  const std::string text = heading.GetText();
+  return right - kRightGap;
+}
+
+void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy) {
+  if (!font) return;
+  // The font's own line feed steps less than a line of these fonts: each line is printed alone.
+  const float room = static_cast<float>(TextRight(engine, sx) - (sx + kHeadingX));
+  // Wrapped again only when the heading or the room changes.
+  if (room != wrappedRoom || wrappedHeading != heading.GetText()) {
+    wrappedRoom = room;
+    wrappedHeading = heading.GetText();
+    headingLines.clear();
+    // No room, no heading (rather than a character a line).
+    for (std::size_t start = 0; room > 0.0f && start <= wrappedHeading.size();) {
+      const std::size_t end = std::min(wrappedHeading.find('\n', start), wrappedHeading.size());
+      const std::vector<std::string> part =
+          BreakIntoLines(font, wrappedHeading.substr(start, end - start), 1.0f, room, true);
+      headingLines.insert(headingLines.end(), part.begin(), part.end());
+      start = end + 1;
+    }
+  }
   std::int32_t lineY = sy + kHeadingY;
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string line = FitToWidth(*font, text.substr(start, end - start), room);
-    if (!line.empty()) Print(sx + kHeadingX, lineY, kTextWhite, line.c_str(), fade);
+  for (const std::string& line : headingLines) {
+    Print(sx + kHeadingX, lineY, kTextWhite, line.c_str(), fade);
     lineY += font->GetHeight() + kHeadingLineGap;
-    start = end + 1;
   }
 }
 
-void StatusWindow::DrawMeasures(WorldObject* object, std::int32_t sx, std::int32_t sy,
-                                float transparency) {
+void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_t sx,
+                                std::int32_t sy, float transparency) {
   const float radius = object->GetRadius();
   const float range = dimension->ToCameraSpace(object->GetPosition()).GetLength() - radius;
   Print(sx + 5, sy + 90, kTextWhite, ("Range: " + DistanceText(range)).c_str(), transparency);
-  Print(sx + 130, sy + 90, kTextWhite, ("Diameter: " + KiloText(2.0f * radius, "m")).c_str(),
-        transparency);
-  Print(sx + 130, sy + 100, kTextWhite,
-        ("Velocity: " + KiloText(object->GetSpeed(), "m/s")).c_str(), transparency);
+  // The right column moves left as far as a long text needs to end inside the panel.
+  const std::string diameter = "Diameter: " + KiloText(2.0f * radius, "m");
+  const std::string velocity = "Velocity: " + KiloText(object->GetSpeed(), "m/s");
+  const float widest = font ? std::max(font->GetTextWidth(diameter.c_str(), 1.0f),
+                                       font->GetTextWidth(velocity.c_str(), 1.0f))
+                            : 0.0f;
+  const std::int32_t column =
+      std::min(sx + kMeasuresX, TextRight(engine, sx) - static_cast<std::int32_t>(widest));
+  Print(column, sy + 90, kTextWhite, diameter.c_str(), transparency);
+  Print(column, sy + 100, kTextWhite, velocity.c_str(), transparency);
 }
