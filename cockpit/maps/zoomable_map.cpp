@@ -39,6 +39,8 @@ constexpr float kMapZoomKeySeconds = 0.3f;
 constexpr float kMapCourseTransparency = 0.5f;
 constexpr float kMapLabelCharWidth = 7.0f;
 constexpr float kMapLabelPadding = 20.0f;
+// The name's line starts this far below a label's point.
+constexpr float kMapLabelTextTop = 5.0f;
 constexpr float kMapNoFocusZoom = 0.001f;
 constexpr float kMapVisualRangeShare = 0.85f;
 constexpr float kMapSmallMarker = 5.0f / 640.0f;
@@ -279,6 +281,14 @@ void ZoomableMap::FollowCentre() {
   scrollShift_ = ProjectToMap(centre_) - ProjectToMap(previous);
 }
 
+void ZoomableMap::DrawLabelBeside(const Vector2D& p, float bracket, WorldObject& object,
+                                  float height, const Color& color, bool details) {
+  const float line = labelFont_ ? static_cast<float>(labelFont_->GetHeight()) : 0.0f;
+  const Vector2D at = labels_.Add(p.x + bracket * 0.5f, p.y - kMapLabelTextTop - line * 0.5f,
+                                  LabelWidth(object), height);
+  DrawMapLabel(MapLabel{p, at, bracket, &object, labelFont_, nullptr, color, details});
+}
+
 void ZoomableMap::DrawCentred(RenderMaterial* image, const Vector2D& centre, const Vector2D& size,
                               float angle) const {
   if (!image || !gEngine || !gEngine->activeScene) return;
@@ -503,8 +513,7 @@ void ZoomableMap::DrawObjects() {
     const bool over = IsMouseOverMarker(drawn.point.x, drawn.point.y, drawn.size);
     // While a marker is hovered, and for child objects, only the labels under the mouse.
     if ((hoverCountdown_ >= 1 || object.GetParent()) && !over) continue;
-    const Vector2D at = labels_.Add(drawn.point.x, drawn.point.y, LabelWidth(object), labelHeight);
-    DrawMapLabel(MapLabel{drawn.point, at, kCornerMargin + drawn.size, &object, labelFont_, nullptr,
-                          drawn.color, over});
+    DrawLabelBeside(drawn.point, kCornerMargin + drawn.size, object, labelHeight, drawn.color,
+                    over);
   }
 }

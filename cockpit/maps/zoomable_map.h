@@ -137,6 +137,10 @@ class ZoomableMap : public MapView {
   Position ReferenceOf(WorldObject& object) const;
   // The view centre from the anchor and the followed object.
   void FollowCentre();
+  // The object's label beside the right edge of its bracket (the side given), its name level
+  // with the object's point p and kept out of the labels placed before it in this frame.
+  void DrawLabelBeside(const Vector2D& p, float bracket, WorldObject& object, float height,
+                       const Color& color, bool details);
   // A sprite of the image centred on the point.
   void DrawCentred(RenderMaterial* image, const Vector2D& centre, const Vector2D& size,
                    float angle = 0.0f) const;
