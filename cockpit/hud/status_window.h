@@ -86,7 +86,10 @@ class StatusWindow : public UIWidget {
   // The heading's lines (description, then full name) one under the other, each wrapped to
   // what the panel shows of its width: within the panel, its parent window's frame and the
   // screen.
-  void DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy);
+  // Rows: how many lines it may take; the name keeps its lines.
+  void DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy, std::int32_t rows);
+  // The heading's lines within the room and the rows.
+  void WrapHeading(float room, std::int32_t rows);
   // Where the panel's texts end: what it shows of its width, within its parent window's frame
   // and the screen, less a small gap.
   std::int32_t TextRight(const Engine* engine, std::int32_t sx) const;
@@ -103,6 +106,7 @@ class StatusWindow : public UIWidget {
   // The heading as last wrapped, the width it was wrapped to and its lines.
   std::string wrappedHeading;
   float wrappedRoom = -1.0f;
+  std::int32_t wrappedRows = 0;
   std::vector<std::string> headingLines;
   RenderMaterial* picture = nullptr;
   ShieldDisplay* shieldDisplay = nullptr;

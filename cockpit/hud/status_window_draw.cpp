@@ -40,6 +40,11 @@ constexpr std::int32_t kHeadingX = 90;
 constexpr std::int32_t kHeadingY = 7;
 constexpr std::int32_t kHeadingLineGap = 2;
 constexpr std::int32_t kRightGap = 4;
+constexpr const char* kHeadingEllipsis = "...";
+// Where the heading must end: above the selected group's line of a craft, above the measures
+// of another object.
+constexpr std::int32_t kGroupY = 41;
+constexpr std::int32_t kMeasuresY = 90;
 // The column of the diameter and velocity, where the panel has room for them.
 constexpr std::int32_t kMeasuresX = 130;
 
@@ -56,6 +61,24 @@ ObjectInfo* SelectedGroupInfo(const Craft& craft) {
   const std::int32_t group = craft.selectedWeaponGroup;
   if (group < 0 || group >= static_cast<std::int32_t>(craft.weaponGroups.size())) return nullptr;
   return craft.weaponGroups[static_cast<std::size_t>(group)];
+}
+
+// The text as it fits into the width: whole, or cut with an ellipsis; nothing when not even the
+// ellipsis fits.
+std::string FitToWidth(const FontPort& font, const std::string& text, float room) {
+  if (font.GetTextWidth(text.c_str(), 1.0f) <= room) return text;
+  const auto cut = [&text](std::size_t kept) { return text.substr(0, kept) + kHeadingEllipsis; };
+  const auto fits = [&](std::size_t kept) {
+    return font.GetTextWidth(cut(kept).c_str(), 1.0f) <= room;
+  };
+  if (!fits(0)) return std::string();
+  // The longest kept part that fits: widths only grow with the characters kept.
+  std::size_t low = 0, high = text.size();
+  while (high - low > 1) {
+    const std::size_t middle = (low + high) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return cut(low);
 }
 
 void SetCommInteractive(Button* button, bool on) {
@@ -98,7 +121,11 @@ void StatusWindow::DrawSelf(Engine* engine) {
   MakeCompanions(engine);
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
-  DrawHeading(engine, sx, sy);
+  if (font) {
+    const std::int32_t bottom = AsCraftObject(object) ? kGroupY : kMeasuresY;
+    DrawHeading(engine, sx, sy,
+                (bottom - kHeadingY + kHeadingLineGap) / (font->GetHeight() + kHeadingLineGap));
+  }
   if (object != engine->playerCraft) DrawMeasures(engine, object, sx, sy, fade);
   Craft* craft = AsCraftObject(object);
   if (!craft) {
@@ -115,7 +142,7 @@ void StatusWindow::DrawSelf(Engine* engine) {
   }
   const bool atBattle = craft->IsAtBattleStations();
   if (ObjectInfo* group = SelectedGroupInfo(*craft)) {
-    Print(sx + 90, sy + 41, atBattle ? kGroupAtBattle : kGroupAtRest,
+    Print(sx + 90, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
           group->GetDescription().GetText(), 0.0f);
   }
   Print(sx + 10, sy + 100, atBattle ? kWeaponsHot : kWeaponsCold,
@@ -132,23 +159,17 @@ std::int32_t StatusWindow::TextRight(const Engine* engine, std::int32_t sx) cons
   return right - kRightGap;
 }
 
-void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy) {
+void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy,
+                               std::int32_t rows) {
   if (!font) return;
   // The font's own line feed steps less than a line of these fonts: each line is printed alone.
   const float room = static_cast<float>(TextRight(engine, sx) - (sx + kHeadingX));
-  // Wrapped again only when the heading or the room changes.
-  if (room != wrappedRoom || wrappedHeading != heading.GetText()) {
+  // Wrapped again only when the heading, the room or the rows change.
+  if (room != wrappedRoom || rows != wrappedRows || wrappedHeading != heading.GetText()) {
     wrappedRoom = room;
+    wrappedRows = rows;
     wrappedHeading = heading.GetText();
-    headingLines.clear();
-    // No room, no heading (rather than a character a line).
-    for (std::size_t start = 0; room > 0.0f && start <= wrappedHeading.size();) {
-      const std::size_t end = std::min(wrappedHeading.find('\n', start), wrappedHeading.size());
-      const std::vector<std::string> part =
-          BreakIntoLines(font, wrappedHeading.substr(start, end - start), 1.0f, room, true);
-      headingLines.insert(headingLines.end(), part.begin(), part.end());
-      start = end + 1;
-    }
+    WrapHeading(room, rows);
   }
   std::int32_t lineY = sy + kHeadingY;
   for (const std::string& line : headingLines) {
@@ -157,11 +178,35 @@ void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy)
   }
 }
 
+void StatusWindow::WrapHeading(float room, std::int32_t rows) {
+  headingLines.clear();
+  // No room, no heading (rather than a character a line).
+  if (!(room > 0.0f)) return;
+  const std::size_t split = std::min(wrappedHeading.find('\n'), wrappedHeading.size());
+  std::vector<std::string> description =
+      BreakIntoLines(font, wrappedHeading.substr(0, split), 1.0f, room, true);
+  const std::vector<std::string> rest =
+      split < wrappedHeading.size()
+          ? BreakIntoLines(font, wrappedHeading.substr(split + 1), 1.0f, room, true)
+          : std::vector<std::string>();
+  // The name keeps its rows; a description longer than the rows left ends with an ellipsis.
+  const auto left = static_cast<std::size_t>(
+      std::max<std::int32_t>(1, rows - static_cast<std::int32_t>(rest.size())));
+  if (description.size() > left) {
+    description[left - 1] =
+        FitToWidth(*font, description[left - 1] + " " + description[left], room);
+    description.resize(left);
+  }
+  headingLines = std::move(description);
+  headingLines.insert(headingLines.end(), rest.begin(), rest.end());
+}
+
 void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_t sx,
                                 std::int32_t sy, float transparency) {
   const float radius = object->GetRadius();
   const float range = dimension->ToCameraSpace(object->GetPosition()).GetLength() - radius;
-  Print(sx + 5, sy + 90, kTextWhite, ("Range: " + DistanceText(range)).c_str(), transparency);
+  Print(sx + 5, sy + kMeasuresY, kTextWhite, ("Range: " + DistanceText(range)).c_str(),
+        transparency);
   // The right column moves left as far as a long text needs to end inside the panel.
   const std::string diameter = "Diameter: " + KiloText(2.0f * radius, "m");
   const std::string velocity = "Velocity: " + KiloText(object->GetSpeed(), "m/s");
@@ -170,6 +215,6 @@ void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_
                             : 0.0f;
   const std::int32_t column =
       std::min(sx + kMeasuresX, TextRight(engine, sx) - static_cast<std::int32_t>(widest));
-  Print(column, sy + 90, kTextWhite, diameter.c_str(), transparency);
-  Print(column, sy + 100, kTextWhite, velocity.c_str(), transparency);
+  Print(column, sy + kMeasuresY, kTextWhite, diameter.c_str(), transparency);
+  Print(column, sy + kMeasuresY + 10, kTextWhite, velocity.c_str(), transparency);
 }

@@ -212,6 +212,24 @@ TEST_F(StatusWindowTest, HeadingLinesWrapToWhatThePanelShowsOfItsWidth) {
   }
 }
 
+TEST_F(StatusWindowTest, ACraftsHeadingEndsAboveItsWeaponGroupLine) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  craft->SetFullName("Hud One");
+  // Rows of 12 from y 7 above the group line at 41: three, the name keeping the last. Room 166.
+  craft->GetInfo()->SetDescription(
+      "A heavy escort with long range guns, thick armour and a crew of forty.");
+  StatusWindow* panel = Panel();
+  panel->SetObject(craft);
+  DrawFrame(parent);
+  const std::int32_t sx = panel->GetScreenX(), sy = panel->GetScreenY();
+  std::vector<std::string> heading;
+  for (const PrintedFont::Printed& p : font->printed) {
+    if (p.x == sx + 90 && p.y < sy + 41) heading.push_back(p.text);
+  }
+  EXPECT_EQ(heading, (std::vector<std::string>{"A heavy escort with long",
+                                               "range guns, thick armour...", "Hud One"}));
+}
+
 TEST_F(StatusWindowTest, DiameterAndVelocityMoveLeftToEndInsideThePanel) {
   Ball* ball = AddBall(0, 0, 1010, 10.0f, "buoy");
   const std::string velocityText = "Velocity: " + KiloText(ball->GetSpeed(), "m/s");
