@@ -20,7 +20,7 @@
 
 namespace {
 
-struct ScreenSize {
+struct LayoutScreen {
   int width, height;
 };
 
@@ -30,7 +30,7 @@ std::vector<MapLabel>& DrawnLabels() {
   return labels;
 }
 
-class HudLayout : public CockpitFlight, public ::testing::WithParamInterface<ScreenSize> {
+class ScreenLayout : public CockpitFlight, public ::testing::WithParamInterface<LayoutScreen> {
  protected:
   std::vector<std::string> ExecLines() const override {
     return {"vid_mode(" + std::to_string(GetParam().width) + "," +
@@ -56,7 +56,7 @@ bool Overlap(const Box& a, const Box& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-TEST_P(HudLayout, MapButtonsStandApartOnTheScreenAndHoldTheirCaptions) {
+TEST_P(ScreenLayout, MapButtonsStandApartOnTheScreenAndHoldTheirCaptions) {
   const int w = GetParam().width, h = GetParam().height;
   ASSERT_EQ(gEngine->screenWidth, w);
   for (const MapView* map :
@@ -89,7 +89,7 @@ TEST_P(HudLayout, MapButtonsStandApartOnTheScreenAndHoldTheirCaptions) {
   }
 }
 
-TEST_P(HudLayout, SystemMapLabelsStandBesideTheirBrackets) {
+TEST_P(ScreenLayout, SystemMapLabelsStandBesideTheirBrackets) {
   SetMapLabelDrawer([](const MapLabel& label) { DrawnLabels().push_back(label); });
   OpenSystemMap(nullptr);
   Run(30);
@@ -106,9 +106,9 @@ TEST_P(HudLayout, SystemMapLabelsStandBesideTheirBrackets) {
   EXPECT_GT(named, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
-                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1920, 1080}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
+                         ::testing::Values(LayoutScreen{800, 600}, LayoutScreen{1920, 1080}),
+                         [](const ::testing::TestParamInfo<LayoutScreen>& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);
                          });
