@@ -72,6 +72,8 @@ class StatusWindow : public UIWidget {
   WorldObject* GetShownObject() const { return shownObject; }
   DimensionPort* GetDimension() const { return dimension; }
   const String& GetHeading() const { return heading; }
+  // The heading's lines as last drawn.
+  const std::vector<std::string>& GetHeadingLines() const { return headingLines; }
   RenderMaterial* GetPicture() const { return picture; }
   ShieldDisplay* GetShieldDisplay() const { return shieldDisplay; }
   Button* GetCommButton() const { return commButton; }

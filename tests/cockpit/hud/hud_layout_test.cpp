@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/status_window.h"
 #include "cockpit/maps/map_handlers.h"
 #include "cockpit/maps/map_labels.h"
 #include "cockpit/maps/star_map.h"
 #include "cockpit/maps/system_map.h"
+#include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "objects/object_info.h"
 #include "objects/world_object.h"
@@ -104,6 +106,26 @@ TEST_P(ScreenLayout, SystemMapLabelsStandBesideTheirBrackets) {
     EXPECT_GE(label.label.x + 2.0f, label.anchor.x + label.size * 0.5f);
   }
   EXPECT_GT(named, 0);
+}
+
+TEST_P(ScreenLayout, EveryCraftsHeadingFitsTheTargetPanelUncut) {
+  ASSERT_NE(TargetStatusPanel, nullptr);
+  Dimension* world = CurrentDimension;
+  ASSERT_NE(world, nullptr);
+  int shown = 0;
+  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+    Craft* craft = AsCraftObject(world->GetObjectAt(i));
+    if (!craft || craft == PlayerCraft || craft->GetParent() || !craft->GetInfo()) continue;
+    SCOPED_TRACE(craft->GetFullName());
+    PlayerCraft->SetTarget(craft, false);
+    Run(3);
+    const std::vector<std::string>& lines = TargetStatusPanel->GetHeadingLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), craft->GetFullName());
+    for (const std::string& line : lines) EXPECT_FALSE(line.ends_with("...")) << line;
+    ++shown;
+  }
+  EXPECT_GT(shown, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
