@@ -1,6 +1,7 @@
 #include "cockpit/hud/hud_builder.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "ai/affiliation.h"
 #include "cockpit/cockpit_state.h"
@@ -35,6 +36,9 @@ constexpr std::int32_t kLeft = 0, kCentre = 1, kRight = 2;
 constexpr std::int32_t kTop = 0, kBottom = 2;
 // An alignment that leaves the coordinate as it is.
 constexpr std::int32_t kNoAlignment = -1;
+// The maps' buttons: "Exit" at the top left, the row under it, the room between buttons.
+constexpr std::int32_t kMapButtonLeft = 10, kMapExitTop = 10, kMapRowTop = 30;
+constexpr std::int32_t kMapButtonGap = 4;
 // The message codes the status panels follow: the focused craft, and its target.
 constexpr std::int32_t kFollowFocus = 100305;
 constexpr std::int32_t kFollowTarget = 100303;
@@ -138,12 +142,32 @@ StatusWindow* BuildStatusWindow(Engine& engine, const char* title, const char* s
 }
 
 // A map screen's button: its caption, place and click.
-void AddMapButton(Engine& engine, const char* caption, std::int32_t x, std::int32_t y,
-                  void (*click)(Button*)) {
+Button* AddMapButton(Engine& engine, const char* caption, std::int32_t x, std::int32_t y,
+                     void (*click)(Button*)) {
   auto* button = new Button("cg", caption, x, y, SmallFont);
   button->SetStyle(&engine, "button-rounded");
   button->SetOnClick(click);
   engine.AddWindow(button);
+  return button;
+}
+
+struct MapButton {
+  const char* caption;
+  std::int32_t x;  // where it stands unless the button before it reaches there
+  void (*click)(Button*);
+};
+
+// "Exit" at the top left and the row of the other buttons under it. A caption wider than its
+// place pushes the buttons after it along, so no button covers another.
+void AddMapButtons(Engine& engine, std::initializer_list<MapButton> row) {
+  const Button* exit = AddMapButton(engine, "Exit", kMapButtonLeft, kMapExitTop, CloseMapScreen);
+  const std::int32_t y = std::max(kMapRowTop, exit->y + exit->height + kMapButtonGap);
+  std::int32_t free = kMapButtonLeft;
+  for (const MapButton& entry : row) {
+    const Button* button =
+        AddMapButton(engine, entry.caption, std::max(entry.x, free), y, entry.click);
+    free = button->x + button->width + kMapButtonGap;
+  }
 }
 
 // The two maps, made while the game screen is current (each stands there hidden), and the
@@ -152,16 +176,14 @@ void BuildMapScreens(Engine& engine) {
   TheSystemMap = new SystemMap(&engine);
   TheStarMap = new StarMap(&engine);
   engine.SelectScreen(TheSystemMap->GetScreenIndex());
-  AddMapButton(engine, "Exit", 10, 10, CloseMapScreen);
-  AddMapButton(engine, "View player", 10, 30, SystemMapViewPlayer);
-  AddMapButton(engine, "View star system", 110, 30, SystemMapViewSystem);
-  AddMapButton(engine, "Engage autopilot", 300, 30, SystemMapEngageAutopilot);
+  AddMapButtons(engine, {{"View player", 10, SystemMapViewPlayer},
+                         {"View star system", 110, SystemMapViewSystem},
+                         {"Engage autopilot", 300, SystemMapEngageAutopilot}});
   engine.SelectScreen(TheStarMap->GetScreenIndex());
-  AddMapButton(engine, "Exit", 10, 10, CloseMapScreen);
-  AddMapButton(engine, "View player", 10, 30, StarMapViewPlayer);
-  AddMapButton(engine, "View cluster", 110, 30, StarMapViewCluster);
-  AddMapButton(engine, "Engage autopilot", 300, 30, StarMapEngageAutopilot);
-  AddMapButton(engine, "Tactical", 450, 30, OpenSystemMap);
+  AddMapButtons(engine, {{"View player", 10, StarMapViewPlayer},
+                         {"View cluster", 110, StarMapViewCluster},
+                         {"Engage autopilot", 300, StarMapEngageAutopilot},
+                         {"Tactical", 450, OpenSystemMap}});
   engine.SelectScreen(gStartup.gameScreen);
 }
 

@@ -103,16 +103,12 @@ void ShieldDisplay::LoadImages(Engine* engine, const char* innerName, const char
 }
 
 void ShieldDisplay::ShowHalf(RenderMaterial* inner, RenderMaterial* outer, std::string& text,
-                             float energy, float maximum, float cap) {
+                             float energy, float maximum) {
   // A generator without capacity shows an empty half at 0 %.
-  const bool hasMaximum = maximum > 0.0f;
-  const float level = hasMaximum ? Clamp01(energy * 2.0f / maximum) : 0.0f;
+  const float level = maximum > 0.0f ? Clamp01(energy * 2.0f / maximum) : 0.0f;
   SetRingLook(inner, InnerTransparency(level));
   SetRingLook(outer, OuterTransparency(level));
-  float percent = hasMaximum ? energy * 200.0f / maximum : 0.0f;
-  if (!(percent > 0.0f)) percent = 0.0f;
-  if (percent > cap) percent = cap;
-  text = PercentText(percent);
+  text = PercentText(level * 100.0f);
 }
 
 void ShieldDisplay::SetObject(WorldObject* object) {
@@ -124,10 +120,8 @@ void ShieldDisplay::SetObject(WorldObject* object) {
     if (ShieldGenerator* generator = craft->GetShieldGenerator()) {
       ringsHidden = false;
       const float maximum = generator->GetCapacity();
-      const float balance = generator->GetBalance();
-      ShowHalf(frontInner, frontOuter, frontText, generator->GetFront(), maximum, balance * 200.0f);
-      ShowHalf(rearInner, rearOuter, rearText, generator->GetRear(), maximum,
-               (1.0f - balance) * 200.0f);
+      ShowHalf(frontInner, frontOuter, frontText, generator->GetFront(), maximum);
+      ShowHalf(rearInner, rearOuter, rearText, generator->GetRear(), maximum);
     } else {
       for (RenderMaterial* m : {frontInner, frontOuter, rearInner, rearOuter}) {
         if (m) m->SetTransparency(1.0f);

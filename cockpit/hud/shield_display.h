@@ -58,10 +58,10 @@ class ShieldDisplay : public UIWidget {
   std::int32_t GetIconQuad() const { return iconQuad; }
 
  private:
-  // The inner and outer materials and the percentage text of one half from its energy and its
-  // cap (percent).
+  // The inner and outer materials and the percentage text of one half from its energy: the
+  // text reads the rings' level, so both always agree.
   void ShowHalf(RenderMaterial* inner, RenderMaterial* outer, std::string& text, float energy,
-                float maximum, float cap);
+                float maximum);
 
   float ringSize;
   bool imagesLoaded = false;

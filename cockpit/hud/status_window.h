@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/string.h"
@@ -71,6 +72,8 @@ class StatusWindow : public UIWidget {
   WorldObject* GetShownObject() const { return shownObject; }
   DimensionPort* GetDimension() const { return dimension; }
   const String& GetHeading() const { return heading; }
+  // The heading's lines as last drawn.
+  const std::vector<std::string>& GetHeadingLines() const { return headingLines; }
   RenderMaterial* GetPicture() const { return picture; }
   ShieldDisplay* GetShieldDisplay() const { return shieldDisplay; }
   Button* GetCommButton() const { return commButton; }
@@ -82,11 +85,19 @@ class StatusWindow : public UIWidget {
   // The shield display and (for the target panel) the COMM button, beside the panel in its
   // parent, on the first drawing.
   void MakeCompanions(Engine* engine);
-  // The heading's lines (description, then full name) one under the other, each cut to what
-  // the panel shows of its width: within the panel, its parent window's frame and the screen.
-  void DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy);
+  // The heading's lines (description, then full name) one under the other, each wrapped to
+  // what the panel shows of its width: within the panel, its parent window's frame and the
+  // screen.
+  // Rows: how many lines it may take; the name keeps its lines.
+  void DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy, std::int32_t rows);
+  // The heading's lines within the room and the rows.
+  void WrapHeading(float room, std::int32_t rows);
+  // Where the panel's texts end: what it shows of its width, within its parent window's frame
+  // and the screen, less a small gap.
+  std::int32_t TextRight(const Engine* engine, std::int32_t sx) const;
   // Range, diameter and velocity of an object other than the player craft.
-  void DrawMeasures(WorldObject* object, std::int32_t sx, std::int32_t sy, float transparency);
+  void DrawMeasures(Engine* engine, WorldObject* object, std::int32_t sx, std::int32_t sy,
+                    float transparency);
   void Print(std::int32_t x, std::int32_t y, const Color& color, const char* text,
              float transparency);
 
@@ -94,6 +105,11 @@ class StatusWindow : public UIWidget {
   DimensionPort* dimension = nullptr;
   ObjectHandle shownHandle;
   String heading{"unavailable"};
+  // The heading as last wrapped, the width it was wrapped to and its lines.
+  std::string wrappedHeading;
+  float wrappedRoom = -1.0f;
+  std::int32_t wrappedRows = 0;
+  std::vector<std::string> headingLines;
   RenderMaterial* picture = nullptr;
   ShieldDisplay* shieldDisplay = nullptr;
   Button* commButton = nullptr;

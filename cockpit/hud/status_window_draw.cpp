@@ -15,6 +15,7 @@
 #include "engine/ports/world.h"
 #include "objects/object_info.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/text_window.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ constexpr std::int32_t kHeadingY = 7;
 constexpr std::int32_t kHeadingLineGap = 2;
 constexpr std::int32_t kRightGap = 4;
 constexpr const char* kHeadingEllipsis = "...";
+// Where the heading must end: above the selected group's line of a craft, above the measures
+// of another object.
+constexpr std::int32_t kGroupY = 41;
+constexpr std::int32_t kMeasuresY = 90;
+// The column of the diameter and velocity, where the panel has room for them.
+constexpr std::int32_t kMeasuresX = 130;
 
 // A weapon's charge as a share of its capacity, within 0..1 (none without a capacity).
 float ChargeShare(const Weapon& weapon) {
@@ -114,8 +121,12 @@ void StatusWindow::DrawSelf(Engine* engine) {
   MakeCompanions(engine);
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
-  DrawHeading(engine, sx, sy);
-  if (object != engine->playerCraft) DrawMeasures(object, sx, sy, fade);
+  if (font) {
+    const std::int32_t bottom = AsCraftObject(object) ? kGroupY : kMeasuresY;
+    DrawHeading(engine, sx, sy,
+                (bottom - kHeadingY + kHeadingLineGap) / (font->GetHeight() + kHeadingLineGap));
+  }
+  if (object != engine->playerCraft) DrawMeasures(engine, object, sx, sy, fade);
   Craft* craft = AsCraftObject(object);
   if (!craft) {
     SetCommInteractive(commButton, false);
@@ -131,7 +142,7 @@ void StatusWindow::DrawSelf(Engine* engine) {
   }
   const bool atBattle = craft->IsAtBattleStations();
   if (ObjectInfo* group = SelectedGroupInfo(*craft)) {
-    Print(sx + 90, sy + 41, atBattle ? kGroupAtBattle : kGroupAtRest,
+    Print(sx + 90, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
           group->GetDescription().GetText(), 0.0f);
   }
   Print(sx + 10, sy + 100, atBattle ? kWeaponsHot : kWeaponsCold,
@@ -139,33 +150,71 @@ void StatusWindow::DrawSelf(Engine* engine) {
   SetCommInteractive(commButton, craft->simUnit && craft->simUnit->conversation);
 }
 
-void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy) {
-  if (!font) return;
-  // The font's own line feed steps less than a line of these fonts: each line is printed alone.
+std::int32_t StatusWindow::TextRight(const Engine* engine, std::int32_t sx) const {
   std::int32_t right = std::min(sx + width, engine->screenWidth);
   if (UIWidget* frame = ParentWidget()) {
     right = std::min(
         right, frame->GetScreenX() + frame->width - static_cast<std::int32_t>(frame->marginRight));
   }
-  const float room = static_cast<float>(right - kRightGap - (sx + kHeadingX));
-  const std::string text = heading.GetText();
+  return right - kRightGap;
+}
+
+void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy,
+                               std::int32_t rows) {
+  if (!font) return;
+  // The font's own line feed steps less than a line of these fonts: each line is printed alone.
+  const float room = static_cast<float>(TextRight(engine, sx) - (sx + kHeadingX));
+  // Wrapped again only when the heading, the room or the rows change.
+  if (room != wrappedRoom || rows != wrappedRows || wrappedHeading != heading.GetText()) {
+    wrappedRoom = room;
+    wrappedRows = rows;
+    wrappedHeading = heading.GetText();
+    WrapHeading(room, rows);
+  }
   std::int32_t lineY = sy + kHeadingY;
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string line = FitToWidth(*font, text.substr(start, end - start), room);
-    if (!line.empty()) Print(sx + kHeadingX, lineY, kTextWhite, line.c_str(), fade);
+  for (const std::string& line : headingLines) {
+    Print(sx + kHeadingX, lineY, kTextWhite, line.c_str(), fade);
     lineY += font->GetHeight() + kHeadingLineGap;
-    start = end + 1;
   }
 }
 
-void StatusWindow::DrawMeasures(WorldObject* object, std::int32_t sx, std::int32_t sy,
-                                float transparency) {
+void StatusWindow::WrapHeading(float room, std::int32_t rows) {
+  headingLines.clear();
+  // No room, no heading (rather than a character a line).
+  if (!(room > 0.0f)) return;
+  const std::size_t split = std::min(wrappedHeading.find('\n'), wrappedHeading.size());
+  std::vector<std::string> description =
+      BreakIntoLines(font, wrappedHeading.substr(0, split), 1.0f, room, true);
+  const std::vector<std::string> rest =
+      split < wrappedHeading.size()
+          ? BreakIntoLines(font, wrappedHeading.substr(split + 1), 1.0f, room, true)
+          : std::vector<std::string>();
+  // The name keeps its rows; a description longer than the rows left ends with an ellipsis.
+  const auto left = static_cast<std::size_t>(
+      std::max<std::int32_t>(1, rows - static_cast<std::int32_t>(rest.size())));
+  if (description.size() > left) {
+    description[left - 1] =
+        FitToWidth(*font, description[left - 1] + " " + description[left], room);
+    description.resize(left);
+  }
+  headingLines = std::move(description);
+  headingLines.insert(headingLines.end(), rest.begin(), rest.end());
+}
+
+void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_t sx,
+                                std::int32_t sy, float transparency) {
   const float radius = object->GetRadius();
   const float range = dimension->ToCameraSpace(object->GetPosition()).GetLength() - radius;
-  Print(sx + 5, sy + 90, kTextWhite, ("Range: " + DistanceText(range)).c_str(), transparency);
-  Print(sx + 130, sy + 90, kTextWhite, ("Diameter: " + KiloText(2.0f * radius, "m")).c_str(),
+  Print(sx + 5, sy + kMeasuresY, kTextWhite, ("Range: " + DistanceText(range)).c_str(),
         transparency);
-  Print(sx + 130, sy + 100, kTextWhite,
-        ("Velocity: " + KiloText(object->GetSpeed(), "m/s")).c_str(), transparency);
+  // The right column moves left as far as a long text needs to end inside the panel.
+  const std::string diameter = "Diameter: " + KiloText(2.0f * radius, "m");
+  const std::string velocity = "Velocity: " + KiloText(object->GetSpeed(), "m/s");
+  const float widest = font ? std::max(font->GetTextWidth(diameter.c_str(), 1.0f),
+                                       font->GetTextWidth(velocity.c_str(), 1.0f))
+                            : 0.0f;
+  const std::int32_t column =
+      std::min(sx + kMeasuresX, TextRight(engine, sx) - static_cast<std::int32_t>(widest));
+  Print(column, sy + kMeasuresY, kTextWhite, diameter.c_str(), transparency);
+  Print(column, sy + kMeasuresY + 10, kTextWhite, velocity.c_str(), transparency);
 }

@@ -49,6 +49,7 @@ const Color kStarRingTint{1.0f, 1.0f, 1.0f};
 
 StarMap::StarMap(Engine* engine) : ZoomableMap(engine, kStarProjectionScale) {
   keysDuringChange_ = true;
+  plainCraftIcons_ = true;
   panScale_ = kStarEdgeSpeed;
 }
 
@@ -235,10 +236,8 @@ void StarMap::DrawPasses() {
     for (const DrawnMarker& drawn : drawnMarkers_) {
       if (!((drawn.emphasised && !anyHovered) || drawn.hovered)) continue;
       if (OnScreen(drawn.point)) {
-        const Vector2D at =
-            labels_.Add(drawn.point.x, drawn.point.y, LabelWidth(*drawn.portal), boxHeight);
-        DrawMapLabel(MapLabel{drawn.point, at, drawn.marker->size + kCornerMargin, drawn.portal,
-                              labelFont_, nullptr, drawn.label, true});
+        DrawLabelBeside(drawn.point, drawn.marker->size + kCornerMargin, *drawn.portal, boxHeight,
+                        drawn.label, true);
       }
       if (drawn.hovered) break;
     }

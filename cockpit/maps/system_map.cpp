@@ -190,9 +190,7 @@ void SystemMap::DrawMarkers() {
     const bool over = IsMouseOverMarker(p.x, p.y, marker.size);
     if (hoverCountdown_ >= 1 && !over) continue;
     if (!OnScreen(p) || !labelFont_ || !marker.picked) continue;
-    const Vector2D at = labels_.Add(p.x, p.y, LabelWidth(*object), labelHeight);
-    DrawMapLabel(MapLabel{p, at, kCornerMargin + marker.size, object, labelFont_, nullptr,
-                          kMarkerGreen, over});
+    DrawLabelBeside(p, kCornerMargin + marker.size, *object, labelHeight, kMarkerGreen, over);
   }
 }
 

@@ -39,6 +39,8 @@ constexpr float kMapZoomKeySeconds = 0.3f;
 constexpr float kMapCourseTransparency = 0.5f;
 constexpr float kMapLabelCharWidth = 7.0f;
 constexpr float kMapLabelPadding = 20.0f;
+// The name's line starts this far below a label's point.
+constexpr float kMapLabelTextTop = 5.0f;
 constexpr float kMapNoFocusZoom = 0.001f;
 constexpr float kMapVisualRangeShare = 0.85f;
 constexpr float kMapSmallMarker = 5.0f / 640.0f;
@@ -51,6 +53,8 @@ constexpr float kMapIconTurn = 1.57f;
 constexpr float kMapOwnIconTurn = 3.14f;
 constexpr float kMapSmallestIcon = 4.0f;
 constexpr float kMapLargestIcon = 1024.0f;
+constexpr float kMapStarLabelLines = 2.0f;
+constexpr float kMapHoveredLabelLines = 5.0f;
 constexpr float kMapSmallestDrawnIcon = 0.001f;
 const Color kMapWhite{1.0f, 1.0f, 1.0f};
 const Color kMapGrey{0.5f, 0.5f, 0.5f};
@@ -277,6 +281,14 @@ void ZoomableMap::FollowCentre() {
   scrollShift_ = ProjectToMap(centre_) - ProjectToMap(previous);
 }
 
+void ZoomableMap::DrawLabelBeside(const Vector2D& p, float bracket, WorldObject& object,
+                                  float height, const Color& color, bool details) {
+  const float line = labelFont_ ? static_cast<float>(labelFont_->GetHeight()) : 0.0f;
+  const Vector2D at = labels_.Add(p.x + bracket * 0.5f, p.y - kMapLabelTextTop - line * 0.5f,
+                                  LabelWidth(object), height);
+  DrawMapLabel(MapLabel{p, at, bracket, &object, labelFont_, nullptr, color, details});
+}
+
 void ZoomableMap::DrawCentred(RenderMaterial* image, const Vector2D& centre, const Vector2D& size,
                               float angle) const {
   if (!image || !gEngine || !gEngine->activeScene) return;
@@ -462,14 +474,16 @@ void ZoomableMap::DrawObjects() {
     if (craftIcon_ && scannerIcon_) {
       RenderMaterial* own = object.GetInfo() ? object.GetInfo()->GetIcon() : nullptr;
       RenderMaterial* icon = own ? own : craftIcon_;
-      // The default icon's nose points down the screen; a rendered icon's points up.
+      // On the system map the default icon's nose points down the screen and a rendered
+      // icon's up; the star map draws every icon as the default one.
+      const bool rendered = own && !plainCraftIcons_;
       const float aspect = object.GetModelAspect() > 0.0f ? object.GetModelAspect() : 1.0f;
-      Vector2D size = own ? Vector2D(drawn.size, drawn.size) * kMapOwnIconScale
-                          : Vector2D(drawn.size, drawn.size * aspect);
+      Vector2D size = rendered ? Vector2D(drawn.size, drawn.size) * kMapOwnIconScale
+                               : Vector2D(drawn.size, drawn.size * aspect);
       size = size * kMapIconScale;
       const Vector& forward = object.GetForwardAxis();
       const float angle = Vector2D(forward.x, forward.z).CalculateAngle() + kMapIconTurn +
-                          (own ? kMapOwnIconTurn : 0.0f);
+                          (rendered ? kMapOwnIconTurn : 0.0f);
       icon->SetColor(drawn.color);
       icon->SetTransparency(kIconTransparency);
       DrawCentred(icon, drawn.point, size, angle);
@@ -489,16 +503,17 @@ void ZoomableMap::DrawObjects() {
   }
 
   if (!labelFont_) return;
-  const float labelHeight =
-      static_cast<float>(labelFont_->GetHeight()) * (hoverCountdown_ != 0 ? 5.0f : 1.0f);
+  const float lines = plainCraftIcons_       ? kMapStarLabelLines
+                      : hoverCountdown_ != 0 ? kMapHoveredLabelLines
+                                             : 1.0f;
+  const float labelHeight = static_cast<float>(labelFont_->GetHeight()) * lines;
   for (const DrawnObject& drawn : drawnObjects_) {
     WorldObject& object = *drawn.object;
     if (!OnScreen(drawn.point) || object.IsInObjectField()) continue;
     const bool over = IsMouseOverMarker(drawn.point.x, drawn.point.y, drawn.size);
     // While a marker is hovered, and for child objects, only the labels under the mouse.
     if ((hoverCountdown_ >= 1 || object.GetParent()) && !over) continue;
-    const Vector2D at = labels_.Add(drawn.point.x, drawn.point.y, LabelWidth(object), labelHeight);
-    DrawMapLabel(MapLabel{drawn.point, at, kCornerMargin + drawn.size, &object, labelFont_, nullptr,
-                          drawn.color, over});
+    DrawLabelBeside(drawn.point, kCornerMargin + drawn.size, object, labelHeight, drawn.color,
+                    over);
   }
 }

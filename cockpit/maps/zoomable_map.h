@@ -82,6 +82,8 @@ class ZoomableMap : public MapView {
   std::int32_t GetHoverCountdown() const { return hoverCountdown_; }
   std::int32_t GetFrameCounter() const { return frameCounter_; }
   RenderMaterial* GetLineMaterial() const { return lineMaterial_; }
+  // The label boxes of the last frame, in drawing order.
+  const LabelLayout& GetLabels() const { return labels_; }
 
  protected:
   // The passes of the view modes 1 to 3 over the shown dimension.
@@ -135,6 +137,10 @@ class ZoomableMap : public MapView {
   Position ReferenceOf(WorldObject& object) const;
   // The view centre from the anchor and the followed object.
   void FollowCentre();
+  // The object's label beside the right edge of its bracket (the side given), its name level
+  // with the object's point p and kept out of the labels placed before it in this frame.
+  void DrawLabelBeside(const Vector2D& p, float bracket, WorldObject& object, float height,
+                       const Color& color, bool details);
   // A sprite of the image centred on the point.
   void DrawCentred(RenderMaterial* image, const Vector2D& centre, const Vector2D& size,
                    float angle = 0.0f) const;
@@ -165,6 +171,10 @@ class ZoomableMap : public MapView {
   Vector2D scrollShift_;
   // Zoom keys also while a view change runs (the star map).
   bool keysDuringChange_ = false;
+  // Every craft icon drawn alike, with labels two lines high (the star map); otherwise a
+  // craft's own icon is larger and turned, and labels are one line high (five while a marker
+  // is hovered).
+  bool plainCraftIcons_ = false;
   // World units per pixel at zoom 1 are 1 / projectionScale_.
   float panScale_ = 1.0f;
 

@@ -158,7 +158,7 @@ class Engine : public zObject {
   // with a font, its name, distance and shield and hull bars.
   void DrawHud(WorldObjectPort* object, FontPort* font, RenderMaterial* corner, const Color& color);
   // The maps' marking at screen positions: corners at the anchor and the name at the label
-  // position; details adds the distance and the bars. The size argument is not used.
+  // position, shadowed; details adds the distance and the bars. The size argument is not used.
   void DrawObjectLabels(float anchorX, float anchorY, float labelX, float labelY, float unused,
                         WorldObjectPort* object, FontPort* font, RenderMaterial* corner,
                         const Color& color, bool details);
@@ -451,9 +451,10 @@ class Engine : public zObject {
 
  private:
   // A label's name line and, with its distance text (null: no details), its distance line and
-  // shield and hull bars, from the label position (pixels).
+  // shield and hull bars, from the label position (pixels). Shadowed texts stay readable over
+  // bright backgrounds.
   void DrawLabelLines(float x, float y, WorldObjectPort& object, FontPort& font, const Color& color,
-                      const String* distance);
+                      const String* distance, bool shadowed = false);
   // The static over the HUD's speaker picture, stronger the more the speaker is damaged.
   void DrawSpeakerStatic();
   // The first top-level window or direct child of one (or child of parent) that matches.

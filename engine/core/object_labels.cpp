@@ -31,6 +31,7 @@ const Color kYellow{1.0f, 1.0f, 0.0f};
 const Color kGreen{0.0f, 1.0f, 0.0f};
 const Color kBlue{0.0f, 0.0f, 1.0f};
 const Color kBarBackground{0.2f, 0.2f, 0.2f};
+const Color kLabelShadow{0.0f, 0.0f, 0.0f};
 
 // A lock value that reports a complete lock (first report 999 or -999, later 1 or -1).
 bool IsCompleteLock(float lock) {
@@ -91,6 +92,8 @@ float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left,
 }
 
 String FormatLabelDistance(float distance) {
+  // A viewer inside an object's radius is at no distance from its surface, not a negative one.
+  if (!(distance > 0.0f)) distance = 0.0f;
   if (distance > 1e9f) return String("").ConcatFloat(distance / 1e9f) + "M km";
   if (distance > 1e6f) return String("").ConcatFloat(distance / 1e6f) + "K km";
   if (distance > 10000.0f) return String("").ConcatFloat(distance / 1000.0f) + " km";
@@ -269,18 +272,23 @@ void Engine::DrawObjectLabels(float anchorX, float anchorY, float labelX, float 
   }
   if (!font) return;
   const String distance = details ? FormatLabelDistance(LabelDistance(*object, playerCraft)) : "";
-  DrawLabelLines(labelX, labelY, *object, *font, color, details ? &distance : nullptr);
+  DrawLabelLines(labelX, labelY, *object, *font, color, details ? &distance : nullptr, true);
 }
 
 void Engine::DrawLabelLines(float x, float y, WorldObjectPort& object, FontPort& font,
-                            const Color& color, const String* distance) {
+                            const Color& color, const String* distance, bool shadowed) {
   const float fontHeight = static_cast<float>(font.GetHeight());
   const auto left = static_cast<int>(x + 2.0f);
-  font.Print(left, static_cast<int>(y + 5.0f), 1.0f, color, object.GetFullName(), 0.0f, 0, -999);
+  const auto print = [&](float top, const Color& textColor, const char* text) {
+    const auto y0 = static_cast<int>(y + top);
+    if (shadowed) font.Print(left + 1, y0 + 1, 1.0f, kLabelShadow, text, 0.0f, 0, -999);
+    font.Print(left, y0, 1.0f, textColor, text, 0.0f, 0, -999);
+  };
+  print(5.0f, color, object.GetFullName());
   if (!distance) return;
 
   float line = 5.0f + fontHeight + 4.0f;
-  font.Print(left, static_cast<int>(y + line), 1.0f, kGreen, distance->GetText(), 0.0f, 0, -999);
+  print(line, kGreen, distance->GetText());
   line += fontHeight + 4.0f;
 
   // A bar with a background; a maximum of 0 (or below) has no bar at all.

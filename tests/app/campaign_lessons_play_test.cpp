@@ -27,8 +27,7 @@ using played::Player;
 constexpr const char* kLaunchStep =
     "Launch from the Vigilant: click the cargo button (the crate at the lower right of the round "
     "buttons), then your fighter, then Launch";
-constexpr const char* kEscortBriefing =
-    "Vigilant Control: The Tenacity is waiting at the Belvas gate approach.";
+constexpr const char* kEscortBriefing = "The Tenacity is waiting at the Belvas gate approach.";
 
 // The radio line the HUD's message window shows; empty without one.
 std::string ShownLine() {
@@ -109,8 +108,8 @@ TEST_F(PatrolLessons, AKillLeftToTheWingmanIsCreditedToHer) {
                             120 * kSecond));
   game.RunFor(5 * kSecond);
   game.Watch({});
-  EXPECT_TRUE(shown.contains("Kestrel Two: Scout's down. The next one is yours, Lead."));
-  EXPECT_FALSE(shown.contains("Vigilant Control: Good kill, Kestrel Lead."));
+  EXPECT_TRUE(shown.contains("Scout's down. The next one is yours, Lead."));
+  EXPECT_FALSE(shown.contains("Good kill, Kestrel Lead."));
 }
 
 // Home as the radio says (Y to Vessen Prime, P; T to the Vigilant, B): the docking ends the

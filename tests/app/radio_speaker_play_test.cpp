@@ -1,7 +1,8 @@
 // Who speaks on the radio in each mission of the demo campaign, played as a player plays it: the
 // lines the missions send in the name of the carrier's control, the wingman and the convoy come
 // with their sender's speaker (the carrier's control officer, Kestrel Two's pilot, the Tenacity's
-// captain), so the HUD shows that speaker's name and portrait rather than the bare radio.
+// captain), so the HUD shows that speaker's name and portrait rather than the bare radio, and
+// the line itself does not name the sender again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,11 +46,11 @@ class Radio {
       heard_[text] = shown;
     }
   }
-  // The lines that begin with the call sign and a colon.
-  std::map<std::string, Shown> From(const std::string& callSign) const {
+  // The lines shown with the speaker's name.
+  std::map<std::string, Shown> From(const std::string& speaker) const {
     std::map<std::string, Shown> lines;
     for (const auto& [text, shown] : heard_) {
-      if (text.starts_with(callSign + ":")) lines[text] = shown;
+      if (shown.name == speaker) lines[text] = shown;
     }
     return lines;
   }
@@ -59,7 +60,7 @@ class Radio {
 };
 
 struct Sender {
-  const char* callSign;  // how the line begins
+  const char* callSign;  // the name the HUD's header already gives: the line does not repeat it
   const char* speaker;
   const char* picture;
 };
@@ -126,16 +127,16 @@ TEST_P(RadioSpeakers, TheMissionsLinesComeWithTheirSendersSpeakerAndPortrait) {
   ASSERT_TRUE(game.StartCampaign(mission.campaign));
   mission.play(game, [&] {
     for (const Sender& sender : mission.senders) {
-      if (radio.From(sender.callSign).empty()) return false;
+      if (radio.From(sender.speaker).empty()) return false;
     }
     return true;
   });
   for (const Sender& sender : mission.senders) {
-    const auto lines = radio.From(sender.callSign);
+    const auto lines = radio.From(sender.speaker);
     EXPECT_FALSE(lines.empty()) << sender.callSign << " never spoke";
     for (const auto& [text, shown] : lines) {
-      EXPECT_EQ(shown.name, sender.speaker) << text;
       EXPECT_EQ(shown.picture, sender.picture) << text;
+      EXPECT_FALSE(text.starts_with(std::string(sender.callSign) + ":")) << "named twice: " << text;
     }
   }
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());

@@ -49,26 +49,30 @@ std::string CurrentWorldName() {
 
 bool StarMapShown() { return GameState == kStateMapView && StateView == TheStarMap; }
 
-// The radio lines queued for the player so far, each once, in order.
+// The radio lines queued for the player so far, each once, in order, with their speakers.
 class Radio {
  public:
   void Listen() {
     for (const MessageLine* line : gEngine->messageLines) {
       const std::string text = line->text.GetText();
-      if (std::find(heard_.begin(), heard_.end(), text) == heard_.end()) heard_.push_back(text);
+      const std::string speaker = line->speaker ? line->speaker->GetName().GetText() : "";
+      if (std::find(texts_.begin(), texts_.end(), text) != texts_.end()) continue;
+      texts_.push_back(text);
+      speakers_.push_back(speaker);
     }
   }
-  // The lines that begin with the speaker's name.
+  // The lines the speaker said.
   std::vector<std::string> From(const std::string& speaker) const {
     std::vector<std::string> lines;
-    for (const std::string& line : heard_) {
-      if (line.rfind(speaker + ":", 0) == 0) lines.push_back(line);
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+      if (speakers_[i] == speaker) lines.push_back(texts_[i]);
     }
     return lines;
   }
 
  private:
-  std::vector<std::string> heard_;
+  std::vector<std::string> texts_;
+  std::vector<std::string> speakers_;
 };
 
 // The crafts of the side in the current world within the distance of the player's craft.
@@ -199,7 +203,7 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
   ASSERT_NE(wing, nullptr);
   ASSERT_NE(wing->fleet, nullptr);
   EXPECT_EQ(wing->fleet->starSystem, FindStarSystem("vessen"));
-  const std::vector<std::string> wingman = radio.From("Kestrel Two");
+  const std::vector<std::string> wingman = radio.From("Mara Venn");  // Kestrel Two's pilot
   ASSERT_FALSE(wingman.empty());
   for (const std::string& line : wingman) {
     EXPECT_EQ(line.find("behind you"), std::string::npos) << line;

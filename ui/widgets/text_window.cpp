@@ -74,32 +74,7 @@ void TextWindow::Setup(UIWidget* parentWidget, const char* newText, FontPort* ne
 }
 
 void TextWindow::LayoutText() {
-  lines.clear();
-  std::string current;
-  const std::string whole = text.GetText();
-  std::size_t start = 0;
-  while (start <= whole.size()) {
-    std::size_t end = whole.find(' ', start);
-    if (end == std::string::npos) end = whole.size();
-    const std::string word = whole.substr(start, end - start);
-    start = end + 1;
-    const bool breakWord = word == kBreakWord;
-    const float w = font ? font->GetTextWidth((current + " " + word).c_str(), scale) : 0.0f;
-    if (breakWord) {
-      lines.push_back(current);
-      current.clear();
-    } else if (w > static_cast<float>(width)) {
-      // A word too wide for the window stands alone on its line, with no empty line before it.
-      if (!current.empty()) lines.push_back(current);
-      current = cutLongWords ? CutToWidth(word) : word;
-    } else if (current.empty()) {
-      current = word;
-    } else {
-      current += " " + word;
-    }
-    if (end == whole.size()) break;
-  }
-  if (!current.empty()) lines.push_back(current);
+  lines = BreakIntoLines(font, text.GetText(), scale, static_cast<float>(width), cutLongWords);
   lineHeight = font ? plat::ToIntClamped(static_cast<float>(font->GetHeight()) * scale) : 0;
   height = plat::ToIntClamped(static_cast<float>(GetLineCount() * lineHeight) +
                               static_cast<float>(lineHeight) * kHeightSlack);
@@ -110,20 +85,49 @@ std::int32_t TextWindow::GetDrawnHeight() const {
   return count > 0 ? count * lineHeight + (count - 1) * kLineGap : 0;
 }
 
-std::string TextWindow::CutToWidth(const std::string& word) {
-  const auto fits = [this](const std::string& piece) {
-    return font->GetTextWidth(piece.c_str(), scale) <= static_cast<float>(width);
+std::vector<std::string> BreakIntoLines(const FontPort* font, const std::string& whole, float scale,
+                                        float width, bool cutLongWords) {
+  std::vector<std::string> lines;
+  const auto fits = [&](const std::string& piece) {
+    return !font || font->GetTextWidth(piece.c_str(), scale) <= width;
   };
-  std::string rest = word;
-  while (!fits(rest)) {
-    // The longest leading piece that fits, at least one character so that the cut moves on.
-    std::size_t kept = 1;
-    while (kept < rest.size() && fits(rest.substr(0, kept + 1))) ++kept;
-    if (kept >= rest.size()) break;
-    lines.push_back(rest.substr(0, kept));
-    rest.erase(0, kept);
+  // The word's leading pieces that fill a line each go to the lines; the rest, which fits, is
+  // returned.
+  const auto cut = [&](const std::string& word) {
+    std::string rest = word;
+    while (!fits(rest)) {
+      // The longest leading piece that fits, at least one character so that the cut moves on.
+      std::size_t kept = 1;
+      while (kept < rest.size() && fits(rest.substr(0, kept + 1))) ++kept;
+      if (kept >= rest.size()) break;
+      lines.push_back(rest.substr(0, kept));
+      rest.erase(0, kept);
+    }
+    return rest;
+  };
+  std::string current;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find(' ', start);
+    if (end == std::string::npos) end = whole.size();
+    const std::string word = whole.substr(start, end - start);
+    start = end + 1;
+    if (word == kBreakWord) {
+      lines.push_back(current);
+      current.clear();
+    } else if (!fits(current + " " + word)) {
+      // A word too wide for the width stands alone on its line, with no empty line before it.
+      if (!current.empty()) lines.push_back(current);
+      current = cutLongWords ? cut(word) : word;
+    } else if (current.empty()) {
+      current = word;
+    } else {
+      current += " " + word;
+    }
+    if (end == whole.size()) break;
   }
-  return rest;
+  if (!current.empty()) lines.push_back(current);
+  return lines;
 }
 
 void TextWindow::UpdateScreenPosition(Engine* engine) {

@@ -48,7 +48,10 @@ class TextWindow : public UIWidget {
  private:
   // The defaults, the font, the text (line breaks as blanks), the scale and the parent.
   void Setup(UIWidget* parentWidget, const char* newText, FontPort* newFont, float newScale);
-  // With cutLongWords: the word's leading pieces that fill a line each go to the lines; the
-  // rest, which fits, is returned.
-  std::string CutToWidth(const std::string& word);
 };
+
+// The text broken at blanks into lines no wider than the width, a "<br>" word forcing a break.
+// A word wider than the width stands alone on its line and runs past it, or with cutLongWords
+// is cut into pieces that fit, each on its own line. Without a font every word fits.
+std::vector<std::string> BreakIntoLines(const FontPort* font, const std::string& text, float scale,
+                                        float width, bool cutLongWords);

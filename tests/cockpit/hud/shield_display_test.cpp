@@ -1,9 +1,10 @@
-// The shield display: ring halves filled by level, percentages capped by the balance, the hull
+// The shield display: ring halves filled by level, percentages that read as the rings, the hull
 // percentage and icon tint, what shows for crafts without a shield and for other objects, the
 // drawing order and places, and generators and hulls without a maximum.
 #include <gtest/gtest.h>
 
 #include "cockpit/hud/shield_display.h"
+#include "cockpit/player_action.h"
 #include "craft/shield_generator.h"
 #include "tests/cockpit/hud/hud_panel_fixture.h"
 #include "ui/drawing/drawing_helpers.h"
@@ -62,23 +63,39 @@ TEST_F(ShieldDisplayTest, EachHalfFillsItsInnerRingThenItsOuterRing) {
   }
 }
 
-TEST_F(ShieldDisplayTest, PercentagesStayWithinTheBalancesShares) {
+TEST_F(ShieldDisplayTest, PercentagesReadAsTheRingsThroughTheShieldBalanceKey) {
   struct Case {
-    float balance, front, rear;
-    const char* frontText;
+    const char* balance;
+    const char* frontText;  // 100 % = a full ring
     const char* rearText;
   };
-  // Capacity 200: percent = energy x 200 / 200, capped at balance x 200 and (1 - balance) x 200.
-  const Case cases[] = {{0.25f, 100.0f, 200.0f, "50%", "150%"},
-                        {0.25f, 30.0f, 60.0f, "30%", "60%"},
-                        {0.5f, -10.0f, 40.4f, "0%", "40%"},
-                        {0.5f, 100.0f, 100.0f, "100%", "100%"}};
+  // Capacity 200 at full strength: the key cycles bow (150 front / 50 rear), rear (50 / 150)
+  // and equal (100 / 100); each text reads its half's rings.
+  const Case cases[] = {
+      {"towards bow", "100%", "50%"}, {"towards rear", "50%", "100%"}, {"equal", "100%", "100%"}};
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 500);
+  MakePlayer(craft);
+  ShieldGenerator* generator = craft->GetShieldGenerator();
+  ASSERT_NE(generator, nullptr);
+  generator->SetHalves(100.0f, 100.0f);
   ShieldDisplay* display = Display();
   for (const Case& c : cases) {
-    display->SetObject(Shielded("crafts.hudship", c.front, c.rear, c.balance));
-    EXPECT_EQ(display->GetFrontText(), c.frontText) << c.balance << " " << c.front;
-    EXPECT_EQ(display->GetRearText(), c.rearText) << c.balance << " " << c.rear;
+    PerformPlayerAction(30, 0, 0);
+    display->SetObject(craft);
+    EXPECT_EQ(display->GetFrontText(), c.frontText) << c.balance;
+    EXPECT_EQ(display->GetRearText(), c.rearText) << c.balance;
+    // The rings say the same: a full half shows its outer ring opaque.
+    EXPECT_EQ(display->GetFrontOuter()->GetTransparency() == 0.0f,
+              std::string(c.frontText) == "100%")
+        << c.balance;
+    EXPECT_EQ(display->GetRearOuter()->GetTransparency() == 0.0f, std::string(c.rearText) == "100%")
+        << c.balance;
   }
+  // Energy below zero reads 0 %.
+  generator->SetHalves(40.4f, -10.0f);
+  display->SetObject(craft);
+  EXPECT_EQ(display->GetFrontText(), "0%");
+  EXPECT_EQ(display->GetRearText(), "40%");
 }
 
 TEST_F(ShieldDisplayTest, AGeneratorWithoutCapacityShowsEmptyRingsAtZeroPercent) {

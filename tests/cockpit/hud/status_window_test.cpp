@@ -49,7 +49,7 @@ TEST_F(StatusWindowTest, UnitTextsChangeStrictlyAboveTheirThresholds) {
       {DistanceText(10000.0), "10000.00 m"},    {DistanceText(10000.5), "10.00 km"},
       {DistanceText(1e6), "1000.00 km"},        {DistanceText(1e6 + 1.0), "1.00K km"},
       {DistanceText(1e9), "1000.00K km"},       {DistanceText(2.5e9), "2.50M km"},
-      {DistanceText(-3.0), "-3.00 m"},          {KiloText(10000.0, "m"), "10000.00 m"},
+      {DistanceText(-3.0), "0.00 m"},           {KiloText(10000.0, "m"), "10000.00 m"},
       {KiloText(10020.0, "m"), "10.02 km"},     {KiloText(10000.0, "m/s"), "10000.00 m/s"},
       {KiloText(25000.0, "m/s"), "25.00 km/s"}, {PercentText(49.6), "50%"},
   };
@@ -157,7 +157,16 @@ TEST_F(StatusWindowTest, AnotherObjectShowsItsHeadingRangeDiameterAndVelocity) {
   EXPECT_EQ(font->Find("Weapons cold"), nullptr);
 }
 
-TEST_F(StatusWindowTest, HeadingLinesAreCutToWhatThePanelShowsOfItsWidth) {
+TEST_F(StatusWindowTest, AViewerInsideTheObjectsRadiusReadsRangeZero) {
+  // 500 m from the centre of a body 1011.98 m in radius, as on arriving at a portal.
+  Ball* portal = AddBall(0, 0, 500, 1011.98f, "portal");
+  StatusWindow* panel = Panel();
+  panel->SetObject(portal);
+  DrawFrame(parent);
+  EXPECT_NE(font->Find("Range: 0.00 m"), nullptr);
+}
+
+TEST_F(StatusWindowTest, HeadingLinesWrapToWhatThePanelShowsOfItsWidth) {
   Ball* ball = AddBall(0, 0, 1010, 10.0f, "buoy");
   ball->SetFullName("Buoy One");
   // The test font is 6 pixels a character; the heading starts 90 pixels into the panel and
@@ -166,15 +175,19 @@ TEST_F(StatusWindowTest, HeadingLinesAreCutToWhatThePanelShowsOfItsWidth) {
     const char* what;
     std::int32_t x;  // the panel's place (no widget parent: on the screen)
     const char* description;
-    std::string first, second;
+    std::vector<std::string> lines;
   } cases[] = {
-      {"short lines stay whole", 5, "A buoy.", "A buoy.", "Buoy One"},
-      // Room 265 - 4 - 95 = 166 pixels: 24 characters and the ellipsis.
-      {"cut at the panel's edge", 5, "A navigation buoy that marks the lane's end.",
-       "A navigation buoy that m...", "Buoy One"},
-      // At x 874 the screen ends first: 1024 - 4 - 964 = 56 pixels.
-      {"cut at the screen's edge", 874, "A navigation buoy.", "A navi...", "Buoy One"},
-      {"the name is cut too", 900, "Buoy.", "Buoy.", "Bu..."},
+      {"short lines stay whole", 5, "A buoy.", {"A buoy.", "Buoy One"}},
+      // Room 265 - 4 - 95 = 166 pixels.
+      {"wrapped at the panel's edge",
+       5,
+       "A navigation buoy that marks the lane's end.",
+       {"A navigation buoy that", "marks the lane's end.", "Buoy One"}},
+      // At x 874 the screen ends first: 1024 - 4 - 964 = 56 pixels; a longer word is cut.
+      {"wrapped at the screen's edge",
+       874,
+       "A navigation buoy.",
+       {"A", "navigatio", "n buoy.", "Buoy One"}},
   };
   for (const Case& c : cases) {
     ball->GetInfo()->SetDescription(c.description);
@@ -185,17 +198,59 @@ TEST_F(StatusWindowTest, HeadingLinesAreCutToWhatThePanelShowsOfItsWidth) {
     const std::int32_t sx = panel->GetScreenX();
     std::vector<const PrintedFont::Printed*> heading;
     for (const PrintedFont::Printed& p : font->printed) {
-      if (p.x == sx + 90 && p.y < 12 + 2 * 12) heading.push_back(&p);
+      if (p.x == sx + 90 && p.y < 90) heading.push_back(&p);
     }
-    ASSERT_EQ(heading.size(), 2u) << c.what;
-    EXPECT_EQ(heading[0]->text, c.first) << c.what;
-    EXPECT_EQ(heading[1]->text, c.second) << c.what;
-    EXPECT_EQ(heading[1]->y, heading[0]->y + 12) << c.what;
-    for (const PrintedFont::Printed* line : heading) {
-      EXPECT_LE(sx + 90 + font->GetTextWidth(line->text.c_str(), 1.0f),
-                std::min(sx + 260, engine->screenWidth))
+    ASSERT_EQ(heading.size(), c.lines.size()) << c.what;
+    for (std::size_t i = 0; i < heading.size(); ++i) {
+      EXPECT_EQ(heading[i]->text, c.lines[i]) << c.what;
+      EXPECT_EQ(heading[i]->y, heading[0]->y + 12 * static_cast<int>(i)) << c.what;
+      EXPECT_LE(sx + 90 + font->GetTextWidth(heading[i]->text.c_str(), 1.0f),
+                std::min(sx + 260, engine->screenWidth) - 4)
           << c.what;
     }
+    delete panel;
+  }
+}
+
+TEST_F(StatusWindowTest, ACraftsHeadingEndsAboveItsWeaponGroupLine) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  craft->SetFullName("Hud One");
+  // Rows of 12 from y 7 above the group line at 41: three, the name keeping the last. Room 166.
+  craft->GetInfo()->SetDescription(
+      "A heavy escort with long range guns, thick armour and a crew of forty.");
+  StatusWindow* panel = Panel();
+  panel->SetObject(craft);
+  DrawFrame(parent);
+  const std::int32_t sx = panel->GetScreenX(), sy = panel->GetScreenY();
+  std::vector<std::string> heading;
+  for (const PrintedFont::Printed& p : font->printed) {
+    if (p.x == sx + 90 && p.y < sy + 41) heading.push_back(p.text);
+  }
+  EXPECT_EQ(heading, (std::vector<std::string>{"A heavy escort with long",
+                                               "range guns, thick armour...", "Hud One"}));
+}
+
+TEST_F(StatusWindowTest, DiameterAndVelocityMoveLeftToEndInsideThePanel) {
+  Ball* ball = AddBall(0, 0, 1010, 10.0f, "buoy");
+  const std::string velocityText = "Velocity: " + KiloText(ball->GetSpeed(), "m/s");
+  const std::int32_t widest =
+      6 * static_cast<std::int32_t>(
+              std::max(velocityText.size(), std::string("Diameter: 20.00 m").size()));
+  // At x 5 the column stands at 130; at x 874 it ends 4 pixels inside the screen.
+  for (const std::int32_t x : {5, 874}) {
+    StatusWindow* panel = Panel();
+    panel->x = x;
+    panel->SetObject(ball);
+    DrawFrame(parent);
+    const std::int32_t sx = panel->GetScreenX();
+    const PrintedFont::Printed* diameter = font->Find("Diameter: 20.00 m");
+    const PrintedFont::Printed* velocity = font->Find(velocityText);
+    ASSERT_NE(diameter, nullptr) << x;
+    ASSERT_NE(velocity, nullptr) << x;
+    EXPECT_EQ(diameter->x, std::min(sx + 130, engine->screenWidth - 4 - widest)) << x;
+    EXPECT_EQ(velocity->x, diameter->x) << x;
+    EXPECT_LE(velocity->x + widest, engine->screenWidth - 4) << x;
+    font->printed.clear();
     delete panel;
   }
 }

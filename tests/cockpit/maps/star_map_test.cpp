@@ -1,11 +1,13 @@
 // The star map over the bundled galaxy's hyperspace world: its markers, fitting, the home-area
 // rings, the background model, edge scrolling, hovering and selecting star systems.
+#include <algorithm>
 #include <cmath>
 
 #include "ai/worldsim/affiliation_manager.h"
 #include "ai/worldsim/fleet.h"
 #include "ai/worldsim/sim_affiliation.h"
 #include "cockpit/cockpit_keys.h"
+#include "objects/object_info.h"
 #include "tests/cockpit/maps/map_fixture.h"
 
 namespace {
@@ -203,6 +205,47 @@ TEST_F(StarMapTest, InHyperspaceSelectingASystemTargetsItsPortal) {
   map->SelectStarSystem(nullptr);
   EXPECT_EQ(player->GetTarget(), Portal("aurin"));
   // Back home before the worlds go (the test world's camera still looks at the player).
+  player->JoinDimension(world);
+  engine->currentDimension = world;
+  CurrentDimension = world;
+}
+
+TEST_F(StarMapTest, CraftsOwnIconsAreDrawnAsTheDefaultIconWithTwoLineLabels) {
+  for (const char* name : {"target-corner", "default-scanner-icon", "craft_icon"}) {
+    engine->renderer->CreateMaterial(name);
+  }
+  Craft* player = AddPlayer();
+  ObjectInfo* info = player->GetInfo();
+  ASSERT_NE(info, nullptr);
+  RenderMaterial* const before = info->GetIcon();
+  RenderMaterial* own = engine->renderer->CreateMaterial("own-icon");
+  info->SetIcon(own);
+  Rotation heading;
+  player->SetDirection(heading.MakeFromAngles(0.0f, 0.6f, 0.0f));
+  player->JoinDimension(hyperspace);
+  engine->currentDimension = hyperspace;
+  CurrentDimension = hyperspace;
+  Show();
+  Frame(*map);
+  player->SetPosition(map->GetViewCentre());  // on screen, so labelled
+  const plat::render::Frame* frame = Frame(*map);
+  ASSERT_NE(frame, nullptr);
+  const auto icon = std::find_if(frame->items.begin(), frame->items.end(),
+                                 [own](const auto& item) { return item.material == own; });
+  ASSERT_NE(icon, frame->items.end());
+  // The size and turn of the default icon: no enlarging, no half turn.
+  const float size = std::clamp(player->GetRadius() * map->GetZoom(), 4.0f, 1024.0f);
+  const float aspect = player->GetModelAspect() > 0.0f ? player->GetModelAspect() : 1.0f;
+  EXPECT_FLOAT_EQ(icon->w, size * 0.75f);
+  EXPECT_FLOAT_EQ(icon->h, size * aspect * 0.75f);
+  const Vector& forward = player->GetForwardAxis();
+  EXPECT_NEAR(icon->rotation, Vector2D(forward.x, forward.z).CalculateAngle() + 1.57f, 1e-4f);
+  // The craft's label box is two lines high.
+  const LabelLayout& labels = map->GetLabels();
+  ASSERT_GE(labels.GetCount(), 1);
+  EXPECT_FLOAT_EQ(labels.GetRect(labels.GetCount() - 1).height,
+                  2.0f * static_cast<float>(engine->GetFont("smallfont")->GetHeight()));
+  info->SetIcon(before);
   player->JoinDimension(world);
   engine->currentDimension = world;
   CurrentDimension = world;

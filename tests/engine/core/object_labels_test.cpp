@@ -108,7 +108,7 @@ TEST(ObjectLabelDistance, StrictThresholdsAndUnits) {
   } cases[] = {
       {1500.0f, "1500.00 m"}, {10000.0f, "10000.00 m"}, {10000.5f, "10.00 km"},
       {25000.0f, "25.00 km"}, {1e6f, "1000.00 km"},     {3.5e6f, "3.50K km"},
-      {1e9f, "1000.00K km"},  {2.5e9f, "2.50M km"},     {-10.0f, "-10.00 m"},
+      {1e9f, "1000.00K km"},  {2.5e9f, "2.50M km"},     {-10.0f, "0.00 m"},
   };
   for (const auto& c : cases) {
     EXPECT_STREQ(FormatLabelDistance(c.distance).GetText(), c.text) << c.distance;
@@ -396,9 +396,15 @@ TEST_F(ObjectLabelTest, MapLabelsAtGivenPositions) {
     EXPECT_FLOAT_EQ(corners[i].w, 32.45f);
     EXPECT_EQ(corners[i].orientation, i);
   }
-  ASSERT_EQ(font.printed.size(), 1u);  // the name only
-  EXPECT_EQ(font.printed[0].x, 302);
-  EXPECT_EQ(font.printed[0].y, 155);
+  // The name only, over a dark shadow a pixel down and right that keeps it readable on any sky.
+  ASSERT_EQ(font.printed.size(), 2u);
+  EXPECT_EQ(font.printed[0].x, 303);
+  EXPECT_EQ(font.printed[0].y, 156);
+  EXPECT_FLOAT_EQ(font.printed[0].color.r + font.printed[0].color.g + font.printed[0].color.b,
+                  0.0f);
+  EXPECT_EQ(font.printed[1].x, 302);
+  EXPECT_EQ(font.printed[1].y, 155);
+  EXPECT_EQ(font.printed[1].text, font.printed[0].text);
   EXPECT_EQ(engine->labelCount, 0);
 
   font.printed.clear();
@@ -406,8 +412,8 @@ TEST_F(ObjectLabelTest, MapLabelsAtGivenPositions) {
     engine->DrawObjectLabels(200.0f, 100.0f, 300.0f, 150.0f, 0.0f, &target, &font, nullptr,
                              Color(1, 1, 0), true);
   });
-  ASSERT_EQ(font.printed.size(), 2u);
-  EXPECT_EQ(font.printed[1].text, "990.00 m");
+  ASSERT_EQ(font.printed.size(), 4u);
+  EXPECT_EQ(font.printed[3].text, "990.00 m");
   const auto bars = Sprites(detailed, engine->flatMaterial);
   ASSERT_EQ(bars.size(), 2u);  // the hull bar only: no shield on the target
   EXPECT_FLOAT_EQ(bars[1].w, 10.0f);

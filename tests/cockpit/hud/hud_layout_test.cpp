@@ -1,0 +1,170 @@
+// The bundled game as a player sees it on a small and a large screen: the maps' buttons stand
+// apart on the screen and hold their captions, map labels stand beside their objects' brackets,
+// and planets and suns carry their own names and descriptions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cockpit/cockpit_state.h"
+#include "cockpit/hud/status_window.h"
+#include "cockpit/maps/map_handlers.h"
+#include "cockpit/maps/map_labels.h"
+#include "cockpit/maps/star_map.h"
+#include "cockpit/maps/system_map.h"
+#include "craft/craft.h"
+#include "engine/core/engine.h"
+#include "objects/object_info.h"
+#include "objects/world_object.h"
+#include "tests/cockpit/game_flight_fixture.h"
+#include "ui/widgets/button.h"
+#include "world/dimension.h"
+
+namespace {
+
+struct LayoutScreen {
+  int width, height;
+};
+
+// The map markings drawn, in order.
+std::vector<MapLabel>& DrawnLabels() {
+  static std::vector<MapLabel> labels;
+  return labels;
+}
+
+class ScreenLayout : public CockpitFlight, public ::testing::WithParamInterface<LayoutScreen> {
+ protected:
+  std::vector<std::string> ExecLines() const override {
+    return {"vid_mode(" + std::to_string(GetParam().width) + "," +
+                std::to_string(GetParam().height) + ",0)",
+            "exec(flight.cfg)"};
+  }
+  void TearDown() override {
+    SetMapLabelDrawer(nullptr);
+    DrawnLabels().clear();
+    CockpitFlight::TearDown();
+  }
+};
+
+struct Box {
+  int left, top, right, bottom;
+};
+
+Box BoxOf(const Button& button) {
+  return {button.x, button.y, button.x + button.width, button.y + button.height};
+}
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_P(ScreenLayout, MapButtonsStandApartOnTheScreenAndHoldTheirCaptions) {
+  const int w = GetParam().width, h = GetParam().height;
+  ASSERT_EQ(gEngine->screenWidth, w);
+  for (const MapView* map :
+       {static_cast<MapView*>(TheSystemMap), static_cast<MapView*>(TheStarMap)}) {
+    ASSERT_NE(map, nullptr);
+    std::vector<const Button*> buttons;
+    for (UIWidgetPort* port :
+         gEngine->screens[static_cast<std::size_t>(map->GetScreenIndex())]->windows) {
+      const UIWidget* widget = AsUIWidget(port);
+      if (widget && widget->typeCode == Button::kTypeCode) {
+        buttons.push_back(static_cast<const Button*>(widget));
+      }
+    }
+    ASSERT_GE(buttons.size(), 4u);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const Button& button = *buttons[i];
+      SCOPED_TRACE(button.GetText());
+      const Box box = BoxOf(button);
+      EXPECT_GE(box.left, 0);
+      EXPECT_GE(box.top, 0);
+      EXPECT_LE(box.right, w);
+      EXPECT_LE(box.bottom, h);
+      ASSERT_NE(button.font, nullptr);
+      EXPECT_LE(button.font->GetTextWidth(button.GetText(), 1.0f),
+                static_cast<float>(button.width));
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_FALSE(Overlap(box, BoxOf(*buttons[j]))) << "covers " << buttons[j]->GetText();
+      }
+    }
+  }
+}
+
+TEST_P(ScreenLayout, SystemMapLabelsStandBesideTheirBrackets) {
+  SetMapLabelDrawer([](const MapLabel& label) { DrawnLabels().push_back(label); });
+  OpenSystemMap(nullptr);
+  Run(30);
+  DrawnLabels().clear();
+  Run(2);
+  int named = 0;
+  for (const MapLabel& label : DrawnLabels()) {
+    if (!label.font) continue;
+    ++named;
+    SCOPED_TRACE(label.object->GetFullName());
+    // The name is printed 2 pixels into its label: right of the bracket.
+    EXPECT_GE(label.label.x + 2.0f, label.anchor.x + label.size * 0.5f);
+  }
+  EXPECT_GT(named, 0);
+}
+
+TEST_P(ScreenLayout, EveryCraftsHeadingFitsTheTargetPanelUncut) {
+  ASSERT_NE(TargetStatusPanel, nullptr);
+  Dimension* world = CurrentDimension;
+  ASSERT_NE(world, nullptr);
+  int shown = 0;
+  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+    Craft* craft = AsCraftObject(world->GetObjectAt(i));
+    if (!craft || craft == PlayerCraft || craft->GetParent() || !craft->GetInfo()) continue;
+    SCOPED_TRACE(craft->GetFullName());
+    PlayerCraft->SetTarget(craft, false);
+    Run(3);
+    const std::vector<std::string>& lines = TargetStatusPanel->GetHeadingLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), craft->GetFullName());
+    for (const std::string& line : lines) EXPECT_FALSE(line.ends_with("...")) << line;
+    ++shown;
+  }
+  EXPECT_GT(shown, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
+                         ::testing::Values(LayoutScreen{800, 600}, LayoutScreen{1920, 1080}),
+                         [](const ::testing::TestParamInfo<LayoutScreen>& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+class VessenWorld : public CockpitFlight {
+ protected:
+  std::vector<std::string> ExecLines() const override {
+    return {"loadstarsystem(starsystems.vessen)"};
+  }
+};
+
+TEST_F(VessenWorld, PlanetsAndTheSunCarryTheirNamesAndDescriptions) {
+  Dimension* world = AsDimension(gEngine->currentDimension);
+  ASSERT_NE(world, nullptr);
+  const struct {
+    const char* name;
+    const char* fullName;
+    const char* description;
+  } cases[] = {{"sun", "Vessen", "The system's sun."},
+               {"vessen-prime", "Vessen Prime", "A blue world under a thick sky."},
+               {"vessen-moon", "Halo", nullptr},
+               {"vessen-major", "Vessen Major", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldObject* body = AsWorld(world->FindObjectByName(c.name));
+    ASSERT_NE(body, nullptr);
+    EXPECT_STREQ(body->GetFullName(), c.fullName);
+    ASSERT_NE(body->GetInfo(), nullptr);
+    const std::string description = body->GetInfo()->GetDescription().GetText();
+    EXPECT_NE(description, "unknown");
+    if (c.description) {
+      EXPECT_EQ(description, c.description);
+    }
+  }
+}
+
+}  // namespace
