@@ -26,6 +26,15 @@ StatusLook LookOf(const Objective& objective) {
   return {"", Color(0.8f, 0.8f, 0.8f), Color(1.0f, 1.0f, 1.0f)};
 }
 
+// Still to do: neither it nor any objective above it is completed or failed (the open steps of
+// a finished objective are over with it).
+bool IsCurrent(const Objective& objective) {
+  for (const Objective* o = &objective; o; o = o->GetParentObjective()) {
+    if (o->IsCompleted() || o->IsFailed()) return false;
+  }
+  return true;
+}
+
 FontPort* ListFont() { return gEngine ? gEngine->GetFont("arial") : nullptr; }
 
 }  // namespace
@@ -51,6 +60,8 @@ void ObjectivesList::Refresh() {
   if (!font_) return;
   for (TextWindow* line : lines_) delete line;
   lines_.clear();
+  places_.clear();
+  currentLine_.reset();
   if (gEngine) {
     for (ObjectivePort* port : gEngine->objectives) {
       const Objective* objective = AsObjective(port);
@@ -59,6 +70,34 @@ void ObjectivesList::Refresh() {
   }
   built_ = true;
   nextLineOffset_ = 0;
+  ScrollToCurrent();
+}
+
+void ObjectivesList::ScrollToCurrent() {
+  UIWidget* window = ParentWidget();
+  if (!window || lines_.empty()) return;
+  // A line's text shows while it ends above the window's bottom edge; the lines stand below the
+  // caption strip and the list's own top margin.
+  const float room = static_cast<float>(height) - 2.0f * window->marginTop;
+  const std::int32_t bottom = places_.back().offset + lines_.back()->GetDrawnHeight();
+  const auto fitsFrom = [&](std::int32_t offset) {
+    return static_cast<float>(bottom - offset) < room;
+  };
+  scroll_ = 0;
+  if (!fitsFrom(0)) {
+    const std::size_t anchor = currentLine_.value_or(lines_.size() - 1);
+    scroll_ = places_[anchor].offset;
+    for (std::size_t i = 0; i < anchor; ++i) {
+      if (fitsFrom(places_[i].offset)) {
+        scroll_ = places_[i].offset;
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    lines_[i]->y = places_[i].y - scroll_;
+    lines_[i]->visible = window->visible && places_[i].offset >= scroll_;
+  }
 }
 
 void ObjectivesList::AddObjectiveLines(const Objective& objective, std::int32_t depth) {
@@ -77,7 +116,9 @@ void ObjectivesList::AddObjectiveLines(const Objective& objective, std::int32_t 
   line->fixed = true;
   line->normalColor = line->textColor = look.normal;
   line->hoverColor = line->clickColor = look.hover;
+  if (!currentLine_ && IsCurrent(objective)) currentLine_ = lines_.size();
   lines_.push_back(line);
+  places_.push_back({line->y, nextLineOffset_});
   nextLineOffset_ += (font_->GetHeight() + kLineGap) * line->GetLineCount();
   for (const Objective* child : objective.GetSubObjectives()) {
     if (child) AddObjectiveLines(*child, depth + 1);

@@ -1,10 +1,12 @@
 // The "Objectives" window's contents: the mission's open objectives as text lines, each
 // sub-objective below its parent and indented by depth, coloured by status. The lines are
 // children of the window the list stands in; the list keeps them and replaces them at every
-// refresh.
+// refresh. Lines that reach below the window scroll up so that the current objectives show.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ui/widgets/ui_widget.h"
@@ -28,16 +30,32 @@ class ObjectivesList : public UIWidget {
   // show " (completed)" in green, failed ones " (failed)" in red, the others stay grey. Without
   // a parent or the font nothing is built (the font is looked up again next time).
   void Refresh();
+  // When the lines reach below the window's bottom, scrolls them up so that the first line of an
+  // objective still to do (under no finished parent) stands at the top, or lower when the last
+  // line fits in all the same; without such an objective, so that the last line shows. The lines
+  // scrolled past the top are hidden. Called again when the window's height changes.
+  void ScrollToCurrent();
   // Builds the lines on the first draw; draws nothing itself.
   void DrawSelf(Engine* engine) override;
 
   const std::vector<TextWindow*>& GetLines() const { return lines_; }
+  // How far the lines stand above their places (0 while they all fit).
+  std::int32_t GetScroll() const { return scroll_; }
 
  private:
   void AddObjectiveLines(const Objective& objective, std::int32_t depth);
 
   FontPort* font_ = nullptr;
   std::vector<TextWindow*> lines_;
+  // Each line's y and offset from the first line's top, as built (before scrolling).
+  struct LinePlace {
+    std::int32_t y;
+    std::int32_t offset;
+  };
+  std::vector<LinePlace> places_;
+  // The first line of a current objective; none when every objective listed is finished.
+  std::optional<std::size_t> currentLine_;
+  std::int32_t scroll_ = 0;
   bool built_ = false;
   std::int32_t nextLineOffset_ = 0;
 };

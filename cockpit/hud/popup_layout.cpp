@@ -61,10 +61,12 @@ void FitObjectivesWindow(const Engine& engine) {
   const float most = MostHeight(*window, kObjectivesHeight, engine);
   float height = most;
   if (!HudObjectivesList->GetLines().empty()) {
+    // Where the lines end unscrolled.
     std::int32_t linesBottom = 0;
     for (const TextWindow* line : HudObjectivesList->GetLines()) {
       linesBottom = std::max(linesBottom, line->y + line->height);
     }
+    linesBottom += HudObjectivesList->GetScroll();
     // The lines stand below the list's top, which stands below the window's caption strip.
     height = std::min(most, window->marginTop + static_cast<float>(linesBottom) +
                                 window->marginBottom + kLinesGap);
@@ -75,6 +77,7 @@ void FitObjectivesWindow(const Engine& engine) {
   window->height = fitted;
   window->Resize(-1, -1);
   HudObjectivesList->height = window->height;
+  HudObjectivesList->ScrollToCurrent();
 }
 
 }  // namespace

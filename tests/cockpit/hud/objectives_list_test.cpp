@@ -1,6 +1,7 @@
 // The "Objectives" window's lines: the open objectives of the tree indented by depth, coloured
 // and marked by status, wrapped lines pushing the next one down, the lazy first build, a
-// missing font, and the refresh that every objective change asks for.
+// missing font, the refresh that every objective change asks for, and the lines scrolled up to
+// the current objectives when they reach below the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,6 +172,63 @@ TEST_F(ObjectivesListTest, AnObjectiveChangeRefreshesTheList) {
   o->Complete("");
   ASSERT_EQ(HudObjectivesList->GetLines().size(), 1u);
   EXPECT_STREQ(HudObjectivesList->GetLines()[0]->text.GetText(), "Patrol (completed)");
+}
+
+// With the window's 400 pixels and its top margin of 24, the lines have 352 pixels below the
+// list's own top margin: 23 lines of 15 pixels show. Longer lists scroll up to the first line of
+// an objective still to do (a step left open under a finished objective is not one), or less far
+// when the last line fits all the same, or, with nothing left to do, as far as shows the last
+// line; the lines scrolled past the top are hidden.
+TEST_F(ObjectivesListTest, LinesReachingBelowTheWindowScrollUpToTheCurrentObjectives) {
+  AddFont();
+  struct Case {
+    const char* name;
+    int finished;      // finished top-level objectives first, the first with an open step
+    int currentSteps;  // then a current objective with that many open steps (-1: none)
+    const char* firstShown;
+  };
+  const Case cases[] = {
+      {"all fit", 5, 2, "Old 0 (completed)"},
+      {"earlier mission above", 30, 1, "Old 9 (completed)"},
+      {"current one's steps taller than the window", 30, 30, "Current"},
+      {"nothing left to do", 40, -1, "Old 17 (completed)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* listWindow = new ListWindow("ow", "", 10, 10, 350, 400, nullptr);
+    listWindow->marginTop = 24.0f;
+    listWindow->visible = true;
+    for (int i = 0; i < c.finished; ++i) {
+      const std::string number = std::to_string(i);
+      Make("name=old" + number + "\ndescription=Old " + number + "\nopen=1\ncompleted=1");
+      if (i == 0) Make("name=left\nparent=old0\ndescription=Left open\nopen=1");
+    }
+    if (c.currentSteps >= 0) Make("name=now\ndescription=Current\nopen=1");
+    for (int i = 0; i < c.currentSteps; ++i) {
+      Make("name=step" + std::to_string(i) + "\nparent=now\ndescription=Step\nopen=1");
+    }
+    auto* list = new ObjectivesList(listWindow);
+    list->Refresh();
+
+    std::vector<std::string> shown;
+    for (const TextWindow* line : list->GetLines()) {
+      if (!line->visible) {
+        EXPECT_TRUE(shown.empty()) << "a hidden line below a shown one";
+        continue;
+      }
+      shown.push_back(line->text.GetText());
+      // The current objective and, when they fit, the lines after it are drawn: their text ends
+      // above the window's bottom edge.
+      if (shown.size() == 1 || c.currentSteps < 30) {
+        EXPECT_LT(line->y + 24 + line->GetDrawnHeight(), 400) << line->text.GetText();
+      }
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), c.firstShown);
+    EXPECT_EQ(list->GetLines()[list->GetLines().size() - shown.size()]->y, 24);
+    delete listWindow;
+    engine->DestroyObjectives();
+  }
 }
 
 }  // namespace
