@@ -201,7 +201,23 @@ TEST_F(SimAffiliationDeathTest, ASideWithoutItsBattleLevelAffiliationEndsWithThe
             [](const char*, const char* text) { std::fprintf(stderr, "box: %s\n", text); });
         AffiliationManager lost;
       },
-      ::testing::ExitedWithCode(2), "box: Affiliation ghost not found");
+      ::testing::ExitedWithCode(2),
+      R"(box: Affiliation ghost not found \(the head's name in scripts\\affiliations\\ghost\.ini;)");
+}
+
+// Battle-level sides are registered under their file names: a head "name" that differs from the
+// file's is a fatal data error whose box names the file to mend.
+TEST_F(SimAffiliationDeathTest, AHeadNameOtherThanTheFileNameEndsNamingTheFile) {
+  WriteScript("affiliations/raiders.ini", "type=head\nname=raider\n");
+  ResetAffiliations(*engine);
+  EXPECT_EXIT(
+      {
+        plat::win::SetMessageBoxHook(
+            [](const char*, const char* text) { std::fprintf(stderr, "box: %s\n", text); });
+        AffiliationManager lost;
+      },
+      ::testing::ExitedWithCode(2),
+      R"(box: Affiliation raider not found \(the head's name in scripts\\affiliations\\raiders\.ini;)");
 }
 
 }  // namespace
