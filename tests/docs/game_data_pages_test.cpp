@@ -143,18 +143,36 @@ TEST(DocsReferenceGameData, MovieExamplePlays) {
   ExpectRun({}, Example("movies.md", "```console"), {"movie_path: set to 'movies'"}, 20);
 }
 
-// The tutorial as written: its files, then its console lines; the system loads with the craft
-// the player takes, and the world's script greets once the game runs.
-TEST(DocsReferenceTutorial, FilesLoadAndTheScriptGreets) {
+// The tutorial's files as written.
+GameFiles TutorialFiles() {
   GameFiles files;
   for (const auto& [path, text] : FencedFiles(DocsPage("tutorial.md"))) {
     files.emplace_back(path, text);
   }
-  ASSERT_EQ(files.size(), 4u);
-  ExpectRun(files, Example("tutorial.md", "```console") + "symbols(dart1)\n",
-            {"Tarn\n", "Processing file starsystems.tarn", "tarn -> crafts.dart", "File processed.",
-             "Tarn control: welcome, pilot."},
+  EXPECT_EQ(files.size(), 4u);
+  return files;
+}
+
+// The tutorial as written: its files, then its console lines; the system loads with the craft
+// the player takes, and the world's script greets once the game runs.
+TEST(DocsReferenceTutorial, FilesLoadAndTheScriptGreets) {
+  ExpectRun(TutorialFiles(), Example("tutorial.md", "```console") + "symbols(dart1)\n",
+            {"Tarn\n", "Processing file starsystems.tarn", "tarn -> config=items.nav_beacon",
+             "tarn -> crafts.dart", "File processed.", "Tarn control: welcome, pilot."},
             30);
+}
+
+// Played offscreen as the tutorial says, the greeting shows in the middle of the screen and the
+// left status window shows the Dart's texts (its description and name), which the cockpit's fonts
+// draw only when the cockpit was set up before the player took the craft.
+TEST(DocsReferenceTutorial, PlayedOffscreenTheGreetingAndTheHudTextsShow) {
+  GameRun run;
+  const auto image =
+      OffscreenScreenshotOnCopy(TutorialFiles(), Example("tutorial.md", "```console"), 150, run);
+  ASSERT_TRUE(image.has_value()) << "no screenshot\n" << run.output;
+  // "Tarn control: w", left of the crosshair's ring.
+  EXPECT_GE(CountPixels(*image, 296, 372, 430, 394).bright, 200) << "greeting";
+  EXPECT_GE(CountPixels(*image, 105, 630, 270, 666).bright, 150) << "status window texts";
 }
 
 }  // namespace
