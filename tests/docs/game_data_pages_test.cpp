@@ -123,8 +123,9 @@ TEST(DocsReferenceGameData, AffiliationExampleIsReadWithTheSystem) {
 
 TEST(DocsReferenceGameData, CampaignAndMissionExamplesLoadAndOpenTheObjectives) {
   ExpectRun({{"scripts/missions/survey.ini", Example("missions.md")},
-             {"scripts/campaigns/survey.ini", Example("campaigns.md")}},
-            Example("campaigns.md", "```cfg"),
+             {"scripts/campaigns/survey.ini", Example("campaigns.md")},
+             FencedFiles(DocsPage("campaigns.md")).at(0)},
+            "exec(survey.cfg)\n",
             {"Loading mission missions.survey", "Description: Survey the Kessel system",
              "Processing file starsystems.vessen", "Validate: Survey Kessel",
              "Event open: Survey Kessel", "Event open: Look around"},
