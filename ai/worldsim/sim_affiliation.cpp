@@ -109,17 +109,7 @@ void SimAffiliation::ReadHead(ConfigBlock& block, const char* configName) {
                   .GetText());
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
-  for (const auto* entry = block.FirstNode(); entry; entry = entry->next) {
-    const bool enemy = entry->key == "enemy";
-    if (!enemy && entry->key != "ally") continue;
-    Affiliation* other = entry->value ? BattleAffiliation(*entry->value) : nullptr;
-    if (!other) continue;
-    if (enemy) {
-      battleAffiliation->SetEnemy(other);
-    } else {
-      battleAffiliation->SetAlly(other);
-    }
-  }
+  battleAffiliation->ApplyRelationLines(block);
 }
 
 void SimAffiliation::ReadParameters(ConfigBlock& block) {

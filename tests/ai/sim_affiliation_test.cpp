@@ -6,6 +6,8 @@
 #include <numeric>
 #include <set>
 
+#include "ai/affiliation.h"
+#include "ai/affiliation_factories.h"
 #include "platform/random/random.h"
 #include "platform/win/messagebox.h"
 #include "tests/ai/world_sim_fixture.h"
@@ -189,6 +191,24 @@ TEST_F(SimAffiliationTest, PickedNamesNeverRepeatANameDrawnAgainCarriesItsUseNum
   }
   const std::vector<std::int32_t>& uses = Side(0)->nameUses;
   EXPECT_EQ(std::accumulate(uses.begin(), uses.end(), 0), 9);
+}
+
+// The head's relations hold from the simulation's start, and through a later reset of the sides
+// (a second star system loaded in the run keeps the world simulation it has).
+TEST_F(SimAffiliationTest, RelationsOfTheHeadHoldAlsoAfterTheSidesAreReset) {
+  WriteSide("a", "enemy=b\nally=c\nenemy=nobody\n");
+  WriteSide("b");
+  WriteSide("c");
+  MakeManager();
+  for (int reset = 0; reset < 2; ++reset) {
+    SCOPED_TRACE(reset);
+    const Affiliation* a = Side(0)->battleAffiliation;
+    EXPECT_TRUE(a->IsEnemy(Side(1)->battleAffiliation));
+    EXPECT_FALSE(Side(1)->battleAffiliation->IsEnemy(a));  // one-way
+    EXPECT_TRUE(a->IsAlly(Side(2)->battleAffiliation));
+    EXPECT_FALSE(a->IsEnemy(Side(2)->battleAffiliation));
+    ResetAffiliations(*engine);
+  }
 }
 
 using SimAffiliationDeathTest = SimAffiliationTest;

@@ -116,9 +116,16 @@ TEST(DocsReferenceGameData, MusicExampleLoads) {
             {"Loading music styles from mymusic.ini"});
 }
 
-TEST(DocsReferenceGameData, AffiliationExampleIsReadWithTheSystem) {
-  ExpectRun({{"scripts/affiliations/miners.ini", Example("affiliations.md")}},
-            "loadstarsystem(starsystems.vessen)\n", {"Reset: Miners' Guild"});
+// The side and its home area, read with a star system and again with the demo campaign, whose
+// start draws the side's groups.
+TEST(DocsReferenceGameData, AffiliationAndHomeAreaExamplesAreReadWithTheSystem) {
+  const std::vector<std::string> examples = FencedExamples(DocsPage("affiliations.md"), "```ini");
+  ASSERT_EQ(examples.size(), 2u);
+  const GameFiles files = {
+      {"scripts/affiliations/miners.ini", examples[0]},
+      {"scripts/homearea.ini", GameFile("scripts/homearea.ini") + examples[1]}};
+  ExpectRun(files, "loadstarsystem(starsystems.vessen)\n", {"Reset: Miners' Guild"});
+  ExpectRun(files, "loadcampaign(demo)\n", {"Reset: Miners' Guild", "Loading mission"}, 20);
 }
 
 TEST(DocsReferenceGameData, CampaignAndMissionExamplesLoadAndOpenTheObjectives) {
