@@ -139,6 +139,48 @@ TEST(DocsReferenceGameData, CampaignAndMissionExamplesLoadAndOpenTheObjectives) 
             20);
 }
 
+// The tutorial's files as written.
+GameFiles TutorialFiles() {
+  GameFiles files;
+  for (const auto& [path, text] : FencedFiles(DocsPage("tutorial.md"))) {
+    files.emplace_back(path, text);
+  }
+  EXPECT_EQ(files.size(), 4u);
+  return files;
+}
+
+// The conversations page's file is the mission's conversations: loaded with the mission, its
+// branches open and close by name from a script of the world (an unknown one would show the box
+// "Conversation not found").
+TEST(DocsReferenceGameData, ConversationExampleLoadsWithItsMission) {
+  GameFiles files = TutorialFiles();
+  files.insert(files.end(), {{"scripts/missions/survey.ini", Example("missions.md")},
+                             {"scripts/conversations/survey.ini", Example("conversations.md")},
+                             {"scripts/scenes/talk.ini", "type=script\nsrc=talk_check\n"},
+                             {"scripts/talk_check.ini",
+                              "SCRIPT\ncall open_branch(\"wingman\", \"Check in.\");\n"
+                              "call close_branch(\"wingman\", \"Form up on me.\");\n"
+                              "call exec(\"echo talked\");\nEND SCRIPT\n"}});
+  ExpectRun(files,
+            Example("tutorial.md", "```console") +
+                "loadmission(missions.survey)\nloadscene(scenes.talk)\n",
+            {"Loading mission missions.survey", "talked"}, 30);
+}
+
+// The AI page's patrol flies in a star system of its own beside a raider, with the player's
+// craft far off: its script compiles (a parse error would end the run) and is found.
+TEST(DocsReferenceGameData, AIPatrolExampleFlies) {
+  GameFiles files;
+  for (const auto& [path, text] : FencedFiles(DocsPage("ai-scripts.md"))) {
+    files.emplace_back(path, text);
+  }
+  ASSERT_EQ(files.size(), 2u);
+  ExpectRun(files,
+            "loadstarsystem(starsystems.patrolled)\nsetcontext(game)\nsetplayer(watcher)\n"
+            "unloadmenu\n",
+            {"patrolled -> crafts.fighter", "File processed."}, 60);
+}
+
 TEST(DocsReferenceGameData, ModelExampleLoads) {
   ExpectRun({{"gfx/wedge.h3d", Example("models.md", "```h3d")},
              {"scripts/objects/wedge.ini",
@@ -149,16 +191,6 @@ TEST(DocsReferenceGameData, ModelExampleLoads) {
 
 TEST(DocsReferenceGameData, MovieExamplePlays) {
   ExpectRun({}, Example("movies.md", "```console"), {"movie_path: set to 'movies'"}, 20);
-}
-
-// The tutorial's files as written.
-GameFiles TutorialFiles() {
-  GameFiles files;
-  for (const auto& [path, text] : FencedFiles(DocsPage("tutorial.md"))) {
-    files.emplace_back(path, text);
-  }
-  EXPECT_EQ(files.size(), 4u);
-  return files;
 }
 
 // The tutorial as written: its files, then its console lines; the system loads with the craft
