@@ -167,6 +167,18 @@ TEST(DocsReferenceGameData, ConversationExampleLoadsWithItsMission) {
             {"Loading mission missions.survey", "talked"}, 30);
 }
 
+// The star-systems page's scene file, loaded by its label into the tutorial's system, where
+// its crafts find the nav point nav1.
+TEST(DocsReferenceGameData, SceneExampleLoadsItsLabelledBlocks) {
+  GameFiles files = TutorialFiles();
+  for (const auto& file : FencedFiles(DocsPage("starsystems.md"))) files.push_back(file);
+  ASSERT_EQ(files.size(), 5u);
+  ExpectRun(files,
+            Example("tutorial.md", "```console") + "loadscene(scenes.ambush.wave)\n" +
+                "symbols(ambusher1)\nsymbols(ambusher2)\n",
+            {"File processed.", "tarn -> crafts.raider", "tarn -> crafts.raider"}, 10);
+}
+
 // The AI page's patrol flies in a star system of its own beside a raider, with the player's
 // craft far off: its script compiles (a parse error would end the run) and is found.
 TEST(DocsReferenceGameData, AIPatrolExampleFlies) {
@@ -179,6 +191,27 @@ TEST(DocsReferenceGameData, AIPatrolExampleFlies) {
             "loadstarsystem(starsystems.patrolled)\nsetcontext(game)\nsetplayer(watcher)\n"
             "unloadmenu\n",
             {"patrolled -> crafts.fighter", "File processed."}, 60);
+}
+
+// The sounds page's command registers its file; its table names every sound the bundled start-up
+// file registers.
+TEST(DocsReferenceGameData, SoundExampleRegistersAndTheTableNamesEveryBundledSound) {
+  ExpectRun({{"sound/ping.wav", GameFile("sound/ui_click.wav")}}, Example("sounds.md", "```cfg"),
+            {"SFX: ping.wav ping"});
+  std::stringstream table;
+  for (const auto& row : NamedRows(DocsPage("sounds.md"), "## The registered sounds")) {
+    table << row.second[0] << "\n";
+  }
+  std::stringstream autoexec(GameFile("scripts/autoexec.cfg"));
+  int registered = 0;
+  for (std::string line; std::getline(autoexec, line);) {
+    if (line.rfind("loadsfx(", 0) != 0) continue;
+    const auto first = line.find(',');
+    const std::string name = line.substr(first + 1, line.find(',', first + 1) - first - 1);
+    EXPECT_NE(table.str().find("`" + name + "`"), std::string::npos) << name;
+    ++registered;
+  }
+  EXPECT_GT(registered, 0);
 }
 
 TEST(DocsReferenceGameData, ModelExampleLoads) {
