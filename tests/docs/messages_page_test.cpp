@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string ReadWhole(const std::filesystem::path& path) {
+std::string FileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -31,8 +31,8 @@ std::set<std::string> ReportedTexts(const std::string& code) {
       R"re(\b(ShowError|PrintConsoleWarning|PrintError|ReportParseError|Fatal|FatalSetupError|)re"
       R"re(FatalMissingModel|ShowSymbolError)\s*\(([^;]*?)"((?:[^"\\]|\\.)*)")re");
   std::set<std::string> texts;
-  for (auto it = std::sregex_iterator(code.begin(), code.end(), call);
-       it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator();
+       ++it) {
     std::string text = (*it)[3].str();
     text = text.substr(0, text.find('\\'));
     while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
@@ -44,7 +44,7 @@ std::set<std::string> ReportedTexts(const std::string& code) {
 }
 
 TEST(DocsReferenceMessages, EveryReportedMessageHasARow) {
-  const std::string page = ReadWhole(DocsPage("messages.md"));
+  const std::string page = FileText(DocsPage("messages.md"));
   static const std::set<std::string> notGame = {"tests", "tools", "fuzz",  "bench",
                                                 "docs",  "game",  "cmake", "platform"};
   int found = 0;
@@ -57,7 +57,7 @@ TEST(DocsReferenceMessages, EveryReportedMessageHasARow) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(top.path())) {
       if (entry.path().extension() != ".cpp") continue;
       const std::string code =
-          std::regex_replace(ReadWhole(entry.path()), std::regex("//[^\n]*"), "");
+          std::regex_replace(FileText(entry.path()), std::regex("//[^\n]*"), "");
       for (const std::string& text : ReportedTexts(code)) {
         ++found;
         EXPECT_NE(page.find(text), std::string::npos)
