@@ -142,6 +142,29 @@ void Affiliation::SetEnemy(Affiliation* other) {
   ForEachSystemRecord();
 }
 
+void Affiliation::ApplyRelationLines(ConfigBlock& head) {
+  Engine* engine = ObjectEngine();
+  if (!engine) return;
+  for (const auto* entry = head.FirstNode(); entry; entry = entry->next) {
+    const bool enemy = entry->key == "enemy";
+    if ((!enemy && entry->key != "ally") || !entry->value) continue;
+    zObject* named = engine->FindNamedEntry((String("affiliation-") + *entry->value).GetText());
+    if (!named || named->GetTypeCode() != kTypeAffiliation) continue;
+    auto* other = static_cast<Affiliation*>(named);
+    if (enemy && !IsEnemy(other)) SetEnemy(other);
+    if (!enemy && !IsAlly(other)) SetAlly(other);
+  }
+}
+
+void Affiliation::ApplyOwnRelations() {
+  NamedList<ConfigBlock>* blocks = configBlocks;
+  for (auto* node = blocks ? blocks->FirstNode() : nullptr; node; node = node->next) {
+    if (node->value && node->value->FindByName("type") && GetBlockType(node->value) == "head") {
+      ApplyRelationLines(*node->value);
+    }
+  }
+}
+
 // ---- Speakers and chatter ----------------------------------------------------------------------
 
 ObjectInfo* Affiliation::GetPerson(const char* personName, bool fallback) const {

@@ -50,6 +50,13 @@ class Affiliation : public WorldObject, public AffiliationPort {
   bool IsEnemy(const Affiliation* other) const;
   void SetAlly(Affiliation* other);
   void SetEnemy(Affiliation* other);
+  // Applies the head block's "enemy" and "ally" lines in order, each naming another side by its
+  // registered (file) name; a name that is no side is skipped, a side already so is not listed
+  // again.
+  void ApplyRelationLines(ConfigBlock& head);
+  // The same for the head blocks of the side's own file: a reload starts the relations afresh,
+  // so once every side is registered again their files' relations hold again.
+  void ApplyOwnRelations();
 
   // ---- Speakers and chatter ----------------------------------------------------------------
   // The first person of that name; else the system speaker with fallback; else null.

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "ai/affiliation.h"
+#include "ai/worldsim/affiliation_manager.h"
+#include "ai/worldsim/sim_affiliation.h"
+#include "ai/worldsim/world_sim_object.h"
 #include "core/config_file.h"
 #include "core/data_paths.h"
 #include "craft/craft.h"
@@ -90,6 +93,14 @@ void ResetAffiliations(Engine& engine) {
     if (engine.console) {
       ConsoleColorScope(engine.console, affiliation->GetThemeColor())
           .Print((String("Reset: ") + affiliation->GetFullName()).GetText());
+    }
+  }
+  // The reloads cleared the relations, which the world simulation applies to its sides when it
+  // is made; one that lives on through this reset (a second star system loaded in a run)
+  // applies them again.
+  if (AffiliationManager* simulation = CurrentWorldSimulation()) {
+    for (SimAffiliation* side : simulation->GetAffiliations()) {
+      if (side->battleAffiliation) side->battleAffiliation->ApplyOwnRelations();
     }
   }
 }

@@ -51,6 +51,13 @@ String LastPart(const char* dotted) {
   return dot < 0 ? text : text.Mid(dot + 1, text.GetLength() - dot - 1);
 }
 
+// The file of a dotted name ("affiliations.coalition": "scripts\affiliations\coalition.ini").
+String FilePathOf(const char* dotted) {
+  String path(dotted ? dotted : "");
+  path.ReplaceAll(".", "\\");
+  return String("scripts\\") + path + ".ini";
+}
+
 double Distance(const Vector& a, const Vector& b) {
   const double x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
   return std::sqrt(x * x + y * y + z * z);
@@ -69,7 +76,7 @@ SimAffiliation::SimAffiliation(AffiliationManager* owner, const char* configName
     ConfigBlock& block = *node->value;
     const String type = GetBlockType(&block);
     if (type == "head") {
-      ReadHead(block);
+      ReadHead(block, configName);
     } else if (type == "worldsim") {
       ReadParameters(block);
     } else if (type == "names") {
@@ -89,26 +96,20 @@ SimAffiliation::~SimAffiliation() {
   for (SimGroup* group : templates) delete group;
 }
 
-void SimAffiliation::ReadHead(ConfigBlock& block) {
+void SimAffiliation::ReadHead(ConfigBlock& block, const char* configName) {
   if (const String* value = Value(block, "name")) SetName(value->GetText());
   if (const String* value = Value(block, "fullname")) SetFullName(value->GetText());
   if (const String* value = Value(block, "theme-color")) themeColor = ParseColor(value->GetText());
   battleAffiliation = BattleAffiliation(name);
   if (!battleAffiliation) {
-    ShowError((String("Affiliation ") + name + " not found").GetText());
+    // Battle-level sides are registered under their file names: a head "name" that differs
+    // names none, so the box says which file to mend.
+    ShowError((String("Affiliation ") + name + " not found (the head's name in " +
+               FilePathOf(configName) + "; it must be the file's name)")
+                  .GetText());
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }
-  for (const auto* entry = block.FirstNode(); entry; entry = entry->next) {
-    const bool enemy = entry->key == "enemy";
-    if (!enemy && entry->key != "ally") continue;
-    Affiliation* other = entry->value ? BattleAffiliation(*entry->value) : nullptr;
-    if (!other) continue;
-    if (enemy) {
-      battleAffiliation->SetEnemy(other);
-    } else {
-      battleAffiliation->SetAlly(other);
-    }
-  }
+  battleAffiliation->ApplyRelationLines(block);
 }
 
 void SimAffiliation::ReadParameters(ConfigBlock& block) {

@@ -75,7 +75,7 @@ class SimAffiliation : public WorldSimObject {
   Affiliation* battleAffiliation = nullptr;
 
  private:
-  void ReadHead(ConfigBlock& block);
+  void ReadHead(ConfigBlock& block, const char* configName);
   void ReadParameters(ConfigBlock& block);
   void ReadHomeArea();
   void MakeHomeFleets();

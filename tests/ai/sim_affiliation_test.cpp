@@ -6,6 +6,8 @@
 #include <numeric>
 #include <set>
 
+#include "ai/affiliation.h"
+#include "ai/affiliation_factories.h"
 #include "platform/random/random.h"
 #include "platform/win/messagebox.h"
 #include "tests/ai/world_sim_fixture.h"
@@ -191,6 +193,24 @@ TEST_F(SimAffiliationTest, PickedNamesNeverRepeatANameDrawnAgainCarriesItsUseNum
   EXPECT_EQ(std::accumulate(uses.begin(), uses.end(), 0), 9);
 }
 
+// The head's relations hold from the simulation's start, and through a later reset of the sides
+// (a second star system loaded in the run keeps the world simulation it has).
+TEST_F(SimAffiliationTest, RelationsOfTheHeadHoldAlsoAfterTheSidesAreReset) {
+  WriteSide("a", "enemy=b\nally=c\nenemy=nobody\n");
+  WriteSide("b");
+  WriteSide("c");
+  MakeManager();
+  for (int reset = 0; reset < 2; ++reset) {
+    SCOPED_TRACE(reset);
+    const Affiliation* a = Side(0)->battleAffiliation;
+    EXPECT_TRUE(a->IsEnemy(Side(1)->battleAffiliation));
+    EXPECT_FALSE(Side(1)->battleAffiliation->IsEnemy(a));  // one-way
+    EXPECT_TRUE(a->IsAlly(Side(2)->battleAffiliation));
+    EXPECT_FALSE(a->IsEnemy(Side(2)->battleAffiliation));
+    ResetAffiliations(*engine);
+  }
+}
+
 using SimAffiliationDeathTest = SimAffiliationTest;
 
 TEST_F(SimAffiliationDeathTest, ASideWithoutItsBattleLevelAffiliationEndsWithTheFatalCode) {
@@ -201,7 +221,23 @@ TEST_F(SimAffiliationDeathTest, ASideWithoutItsBattleLevelAffiliationEndsWithThe
             [](const char*, const char* text) { std::fprintf(stderr, "box: %s\n", text); });
         AffiliationManager lost;
       },
-      ::testing::ExitedWithCode(2), "box: Affiliation ghost not found");
+      ::testing::ExitedWithCode(2),
+      R"(box: Affiliation ghost not found \(the head's name in scripts\\affiliations\\ghost\.ini;)");
+}
+
+// Battle-level sides are registered under their file names: a head "name" that differs from the
+// file's is a fatal data error whose box names the file to mend.
+TEST_F(SimAffiliationDeathTest, AHeadNameOtherThanTheFileNameEndsNamingTheFile) {
+  WriteScript("affiliations/raiders.ini", "type=head\nname=raider\n");
+  ResetAffiliations(*engine);
+  EXPECT_EXIT(
+      {
+        plat::win::SetMessageBoxHook(
+            [](const char*, const char* text) { std::fprintf(stderr, "box: %s\n", text); });
+        AffiliationManager lost;
+      },
+      ::testing::ExitedWithCode(2),
+      R"(box: Affiliation raider not found \(the head's name in scripts\\affiliations\\raiders\.ini;)");
 }
 
 }  // namespace

@@ -107,9 +107,9 @@ GameRun RunOnEditedCopy(const std::function<void(const std::filesystem::path&)>&
   edit(folder);
   std::ofstream(folder / "scripts" / "autoexec.cfg", std::ios::app) << lines;
   const auto log = TempFile(".log");
-  const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" + std::string(OV_GAME_EXE) +
-                              "\" --data \"" + folder.string() + "\" --no-intro " + arguments +
-                              " > \"" + log.string() + "\" 2>&1";
+  const std::string command = "SDL_VIDEODRIVER=offscreen OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" +
+                              std::string(OV_GAME_EXE) + "\" --data \"" + folder.string() +
+                              "\" --no-intro " + arguments + " > \"" + log.string() + "\" 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -122,16 +122,39 @@ GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files, in
   return RunOnCopy(files, lines, "--headless --frames " + std::to_string(frames));
 }
 
+namespace {
+
+// The arguments of an offscreen OpenGL run that takes a screenshot of the frame into the file.
+std::string ScreenshotArguments(const std::filesystem::path& shot, int frame) {
+  return "--renderer gl --fixed-step 10 --screenshot \"" + shot.string() +
+         "\" --screenshot-frame " + std::to_string(frame) + " --exit-after-frames " +
+         std::to_string(frame + 2);
+}
+
+// The screenshot the run took, removed from its file.
+std::optional<plat::render::Image> TakenScreenshot(const GameRun& run,
+                                                   const std::filesystem::path& shot) {
+  if (run.exitCode != 0 || !std::filesystem::exists(shot)) return std::nullopt;
+  return plat::render::DecodeImage(ReadAndRemove(shot));
+}
+
+}  // namespace
+
 std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,
                                                        GameRun& run) {
   const auto shot = TempFile(".png");
   std::filesystem::remove(shot);
-  run = RunGame("SDL_VIDEODRIVER=offscreen",
-                "--renderer gl --fixed-step 10 " + arguments + " --screenshot \"" + shot.string() +
-                    "\" --screenshot-frame " + std::to_string(frame) + " --exit-after-frames " +
-                    std::to_string(frame + 2));
-  if (run.exitCode != 0 || !std::filesystem::exists(shot)) return std::nullopt;
-  return plat::render::DecodeImage(ReadAndRemove(shot));
+  run = RunGame("SDL_VIDEODRIVER=offscreen", arguments + " " + ScreenshotArguments(shot, frame));
+  return TakenScreenshot(run, shot);
+}
+
+std::optional<plat::render::Image> OffscreenScreenshotOnCopy(const GameFiles& files,
+                                                             const std::string& lines, int frame,
+                                                             GameRun& run) {
+  const auto shot = TempFile(".png");
+  std::filesystem::remove(shot);
+  run = RunOnCopy(files, lines, ScreenshotArguments(shot, frame));
+  return TakenScreenshot(run, shot);
 }
 
 Counts CountPixels(const plat::render::Image& image, int x1, int y1, int x2, int y2) {

@@ -64,6 +64,11 @@ GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files = {
 // arguments, and decodes the screenshot of the frame; none when the run failed or took none.
 std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,
                                                        GameRun& run);
+// The same on a copy of the bundled game folder with the files added, whose start-up commands
+// end with the lines.
+std::optional<plat::render::Image> OffscreenScreenshotOnCopy(const GameFiles& files,
+                                                             const std::string& lines, int frame,
+                                                             GameRun& run);
 
 // Bright, text-like pixels (a channel above 150) and lit pixels (above 8) of a rectangle of the
 // image.

@@ -13,6 +13,7 @@
 #include "core/data_paths.h"
 #include "core/engine_hooks.h"
 #include "core/labelled_blocks.h"
+#include "core/text_number.h"
 #include "doc_pages.h"
 #include "platform/fs/fs.h"
 #include "platform/win/messagebox.h"
@@ -84,6 +85,19 @@ TEST_F(DocsReferenceConfigBlocks, OneLineBlockNamesTheExampleFile) {
   LabelledBlockCache cache;
   EXPECT_EQ(cache.Load(GetConfigValue("config", &probe))->GetCount(), 1);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// The values the page's "Values" section reads as it says, exponents above all.
+TEST(DocsReferenceConfigValues, NumbersReadByPlaceValue) {
+  const struct {
+    const char* text;
+    double number;
+  } numbers[] = {{"120", 120.0}, {"-0.5", -0.5},    {"2.25", 2.25},      {"1a", 10.0},
+                 {"2e3", 203.0}, {"1e-6", -1006.0}, {"2.5e-3", -2.5003}, {"", 0.0}};
+  for (const auto& number : numbers) {
+    EXPECT_DOUBLE_EQ(TextToFloat(number.text), number.number) << number.text;
+  }
+  EXPECT_EQ(TextToInt("2.9"), 29);
 }
 
 }  // namespace

@@ -116,19 +116,102 @@ TEST(DocsReferenceGameData, MusicExampleLoads) {
             {"Loading music styles from mymusic.ini"});
 }
 
-TEST(DocsReferenceGameData, AffiliationExampleIsReadWithTheSystem) {
-  ExpectRun({{"scripts/affiliations/miners.ini", Example("affiliations.md")}},
-            "loadstarsystem(starsystems.vessen)\n", {"Reset: Miners' Guild"});
+// The side and its home area, read with a star system and again with the demo campaign, whose
+// start draws the side's groups.
+TEST(DocsReferenceGameData, AffiliationAndHomeAreaExamplesAreReadWithTheSystem) {
+  const std::vector<std::string> examples = FencedExamples(DocsPage("affiliations.md"), "```ini");
+  ASSERT_EQ(examples.size(), 2u);
+  const GameFiles files = {
+      {"scripts/affiliations/miners.ini", examples[0]},
+      {"scripts/homearea.ini", GameFile("scripts/homearea.ini") + examples[1]}};
+  ExpectRun(files, "loadstarsystem(starsystems.vessen)\n", {"Reset: Miners' Guild"});
+  ExpectRun(files, "loadcampaign(demo)\n", {"Reset: Miners' Guild", "Loading mission"}, 20);
 }
 
 TEST(DocsReferenceGameData, CampaignAndMissionExamplesLoadAndOpenTheObjectives) {
   ExpectRun({{"scripts/missions/survey.ini", Example("missions.md")},
-             {"scripts/campaigns/survey.ini", Example("campaigns.md")}},
-            Example("campaigns.md", "```cfg"),
+             {"scripts/campaigns/survey.ini", Example("campaigns.md")},
+             FencedFiles(DocsPage("campaigns.md")).at(0)},
+            "exec(survey.cfg)\n",
             {"Loading mission missions.survey", "Description: Survey the Kessel system",
              "Processing file starsystems.vessen", "Validate: Survey Kessel",
              "Event open: Survey Kessel", "Event open: Look around"},
             20);
+}
+
+// The tutorial's files as written.
+GameFiles TutorialFiles() {
+  GameFiles files;
+  for (const auto& [path, text] : FencedFiles(DocsPage("tutorial.md"))) {
+    files.emplace_back(path, text);
+  }
+  EXPECT_EQ(files.size(), 4u);
+  return files;
+}
+
+// The conversations page's file is the mission's conversations: loaded with the mission, its
+// branches open and close by name from a script of the world (an unknown one would show the box
+// "Conversation not found").
+TEST(DocsReferenceGameData, ConversationExampleLoadsWithItsMission) {
+  GameFiles files = TutorialFiles();
+  files.insert(files.end(), {{"scripts/missions/survey.ini", Example("missions.md")},
+                             {"scripts/conversations/survey.ini", Example("conversations.md")},
+                             {"scripts/scenes/talk.ini", "type=script\nsrc=talk_check\n"},
+                             {"scripts/talk_check.ini",
+                              "SCRIPT\ncall open_branch(\"wingman\", \"Check in.\");\n"
+                              "call close_branch(\"wingman\", \"Form up on me.\");\n"
+                              "call exec(\"echo talked\");\nEND SCRIPT\n"}});
+  ExpectRun(files,
+            Example("tutorial.md", "```console") +
+                "loadmission(missions.survey)\nloadscene(scenes.talk)\n",
+            {"Loading mission missions.survey", "talked"}, 30);
+}
+
+// The star-systems page's scene file, loaded by its label into the tutorial's system, where
+// its crafts find the nav point nav1.
+TEST(DocsReferenceGameData, SceneExampleLoadsItsLabelledBlocks) {
+  GameFiles files = TutorialFiles();
+  for (const auto& file : FencedFiles(DocsPage("starsystems.md"))) files.push_back(file);
+  ASSERT_EQ(files.size(), 5u);
+  ExpectRun(files,
+            Example("tutorial.md", "```console") + "loadscene(scenes.ambush.wave)\n" +
+                "symbols(ambusher1)\nsymbols(ambusher2)\n",
+            {"File processed.", "tarn -> crafts.raider", "tarn -> crafts.raider"}, 10);
+}
+
+// The AI page's patrol flies in a star system of its own beside a raider, with the player's
+// craft far off: its script compiles (a parse error would end the run) and is found.
+TEST(DocsReferenceGameData, AIPatrolExampleFlies) {
+  GameFiles files;
+  for (const auto& [path, text] : FencedFiles(DocsPage("ai-scripts.md"))) {
+    files.emplace_back(path, text);
+  }
+  ASSERT_EQ(files.size(), 2u);
+  ExpectRun(files,
+            "loadstarsystem(starsystems.patrolled)\nsetcontext(game)\nsetplayer(watcher)\n"
+            "unloadmenu\n",
+            {"patrolled -> crafts.fighter", "File processed."}, 60);
+}
+
+// The sounds page's command registers its file; its table names every sound the bundled start-up
+// file registers.
+TEST(DocsReferenceGameData, SoundExampleRegistersAndTheTableNamesEveryBundledSound) {
+  ExpectRun({{"sound/ping.wav", GameFile("sound/ui_click.wav")}}, Example("sounds.md", "```cfg"),
+            {"SFX: ping.wav ping"});
+  std::stringstream table;
+  for (const auto& row : NamedRows(DocsPage("sounds.md"), "## The registered sounds")) {
+    table << row.second[0] << "\n";
+  }
+  std::stringstream autoexec(GameFile("scripts/autoexec.cfg"));
+  int registered = 0;
+  for (std::string line; std::getline(autoexec, line);) {
+    if (line.rfind("loadsfx(", 0) != 0) continue;
+    const auto first = line.find(',');
+    const std::string name = line.substr(first + 1, line.find(',', first + 1) - first - 1);
+    EXPECT_NE(table.str().find("`" + name + "`"), std::string::npos) << name;
+    ++registered;
+  }
+  EXPECT_GT(registered, 0);
 }
 
 TEST(DocsReferenceGameData, ModelExampleLoads) {
@@ -146,15 +229,23 @@ TEST(DocsReferenceGameData, MovieExamplePlays) {
 // The tutorial as written: its files, then its console lines; the system loads with the craft
 // the player takes, and the world's script greets once the game runs.
 TEST(DocsReferenceTutorial, FilesLoadAndTheScriptGreets) {
-  GameFiles files;
-  for (const auto& [path, text] : FencedFiles(DocsPage("tutorial.md"))) {
-    files.emplace_back(path, text);
-  }
-  ASSERT_EQ(files.size(), 4u);
-  ExpectRun(files, Example("tutorial.md", "```console") + "symbols(dart1)\n",
-            {"Tarn\n", "Processing file starsystems.tarn", "tarn -> crafts.dart", "File processed.",
-             "Tarn control: welcome, pilot."},
+  ExpectRun(TutorialFiles(), Example("tutorial.md", "```console") + "symbols(dart1)\n",
+            {"Tarn\n", "Processing file starsystems.tarn", "tarn -> config=items.nav_beacon",
+             "tarn -> crafts.dart", "File processed.", "Tarn control: welcome, pilot."},
             30);
+}
+
+// Played offscreen as the tutorial says, the greeting shows in the middle of the screen and the
+// left status window shows the Dart's texts (its description and name), which the cockpit's fonts
+// draw only when the cockpit was set up before the player took the craft.
+TEST(DocsReferenceTutorial, PlayedOffscreenTheGreetingAndTheHudTextsShow) {
+  GameRun run;
+  const auto image =
+      OffscreenScreenshotOnCopy(TutorialFiles(), Example("tutorial.md", "```console"), 150, run);
+  ASSERT_TRUE(image.has_value()) << "no screenshot\n" << run.output;
+  // "Tarn control: w", left of the crosshair's ring.
+  EXPECT_GE(CountPixels(*image, 296, 372, 430, 394).bright, 200) << "greeting";
+  EXPECT_GE(CountPixels(*image, 105, 630, 270, 666).bright, 150) << "status window texts";
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // rows beginning with the key in backquotes. Every key a reader looks up must have a row (or be
 // named in the page's "<!-- not keys: ... -->" comment, for texts that look like keys but are
 // not: file names, message names, values), and every row must name a text the readers hold,
-// so a key added to or removed from a reader without the page changing fails here. Every link
+// so a key added to or removed from a reader without the page changing fails here. Beyond the
+// pages' own readers, every source file that reads game data is found by itself and each key it
+// looks up must be in a table of some page. Every link
 // between the pages leads to a page, and the index docs/README.md links every page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -123,6 +126,79 @@ TEST(DocsReferenceReaderKeys, EveryRowNamesAKeyTheReadersHold) {
     for (const std::string& key : DocumentedKeys(page.text)) {
       EXPECT_NE(code.find('"' + key + '"'), std::string::npos)
           << "docs/" << page.name << " documents `" << key << "`, which its readers do not read";
+    }
+  }
+}
+
+// The backquoted texts of every cell of every table row of the page: what it documents for the
+// readers no page names (a campaign variable in a table of events counts as documented).
+std::set<std::string> TabledTexts(const std::string& page) {
+  static const std::regex quoted("`([^`]+)`");
+  std::set<std::string> texts;
+  std::stringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| ", 0) != 0) continue;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), quoted);
+         it != std::sregex_iterator(); ++it) {
+      texts.insert((*it)[1].str());
+    }
+  }
+  return texts;
+}
+
+// Folders of the source tree that hold no game code.
+bool HoldsNoGameCode(const std::filesystem::path& folder) {
+  static const std::set<std::string> others = {"tests", "tools", "fuzz",  "bench",
+                                               "docs",  "game",  "cmake", "platform"};
+  const std::string name = folder.filename().string();
+  return name.starts_with('.') || others.count(name) ||
+         std::filesystem::exists(folder / "CMakeCache.txt");
+}
+
+// Every source file of the game that reads game data: it calls the configuration file or block
+// readers, compiles a script from a configuration file, or handles a parsed block. Found by
+// itself, so a new reader needs no page to name it before its keys are checked.
+std::vector<std::filesystem::path> ReadersOfGameData() {
+  static const std::regex reads(
+      R"(\bConfigBlock\b|\b(GetConfigValue|LoadLabelledBlocks|LoadConfigBlocks|LoadConfigFile|)"
+      R"(ParseConfigLine|ParseConfigBlock|GetBlockType|ReadWorldsimBlocks|CompileScriptHolder)\s*\()");
+  std::vector<std::filesystem::path> readers;
+  for (const auto& top : std::filesystem::directory_iterator(OV_SOURCE_DIR)) {
+    if (!top.is_directory() || HoldsNoGameCode(top.path())) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top.path())) {
+      if (entry.path().extension() != ".cpp") continue;
+      if (std::regex_search(CodeOf(entry.path()), reads)) readers.push_back(entry.path());
+    }
+  }
+  std::sort(readers.begin(), readers.end());
+  return readers;
+}
+
+TEST(DocsReferenceReaderKeys, EveryReaderOfGameDataHasItsKeysOnAPage) {
+  std::set<std::string> documented;
+  for (const auto& entry : std::filesystem::directory_iterator(OV_DOCS_DIR)) {
+    if (entry.path().extension() != ".md") continue;
+    const std::string page = ReadWhole(entry.path());
+    documented.merge(TabledTexts(page));
+    for (const std::string& word : CommentWords(page, "not keys")) documented.insert(word);
+  }
+  const std::vector<std::filesystem::path> readers = ReadersOfGameData();
+  // The readers of every kind of file: blocks, objects, crafts, star systems, affiliations and
+  // the world simulation, missions and conversations.
+  for (const char* known :
+       {"core/config_block.cpp", "objects/world_object_config.cpp", "craft/craft_spec.cpp",
+        "world/object_blocks.cpp", "ai/worldsim/sim_affiliation.cpp", "ai/worldsim/sim_group.cpp",
+        "mission/conversation_reader.cpp", "mission/mission_loading.cpp"}) {
+    EXPECT_NE(
+        std::find(readers.begin(), readers.end(), std::filesystem::path(OV_SOURCE_DIR) / known),
+        readers.end())
+        << known << " was not found as a reader";
+  }
+  for (const std::filesystem::path& reader : readers) {
+    const std::string name = reader.lexically_relative(OV_SOURCE_DIR).string();
+    for (const std::string& key : LookedUpKeys(CodeOf(reader))) {
+      EXPECT_TRUE(documented.count(key))
+          << name << " looks up \"" << key << "\", which no page of docs/ documents";
     }
   }
 }

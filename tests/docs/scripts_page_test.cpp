@@ -73,4 +73,70 @@ TEST(DocsReferenceScriptsExample, ExampleCompilesAndRuns) {
   plat::win::SetMessageBoxHook({});
 }
 
+// What "Threads and limits" and "Statements" say about runs and semicolons, on a thread of an
+// object run frame by frame.
+class DocsReferenceScriptRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::win::SetMessageBoxHook([this](const char* caption, const char* text) {
+      boxes.push_back(caption + (": " + std::string(text)));
+    });
+  }
+  void TearDown() override { plat::win::SetMessageBoxHook({}); }
+
+  // Runs the script for at most the frames; the frames it took to finish (frames + 1: never).
+  int FramesToFinish(const std::string& text, int frames) {
+    ParseScript(&program, "runs", text.c_str());
+    ScriptThread thread(&globals, &owner, &program);
+    for (int frame = 1; frame <= frames; ++frame) {
+      if (thread.Run(0.05f)) return frame;
+    }
+    return frames + 1;
+  }
+  double Number(const char* name) { return owner.GetNumber(name); }
+
+  const ScratchFolder scratch{"docs_script_runs"};
+  const docs::HeadlessGame game{scratch.Path().string(), ""};
+  ScriptProgram program;
+  zObject owner;
+  zObject globals;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(DocsReferenceScriptRuns, AWhileLoopRunsOnePassAFrame) {
+  EXPECT_EQ(FramesToFinish("$n = 0; while ($n < 2000) { $n = $n + 1; }; $done = 1;", 5000), 2001);
+  EXPECT_EQ(Number("n"), 2000);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(DocsReferenceScriptRuns, AnEndlessLoopNeverShowsTheRunTimeBox) {
+  EXPECT_EQ(FramesToFinish("while (1) { $n = $n + 1; $m = $m + 1; };", 3000), 3001);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(DocsReferenceScriptRuns, AStraightRunOfOverNineThousandStatementsShowsTheBox) {
+  std::string text;
+  for (int i = 0; i < 9500; ++i) text += "$n = $n + 1;\n";
+  FramesToFinish(text, 10);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.front().find("maximum run time exceeded!"), std::string::npos) << boxes.front();
+}
+
+// A missing ";" between two statements silently drops the statement after it (up to the next
+// ";"); before a "}" it is not needed.
+TEST_F(DocsReferenceScriptRuns, AMissingSemicolonDropsTheNextStatementButNotBeforeABrace) {
+  FramesToFinish("$a = 1 $b = 2; $c = 3;\n$f = 1 + 1\n$g = 7;\n$h = 8;", 5);
+  EXPECT_EQ(Number("a"), 1);
+  EXPECT_EQ(Number("b"), 0);
+  EXPECT_EQ(Number("c"), 3);
+  EXPECT_EQ(Number("f"), 2);
+  EXPECT_EQ(Number("g"), 0);
+  EXPECT_EQ(Number("h"), 8);
+  FramesToFinish("if (1) { $d = 4 }; $e = 5;", 5);
+  EXPECT_EQ(Number("d"), 4);
+  EXPECT_EQ(Number("e"), 5);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EXIT(FramesToFinish("if (1) { $b = 2 } $c = 3;", 5), ::testing::ExitedWithCode(2), "");
+}
+
 }  // namespace
