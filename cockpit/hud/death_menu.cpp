@@ -12,6 +12,7 @@ namespace death_menu_layout {
 
 constexpr std::int32_t kCentre = 1;
 constexpr std::int32_t kKeep = -1;
+constexpr const char* kPanelStyle = "smallwindow";
 
 struct DeathMenuChoice {
   const char* caption;
@@ -33,6 +34,7 @@ void BuildDeathMenu() {
   const std::int32_t previousScreen = engine.GetCurrentScreen();
   engine.SelectScreen(gStartup.killedScreen);
   auto* window = new ListWindow("w1", "", 10, 10, 320, 400, SmallFont);
+  window->SetWindowStyle(&engine, death_menu_layout::kPanelStyle);
   DeathMenuWindow = window;
   window->movable = false;
   window->disabled = true;
@@ -51,6 +53,11 @@ void BuildDeathMenu() {
   }
   engine.AddWindow(window);
   engine.SelectScreen(previousScreen);
+}
+
+bool DeathMenuShown() {
+  return gEngine && DeathMenuWindow && !DeathMenuWindow->IsDisabled() &&
+         gEngine->GetCurrentScreen() == gStartup.killedScreen;
 }
 
 void RunButtonCommands(Button* button) {
