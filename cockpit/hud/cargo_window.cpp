@@ -30,6 +30,9 @@ constexpr std::int32_t kRows = 3;
 constexpr float kFallbackCell = 64.0f;
 constexpr float kColumnGap = 4.0f;
 constexpr float kMinimumColumnBand = 56.0f;
+
+// The height the window was built with, which the screen may cut.
+std::int32_t fullHeight = 0;
 constexpr std::int32_t kCloseHops = 2;
 
 // The grid's measures from the window's background tile: cell size, the tile's origin in the
@@ -67,6 +70,7 @@ void FitToGrid(ListWindow& window, const GridMeasures& m) {
       window.marginTop + static_cast<float>(kRows) * m.cell.y + band + window.marginBottom);
   window.maximumHeight = static_cast<float>(window.height);
   window.Resize(-1, -1);
+  fullHeight = window.height;
 }
 
 // The close button stands at the right end of the caption band, above the cells.
@@ -127,6 +131,8 @@ ListWindow* BuildCargoWindow(Engine& engine) {
   window->SetDisabled(true);
   return window;
 }
+
+std::int32_t CargoWindowFullHeight() { return CargoWindow ? fullHeight : 0; }
 
 void UpdateCargoButtons() {
   if (!PlayerCraft || !CargoGrid || !CargoWindow) return;
