@@ -20,10 +20,11 @@ struct DeathMenuChoice {
   const char* commands;
 };
 
+// Rows 30 pixels apart: the menu font's buttons are 26 high, so 25 would let them overlap.
 constexpr DeathMenuChoice kChoices[] = {
     {"Restart", 220, "endgame\nloadcampaign(RESTART)\nunloadmenu"},
-    {"Quit to main menu", 245, "endgame\nloadmenu(menu_mainmenu.ini)"},
-    {"Quit to OS", 270, "exit"},
+    {"Quit to main menu", 250, "endgame\nloadmenu(menu_mainmenu.ini)"},
+    {"Quit to OS", 280, "exit"},
 };
 
 }  // namespace death_menu_layout
