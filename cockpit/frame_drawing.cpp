@@ -8,6 +8,7 @@
 #include "cockpit/hard_keys.h"
 #include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/crosshair_setup.h"
+#include "cockpit/hud/death_menu.h"
 #include "cockpit/hud/gauge_panel.h"
 #include "cockpit/hud/hyperdrive_list.h"
 #include "cockpit/hud/objectives_list.h"
@@ -150,8 +151,11 @@ void RefreshAtFrameEnd() {
   ReattachOnRightShift(engine);
   // The time-scaled step: fades run faster under the fast time scale.
   UpdateScreenFade(engine.gameStep);
-  // Centre texts wait while a camera sequence (a cut scene) holds the HUD hidden.
-  if (gFrameClock.frameCounter > 1) engine.UpdateScreenMessages(CameraSequenceRuns());
+  // Centre texts wait while a camera sequence (a cut scene) holds the HUD hidden, and while the
+  // death menu is shown, so that they never cross its panel.
+  if (gFrameClock.frameCounter > 1) {
+    engine.UpdateScreenMessages(CameraSequenceRuns() || DeathMenuShown());
+  }
   if (RenderScene* scene = GameScene()) scene->Present();
   engine.ResetFrameQueues();
   if (EnvCubeTimer > kEnvironmentCubeSeconds) {

@@ -282,7 +282,8 @@ Image8 ShotIcon(int kind) {
 // The Cargo window's frame (96 x 112): a bevelled rim around one 64 x 64 cell of the item grid
 // (from 16,32 to 80,96), which the frame repeats over its inside. The top band holds the caption.
 Image8 InventoryWindow() {
-  constexpr int kWidth = 96, kHeight = 112;
+  // The bottom band below the cell holds the window's action buttons.
+  constexpr int kWidth = 96, kHeight = 168;
   constexpr double kCellLeft = 16.0, kCellTop = 32.0, kCell = 64.0;
   Image8 image(kWidth, kHeight, 4);
   for (int y = 0; y < kHeight; ++y) {
@@ -297,7 +298,8 @@ Image8 InventoryWindow() {
       const double cellEdge = inCell ? std::min({cx, cy, kCell - cx, kCell - cy}) : 0.0;
       const double outline = inCell ? std::clamp(1.0 - std::fabs(cellEdge - 2.5), 0.0, 1.0) : 0.0;
       const double grey = 0.3 + 0.7 * std::max(rim, outline);
-      const double alpha = edge < -0.5 ? 0.0 : std::max({0.5, rim * 0.9, outline * 0.8});
+      // Opaque inside, so that a window behind it does not show through.
+      const double alpha = edge < -0.5 ? 0.0 : 1.0;
       PutGrey(image, x, y, grey, alpha);
     }
   }

@@ -65,7 +65,8 @@ Image8 ButtonMiddle() {
   return image;
 }
 
-// A rounded frame: 16 px borders with a bright rim, a translucent inside.
+// A rounded frame: 16 px borders with a bright rim and an opaque, darker inside, so that a list
+// opened over other widgets hides them.
 Image8 NineRegionFrame() {
   Image8 image(kFrame, kFrame, 4);
   const double r = kFrameBorder - 2.0;
@@ -76,7 +77,7 @@ Image8 NineRegionFrame() {
       const double cy = std::clamp(py, double(kFrameBorder), double(kFrame - kFrameBorder));
       const double outer = Disc(px, py, cx, cy, r);
       const double inner = Disc(px, py, cx, cy, r - 3.0);
-      Put(image, x, y, 0.9, outer * (0.45 + 0.55 * (outer - inner)));
+      Put(image, x, y, 0.2 + 0.8 * (outer - inner), outer);
     }
   }
   return image;

@@ -508,10 +508,11 @@ open_panel() {
 }
 # press_back PREFIX PANEL: the open panel's Back button returns to the main menu (dump
 # PREFIX-menu). A click the game missed (a slow frame) is repeated only while the panel (dump
-# PREFIX-PANEL) still shows: on the menu, Quit sits where Back was.
+# PREFIX-PANEL) still shows. Back stands below the menu's last button, so that a double click
+# on it never reaches Quit.
 press_back() {
   local x y try
-  read -r x y < <(to_window 512 513)
+  read -r x y < <(to_window 512 575)
   # The sky pans behind the see-through panel, so a dump taken long after the references
   # matches neither closely: the picture is judged by the reference it is nearer to.
   menu_back() {
@@ -741,7 +742,7 @@ pick_800x600_in_options() {
   measure_window
   sleep 1
   dump "$prefix-options-800x600"
-  read -r x y < <(to_window 512 513)
+  read -r x y < <(to_window 512 575)
   click_at "$x" "$y"
   wait_for 60 "the main menu in the 800x600 layout" menu_fits "$prefix-menu-800x600"
   note "Options: 800 x 600 applied, the menu fits"

@@ -28,7 +28,11 @@ constexpr std::int32_t kColumns = 6;
 constexpr std::int32_t kRows = 3;
 // Cells without a background tile to size them.
 constexpr float kFallbackCell = 64.0f;
-constexpr std::int32_t kCloseX = 560, kCloseY = 20;
+constexpr float kColumnGap = 4.0f;
+constexpr float kMinimumColumnBand = 56.0f;
+
+// The height the window was built with, which the screen may cut.
+std::int32_t fullHeight = 0;
 constexpr std::int32_t kCloseHops = 2;
 
 // The grid's measures from the window's background tile: cell size, the tile's origin in the
@@ -54,38 +58,56 @@ GridMeasures MeasureTile(const ListWindow& window) {
   return measures;
 }
 
+// The window is as big as its frame around the grid: the frame's middle tiles are the grid's
+// cells, so no cell is drawn that the grid does not have, and the band below them (the
+// picture's bottom region, at least room for a row of buttons and the item's name) holds the
+// action column.
+void FitToGrid(ListWindow& window, const GridMeasures& m) {
+  const float band = std::max(m.remainder.y - window.marginBottom, kMinimumColumnBand);
+  window.width = static_cast<std::int32_t>(
+      window.marginLeft + static_cast<float>(kColumns) * m.cell.x + window.marginRight);
+  window.height = static_cast<std::int32_t>(
+      window.marginTop + static_cast<float>(kRows) * m.cell.y + band + window.marginBottom);
+  window.maximumHeight = static_cast<float>(window.height);
+  window.Resize(-1, -1);
+  fullHeight = window.height;
+}
+
+// The close button stands at the right end of the caption band, above the cells.
+void AddCloseButton(Engine& engine, ListWindow& window) {
+  auto* close = new Button("close", "X", 0, 0, SmallFont);
+  close->fixed = true;
+  close->SetStyle(&engine, "button-rounded");
+  const auto band = static_cast<std::int32_t>(window.marginTop);
+  close->height = std::min(close->height, band);
+  close->x = window.clientWidth - close->width;
+  close->y = -band + (band - close->height) / 2;
+  close->SetMessage(new Message(UIWidget::kDisable, kCloseHops));
+  close->SetParent(&window);
+}
+
 // The grid, its scroll bar, the action column and the close button.
 void BuildContents(Engine& engine, ListWindow* window) {
   const GridMeasures m = MeasureTile(*window);
   const auto cellWidth = static_cast<std::int32_t>(m.cell.x);
   const auto cellHeight = static_cast<std::int32_t>(m.cell.y);
   CargoGrid = new SelectionView(0, 0, cellWidth, cellHeight, kColumns, kRows);
-  if (window->width < kColumns * cellWidth) window->width = kColumns * cellWidth;
   CargoGrid->SetParent(window);
   CargoWindow = window;
+  FitToGrid(*window, m);
   new ScrollBar(window);
-  CargoButtonsOrigin = Vector2D(m.origin.x, static_cast<float>(kRows) * m.cell.y + m.origin.y);
+  // In the window's client coordinates: the column starts just below the grid's last row.
+  CargoButtonsOrigin = Vector2D(0.0f, static_cast<float>(kRows) * m.cell.y + kColumnGap);
   // The column and the close button stand where they are put, like the grid: the window keeps
   // its width (the grid alone widens it) and they do not scroll away from the grid.
   auto* column = new ActionButtonColumn(CargoGrid);
   column->fixed = true;
   column->x = static_cast<std::int32_t>(CargoButtonsOrigin.x);
   column->y = static_cast<std::int32_t>(CargoButtonsOrigin.y);
-  column->width =
-      static_cast<std::int32_t>(static_cast<float>(window->width) - (m.origin.x + m.remainder.x));
-  column->height = static_cast<std::int32_t>(static_cast<float>(window->height) -
-                                             (static_cast<float>(column->y) + m.remainder.y));
+  column->width = window->clientWidth;
+  column->height = window->clientHeight - column->y;
   column->SetParent(window);
-  auto* close = new Button("close", "X", kCloseX, kCloseY, SmallFont);
-  close->fixed = true;
-  close->SetStyle(&engine, "button-rounded");
-  // A styled caption is wider than the place leaves room for: the button moves left until it
-  // ends at the frame's inner right edge.
-  const auto innerWidth = static_cast<std::int32_t>(static_cast<float>(window->width) -
-                                                    (window->marginLeft + window->marginRight));
-  close->x = std::min(kCloseX, innerWidth - close->width);
-  close->SetMessage(new Message(UIWidget::kDisable, kCloseHops));
-  close->SetParent(window);
+  AddCloseButton(engine, *window);
 }
 
 // A direct child of the window whose name passes the test goes.
@@ -109,6 +131,8 @@ ListWindow* BuildCargoWindow(Engine& engine) {
   window->SetDisabled(true);
   return window;
 }
+
+std::int32_t CargoWindowFullHeight() { return CargoWindow ? fullHeight : 0; }
 
 void UpdateCargoButtons() {
   if (!PlayerCraft || !CargoGrid || !CargoWindow) return;

@@ -3,6 +3,8 @@
 // close button. The cargo bays make the icons; the window only keeps the grid in step with them.
 #pragma once
 
+#include <cstdint>
+
 class Engine;
 class ListWindow;
 
@@ -16,6 +18,10 @@ ListWindow* BuildCargoWindow(Engine& engine);
 // longer docked with the player's craft, and places the icons of newly docked ones at the first
 // free cells. Clears the flag.
 void RefreshCargoWindow();
+
+// The Cargo window's height with its whole grid and action band (what it is built with); 0
+// before it is built.
+std::int32_t CargoWindowFullHeight();
 
 // Takes the Cargo window's item-name children ("il_..." names) away.
 void UpdateCargoButtons();

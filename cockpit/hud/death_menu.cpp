@@ -12,6 +12,7 @@ namespace death_menu_layout {
 
 constexpr std::int32_t kCentre = 1;
 constexpr std::int32_t kKeep = -1;
+constexpr const char* kPanelStyle = "smallwindow";
 
 struct DeathMenuChoice {
   const char* caption;
@@ -19,10 +20,11 @@ struct DeathMenuChoice {
   const char* commands;
 };
 
+// Rows 30 pixels apart: the menu font's buttons are 26 high, so 25 would let them overlap.
 constexpr DeathMenuChoice kChoices[] = {
     {"Restart", 220, "endgame\nloadcampaign(RESTART)\nunloadmenu"},
-    {"Quit to main menu", 245, "endgame\nloadmenu(menu_mainmenu.ini)"},
-    {"Quit to OS", 270, "exit"},
+    {"Quit to main menu", 250, "endgame\nloadmenu(menu_mainmenu.ini)"},
+    {"Quit to OS", 280, "exit"},
 };
 
 }  // namespace death_menu_layout
@@ -33,6 +35,7 @@ void BuildDeathMenu() {
   const std::int32_t previousScreen = engine.GetCurrentScreen();
   engine.SelectScreen(gStartup.killedScreen);
   auto* window = new ListWindow("w1", "", 10, 10, 320, 400, SmallFont);
+  window->SetWindowStyle(&engine, death_menu_layout::kPanelStyle);
   DeathMenuWindow = window;
   window->movable = false;
   window->disabled = true;
@@ -51,6 +54,11 @@ void BuildDeathMenu() {
   }
   engine.AddWindow(window);
   engine.SelectScreen(previousScreen);
+}
+
+bool DeathMenuShown() {
+  return gEngine && DeathMenuWindow && !DeathMenuWindow->IsDisabled() &&
+         gEngine->GetCurrentScreen() == gStartup.killedScreen;
 }
 
 void RunButtonCommands(Button* button) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/cargo_window.h"
 #include "cockpit/hud/message_window.h"
 #include "cockpit/hud/objectives_list.h"
 #include "engine/core/engine.h"
@@ -15,7 +16,6 @@ namespace {
 
 // The pop-ups' own most heights, and the room they leave under themselves.
 constexpr float kHyperdriveHeight = 500.0f;
-constexpr float kCargoHeight = 430.0f;
 constexpr float kObjectivesHeight = 400.0f;
 constexpr std::int32_t kBottomMargin = 3;
 // Below this a window would have no row (one row of 20 pixels).
@@ -23,8 +23,15 @@ constexpr float kLeastHeight = 20.0f;
 // The room under the Objectives window's last line.
 constexpr float kLinesGap = 10.0f;
 
+// A pop-up under the pointer is in use: it stays where it is (a click meant for one of its rows
+// would otherwise land on whatever moved there), and moves once the pointer has left it.
 void KeepBelow(const std::vector<UIWidgetPort*>& frames, UIWidget* popup, const Engine& engine) {
   if (!popup) return;
+  if (!popup->IsDisabled() &&
+      popup->ContainsPoint(static_cast<std::int32_t>(engine.mousePosition.x),
+                           static_cast<std::int32_t>(engine.mousePosition.y))) {
+    return;
+  }
   const float top = KeepLabelOffWindows(
       frames, static_cast<float>(popup->GetScreenX()), static_cast<float>(popup->GetScreenY()),
       static_cast<float>(popup->width), static_cast<float>(popup->height), engine.screenHeightF);
@@ -93,6 +100,8 @@ void KeepPopupsClearOfMessageFrames(Engine& engine) {
   // A changed height asks for the Hyperdrive list to be rebuilt in columns that fit; the Cargo
   // window scrolls its grid.
   if (FitToScreen(HyperdriveWindow, kHyperdriveHeight, true, engine)) HyperdriveListDirty = true;
-  FitToScreen(CargoWindow, kCargoHeight, false, engine);
+  if (CargoWindow) {
+    FitToScreen(CargoWindow, static_cast<float>(CargoWindowFullHeight()), false, engine);
+  }
   FitObjectivesWindow(engine);
 }

@@ -108,10 +108,10 @@ TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
   EXPECT_LT(corner.bright, corner.total / 20) << "console picture drawn opaque";
 }
 
-// Centres of the main menu's other buttons (the options' Back stands where Quit does; New game's
-// is with the scripted play) and of the options' "Smooth lines" selection with its "On" option
+// Centres of the main menu's other buttons (the options' Back stands below Quit; New game's is
+// with the scripted play) and of the options' "Smooth lines" selection with its "On" option
 // (the panel windows stand centred at (-6, -6)).
-constexpr int kOptionsY = 383, kQuitY = 513, kBackY = 513;
+constexpr int kOptionsY = 383, kQuitY = 513, kBackY = 515;
 constexpr int kSmoothLinesX = 510, kSmoothLinesY = 352, kSmoothLinesOnY = 403;
 
 GameRun RunScripted(const ScriptedPlay& input) {

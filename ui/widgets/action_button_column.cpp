@@ -71,7 +71,7 @@ void ActionButtonColumn::Rebuild() {
   ClearButtons();
   Engine* engine = GetGlobalEngine();
   if (!font_ && engine) font_ = engine->GetFont(kFontName);
-  std::int32_t widest = 0;
+  std::int32_t widest = 0, tallest = 0;
   if (engine) {
     for (const ItemActionEntry* action : engine->itemActions) {
       if (!action || !SelectionAccepts(action->code)) continue;
@@ -89,6 +89,7 @@ void ActionButtonColumn::Rebuild() {
       button->SetStyle(engine, kButtonStyle);
       button->SetParent(this);
       widest = std::max(widest, button->width);
+      tallest = std::max(tallest, button->height);
       buttons_.push_back(button);
     }
   }
@@ -99,9 +100,10 @@ void ActionButtonColumn::Rebuild() {
   const std::vector<ItemIcon*>& selection = view_->GetSelection();
   WorldObject* only = selection.size() == 1 ? AsWorld(selection.front()->item) : nullptr;
   if (only && only->GetDockEntry()) {
+    // Below the buttons, also when they are taller than the usual gap.
+    const std::int32_t nameY = plat::ToIntClamped(origin.y) + std::max(kNameGap, tallest + 2);
     nameWindow_ = TextWindow::TextWindowAt(this, only->GetDockEntry()->name.GetText(), font_, 1.0f,
-                                           plat::ToIntClamped(origin.x),
-                                           plat::ToIntClamped(origin.y) + kNameGap, kNameWidth);
+                                           plat::ToIntClamped(origin.x), nameY, kNameWidth);
     nameWindow_->widgetName = "il_name";
   }
   FitToChildren();

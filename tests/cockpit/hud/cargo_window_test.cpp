@@ -99,61 +99,49 @@ class CargoWindowTest : public HudPanelTest {
   std::vector<Request> requests;
 };
 
-TEST_F(CargoWindowTest, TheGridTakesTheStylesTileAndTheWindowWidensOnlyForSixCells) {
+// The window is the frame around six by three cells and a band for the action column below
+// them: the picture's bottom region, or room for a row of buttons and a name when it has less.
+TEST_F(CargoWindowTest, TheWindowFramesTheGridAndABandForTheActions) {
   struct Case {
     const char* what;
     std::vector<std::string> keys;
-    int cellWidth, cellHeight, windowWidth;
-    Vector2D origin;
-    int columnWidth, columnHeight;
+    int cellWidth, cellHeight, windowWidth, windowHeight, columnY;
     bool warns;
   } cases[] = {
       {"the bundled look",
-       {"graphic=none.png", "tile-top-left=16,32", "tile-bottom-right=80,96", "texture-size=96,112",
+       {"graphic=none.png", "tile-top-left=16,32", "tile-bottom-right=80,96", "texture-size=96,168",
         "margin-top-left=16,32", "margin-bottom-right=16,16"},
        64,
        64,
-       600,
-       Vector2D(16.0f, 224.0f),
-       568,
-       190,
+       416,
+       296,
+       196,
        false},
-      {"six cells of exactly 600",
+      {"cells of 100 x 50 without a bottom region",
        {"graphic=none.png", "tile-top-left=0,0", "tile-bottom-right=100,50", "texture-size=100,50"},
        100,
        50,
        600,
-       Vector2D(0.0f, 150.0f),
-       600,
-       280,
+       206,
+       154,
        false},
-      {"six cells wider than 600",
+      {"a bottom region smaller than a row of buttons",
        {"graphic=none.png", "tile-top-left=10,20", "tile-bottom-right=130,100",
         "texture-size=140,110"},
        120,
        80,
        720,
-       Vector2D(10.0f, 260.0f),
-       700,
-       160,
+       296,
+       244,
        false},
-      {"no background tile",
-       {"color=100100100"},
-       64,
-       64,
-       600,
-       Vector2D(0.0f, 192.0f),
-       600,
-       238,
-       true},
+      {"no background tile", {"color=100100100"}, 64, 64, 384, 248, 196, true},
       {"a tile of no width",
        {"graphic=none.png", "tile-top-left=16,16", "tile-bottom-right=16,48", "texture-size=64,64"},
        64,
        64,
-       600,
-       Vector2D(0.0f, 192.0f),
-       600,
-       238,
+       384,
+       248,
+       196,
        true},
   };
   for (const Case& c : cases) {
@@ -172,67 +160,56 @@ TEST_F(CargoWindowTest, TheGridTakesTheStylesTileAndTheWindowWidensOnlyForSixCel
     EXPECT_EQ(CargoGrid->GetCellHeight(), c.cellHeight);
     EXPECT_EQ(CargoGrid->width, 6 * c.cellWidth);
     EXPECT_EQ(window->width, c.windowWidth);
-    EXPECT_FLOAT_EQ(CargoButtonsOrigin.x, c.origin.x);
-    EXPECT_FLOAT_EQ(CargoButtonsOrigin.y, c.origin.y);
+    EXPECT_EQ(window->height, c.windowHeight);
+    // The column fills the band below the grid, within the window's client area.
     ActionButtonColumn* column = CargoGrid->GetActionColumn();
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->GetParent(), window);
-    EXPECT_EQ(column->x, static_cast<int>(c.origin.x));
-    EXPECT_EQ(column->y, static_cast<int>(c.origin.y));
-    EXPECT_EQ(column->width, c.columnWidth);
-    EXPECT_EQ(column->height, c.columnHeight);
+    EXPECT_EQ(column->x, 0);
+    EXPECT_EQ(column->y, c.columnY);
+    EXPECT_GE(column->y, CargoGrid->y + CargoGrid->height);
+    EXPECT_EQ(column->width, window->clientWidth);
+    EXPECT_EQ(column->y + column->height, window->clientHeight);
+    EXPECT_GE(column->height, 50);
+    EXPECT_FLOAT_EQ(CargoButtonsOrigin.y, static_cast<float>(c.columnY));
     EXPECT_EQ(WarnedSince(lines), c.warns);
   }
 }
 
-TEST_F(CargoWindowTest, TheCloseButtonEndsInsideTheFramesRightEdge) {
-  // Margins and the window's own width: the button keeps its place at 560
-  // when it fits, else it ends at the inner right edge; it never sticks out of the window.
-  struct Case {
-    const char* what;
-    std::vector<std::string> keys;
-    std::int32_t x;
-  } cases[] = {
-      {"the bundled margins",
-       {"graphic=none.png", "tile-top-left=16,32", "tile-bottom-right=80,96", "texture-size=96,112",
-        "margin-top-left=16,32", "margin-bottom-right=16,16"},
-       517},
-      {"no margins",
-       {"graphic=none.png", "tile-top-left=0,0", "tile-bottom-right=64,64", "texture-size=64,64"},
-       549},
-      {"a window widened by its cells",
-       {"graphic=none.png", "tile-top-left=10,20", "tile-bottom-right=130,100",
-        "texture-size=140,110", "margin-top-left=10,20", "margin-bottom-right=10,10"},
-       560},
+// The close button ends at the window's inner right edge, in the caption band above the cells.
+TEST_F(CargoWindowTest, TheCloseButtonStandsInTheCaptionBand) {
+  const std::vector<std::vector<std::string>> styles = {
+      {"graphic=none.png", "tile-top-left=16,32", "tile-bottom-right=80,96", "texture-size=96,168",
+       "margin-top-left=16,32", "margin-bottom-right=16,16"},
+      {"graphic=none.png", "tile-top-left=10,20", "tile-bottom-right=130,100",
+       "texture-size=140,110", "margin-top-left=10,20", "margin-bottom-right=10,10"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const std::vector<std::string>& keys : styles) {
+    SCOPED_TRACE(keys[1]);
     delete window;
-    DefineStyle(c.keys);
+    DefineStyle(keys);
     window = BuildCargoWindow(*engine);
     Button* close = nullptr;
     for (zObject* child : window->children) {
       if (child && child->GetTypeCode() == Button::kTypeCode) close = static_cast<Button*>(child);
     }
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->x, c.x);
-    const std::int32_t right =
-        window->GetScreenX() + window->width - static_cast<std::int32_t>(window->marginRight);
-    EXPECT_LE(close->GetScreenX() + close->width, right);
-    EXPECT_GE(close->GetScreenX(), window->GetScreenX());
+    EXPECT_EQ(close->x + close->width, window->clientWidth);
+    EXPECT_LE(close->y + close->height, 0);
+    EXPECT_GE(close->y, -static_cast<std::int32_t>(window->marginTop));
   }
 }
 
 TEST_F(CargoWindowTest, TheWindowStartsClosedWithItsScrollBarAndCloseButton) {
   DefineStyle({"graphic=none.png", "tile-top-left=16,32", "tile-bottom-right=80,96",
-               "texture-size=96,112"});
+               "texture-size=96,168"});
   window = BuildCargoWindow(*engine);
   EXPECT_STREQ(window->GetTitleText(), "w2");
   EXPECT_STREQ(window->GetCaption(), "Cargo");
   EXPECT_EQ(window->captionFont, font);
   EXPECT_EQ(window->x, 10);
-  EXPECT_EQ(window->y, kPopupTop);  // below the radio frame
-  EXPECT_EQ(window->height, 430);
+  EXPECT_EQ(window->y, kPopupTop);         // below the radio frame
+  EXPECT_EQ(window->height, 3 * 64 + 72);  // the grid and the picture's bottom region
   EXPECT_FALSE(window->movable);
   EXPECT_FALSE(window->tileFill);
   EXPECT_TRUE(window->IsDisabled());
@@ -247,11 +224,6 @@ TEST_F(CargoWindowTest, TheWindowStartsClosedWithItsScrollBarAndCloseButton) {
   ASSERT_NE(close, nullptr);
   EXPECT_STREQ(close->GetTitleText(), "close");
   EXPECT_STREQ(close->GetText(), "X");
-  // "X" over the style's caps is 51 wide with this font: from 560 it would stick out past the
-  // window's edge, so it ends there.
-  EXPECT_EQ(close->width, 51);
-  EXPECT_EQ(close->x, 549);
-  EXPECT_EQ(close->y, 20);
   ASSERT_NE(close->message, nullptr);
   EXPECT_EQ(close->message->GetCode(), 800001);
   EXPECT_EQ(close->message->GetHops(), 2);

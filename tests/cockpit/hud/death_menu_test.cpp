@@ -80,8 +80,8 @@ TEST_F(DeathMenuFlight, TheMenuWaitsCentredOnTheKilledScreenWithItsThreeChoices)
   };
   const Expected expected[] = {
       {"Restart", 220, "endgame\nloadcampaign(RESTART)\nunloadmenu"},
-      {"Quit to main menu", 245, "endgame\nloadmenu(menu_mainmenu.ini)"},
-      {"Quit to OS", 270, "exit"},
+      {"Quit to main menu", 250, "endgame\nloadmenu(menu_mainmenu.ini)"},
+      {"Quit to OS", 280, "exit"},
   };
   const std::vector<Button*> buttons = Choices();
   ASSERT_EQ(buttons.size(), 3u);
@@ -152,7 +152,7 @@ TEST_F(DeathMenuLayout, ButtonsThatFitStandInTheWindowOfThreeHundredTwentyPixels
     EXPECT_EQ(button->x, (320 - button->width) / 2) << button->GetText();
     ys.push_back(button->y);
   }
-  EXPECT_EQ(ys, (std::vector<int>{220, 245, 270}));
+  EXPECT_EQ(ys, (std::vector<int>{220, 250, 280}));
 }
 
 class DeathMenuCampaign : public DeathMenuFlight {

@@ -381,6 +381,34 @@ TEST_F(HudWindowsClicks, TheFunctionButtonsOpenThePopupsAndTheCloseButtonsCloseT
   }
 }
 
+// The Hyperdrive list the pointer is on stays where it is when a conversation opens over the
+// top left (a click meant for a destination would land on whatever moved there); it moves below
+// the conversation once the pointer has left it.
+TEST_F(HudWindowsClicks, TheHyperdriveListUnderThePointerDoesNotMove) {
+  Run(5);
+  ClickOn(*FunctionButton(0));
+  ASSERT_FALSE(HyperdriveWindow->IsDisabled());
+  ASSERT_FALSE(HyperdriveButtons.empty());
+  UIWidget& destination = *HyperdriveButtons.front();
+  const int x = destination.GetScreenX() + destination.width / 2;
+  const int y = destination.GetScreenY() + destination.height / 2;
+  input.MouseMove(x - static_cast<int>(gEngine->mousePosition.x),
+                  y - static_cast<int>(gEngine->mousePosition.y));
+  Run(2);
+  const int top = HyperdriveWindow->GetScreenY();
+  auto* conversation = static_cast<MessageWindow*>(gEngine->conversationWindow);
+  ASSERT_NE(conversation, nullptr);
+  ListWindow* talk = conversation->GetFrame();
+  talk->SetDisabled(false);
+  Run(3);
+  ASSERT_TRUE(Overlap(*talk, *HyperdriveWindow)) << "the conversation does not reach the list";
+  EXPECT_EQ(HyperdriveWindow->GetScreenY(), top);
+  // The pointer away: the list moves clear of the conversation.
+  input.MouseMove(600 - x, 500 - y);
+  Run(3);
+  EXPECT_FALSE(Overlap(*talk, *HyperdriveWindow));
+}
+
 TEST_F(HudWindowsClicks, TheHyperdriveWindowKeepsItsSizeOverRebuilds) {
   Run(3);
   const int width = HyperdriveWindow->width, height = HyperdriveWindow->height;
