@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/affiliation.h"
+#include "ai/worldsim/affiliation_manager.h"
 #include "core/config_file.h"
 #include "core/data_paths.h"
 #include "craft/craft.h"
@@ -92,6 +93,10 @@ void ResetAffiliations(Engine& engine) {
           .Print((String("Reset: ") + affiliation->GetFullName()).GetText());
     }
   }
+  // The world simulation applied the files' relations when it read them; a load that keeps it
+  // must not lose them.
+  if (engine.worldSimulation)
+    static_cast<AffiliationManager*>(engine.worldSimulation)->ApplyRelations();
 }
 
 void RegisterAffiliationFactories(EngineFactories& factories) {

@@ -60,6 +60,10 @@ void AffiliationManager::StartSimulation(std::int32_t unused) {
   }
 }
 
+void AffiliationManager::ApplyRelations() {
+  for (SimAffiliation* affiliation : affiliations_) affiliation->ApplyRelations();
+}
+
 void AffiliationManager::Update(float dt) {
   if (!retired_.empty()) {
     std::vector<WorldSimObject*> retired;

@@ -25,6 +25,8 @@ class AffiliationManager : public WorldSimObject {
   // to the manager's symbols keep their bindings.
   void Rebuild();
   void StartSimulation(std::int32_t unused = 0);
+  // Every side's relations from its file applied again, after a reset of the battle-level sides.
+  void ApplyRelations();
   // Deletes retired objects, updates the next affiliation in turn, then its own lifetime.
   void Update(float dt) override;
   void PassDown(std::int32_t code, std::intptr_t p1, std::intptr_t p2, std::intptr_t p3,

@@ -101,11 +101,20 @@ void SimAffiliation::ReadHead(ConfigBlock& block) {
   for (const auto* entry = block.FirstNode(); entry; entry = entry->next) {
     const bool enemy = entry->key == "enemy";
     if (!enemy && entry->key != "ally") continue;
-    Affiliation* other = entry->value ? BattleAffiliation(*entry->value) : nullptr;
+    if (entry->value) relations_.push_back({enemy, *entry->value});
+  }
+  ApplyRelations();
+}
+
+void SimAffiliation::ApplyRelations() {
+  if (!battleAffiliation) return;
+  for (const Relation& relation : relations_) {
+    Affiliation* other = BattleAffiliation(relation.other);
     if (!other) continue;
-    if (enemy) {
+    // A relation the side holds already is not listed twice.
+    if (relation.enemy && !battleAffiliation->IsEnemy(other)) {
       battleAffiliation->SetEnemy(other);
-    } else {
+    } else if (!relation.enemy && !battleAffiliation->IsAlly(other)) {
       battleAffiliation->SetAlly(other);
     }
   }

@@ -43,6 +43,9 @@ class SimAffiliation : public WorldSimObject {
   SimAffiliation(AffiliationManager* manager, const char* configName);
   ~SimAffiliation() override;
 
+  // Applies the file's "enemy" and "ally" entries to the battle-level side again (a reset of
+  // the sides clears them).
+  void ApplyRelations();
   void StartSimulation(std::int32_t unused = 0);
   void Update(float dt) override;
   void PassDown(std::int32_t code, std::intptr_t p1, std::intptr_t p2, std::intptr_t p3,
@@ -75,9 +78,17 @@ class SimAffiliation : public WorldSimObject {
   Affiliation* battleAffiliation = nullptr;
 
  private:
+  // An "enemy" (else "ally") entry of the head block.
+  struct Relation {
+    bool enemy;
+    String other;
+  };
+
   void ReadHead(ConfigBlock& block);
   void ReadParameters(ConfigBlock& block);
   void ReadHomeArea();
   void MakeHomeFleets();
   void SpendOn(Fleet& fleet, float& budget);
+
+  std::vector<Relation> relations_;  // in the file's order
 };
