@@ -30,6 +30,12 @@ void PushThrottle() {
   if (FunctionPanel) FunctionPanel->SetValue(ThrottleSetting);
 }
 
+void PlayDenial() {
+  if (SoundDriver* sound = gEngine->activeSoundDriver) {
+    sound->PlaySample(kDeniedSound, kDenialOwner, 0.5f, 1.0f, 1.0f);
+  }
+}
+
 bool WeaponsFree() { return PlayerCraft && !FreeCamera; }
 
 // The player craft's target when it is a jump point and the craft has a hyperdrive.
@@ -131,9 +137,7 @@ void MatchTargetSpeed(std::int32_t, std::int32_t, std::int32_t) {
   const float ratio = target->GetWorldVelocity().GetLength() / PlayerCraft->maxSublightVelocity;
   if (ratio > 1.0f) {
     ThrottleSetting = 1.0f;
-    if (SoundDriver* sound = gEngine->activeSoundDriver) {
-      sound->PlaySample(kDeniedSound, kDenialOwner, 0.5f, 1.0f, 1.0f);
-    }
+    PlayDenial();
   } else {
     ThrottleSetting = ratio;
   }
@@ -141,7 +145,8 @@ void MatchTargetSpeed(std::int32_t, std::int32_t, std::int32_t) {
 }
 
 void JumpThroughTarget(std::int32_t, std::int32_t, std::int32_t) {
-  if (JumpPoint* gate = TargetGate()) gate->Jump(PlayerCraft, nullptr, "");
+  JumpPoint* gate = TargetGate();
+  if (gate && !gate->Jump(PlayerCraft, nullptr, "")) PlayDenial();
 }
 
 void JumpToLinkedWorld(std::int32_t, std::int32_t, std::int32_t) {

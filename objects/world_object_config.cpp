@@ -60,7 +60,7 @@ void WorldObject::BuildFromConfig(bool privateModels) {
   Stir();
   ConfigBlock* own = GetConfig();
   if (!own) return;
-  const String configName(Value(own, "config"));
+  configName = Value(own, "config");
   FindHead(*this, own);
   Engine* engine = ObjectEngine();
   IHalcyx3D* renderer = engine ? engine->renderer : nullptr;

@@ -144,6 +144,7 @@ void WorldObject::Clone(zObject* source) {
   explosiveStrength_ = other->explosiveStrength_;
   // The block list belongs to the Engine's cache; the debris names are copied.
   debris_ = other->debris_;
+  configName = other->configName;
   configBlocks = other->configBlocks;
   configLoaded_ = false;
   CopyModelsFrom(other);

@@ -8,6 +8,7 @@
 #include "core/string.h"
 #include "core/text_number.h"
 #include "core/tokenizer.h"
+#include "platform/base/quoted_data.h"
 #include "script/lexicon.h"
 #include "script/parse_state.h"
 #include "script/pure_evaluate.h"
@@ -21,8 +22,6 @@ bool IsOneOf(std::string_view token, std::initializer_list<std::string_view> wor
   }
   return false;
 }
-
-std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
 
 void ParseLevel(ScriptExpression& node, TokenRun part);
 void ParsePrimitiveTokens(ScriptPrimitive& primitive, TokenRun part);
@@ -110,8 +109,8 @@ void ParseLevel(ScriptExpression& node, TokenRun part) {
   }
 
   const std::string_view text = part.text;
-  if (depth > 0) ReportParseError("Error parsing term: mismatched '(':\n" + std::string(text));
-  if (depth < 0) ReportParseError("Error parsing term: mismatched ')':\n" + std::string(text));
+  if (depth > 0) ReportParseError("Error parsing term: mismatched '(':\n" + QuotedData(text));
+  if (depth < 0) ReportParseError("Error parsing term: mismatched ')':\n" + QuotedData(text));
 
   const bool foundFirst = first != kNone, foundSecond = second != kNone;
   const bool operatorInFront = foundFirst && firstNonBlank == firstOperator;
@@ -121,7 +120,8 @@ void ParseLevel(ScriptExpression& node, TokenRun part) {
       node.kind = ScriptExpression::kUnary;
       node.operatorCode = firstCode;
       node.right = std::make_unique<ScriptExpression>();
-      if (IsBlankText(middle.text)) ReportParseError("1 Expecting primitive near\n" + Quoted(text));
+      if (IsBlankText(middle.text))
+        ReportParseError("1 Expecting primitive near\n" + QuotedText(text));
       ParseNode(*node.right, middle);
     } else {
       node.kind = ScriptExpression::kBinary;
@@ -129,13 +129,14 @@ void ParseLevel(ScriptExpression& node, TokenRun part) {
       node.left = std::make_unique<ScriptExpression>();
       ParseNode(*node.left, part.Part(0, first));
       node.right = std::make_unique<ScriptExpression>();
-      if (IsBlankText(middle.text)) ReportParseError("3 Expecting primitive near\n" + Quoted(text));
+      if (IsBlankText(middle.text))
+        ReportParseError("3 Expecting primitive near\n" + QuotedText(text));
       ParseNode(*node.right, middle);
     }
   } else if (foundSecond) {
     const TokenRun rest = part.Part(second + 1, processedEnd);
     if (IsBlankText(rest.text)) {
-      ReportParseError("Error parsing operators; expecting primitive near\n" + Quoted(text));
+      ReportParseError("Error parsing operators; expecting primitive near\n" + QuotedText(text));
     }
     node.kind = ScriptExpression::kBinary;
     node.operatorCode = secondCode;
@@ -146,12 +147,12 @@ void ParseLevel(ScriptExpression& node, TokenRun part) {
     ParseNode(*node.right, rest);
   } else if (!innerBlank) {
     if (groups >= 2) {
-      ReportParseError("Parse error: error in the use of parenthesis near\n" + Quoted(text));
+      ReportParseError("Parse error: error in the use of parenthesis near\n" + QuotedText(text));
     }
     // One group: these are the tokens inside its parentheses.
     ParseNode(node, part.Part(innerFrom, innerTo));
   } else {
-    if (IsBlankText(text)) ReportParseError("4 Expecting primitive near\n" + Quoted(text));
+    if (IsBlankText(text)) ReportParseError("4 Expecting primitive near\n" + QuotedText(text));
     node.kind = ScriptExpression::kPrimitive;
     node.primitive = std::make_unique<ScriptPrimitive>();
     ParsePrimitiveTokens(*node.primitive, part);
@@ -194,7 +195,7 @@ void ParseCallTokens(ScriptCall& call, TokenRun part) {
     if (!IsBlankText(token)) name += token;
   }
   if (bad) {
-    ReportParseError("Error parsing function call - invalid charachter(s): \n" + text);
+    ReportParseError("Error parsing function call - invalid charachter(s): \n" + QuotedData(text));
   }
 
   ScriptFunctionRef function;
@@ -257,8 +258,9 @@ void ParseConstant(ScriptConstant& constant, const char* text) {
   for (std::string_view token : ScriptTokens(text)) {
     position += token.size();
     if (!inQuote && IsOneOf(token, {"else", "if", "while", "call", "set", "(", ")", "{", "}"})) {
-      ReportParseError("Encountered '" + std::string(token) + "' at char " +
-                       std::to_string(position) + " while expecting a constant near\n" + text);
+      ReportParseError("Encountered '" + QuotedData(token) + "' at char " +
+                       std::to_string(position) + " while expecting a constant near\n" +
+                       QuotedData(text));
     }
     if (token == "\"") {
       ++quotes;
@@ -285,7 +287,7 @@ void ParseConstant(ScriptConstant& constant, const char* text) {
     const std::int32_t code = ScriptConstantFromName(value);
     if (code == 0) {
       ReportParseError(std::string("Error parsing string constant - unidentified constant: \n") +
-                       Quoted(text));
+                       QuotedText(text));
     }
     constant.constantCode = code;
     constant.type = ScriptConstantValueType(code);

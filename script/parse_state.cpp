@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/error_box.h"
+#include "platform/base/quoted_data.h"
 #include "platform/win/exit.h"
 #include "script/lexicon.h"
 #include "script/nodes.h"
@@ -63,13 +64,14 @@ void ScriptCompilation::BindUserCalls() {
   State().userCalls.clear();
 }
 
+std::string QuotedText(std::string_view text) { return "'" + QuotedData(text) + "'"; }
+
 ParseDepth::ParseDepth(std::string_view text) {
   if (++State().depth <= kMaxParseDepth) return;
   // The start of the text is enough to find the place.
-  const std::string start(text.substr(0, 80));
   ReportParseError("Error parsing term: nested too deeply (more than " +
                    std::to_string(kMaxParseDepth) + " levels of parentheses, calls, blocks or " +
-                   "operator pairs) near\n'" + start + "'");
+                   "operator pairs) near\n" + QuotedText(text));
 }
 
 ParseDepth::~ParseDepth() { --State().depth; }

@@ -48,3 +48,5 @@ class ParseDepth {
 // Shows "Parse error in script " + name + ": " + message and ends the program with the fatal
 // data-error code.
 [[noreturn]] void ReportParseError(const std::string& message);
+// Script text quoted for a parse error: in single quotes, escaped and shortened (QuotedData).
+std::string QuotedText(std::string_view text);

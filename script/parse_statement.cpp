@@ -20,8 +20,6 @@ namespace {
 
 void ParseBlockTokens(ScriptProgram* first, TokenRun block);
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 // One statement cut from the front of a block's remaining tokens.
 struct StatementText {
   explicit StatementText(TokenRun block) : text(block), rightSide(block) {}
@@ -306,7 +304,7 @@ void ParseBlockTokens(ScriptProgram* first, TokenRun block) {
     } else if (!cut.first.empty() && cut.first[0] == '$') {
       statement->kind = ScriptProgram::kAssignment;
       if (IsBlankText(cut.rightSide.Text())) {
-        ReportParseError("5 Expecting term near\n" + Quoted(std::string(block.text)));
+        ReportParseError("5 Expecting term near\n" + QuotedText(block.text));
       }
       statement->operatorCode = cut.assignmentCode;
       statement->variable = std::make_unique<ScriptVariable>();
@@ -316,7 +314,7 @@ void ParseBlockTokens(ScriptProgram* first, TokenRun block) {
     } else {
       statement->kind = ScriptProgram::kExpression;
       if (IsBlankText(cut.text.Text())) {
-        ReportParseError("6 Expecting term near\n" + Quoted(std::string(block.text)));
+        ReportParseError("6 Expecting term near\n" + QuotedText(block.text));
       }
       statement->expression = std::make_unique<ScriptExpression>();
       ParseExpressionTokens(*statement->expression, cut.text.Run());

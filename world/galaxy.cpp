@@ -8,6 +8,15 @@
 #include "world/star_system.h"
 #include "world/world_factories.h"
 
+namespace {
+
+// Whether "starsystems\" + the name + ".ini" exists.
+bool StarSystemFileExists(const String& name) {
+  return FileExists((ScriptPath() + "starsystems\\" + name + ".ini").GetText());
+}
+
+}  // namespace
+
 Galaxy::Galaxy() {
   Engine* engine = ObjectEngine();
   const std::unique_ptr<BlockList> files =
@@ -29,6 +38,21 @@ Galaxy::Galaxy() {
     }
   }
   for (StarSystem* system : systems_) system->ResolveConnections();
+  WarnAboutGatesToNowhere();
+}
+
+void Galaxy::WarnAboutGatesToNowhere() const {
+  for (const StarSystem* system : systems_) {
+    for (const StarSystem::GateTarget& gate : system->gateTargets) {
+      // The galaxy is not the Engine's yet: its own systems answer for the head names.
+      if (FindStarSystem(gate.starSystem.GetText()) || StarSystemFileExists(gate.starSystem))
+        continue;
+      PrintConsoleWarning((String("gate '") + gate.gate + "' in starsystems\\" + system->fileName +
+                           ".ini leads to the star system '" + gate.starSystem +
+                           "', which does not exist")
+                              .GetText());
+    }
+  }
 }
 
 StarSystem* Galaxy::FindStarSystem(const char* name) const {
@@ -49,4 +73,8 @@ Galaxy* CurrentGalaxy() {
 StarSystem* FindStarSystem(const char* name) {
   Galaxy* galaxy = CurrentGalaxy();
   return galaxy ? galaxy->FindStarSystem(name) : nullptr;
+}
+
+bool StarSystemExists(const char* name) {
+  return FindStarSystem(name) || StarSystemFileExists(String(name ? name : ""));
 }

@@ -27,6 +27,9 @@ class Galaxy : public GalaxyPort {
   const std::vector<StarSystem*>& GetStarSystems() const { return systems_; }
 
  private:
+  // One warning line for each gate whose star system does not exist.
+  void WarnAboutGatesToNowhere() const;
+
   std::vector<StarSystem*> systems_;  // kept alive by the world registry
 };
 
@@ -36,3 +39,6 @@ GalaxyPort* CreateGalaxy();
 Galaxy* CurrentGalaxy();
 // The galaxy's system of that name; null without a galaxy or such a system.
 StarSystem* FindStarSystem(const char* name);
+// Whether a gate's "starsystem" leads anywhere: the galaxy has a system of that head name, or
+// the star-system file of that name exists.
+bool StarSystemExists(const char* name);

@@ -4,6 +4,7 @@
 #include "core/error_box.h"
 #include "craft/craft.h"
 #include "craft/hyperdrive.h"
+#include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "objects/object_settings.h"
 #include "world/dimension.h"
@@ -34,8 +35,8 @@ void JumpPoint::ResolveDestination() {
   }
 }
 
-void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPointName) {
-  if (!craft) return;
+bool JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPointName) {
+  if (!craft) return false;
   Engine* engine = ObjectEngine();
   Dimension* destination = destinationDimension;
   JumpPoint* gate = GetDestinationJumpPoint();
@@ -57,7 +58,18 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
     // A unit's craft turns back into data; the unit moves on to its side's fleet beyond. A gate
     // to a star system the galaxy lacks takes no unit: it would be lost on the way.
     if (MoveUnitThrough(*jumper) && destination) TellWingmen(*jumper, *destination);
-    return;
+    return true;
+  }
+  if (isPlayer && !destination && destinationSystemName.GetLength() > 0 &&
+      !StarSystemExists(destinationSystemName.GetText())) {
+    // Loading it would leave the player in an empty world with no way back.
+    if (engine) {
+      ConsoleColorScope(engine->console, kConsoleOrange)
+          .Print((String("Jump refused: ") + GetFullName() + " leads to the star system '" +
+                  destinationSystemName + "', which does not exist")
+                     .GetText());
+    }
+    return false;
   }
   if (jumper) EndHyperdriveHop(*jumper);
   if (isPlayer && !destination && destinationSystemName.GetLength() > 0) {
@@ -84,13 +96,14 @@ void JumpPoint::Jump(WorldObject* craft, Dimension* given, const char* jumpPoint
   } else if (destination) {
     craft->JoinDimension(destination);
   }
-  if (!destination) return;
+  if (!destination) return true;
   if (jumper) TellWingmen(*jumper, *destination);
   if (isPlayer) {
     engine->pendingDimension = destination;
     engine->SetWorldSimSymbol("player_jump_to", destination->GetName());
     engine->SendObjectiveEvent("player_jump");
   }
+  return true;
 }
 
 bool JumpPoint::MoveUnitThrough(Craft& craft) {

@@ -32,7 +32,9 @@ class JumpPoint : public Craft {
 
   // Carries the craft through the gate: into the given dimension (at its jump point of that
   // name) or, with none, into this gate's destination, which the player's first jump loads.
-  void Jump(WorldObject* craft, Dimension* destination, const char* jumpPointName);
+  // False when it refuses: the player's craft stays when the star system does not exist (a
+  // console line tells why).
+  bool Jump(WorldObject* craft, Dimension* destination, const char* jumpPointName);
 
   // The destination jump point cached by the player's first jump, while its world still
   // holds it; null otherwise.

@@ -38,6 +38,9 @@ void StarSystem::Read(Galaxy* galaxy) {
       ReadHead(block);
     } else if (type == "sun") {
       ReadSun(block);
+    } else if (type == "jumppoint" && Entry(block, "starsystem")) {
+      const String* gate = Entry(block, "name");
+      gateTargets.push_back({gate ? *gate : String(""), *Entry(block, "starsystem")});
     }
   }
 }
@@ -52,6 +55,7 @@ void StarSystem::InitDefaults() {
   sectionName = "Unnamed";
   connections_.clear();
   pendingObjects_.clear();
+  gateTargets.clear();
   visible = discovered = 1;
   hyperspace = 0;
   Engine* engine = ObjectEngine();

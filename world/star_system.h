@@ -64,6 +64,13 @@ class StarSystem : public zObject, public StarSystemPort {
   }
   Galaxy* GetGalaxy() const { return galaxy_; }
 
+  // A gate of the system's file and the "starsystem" it names, checked when the galaxy loads.
+  struct GateTarget {
+    String gate;
+    String starSystem;
+  };
+  std::vector<GateTarget> gateTargets;
+
   // The record, read by the maps, the portals, the jumps and the world simulation.
   Vector galaxyPosition{100.0f, 100.0f, 0.0f};
   // 0 without a sun "size": no sun size on the star map.

@@ -317,6 +317,9 @@ class Engine : public zObject {
   // Input state (engine/input).
   std::int32_t keyStates[kKeyCount] = {};
   std::int32_t keyPressFlags[kKeyCount] = {};
+  // Set while a key held down has been typing (it was down while the console had the keyboard):
+  // it acts on no binding until released.
+  std::uint8_t keyTyping[kKeyCount] = {};
   // How often keyStates were refreshed from the devices: a reader that acts once per refresh
   // compares it with the count it last acted on.
   std::uint32_t keyStateRefreshes = 0;

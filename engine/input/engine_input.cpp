@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_state.h"
 #include "engine/input/frame_update.h"
 #include "engine/input/key_bindings.h"
 #include "engine/input/key_codes.h"
@@ -53,21 +54,29 @@ void Engine::UpdateInput(float seconds) {
     PollInput();
   }
 
+  // The console has the keyboard in its state: the keys down type, and neither they nor keys
+  // held since before act on a binding, then or after the console closes, until released.
+  const bool typing = GameState == kStateConsole;
   for (std::int32_t code = 0; code < kRefreshedCodes; ++code) {
     keyStates[code] = Keyb3IsDown(code);
     if (keyStates[code]) {
       keyPressFlags[code] = kPressHeld;
-    } else if (keyPressFlags[code] == kPressHeld) {
-      keyPressFlags[code] = kPressCompleted;
+      if (typing) keyTyping[code] = 1;
+    } else {
+      if (keyPressFlags[code] == kPressHeld) {
+        keyPressFlags[code] = keyTyping[code] ? kPressIdle : kPressCompleted;
+      }
+      keyTyping[code] = 0;
     }
   }
   ++keyStateRefreshes;
 
-  if (actionCallback) {
+  if (actionCallback && !typing) {
     // By index: an action may bind keys while the bindings run.
     for (std::size_t i = 0; i < bindings.size(); ++i) {
       const KeyBinding* binding = bindings[i];
       if (!binding || !ValidKeyCode(binding->keyCode)) continue;
+      if (keyTyping[binding->keyCode]) continue;
       const bool acts = (binding->mode == 0 && keyStates[binding->keyCode]) ||
                         (binding->mode == 1 && WasKeyPressed(binding->keyCode));
       if (acts) PerformAction(binding->actionCode, binding->value1, binding->value2);

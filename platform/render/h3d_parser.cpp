@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/base/quoted_data.h"
+
 namespace plat::render::h3d {
 
 namespace {
@@ -55,7 +57,7 @@ class Cursor {
     char* cEnd = nullptr;
     v = std::strtof(text.c_str(), &cEnd);
     if (cEnd != text.c_str() + text.size() || !std::isfinite(v) || errno == ERANGE) {
-      Fail("bad number '" + text + "' for " + what);
+      Fail("bad number '" + QuotedData(text) + "' for " + what);
     }
     return v;
   }
@@ -69,7 +71,7 @@ class Cursor {
     char* cEnd = nullptr;
     const long l = std::strtol(text.c_str(), &cEnd, 10);
     if (cEnd != text.c_str() + text.size() || errno == ERANGE || l < INT_MIN || l > INT_MAX) {
-      Fail("bad integer '" + text + "' for " + what);
+      Fail("bad integer '" + QuotedData(text) + "' for " + what);
     }
     return static_cast<int>(l);
   }
@@ -100,7 +102,7 @@ class Cursor {
     return out;
   }
   void Done() {
-    if (!AtEnd()) Fail("unexpected '" + std::string(Token()) + "' at the end of the line");
+    if (!AtEnd()) Fail("unexpected '" + QuotedData(Token()) + "' at the end of the line");
   }
 
  private:
@@ -124,7 +126,7 @@ int KindIndex(Cursor& c, const char* const (&names)[N], const char* what) {
   for (std::size_t i = 0; i < N; ++i) {
     if (t == names[i]) return static_cast<int>(i);
   }
-  c.Fail(std::string("unknown ") + what + " '" + std::string(t) + "'");
+  c.Fail(std::string("unknown ") + what + " '" + QuotedData(t) + "'");
 }
 
 // Vertex columns and their number of values.
@@ -165,7 +167,7 @@ class Parser {
       } else if (key == "end") {
         c->Fail("'end' without a block");
       } else {
-        c->Fail("unknown keyword '" + std::string(key) + "'");
+        c->Fail("unknown keyword '" + QuotedData(key) + "'");
       }
     }
   }
@@ -195,13 +197,14 @@ class Parser {
     for (std::size_t i = 0; i < materials.size(); ++i) {
       if (materials[i].name == name) return static_cast<int>(i);
     }
-    c.Fail("unknown material '" + name + "' (materials must be defined before their use)");
+    c.Fail("unknown material '" + QuotedData(name) +
+           "' (materials must be defined before their use)");
   }
 
   MaterialDef ReadMaterial(Cursor& head) {
     MaterialDef m;
     m.name = head.Rest();
-    const std::string block = "material '" + m.name + "'";
+    const std::string block = "material '" + QuotedData(m.name) + "'";
     for (;;) {
       Cursor& c = BlockLine(head, block);
       const std::string_view key = c.Token();
@@ -251,7 +254,7 @@ class Parser {
         if (l.code < 0 || l.code > 7) c.Fail("layer code must be 0..7");
         m.layers.push_back(std::move(l));
       } else {
-        c.Fail("unknown material property '" + std::string(key) + "'");
+        c.Fail("unknown material property '" + QuotedData(key) + "'");
       }
       c.Done();
     }
@@ -260,7 +263,7 @@ class Parser {
   MeshDef ReadMesh(Cursor& head, const std::vector<MaterialDef>& materials) {
     MeshDef m;
     m.name = head.Rest();
-    const std::string block = "mesh '" + m.name + "'";
+    const std::string block = "mesh '" + QuotedData(m.name) + "'";
     std::vector<Column> format = {Column::P, Column::N, Column::T};
     bool haveVertices = false, haveFaces = false;
     std::vector<int> faceLines;
@@ -301,9 +304,9 @@ class Parser {
         c.Done();
         ReadFaces(c, count, m, faceLines);
       } else if (key == "v" || key == "f") {
-        c.Fail("'" + std::string(key) + "' line beyond the count given");
+        c.Fail("'" + QuotedData(key) + "' line beyond the count given");
       } else {
-        c.Fail("unknown mesh property '" + std::string(key) + "'");
+        c.Fail("unknown mesh property '" + QuotedData(key) + "'");
       }
       c.Done();
     }
@@ -338,9 +341,9 @@ class Parser {
       } else if (t == "t2") {
         col = Column::T2;
       } else {
-        c.Fail("unknown vertex column '" + std::string(t) + "'");
+        c.Fail("unknown vertex column '" + QuotedData(t) + "'");
       }
-      if (seen[static_cast<int>(col)]) c.Fail("vertex column '" + std::string(t) + "' twice");
+      if (seen[static_cast<int>(col)]) c.Fail("vertex column '" + QuotedData(t) + "' twice");
       seen[static_cast<int>(col)] = true;
       out.push_back(col);
     }
@@ -455,7 +458,7 @@ class Parser {
     HelperDef h;
     h.kind = KindIndex(head, kHelperKinds, "helper kind");
     h.name = head.Rest();
-    const std::string block = "helper '" + h.name + "'";
+    const std::string block = "helper '" + QuotedData(h.name) + "'";
     for (;;) {
       Cursor& c = BlockLine(head, block);
       const std::string_view key = c.Token();
@@ -471,7 +474,7 @@ class Parser {
       } else if (key == "size") {
         h.size = c.Vec("size");
       } else {
-        c.Fail("unknown helper property '" + std::string(key) + "'");
+        c.Fail("unknown helper property '" + QuotedData(key) + "'");
       }
       c.Done();
     }
@@ -481,7 +484,7 @@ class Parser {
     LightDef l;
     l.kind = KindIndex(head, kLightKinds, "light kind");
     l.name = head.Rest();
-    const std::string block = "light '" + l.name + "'";
+    const std::string block = "light '" + QuotedData(l.name) + "'";
     for (;;) {
       Cursor& c = BlockLine(head, block);
       const std::string_view key = c.Token();
@@ -509,7 +512,7 @@ class Parser {
         l.fadeScale = c.Float("fade scale");
         l.fadeOffset = c.Float("fade offset");
       } else {
-        c.Fail("unknown light property '" + std::string(key) + "'");
+        c.Fail("unknown light property '" + QuotedData(key) + "'");
       }
       c.Done();
     }
@@ -519,7 +522,7 @@ class Parser {
     EffectDef e;
     e.kind = KindIndex(head, kEffectKinds, "effect kind");
     e.name = head.Rest();
-    const std::string block = "effect '" + e.name + "'";
+    const std::string block = "effect '" + QuotedData(e.name) + "'";
     for (;;) {
       Cursor& c = BlockLine(head, block);
       const std::string_view key = c.Token();
@@ -544,7 +547,7 @@ class Parser {
         e.attached = std::make_unique<EffectDef>(ReadEffect(c, materials, depth + 1));
         continue;  // the attached block consumed its own lines
       } else {
-        c.Fail("unknown effect property '" + std::string(key) + "'");
+        c.Fail("unknown effect property '" + QuotedData(key) + "'");
       }
       c.Done();
     }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/game_state.h"
 #include "engine/input/key_bindings.h"
 #include "tests/cockpit/cockpit_demo_fixture.h"
 
@@ -55,6 +56,7 @@ TEST_F(CockpitBindingsTest, TheFirstJoysticksButtonFires) {
   engine->ExecuteConsoleCommand("exec(bindings.cfg)");
   Craft* player = AddPlayer();
   player->selectedWeaponGroup = 0;
+  GameState = kStateGame;
   input.JoyButton(0, 0, false);
   engine->UpdateInput(0.0f);
   input.JoyButton(0, 0, true);
@@ -62,6 +64,7 @@ TEST_F(CockpitBindingsTest, TheFirstJoysticksButtonFires) {
   bool firing = false;
   for (Weapon* weapon : player->weapons) firing = firing || weapon->fireRequested;
   EXPECT_TRUE(firing);
+  GameState = kStateConsole;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cockpit/cockpit_state.h"
 #include "cockpit/player_death.h"
 #include "cockpit/view_steering.h"
+#include "engine/core/game_state.h"
 #include "engine/input/keyb3.h"
 #include "engine/input/message_line.h"
 #include "platform/input/device_state.h"
@@ -47,6 +48,8 @@ class CockpitTest : public AffiliationTest {
     red = Side("red");
     blue->SetEnemy(red);
     red->SetEnemy(blue);
+    // The flight: no text field has the keyboard.
+    GameState = kStateGame;
   }
 
   void TearDown() override {
@@ -56,6 +59,7 @@ class CockpitTest : public AffiliationTest {
     ResetCockpitState();
     Keyb3Reset();
     plat::input::Devices().Reset();
+    GameState = kStateConsole;
     AffiliationTest::TearDown();
   }
 

@@ -238,6 +238,20 @@ TEST_F(PlayerActionTest, JumpCodesUseATargetedJumpPoint) {
   delete link;
 }
 
+// J at a gate to a star system that does not exist: the refusal sound, and the player stays.
+TEST_F(PlayerActionTest, AJumpToAStarSystemThatDoesNotExistIsRefused) {
+  Craft* player = AddPlayer();
+  auto* gate = new JumpPoint("gate", "starsystem=nowhere");
+  gate->SetPosition(Position::FromDoubles(0, 0, 300));
+  gate->JoinDimension(world);
+  player->SetTarget(gate, false);
+  PerformPlayerAction(33, 0, 0);
+  EXPECT_EQ(player->GetWorld(), world);
+  EXPECT_EQ(engine->pendingDimension, nullptr);
+  ASSERT_EQ(sounds.played.size(), 1u);
+  EXPECT_EQ(sounds.played[0].sample, 9803);
+}
+
 TEST_F(PlayerActionTest, CodesWithoutARowChangeNothing) {
   Craft* player = AddPlayer();
   ThrottleSetting = 0.5f;

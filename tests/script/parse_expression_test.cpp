@@ -141,6 +141,8 @@ TEST(ScriptExpressionDeathTest, ErrorsEndTheProgram) {
       {"call \"x\"(1)", "Error parsing function call - invalid charachter(s): \n\"x\"(1)"},
       {"call nosuch(1)",
        "Error parsing function call - function 'nosuch' is undefined in: \nnosuch(1)"},
+      // Bytes of a corrupt file are quoted escaped.
+      {"1 + \x1b\xff", "Error parsing string constant - unidentified constant: \n' \\x1B\\xFF'"},
   };
   for (const ErrorCase& c : cases) EXPECT_PARSE_ERROR(c.text, c.message) << c.text;
 }

@@ -175,6 +175,28 @@ TEST_F(GalaxyTest, JumpPointsStoreTheFileNameOfTheSystemTheyName) {
   EXPECT_EQ(world->GetStarSystem(), nullptr);
 }
 
+// Loading the galaxy checks each gate's star system once: a head name or a file name leads
+// somewhere; a gate to a system that does not exist gets one warning naming it and its file.
+TEST_F(GalaxyTest, GatesToStarSystemsThatDoNotExistAreNamedWithTheirFile) {
+  WriteSystem("file-b", Head("beta"));
+  WriteSystem("here", Head("here") +
+                          "BLOCK\ntype=jumppoint\nname=by-name\nstarsystem=beta\nBLOCK\n"
+                          "type=jumppoint\nname=by-file\nstarsystem=file-b\nBLOCK\n"
+                          "type=jumppoint\nname=lost\nstarsystem=ghost\nBLOCK\n"
+                          "type=jumppoint\nname=plain\n");
+  const std::int32_t mark = Mark();
+  LoadGalaxy();
+  EXPECT_EQ(LinesSince(mark),
+            (std::vector<std::string>{"beta system", "here system",
+                                      "Warning: gate 'lost' in starsystems\\here.ini leads to the "
+                                      "star system 'ghost', which does not exist"}));
+  EXPECT_TRUE(boxes.empty());
+  // A second load reads the files afresh and warns once more, not twice.
+  const std::int32_t again = Mark();
+  LoadGalaxy();
+  EXPECT_EQ(LinesSince(again).size(), 3u);
+}
+
 TEST_F(GalaxyTest, AHyperspaceWorldHasAPortalForEachVisibleSystemOfItsSection) {
   WriteSystem("a", Head("alpha", "section=inner\nx=1\ny=2\n"));
   WriteSystem("b", Head("beta", "section=inner\nx=3\ny=4\n"));

@@ -177,18 +177,28 @@ TEST_F(JumpTest, WingmenWithoutAParentLearnWhereTheirCommanderWent) {
   EXPECT_EQ(stranger->FindIndex("wingcommander_dest_dim"), -1);
 }
 
-TEST_F(JumpTest, ADestinationWithoutItsFileStaysRegisteredAndEmpty) {
+// A gate to a star system that does not exist: the player's craft stays where it is, told why
+// on the console, and no empty world is made for the name.
+TEST_F(JumpTest, AGateToAStarSystemThatDoesNotExistKeepsThePlayer) {
   WriteSystem("alpha",
               "type=head\nclass=system\nname=alpha\nBLOCK\n"
-              "type=jumppoint\nname=lost\nstarsystem=ghost\n");
+              "type=jumppoint\nname=lost\nfullname=Lost gate\nstarsystem=ghost\n");
   world->Clear();
   world->LoadObjectFile("starsystems.alpha", nullptr);
   Ball* player = Player(1.0f);
+  player->SetPosition(Position::FromDoubles(3, 0, 0));
+  const std::int32_t mark = Mark();
   Gate(world, "lost")->Jump(player, nullptr, "");
-  zObject* ghost = engine->FindNamedEntry("dimension-ghost");
-  ASSERT_NE(ghost, nullptr);
-  EXPECT_EQ(player->GetWorld(), ghost);
-  EXPECT_EQ(engine->pendingDimension, ghost);
+  EXPECT_EQ(player->GetWorld(), world);
+  EXPECT_TRUE(world->IsInTable(player));
+  EXPECT_EQ(Coordinates(player->GetPosition()), (std::vector<double>{3, 0, 0}));
+  EXPECT_EQ(engine->FindNamedEntry("dimension-ghost"), nullptr);
+  EXPECT_EQ(engine->pendingDimension, nullptr);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(LinesSince(mark),
+            (std::vector<std::string>{
+                "Jump refused: Lost gate leads to the star system 'ghost', which does not exist"}));
 }
 
 TEST_F(JumpTest, TheSwitchToTheDestinationHandsItTheScenesAndLoadsItsPendingFiles) {

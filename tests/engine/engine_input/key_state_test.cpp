@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/game_state.h"
 #include "engine/input/key_bindings.h"
 #include "tests/engine/engine_input/input_fixture.h"
 
@@ -24,6 +25,12 @@ class KeyStateTest : public EngineInputTest {
       actions.emplace_back(action, v1, v2);
     };
     StartInput();
+    // The flight: no text field has the keyboard.
+    GameState = kStateGame;
+  }
+  void TearDown() override {
+    GameState = kStateConsole;
+    EngineInputTest::TearDown();
   }
   std::vector<Action> actions;
 };
@@ -90,6 +97,39 @@ struct BindingCase {
   // Frames (0-based) in which the action is expected.
   std::vector<int> actingFrames;
 };
+
+// Keys typed while the console has the keyboard act on no binding, nor does a key held since
+// before, then or after the console closes, until they are released; pressed again, they act.
+TEST_F(KeyStateTest, KeysDownWhileTheConsoleHasTheKeyboardActOnNoBinding) {
+  engine->SetBinding(kKeyA, 1, 0, 0, 0);  // held: acts every frame
+  engine->SetBinding(kKeyB, 2, 1, 0, 0);  // pressed: acts on release
+  const struct {
+    const char* name;
+    std::int32_t state;
+    bool aDown, bDown;
+    std::vector<Action> acted;
+  } frames[] = {
+      {"A held in flight acts", kStateGame, true, false, {{1, 0, 0}}},
+      {"the console opens with A held", kStateConsole, true, false, {}},
+      {"B typed", kStateConsole, true, true, {}},
+      {"B released in the console", kStateConsole, true, false, {}},
+      {"B typed again", kStateConsole, true, true, {}},
+      {"the console closes with A and B held", kStateGame, true, true, {}},
+      {"both released after the close", kStateGame, false, false, {}},
+      {"A pressed again in flight", kStateGame, true, false, {{1, 0, 0}}},
+      {"B pressed again in flight", kStateGame, false, true, {}},
+      {"and released", kStateGame, false, false, {{2, 0, 0}}},
+  };
+  for (const auto& frame : frames) {
+    SCOPED_TRACE(frame.name);
+    GameState = frame.state;
+    frame.aDown ? input.KeyDown(kKeyA) : input.KeyUp(kKeyA);
+    frame.bDown ? input.KeyDown(kKeyB) : input.KeyUp(kKeyB);
+    actions.clear();
+    engine->UpdateInput(0.0f);
+    EXPECT_EQ(actions, frame.acted);
+  }
+}
 
 TEST_F(KeyStateTest, BindingsActEveryFrameOrOncePerCompletedPress) {
   const BindingCase cases[] = {

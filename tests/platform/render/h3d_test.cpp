@@ -154,6 +154,34 @@ INSTANTIATE_TEST_SUITE_P(Files, H3dBrokenTest,
                                            BrokenCase{"extra_value.h3d", 5, "'7'"},
                                            BrokenCase{"unknown_light_kind.h3d", 2, "torch"}));
 
+// A corrupt file's bytes reach the message escaped and shortened: the keyword, a material
+// property, a number and a block name.
+TEST(H3dCorrupt, MessagesQuoteTheBytesEscapedAndShort) {
+  const std::string junk = std::string("\x01\xff\x1b[2J") + std::string(100, 'z');
+  const std::string shown = "\\x01\\xFF\\x1B[2J" + std::string(54, 'z') + "...";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {"keyword", "h3d 1\n" + junk + "\n", "unknown keyword '" + shown + "'"},
+      {"material property", "h3d 1\nmaterial m\n" + junk + " 1\nend\n",
+       "unknown material property '" + shown + "'"},
+      {"number", "h3d 1\nradius " + junk + "\n", "bad number '" + shown + "'"},
+      {"block name", "h3d 1\nmaterial " + junk + "\n", "material '" + shown + "'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::render::h3d::ModelDef model;
+    plat::render::h3d::ParseError error;
+    EXPECT_FALSE(plat::render::h3d::Parse(c.text, model, error));
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
+    for (const char byte : error.message) {
+      EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "raw byte " << static_cast<int>(byte);
+    }
+  }
+}
+
 // Numbers as data authors write them: plain decimals, a sign, exponents, C's hexadecimal form;
 // what is no number, or out of a float's or an int's range, fails naming the token.
 TEST(H3dNumbers, ReadAsTheCLibraryReadsThem) {
