@@ -25,9 +25,6 @@ std::map<std::string, BackendFactory>& Registry() {
   return registry;
 }
 
-// A frame that keeps collecting 2D items without ever being presented stops growing here.
-constexpr std::size_t kMaxItemsPerFrame = 1000000;
-
 }  // namespace
 
 void RegisterBackend(const char* name, BackendFactory factory) {
@@ -73,9 +70,15 @@ void DescribeImage(RenderImage* image, Item2D& item) {
 
 // --- Frames
 
+Frame RendererState::NewFrame() {
+  Frame f = std::move(spareFrame);
+  spareFrame = Frame();
+  return f;
+}
+
 Frame& RendererState::TopFrame(const RenderScene& scene) {
   if (frameStack.empty()) {
-    Frame f;
+    Frame f = NewFrame();
     f.opener = &scene;
     f.implicit = true;
     f.clearColor = scene.GetBackgroundColor();
@@ -119,7 +122,8 @@ void RendererState::PresentTop() {
   }
 
   if (backend) backend->Present(frame);
-  log.Add(std::move(frame));
+  spareFrame = log.Add(std::move(frame));
+  spareFrame.ClearForReuse();
   FreeRetiredMaterials();
 
   const Options& o = CurrentOptions();

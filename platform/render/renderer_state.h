@@ -23,6 +23,9 @@
 
 namespace plat::render {
 
+// A frame that keeps collecting 2D items without ever being presented stops growing here.
+inline constexpr std::size_t kMaxItemsPerFrame = 1000000;
+
 struct VertexList {
   std::vector<Halcyx3D_Vertex> vertices;
   int kind = 4;
@@ -106,9 +109,13 @@ struct RendererState {
 
   // Frames under construction, innermost last.
   std::vector<Frame> frameStack;
+  // The storage of the last frame the log let go, for the next frame to fill.
+  Frame spareFrame;
   std::unordered_map<const RenderScene*, Queued3D> queued;
   FrameLog log;
 
+  // An empty frame, on the storage of a frame that has left the log when there is one.
+  Frame NewFrame();
   // The top frame, opening an implicit one (cleared with the scene's colour) when none is open.
   Frame& TopFrame(const RenderScene& scene);
   // Pops and presents the top frame.

@@ -32,7 +32,7 @@ RenderScene::~RenderScene() = default;
 // --- Frames
 
 void RenderScene::BeginFrame() {
-  plat::render::Frame f;
+  plat::render::Frame f = owner_->State().NewFrame();
   f.opener = this;
   f.clearColor = backgroundColor_;
   owner_->State().frameStack.push_back(std::move(f));
@@ -283,11 +283,15 @@ void RenderScene::DrawVertexList(int id, RenderMaterial* material, int /*reserve
   item.smoothLines = lineAntialiasing_;
   item.x = list.x;
   item.y = list.y;
-  if (n > 0 && first <= last) {
-    item.vertices.assign(list.vertices.begin() + first, list.vertices.begin() + last + 1);
-    for (Halcyx3D_Vertex& v : item.vertices) {
+  plat::render::Frame& frame = s.TopFrame(*this);
+  if (n > 0 && first <= last && frame.items.size() < plat::render::kMaxItemsPerFrame) {
+    item.firstVertex = static_cast<std::uint32_t>(frame.vertices.size());
+    item.vertexCount = static_cast<std::uint32_t>(last - first + 1);
+    for (int i = first; i <= last; ++i) {
+      Halcyx3D_Vertex v = list.vertices[static_cast<std::size_t>(i)];
       v.position.x += list.x;
       v.position.y += list.y;
+      frame.vertices.push_back(v);
     }
   }
   s.Add2D(*this, std::move(item));
