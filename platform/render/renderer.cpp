@@ -88,9 +88,15 @@ Frame& RendererState::TopFrame(const RenderScene& scene) {
 }
 
 void RendererState::Add2D(const RenderScene& scene, Item2D item) {
+  if (Item2D* slot = New2D(scene)) *slot = std::move(item);
+}
+
+Item2D* RendererState::New2D(const RenderScene& scene) {
   Frame& f = TopFrame(scene);
-  if (f.items.size() >= kMaxItemsPerFrame) return;
-  f.items.push_back(std::move(item));
+  if (f.items.size() >= kMaxItemsPerFrame) return nullptr;
+  Item2D& item = f.items.emplace_back();
+  item.scene = &scene;
+  return &item;
 }
 
 Pass3D* RendererState::OpenPassOf(const RenderScene& scene) {

@@ -122,6 +122,9 @@ struct RendererState {
   void PresentTop();
   // Appends a 2D item to the top frame (opening an implicit one).
   void Add2D(const RenderScene& scene, Item2D item);
+  // The same, for the caller to fill in place: a new item of the scene, or null when the frame
+  // is full.
+  Item2D* New2D(const RenderScene& scene);
   // The last pass of the scene in the top frame, or null.
   Pass3D* OpenPassOf(const RenderScene& scene);
   // Forgets every reference to a scene that is going away.

@@ -208,19 +208,19 @@ void RenderScene::DrawSprite(RenderImage* image, const Vector2D& topLeft, const 
 void RenderScene::DrawSprite(RenderImage* image, float x, float y, float w, float h, float rotation,
                              int orientation, int optA, int optB) {
   if (!image) return;
-  plat::render::Item2D item;
-  item.kind = plat::render::Item2D::Kind::Sprite;
-  item.scene = this;
-  plat::render::DescribeImage(image, item);
-  item.x = x;
-  item.y = y;
-  item.w = w;
-  item.h = h;
-  item.rotation = Finite(rotation) ? rotation : 0.0f;
-  item.orientation = ((orientation % 4) + 4) % 4;
-  item.optA = optA;
-  item.optB = optB;
-  owner_->State().Add2D(*this, std::move(item));
+  // Filled in place: the HUD draws thousands of these a frame.
+  plat::render::Item2D* item = owner_->State().New2D(*this);
+  if (!item) return;
+  item->kind = plat::render::Item2D::Kind::Sprite;
+  plat::render::DescribeImage(image, *item);
+  item->x = x;
+  item->y = y;
+  item->w = w;
+  item->h = h;
+  item->rotation = Finite(rotation) ? rotation : 0.0f;
+  item->orientation = ((orientation % 4) + 4) % 4;
+  item->optA = optA;
+  item->optB = optB;
 }
 
 void RenderScene::DrawLine2D(RenderMaterial* material, float x1, float y1, float x2, float y2) {
