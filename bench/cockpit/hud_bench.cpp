@@ -3,7 +3,8 @@
 // (travel line, crosshair, target, the brackets of every object, the label pick) on the null
 // renderer. The HUD draws with the bundled game's fonts and pictures, set up as the game sets
 // them up. The frame is shown and the label list emptied outside the timing; the items drawn
-// per frame are counted, and a frame without a bracket corner or a label is an error.
+// per frame are counted (the corners among them; the rest are the crosshair and the target's
+// label), and a frame without a bracket corner or anything else is an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,18 +25,23 @@
 
 namespace {
 
+// The game folder the scripts and pictures come from, as the Engine's start sets it.
+void UseGameFolder(Engine& engine, const char* folder) {
+  plat::fs::SetCurrentDirectory(folder);
+  SetBaseDataDirectory((plat::fs::CurrentDirectory() + "\\").c_str());
+  engine.renderer->SetResourceDirectory("gfx", 1);
+}
+
 // The HUD's fonts and pictures from the bundled game folder, read as its start-up script reads
 // them; the crafts stay those of the test folder.
 void LoadBundledHud(Engine& engine) {
   RegisterPresentationFactories(Factories());
-  plat::fs::SetCurrentDirectory(OV_GAME_DATA);
-  SetBaseDataDirectory((plat::fs::CurrentDirectory() + "\\").c_str());
+  UseGameFolder(engine, OV_GAME_DATA);
   for (const char* file : {"fonts.ini", "interface.ini", "material_settings.ini"}) {
     engine.ExecuteConsoleCommand((std::string("process(") + file + ")").c_str());
   }
   SetupCrosshairAndFonts();
-  plat::fs::SetCurrentDirectory(OV_WORLD_DATA);
-  SetBaseDataDirectory((plat::fs::CurrentDirectory() + "\\").c_str());
+  UseGameFolder(engine, OV_WORLD_DATA);
 }
 
 void BM_HudPassTargetingModeOne(benchmark::State& state) {
@@ -43,6 +49,8 @@ void BM_HudPassTargetingModeOne(benchmark::State& state) {
   ResetCockpitState();
   gStartup.worldScene = system.world->GetWorldScene();
   LoadBundledHud(*system.engine);
+  // Entering flight makes the world scene the active one: the fonts draw there.
+  system.engine->SetActiveScene(system.world->GetWorldScene());
   StartCockpit(system.world);
   system.engine->currentDimension = system.world;
   PlayerCraft = system.player;
@@ -72,7 +80,7 @@ void BM_HudPassTargetingModeOne(benchmark::State& state) {
     system.engine->ResetFrameQueues();
     state.ResumeTiming();
   }
-  if (corners == 0 || !SmallFont) state.SkipWithError("the HUD drew no bracket or no label");
+  if (corners == 0 || items == corners) state.SkipWithError("the HUD drew no bracket or no label");
   state.counters["items"] = benchmark::Counter(
       static_cast<double>(items) / static_cast<double>(std::max<std::size_t>(frames, 1)));
   state.counters["corners"] = benchmark::Counter(
