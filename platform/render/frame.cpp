@@ -44,6 +44,7 @@ void Frame::ClearForReuse() {
   passes.clear();
   items.clear();
   vertices.clear();
+  textures.clear();
 }
 
 Frame FrameLog::Add(Frame frame) {

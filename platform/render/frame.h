@@ -152,10 +152,10 @@ struct Item2D {
   const RenderScene* scene = nullptr;  // identification only
   RenderImage* image = nullptr;        // what the caller passed
   RenderMaterial* material = nullptr;  // image as a material, or the line / list material
-  std::shared_ptr<RenderTexture> texture;
-  Color color{1.0f, 1.0f, 1.0f};  // material colour, or the texture's tint
-  float alpha = 1.0f;             // (1 - transparency) x (1 - level)
-  int blend = 2;                  // material blend mode (textures: 2)
+  RenderTexture* texture = nullptr;    // held by the frame (Frame::textures)
+  Color color{1.0f, 1.0f, 1.0f};       // material colour, or the texture's tint
+  float alpha = 1.0f;                  // (1 - transparency) x (1 - level)
+  int blend = 2;                       // material blend mode (textures: 2)
   // Sprite: rectangle, rotation (counter-clockwise), orientation 0..3 (quarter turns clockwise).
   // Line: (x, y) to (x2, y2).
   float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
@@ -183,6 +183,9 @@ struct Frame {
   std::vector<Item2D> items;
   // The vertices of the frame's vertex lists, one block for the frame (items hold ranges).
   std::vector<Halcyx3D_Vertex> vertices;
+  // The textures the items show, held while the frame lives (a texture the item before showed
+  // is not held twice in a row).
+  std::vector<std::shared_ptr<RenderTexture>> textures;
 
   std::span<const Halcyx3D_Vertex> VerticesOf(const Item2D& item) const {
     return std::span<const Halcyx3D_Vertex>(vertices).subspan(item.firstVertex, item.vertexCount);

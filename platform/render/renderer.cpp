@@ -52,19 +52,24 @@ std::uint64_t NextUid() {
   return ++next;
 }
 
-void DescribeImage(RenderImage* image, Item2D& item) {
+void DescribeImage(RenderImage* image, Item2D& item, Frame& frame) {
   item.image = image;
+  RenderTexture* texture = nullptr;
   if (RenderMaterial* m = image->AsMaterial()) {
     item.material = m;
     item.color = m->GetColor();
     item.alpha = MaterialAlpha(*m);
     item.blend = m->GetAlphaBlendMode();
-    if (RenderTexture* t = m->GetTexture()) item.texture = t->shared_from_this();
+    texture = m->GetTexture();
   } else if (RenderTexture* t = image->AsTexture()) {
-    item.texture = t->shared_from_this();
+    texture = t;
     item.color = t->GetTint();
     item.alpha = 1.0f - t->GetTransparency();
     item.blend = 2;
+  }
+  item.texture = texture;
+  if (texture && (frame.textures.empty() || frame.textures.back().get() != texture)) {
+    frame.textures.push_back(texture->shared_from_this());
   }
 }
 

@@ -183,7 +183,7 @@ inline float MaterialAlpha(const RenderMaterial& m) {
 
 // Sprite colour and alpha of an image: a material's colour and (1 - transparency) x (1 - level),
 // or a texture's tint and 1 - transparency.
-void DescribeImage(RenderImage* image, Item2D& item);
+void DescribeImage(RenderImage* image, Item2D& item, Frame& frame);
 
 // Decodes an image file's bytes for a texture; when they are not a readable image, says so
 // ("texture: NAME: not a readable image (why)") and gives none.

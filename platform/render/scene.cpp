@@ -212,7 +212,7 @@ void RenderScene::DrawSprite(RenderImage* image, float x, float y, float w, floa
   plat::render::Item2D* item = owner_->State().New2D(*this);
   if (!item) return;
   item->kind = plat::render::Item2D::Kind::Sprite;
-  plat::render::DescribeImage(image, *item);
+  plat::render::DescribeImage(image, *item, owner_->State().TopFrame(*this));
   item->x = x;
   item->y = y;
   item->w = w;
@@ -227,13 +227,14 @@ void RenderScene::DrawLine2D(RenderMaterial* material, float x1, float y1, float
   plat::render::Item2D item;
   item.kind = plat::render::Item2D::Kind::Line;
   item.scene = this;
-  if (material) plat::render::DescribeImage(material, item);
+  plat::render::RendererState& s = owner_->State();
+  if (material) plat::render::DescribeImage(material, item, s.TopFrame(*this));
   item.x = x1;
   item.y = y1;
   item.x2 = x2;
   item.y2 = y2;
   item.smoothLines = lineAntialiasing_;
-  owner_->State().Add2D(*this, std::move(item));
+  s.Add2D(*this, std::move(item));
 }
 
 int RenderScene::CreateVertexList(const Halcyx3D_Vertex* vertices, int count, int kind) {
@@ -277,13 +278,13 @@ void RenderScene::DrawVertexList(int id, RenderMaterial* material, int /*reserve
   plat::render::Item2D item;
   item.kind = plat::render::Item2D::Kind::VertexList;
   item.scene = this;
-  if (material) plat::render::DescribeImage(material, item);
+  plat::render::Frame& frame = s.TopFrame(*this);
+  if (material) plat::render::DescribeImage(material, item, frame);
   item.listId = id;
   item.listKind = list.kind;
   item.smoothLines = lineAntialiasing_;
   item.x = list.x;
   item.y = list.y;
-  plat::render::Frame& frame = s.TopFrame(*this);
   if (n > 0 && first <= last && frame.items.size() < plat::render::kMaxItemsPerFrame) {
     item.firstVertex = static_cast<std::uint32_t>(frame.vertices.size());
     item.vertexCount = static_cast<std::uint32_t>(last - first + 1);

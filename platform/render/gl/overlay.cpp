@@ -16,7 +16,7 @@ constexpr float kCornerUV[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.
 
 FlatLook LookOfItem(const Item2D& item) {
   FlatLook look;
-  look.texture = item.texture.get();
+  look.texture = item.texture;
   look.color = item.color;
   look.alpha = Clamp01(item.alpha);
   look.mode = NormalizedMode(item.blend);

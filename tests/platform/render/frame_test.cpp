@@ -472,7 +472,7 @@ TEST_F(FrameTest, SpriteColoursComeFromTheMaterialOrTheTexture) {
   EXPECT_FLOAT_EQ(f.items[0].color.g, 0.25f);
   EXPECT_FLOAT_EQ(f.items[0].alpha, 0.25f);
   EXPECT_EQ(f.items[0].blend, 3);
-  EXPECT_EQ(f.items[1].texture.get(), t);
+  EXPECT_EQ(f.items[1].texture, t);
   EXPECT_FLOAT_EQ(f.items[1].color.r, 1.0f);
   EXPECT_FLOAT_EQ(f.items[1].color.g, 0.0f);
   EXPECT_FLOAT_EQ(f.items[1].alpha, 0.75f);
