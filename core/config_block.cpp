@@ -12,11 +12,17 @@ bool StartsWith(std::string_view line, const char (&prefix)[N]) {
   return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Without blanks (space, tab, CR, LF) at either end; a plain loop, as values are short and
+// every entry of every block passes here.
 std::string_view TrimBlanks(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first != last && IsBlank(*first)) ++first;
+  if (first == last) return {};
+  while (IsBlank(last[-1])) --last;
+  return std::string_view(first, static_cast<std::size_t>(last - first));
 }
 
 // The entries of a block borrow their texts from one copy of it that the block keeps: each

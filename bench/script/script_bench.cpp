@@ -3,7 +3,9 @@
 // script's own functions and reads of text variables. Lua runs each program twice: with local
 // variables and with global ones (closer to "$" variables, which are symbols of an object).
 // Items processed are the script statements one run executes, so items per second gives the
-// time per statement, and the Lua figures on the same item counts give the ratio.
+// time per statement, and the Lua figures on the same item counts give the ratio. Both forms of
+// a program compute the same values: the script's result variable and what the Lua chunk
+// returns are compared after the timing, and a difference is an error.
 //
 // The end of a block ends a script run (the statement stack continues it on the next call), so
 // a loop makes one pass per call: the benchmark calls ScriptThread::Run until the script
@@ -26,10 +28,15 @@ namespace {
 
 struct Program {
   const char* script;
-  // With local variables; the global form is the same text without "local ".
+  // With local variables; the global form is the same text without "local ". It returns the
+  // value of the script's result variable.
   const char* lua;
   // Statements one run of the script executes.
   std::int64_t (*statements)();
+  // The script's variable that holds the program's result (without "$"), and whether it is a
+  // text rather than a number.
+  const char* result;
+  bool text = false;
 };
 
 // 6 statements a pass (while, three assignments, if, its branch), 1 final while test, 2 before.
@@ -50,7 +57,7 @@ const Program kCounting = {
     "  i = i + 1\n"
     "end\n"
     "return sum",
-    []() -> std::int64_t { return 2 + 6LL * kCountTo + 1; }};
+    []() -> std::int64_t { return 2 + 6LL * kCountTo + 1; }, "sum"};
 
 // 4 statements a pass.
 constexpr int kPieces = 3000;
@@ -67,8 +74,8 @@ const Program kTextBuilding = {
     "  s = s .. i\n"
     "  i = i + 1\n"
     "end\n"
-    "return #s",
-    []() -> std::int64_t { return 2 + 4LL * kPieces + 1; }};
+    "return s",
+    []() -> std::int64_t { return 2 + 4LL * kPieces + 1; }, "s", true};
 
 // Each pass: while, the outer if and the first statement of each block entered, then $i.
 constexpr int kBranchPasses = 300000;
@@ -99,15 +106,17 @@ const Program kNestedIfs = {
         count += 1 + depth + 1 + 1;  // while, the ifs, the innermost statement, $i
       }
       return count;
-    }};
+    },
+    "c"};
 
-// 4 statements a pass: while, two assignments, $i.
+// 4 statements a pass: while, two assignments, $i. The language has no operator precedence:
+// both forms spell out the grouping.
 constexpr int kArithmeticPasses = 300000;
 const Program kArithmetic = {
     "$i = 0; $a = 1.5; $b = 2; $c = 0.25; $r = 0;"
     "while ($i < 300000) {"
-    "  $t = $a * $b - $i * 3;"
-    "  $r = $t + $r - $c * 2;"
+    "  $t = ($a * $b) - ($i * 3);"
+    "  $r = ($t + $r) - ($c * 2);"
     "  $i = $i + 1"
     "}",
     "local i = 0; local a = 1.5; local b = 2; local c = 0.25; local r = 0; local t = 0\n"
@@ -117,7 +126,7 @@ const Program kArithmetic = {
     "  i = i + 1\n"
     "end\n"
     "return r",
-    []() -> std::int64_t { return 5 + 4LL * kArithmeticPasses + 1; }};
+    []() -> std::int64_t { return 5 + 4LL * kArithmeticPasses + 1; }, "r"};
 
 // 3 statements a pass: while, the assignment, the function's return.
 constexpr int kCalls = 300000;
@@ -132,7 +141,7 @@ const Program kUserCalls = {
     "  i = nextOf()\n"
     "end\n"
     "return i",
-    []() -> std::int64_t { return 2 + 3LL * kCalls + 1; }};
+    []() -> std::int64_t { return 2 + 3LL * kCalls + 1; }, "i"};
 
 // 5 statements a pass: while, the copy, the if and its block, $i.
 constexpr int kReadPasses = 300000;
@@ -150,7 +159,75 @@ const Program kTextReads = {
     "  i = i + 1\n"
     "end\n"
     "return n",
-    []() -> std::int64_t { return 4 + 5LL * kReadPasses + 1; }};
+    []() -> std::int64_t { return 4 + 5LL * kReadPasses + 1; }, "n"};
+
+// A number as its shortest exact text, so that equal values compare equal as text.
+std::string NumberText(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+// The program's Lua text with global variables instead of local ones.
+std::string GlobalForm(const char* lua) {
+  std::string text = lua;
+  for (std::size_t at; (at = text.find("local ")) != std::string::npos;) text.erase(at, 6);
+  return text;
+}
+
+// The result of one run of the chunk on top of the stack: a number as NumberText, a text as it
+// stands.
+std::string LuaResult(lua_State* lua, const Program& program) {
+  lua_pushvalue(lua, -1);
+  if (lua_pcall(lua, 0, 1, 0) != LUA_OK) return std::string("error: ") + lua_tostring(lua, -1);
+  std::string out;
+  if (program.text) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(lua, -1, &length);
+    out.assign(text ? text : "", length);
+  } else {
+    out = NumberText(lua_tonumber(lua, -1));
+  }
+  lua_pop(lua, 1);
+  return out;
+}
+
+std::string ScriptResult(const zObject& owner, const Program& program) {
+  return program.text ? std::string(owner.GetText(program.result).GetText())
+                      : NumberText(owner.GetNumber(program.result));
+}
+
+// The Lua chunk of the text run once, for its result.
+std::string LuaTextResult(const Program& program, const std::string& text) {
+  lua_State* lua = luaL_newstate();
+  luaL_openlibs(lua);
+  const std::string out = luaL_loadstring(lua, text.c_str()) == LUA_OK
+                              ? LuaResult(lua, program)
+                              : std::string("error: ") + lua_tostring(lua, -1);
+  lua_close(lua);
+  return out;
+}
+
+// The script run once, for its result.
+std::string ScriptRunResult(const Program& program) {
+  ScriptProgram compiled;
+  ParseScript(&compiled, "bench", program.script);
+  zObject owner("owner", "");
+  ScriptThread thread(nullptr, &owner, &compiled);
+  while (!thread.Run(0.0f)) {
+  }
+  return ScriptResult(owner, program);
+}
+
+// An error when the other form of the program gave another result than the timed one.
+void CompareResults(benchmark::State& state, const std::string& timed, const std::string& other) {
+  if (timed == other) return;
+  const auto shown = [](const std::string& text) {
+    return text.size() > 40 ? text.substr(0, 40) + "... (" + std::to_string(text.size()) + ")"
+                            : text;
+  };
+  state.SkipWithError(("results differ: " + shown(timed) + " against " + shown(other)).c_str());
+}
 
 void RunScript(benchmark::State& state, const Program& program) {
   ScriptProgram compiled;
@@ -163,13 +240,7 @@ void RunScript(benchmark::State& state, const Program& program) {
     }
   }
   state.SetItemsProcessed(state.iterations() * program.statements());
-}
-
-// The program's Lua text with global variables instead of local ones.
-std::string GlobalForm(const char* lua) {
-  std::string text = lua;
-  for (std::size_t at; (at = text.find("local ")) != std::string::npos;) text.erase(at, 6);
-  return text;
+  CompareResults(state, ScriptResult(owner, program), LuaTextResult(program, program.lua));
 }
 
 void RunLuaText(benchmark::State& state, const Program& program, const std::string& text) {
@@ -188,8 +259,10 @@ void RunLuaText(benchmark::State& state, const Program& program, const std::stri
     }
     lua_pop(lua, 1);
   }
+  const std::string result = LuaResult(lua, program);
   lua_close(lua);
   state.SetItemsProcessed(state.iterations() * program.statements());
+  CompareResults(state, result, ScriptRunResult(program));
 }
 
 void RunLuaLocals(benchmark::State& state, const Program& program) {

@@ -36,15 +36,31 @@ Affine Affine::FromParts(const Vector& position, const Rotation& rotation, const
   return a;
 }
 
-void FrameLog::Add(Frame frame) {
+void Frame::ClearForReuse() {
+  serial = 0;
+  opener = nullptr;
+  implicit = false;
+  clearColor = Color();
+  passes.clear();
+  items.clear();
+  vertices.clear();
+  textures.clear();
+}
+
+Frame FrameLog::Add(Frame frame) {
   ++presented;
   frame.serial = presented;
   passes += frame.passes.size();
   for (const Pass3D& p : frame.passes) nodesDrawn += p.nodes.size() + p.backgroundNodes.size();
   items2D += frame.items.size();
-  if (capacity == 0) return;
-  while (frames.size() >= capacity) frames.pop_front();
+  if (capacity == 0) return frame;
+  Frame dropped;
+  while (frames.size() >= capacity) {
+    dropped = std::move(frames.front());
+    frames.pop_front();
+  }
   frames.push_back(std::move(frame));
+  return dropped;
 }
 
 void FrameLog::Clear() {

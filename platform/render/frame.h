@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/halcyx3d.h"
@@ -150,10 +152,10 @@ struct Item2D {
   const RenderScene* scene = nullptr;  // identification only
   RenderImage* image = nullptr;        // what the caller passed
   RenderMaterial* material = nullptr;  // image as a material, or the line / list material
-  std::shared_ptr<RenderTexture> texture;
-  Color color{1.0f, 1.0f, 1.0f};  // material colour, or the texture's tint
-  float alpha = 1.0f;             // (1 - transparency) x (1 - level)
-  int blend = 2;                  // material blend mode (textures: 2)
+  RenderTexture* texture = nullptr;    // held by the frame (Frame::textures)
+  Color color{1.0f, 1.0f, 1.0f};       // material colour, or the texture's tint
+  float alpha = 1.0f;                  // (1 - transparency) x (1 - level)
+  int blend = 2;                       // material blend mode (textures: 2)
   // Sprite: rectangle, rotation (counter-clockwise), orientation 0..3 (quarter turns clockwise).
   // Line: (x, y) to (x2, y2).
   float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
@@ -163,12 +165,13 @@ struct Item2D {
   int optA = 0, optB = 0;
   // Line and line lists: drawn with smoothed edges (the scene's line antialiasing).
   bool smoothLines = false;
-  // Vertex list: its id and kind and the visible range, already moved to its place.
+  // Vertex list: its id and kind, and where the visible range, already moved to its place,
+  // stands in the frame's vertex block (Frame::VerticesOf).
   int listId = 0;
   int listKind = 0;
-  std::vector<Halcyx3D_Vertex> vertices;
+  std::uint32_t firstVertex = 0, vertexCount = 0;
   // Mark: "flush2d" or "prepare".
-  std::string mark;
+  std::string_view mark;
 };
 
 struct Frame {
@@ -178,6 +181,17 @@ struct Frame {
   Color clearColor;  // the opening scene's background colour
   std::vector<Pass3D> passes;
   std::vector<Item2D> items;
+  // The vertices of the frame's vertex lists, one block for the frame (items hold ranges).
+  std::vector<Halcyx3D_Vertex> vertices;
+  // The textures the items show, held while the frame lives (a texture the item before showed
+  // is not held twice in a row).
+  std::vector<std::shared_ptr<RenderTexture>> textures;
+
+  std::span<const Halcyx3D_Vertex> VerticesOf(const Item2D& item) const {
+    return std::span<const Halcyx3D_Vertex>(vertices).subspan(item.firstVertex, item.vertexCount);
+  }
+  // Empties the frame but keeps its item and vertex storage for the next one.
+  void ClearForReuse();
 };
 
 // Presented frames, newest last (only the last `capacity` are kept), with running totals.
@@ -190,7 +204,9 @@ struct FrameLog {
   std::uint64_t items2D = 0;
   std::uint64_t renderTargetPasses = 0;
 
-  void Add(Frame frame);
+  // Keeps the frame; returns the oldest one it let go (or the frame itself when it keeps
+  // none), its storage to be reused.
+  Frame Add(Frame frame);
   void Clear();
 };
 

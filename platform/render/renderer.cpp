@@ -25,9 +25,6 @@ std::map<std::string, BackendFactory>& Registry() {
   return registry;
 }
 
-// A frame that keeps collecting 2D items without ever being presented stops growing here.
-constexpr std::size_t kMaxItemsPerFrame = 1000000;
-
 }  // namespace
 
 void RegisterBackend(const char* name, BackendFactory factory) {
@@ -55,27 +52,38 @@ std::uint64_t NextUid() {
   return ++next;
 }
 
-void DescribeImage(RenderImage* image, Item2D& item) {
+void DescribeImage(RenderImage* image, Item2D& item, Frame& frame) {
   item.image = image;
+  RenderTexture* texture = nullptr;
   if (RenderMaterial* m = image->AsMaterial()) {
     item.material = m;
     item.color = m->GetColor();
     item.alpha = MaterialAlpha(*m);
     item.blend = m->GetAlphaBlendMode();
-    if (RenderTexture* t = m->GetTexture()) item.texture = t->shared_from_this();
+    texture = m->GetTexture();
   } else if (RenderTexture* t = image->AsTexture()) {
-    item.texture = t->shared_from_this();
+    texture = t;
     item.color = t->GetTint();
     item.alpha = 1.0f - t->GetTransparency();
     item.blend = 2;
+  }
+  item.texture = texture;
+  if (texture && (frame.textures.empty() || frame.textures.back().get() != texture)) {
+    frame.textures.push_back(texture->shared_from_this());
   }
 }
 
 // --- Frames
 
+Frame RendererState::NewFrame() {
+  Frame f = std::move(spareFrame);
+  spareFrame = Frame();
+  return f;
+}
+
 Frame& RendererState::TopFrame(const RenderScene& scene) {
   if (frameStack.empty()) {
-    Frame f;
+    Frame f = NewFrame();
     f.opener = &scene;
     f.implicit = true;
     f.clearColor = scene.GetBackgroundColor();
@@ -85,9 +93,15 @@ Frame& RendererState::TopFrame(const RenderScene& scene) {
 }
 
 void RendererState::Add2D(const RenderScene& scene, Item2D item) {
+  if (Item2D* slot = New2D(scene)) *slot = std::move(item);
+}
+
+Item2D* RendererState::New2D(const RenderScene& scene) {
   Frame& f = TopFrame(scene);
-  if (f.items.size() >= kMaxItemsPerFrame) return;
-  f.items.push_back(std::move(item));
+  if (f.items.size() >= kMaxItemsPerFrame) return nullptr;
+  Item2D& item = f.items.emplace_back();
+  item.scene = &scene;
+  return &item;
 }
 
 Pass3D* RendererState::OpenPassOf(const RenderScene& scene) {
@@ -119,7 +133,8 @@ void RendererState::PresentTop() {
   }
 
   if (backend) backend->Present(frame);
-  log.Add(std::move(frame));
+  spareFrame = log.Add(std::move(frame));
+  spareFrame.ClearForReuse();
   FreeRetiredMaterials();
 
   const Options& o = CurrentOptions();

@@ -23,6 +23,9 @@
 
 namespace plat::render {
 
+// A frame that keeps collecting 2D items without ever being presented stops growing here.
+inline constexpr std::size_t kMaxItemsPerFrame = 1000000;
+
 struct VertexList {
   std::vector<Halcyx3D_Vertex> vertices;
   int kind = 4;
@@ -106,15 +109,22 @@ struct RendererState {
 
   // Frames under construction, innermost last.
   std::vector<Frame> frameStack;
+  // The storage of the last frame the log let go, for the next frame to fill.
+  Frame spareFrame;
   std::unordered_map<const RenderScene*, Queued3D> queued;
   FrameLog log;
 
+  // An empty frame, on the storage of a frame that has left the log when there is one.
+  Frame NewFrame();
   // The top frame, opening an implicit one (cleared with the scene's colour) when none is open.
   Frame& TopFrame(const RenderScene& scene);
   // Pops and presents the top frame.
   void PresentTop();
   // Appends a 2D item to the top frame (opening an implicit one).
   void Add2D(const RenderScene& scene, Item2D item);
+  // The same, for the caller to fill in place: a new item of the scene, or null when the frame
+  // is full.
+  Item2D* New2D(const RenderScene& scene);
   // The last pass of the scene in the top frame, or null.
   Pass3D* OpenPassOf(const RenderScene& scene);
   // Forgets every reference to a scene that is going away.
@@ -173,7 +183,7 @@ inline float MaterialAlpha(const RenderMaterial& m) {
 
 // Sprite colour and alpha of an image: a material's colour and (1 - transparency) x (1 - level),
 // or a texture's tint and 1 - transparency.
-void DescribeImage(RenderImage* image, Item2D& item);
+void DescribeImage(RenderImage* image, Item2D& item, Frame& frame);
 
 // Decodes an image file's bytes for a texture; when they are not a readable image, says so
 // ("texture: NAME: not a readable image (why)") and gives none.

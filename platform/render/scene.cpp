@@ -32,7 +32,7 @@ RenderScene::~RenderScene() = default;
 // --- Frames
 
 void RenderScene::BeginFrame() {
-  plat::render::Frame f;
+  plat::render::Frame f = owner_->State().NewFrame();
   f.opener = this;
   f.clearColor = backgroundColor_;
   owner_->State().frameStack.push_back(std::move(f));
@@ -208,32 +208,33 @@ void RenderScene::DrawSprite(RenderImage* image, const Vector2D& topLeft, const 
 void RenderScene::DrawSprite(RenderImage* image, float x, float y, float w, float h, float rotation,
                              int orientation, int optA, int optB) {
   if (!image) return;
-  plat::render::Item2D item;
-  item.kind = plat::render::Item2D::Kind::Sprite;
-  item.scene = this;
-  plat::render::DescribeImage(image, item);
-  item.x = x;
-  item.y = y;
-  item.w = w;
-  item.h = h;
-  item.rotation = Finite(rotation) ? rotation : 0.0f;
-  item.orientation = ((orientation % 4) + 4) % 4;
-  item.optA = optA;
-  item.optB = optB;
-  owner_->State().Add2D(*this, std::move(item));
+  // Filled in place: the HUD draws thousands of these a frame.
+  plat::render::Item2D* item = owner_->State().New2D(*this);
+  if (!item) return;
+  item->kind = plat::render::Item2D::Kind::Sprite;
+  plat::render::DescribeImage(image, *item, owner_->State().TopFrame(*this));
+  item->x = x;
+  item->y = y;
+  item->w = w;
+  item->h = h;
+  item->rotation = Finite(rotation) ? rotation : 0.0f;
+  item->orientation = ((orientation % 4) + 4) % 4;
+  item->optA = optA;
+  item->optB = optB;
 }
 
 void RenderScene::DrawLine2D(RenderMaterial* material, float x1, float y1, float x2, float y2) {
   plat::render::Item2D item;
   item.kind = plat::render::Item2D::Kind::Line;
   item.scene = this;
-  if (material) plat::render::DescribeImage(material, item);
+  plat::render::RendererState& s = owner_->State();
+  if (material) plat::render::DescribeImage(material, item, s.TopFrame(*this));
   item.x = x1;
   item.y = y1;
   item.x2 = x2;
   item.y2 = y2;
   item.smoothLines = lineAntialiasing_;
-  owner_->State().Add2D(*this, std::move(item));
+  s.Add2D(*this, std::move(item));
 }
 
 int RenderScene::CreateVertexList(const Halcyx3D_Vertex* vertices, int count, int kind) {
@@ -277,17 +278,21 @@ void RenderScene::DrawVertexList(int id, RenderMaterial* material, int /*reserve
   plat::render::Item2D item;
   item.kind = plat::render::Item2D::Kind::VertexList;
   item.scene = this;
-  if (material) plat::render::DescribeImage(material, item);
+  plat::render::Frame& frame = s.TopFrame(*this);
+  if (material) plat::render::DescribeImage(material, item, frame);
   item.listId = id;
   item.listKind = list.kind;
   item.smoothLines = lineAntialiasing_;
   item.x = list.x;
   item.y = list.y;
-  if (n > 0 && first <= last) {
-    item.vertices.assign(list.vertices.begin() + first, list.vertices.begin() + last + 1);
-    for (Halcyx3D_Vertex& v : item.vertices) {
+  if (n > 0 && first <= last && frame.items.size() < plat::render::kMaxItemsPerFrame) {
+    item.firstVertex = static_cast<std::uint32_t>(frame.vertices.size());
+    item.vertexCount = static_cast<std::uint32_t>(last - first + 1);
+    for (int i = first; i <= last; ++i) {
+      Halcyx3D_Vertex v = list.vertices[static_cast<std::size_t>(i)];
       v.position.x += list.x;
       v.position.y += list.y;
+      frame.vertices.push_back(v);
     }
   }
   s.Add2D(*this, std::move(item));

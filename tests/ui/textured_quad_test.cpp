@@ -47,9 +47,10 @@ TEST_F(TexturedQuadTest, BuildsCornersEdgesAndClippedMiddleTiles) {
   EXPECT_EQ(list.material, material);
   // Corner + top edge (2 tiles) + top right + left edge + middle (2) + right edge + bottom left
   // + bottom edge (2) + bottom right: 12 rectangles of 6 vertices.
-  EXPECT_EQ(list.vertices.size(), 12u * 6u);
+  const auto vertices = plat::render::LastFrame(renderer)->VerticesOf(list);
+  EXPECT_EQ(vertices.size(), 12u * 6u);
   float right = 0.0f, bottom = 0.0f;
-  for (const auto& v : list.vertices) {
+  for (const auto& v : vertices) {
     right = std::max(right, v.position.x);
     bottom = std::max(bottom, v.position.y);
   }
@@ -58,7 +59,7 @@ TEST_F(TexturedQuadTest, BuildsCornersEdgesAndClippedMiddleTiles) {
   // The clipped middle and top-edge tiles stop sampling where the piece ends, half a tile
   // in; the right edge starting there samples the texture's right column.
   float clippedU = 1.0f, rightEdgeU = 0.0f;
-  for (const auto& v : list.vertices) {
+  for (const auto& v : vertices) {
     if (v.position.x != 100 + 32 || v.position.y != 50 + 8) continue;
     clippedU = std::min(clippedU, v.u);
     rightEdgeU = std::max(rightEdgeU, v.u);
@@ -81,7 +82,8 @@ TEST_F(TexturedQuadTest, PlacesOnlyWhenMovedAndRebuildsOnResize) {
   const auto items = DrawnItems([&] { quad.Draw(scene, 10, 10); });
   EXPECT_NE(quad.GetVertexList(), list);
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_FLOAT_EQ(items[0].vertices.front().position.x, 10.0f);
+  EXPECT_FLOAT_EQ(plat::render::LastFrame(renderer)->VerticesOf(items[0]).front().position.x,
+                  10.0f);
   // A quad without a texture draws nothing; a copy starts without a size or list.
   TexturedQuad bare(8, 8, 24, 24, 32, 32, nullptr);
   bare.SetSize(32, 32);

@@ -456,11 +456,13 @@ TEST_F(WidgetTest, DrawingHelpers) {
     scene->DrawVertexList(grid, material, 0, 0);
   });
   ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].vertices.size(), 2048u);
-  EXPECT_EQ(items[1].vertices.back().position.x, items[1].vertices.front().position.x);
-  EXPECT_EQ(items[1].vertices.back().position.y, items[1].vertices.front().position.y);
-  EXPECT_EQ(items[2].vertices.size(), 2u * (256 + 256));
-  EXPECT_FLOAT_EQ(items[2].vertices[2].position.x, 4.0f);
+  const plat::render::Frame& frame = *plat::render::LastFrame(engine->renderer);
+  EXPECT_EQ(frame.VerticesOf(items[0]).size(), 2048u);
+  const auto polygonVertices = frame.VerticesOf(items[1]);
+  EXPECT_EQ(polygonVertices.back().position.x, polygonVertices.front().position.x);
+  EXPECT_EQ(polygonVertices.back().position.y, polygonVertices.front().position.y);
+  EXPECT_EQ(frame.VerticesOf(items[2]).size(), 2u * (256 + 256));
+  EXPECT_FLOAT_EQ(frame.VerticesOf(items[2])[2].position.x, 4.0f);
 
   const Color mixed = GetLevelColor(0.35f);
   EXPECT_FLOAT_EQ(mixed.r, 1.0f);

@@ -196,7 +196,7 @@ class GlBackend : public Backend {
         device_.bloom.Apply(device_, pass, glow_);
       }
     }
-    DrawOverlay(device_, frame.items, lw, lh, cover.value_or(0));
+    DrawOverlay(device_, frame, lw, lh, cover.value_or(0));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
   }

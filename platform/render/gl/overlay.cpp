@@ -1,6 +1,7 @@
 #include "platform/render/gl/overlay.h"
 
 #include <cmath>
+#include <span>
 
 #include "platform/render/gl/blend.h"
 #include "platform/render/gl/flat_batch.h"
@@ -15,7 +16,7 @@ constexpr float kCornerUV[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.
 
 FlatLook LookOfItem(const Item2D& item) {
   FlatLook look;
-  look.texture = item.texture.get();
+  look.texture = item.texture;
   look.color = item.color;
   look.alpha = Clamp01(item.alpha);
   look.mode = NormalizedMode(item.blend);
@@ -61,9 +62,8 @@ FlatVertex VertexOf(const Halcyx3D_Vertex& v, const FlatLook& look, float offset
 
 // Vertex lists of the Direct3D kinds, turned into lists: 1 points, 2 line pairs, 3 line strip,
 // 4 triangles, 5 triangle strip, 6 fan. Points and lines sit on pixel centres.
-void DrawVertexList(FlatBatch& batch, const Item2D& item) {
+void DrawVertexList(FlatBatch& batch, const Item2D& item, std::span<const Halcyx3D_Vertex> v) {
   const FlatLook look = LookOfItem(item);
-  const std::vector<Halcyx3D_Vertex>& v = item.vertices;
   const std::size_t n = v.size();
   const bool thin = item.listKind >= 1 && item.listKind <= 3;
   const float offset = thin ? 0.5f : 0.0f;
@@ -172,8 +172,9 @@ Color CoverColor(const Item2D& cover) {
   return Color(eightBit(look.color.r), eightBit(look.color.g), eightBit(look.color.b));
 }
 
-void DrawOverlay(Device& d, const std::vector<Item2D>& items, float layoutWidth, float layoutHeight,
+void DrawOverlay(Device& d, const Frame& frame, float layoutWidth, float layoutHeight,
                  std::size_t first) {
+  const std::vector<Item2D>& items = frame.items;
   if (first >= items.size() || layoutWidth <= 0.0f || layoutHeight <= 0.0f) return;
   BeginLayoutDrawing(d, layoutWidth, layoutHeight);
   {
@@ -188,7 +189,7 @@ void DrawOverlay(Device& d, const std::vector<Item2D>& items, float layoutWidth,
           DrawLine(batch, item);
           break;
         case Item2D::Kind::VertexList:
-          DrawVertexList(batch, item);
+          DrawVertexList(batch, item, frame.VerticesOf(item));
           break;
         case Item2D::Kind::Mark:
           break;

@@ -11,9 +11,9 @@
 
 namespace plat::render::gl {
 
-// Draws items[first..] (all by default).
-void DrawOverlay(Device& device, const std::vector<Item2D>& items, float layoutWidth,
-                 float layoutHeight, std::size_t first = 0);
+// Draws the frame's items[first..] (all by default).
+void DrawOverlay(Device& device, const Frame& frame, float layoutWidth, float layoutHeight,
+                 std::size_t first = 0);
 
 // The index of the last item that hides everything drawn under it (3D passes, bloom and the
 // items before it), or none: an untextured rectangle over the whole layout, opaque or so nearly

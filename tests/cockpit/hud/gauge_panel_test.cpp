@@ -62,15 +62,16 @@ TEST_F(GaugePanelTest, TheDialsWedgeRunsFromTheFirstToTheLastArcVertex) {
     dial->SetValue(c.value);
     EXPECT_EQ(dial->LitFirstVertex(), c.first) << c.value;
     const auto lit = LitPart(dial);
+    const auto litVertices = VerticesOf(lit);
     EXPECT_EQ(lit.listKind, 6);
     // The range (first, first + 10) ends at the list's last vertex (30).
-    ASSERT_EQ(lit.vertices.size(),
+    ASSERT_EQ(litVertices.size(),
               static_cast<std::size_t>(std::min(c.first + 10, 30) - c.first + 1))
         << c.value;
     // Vertex i lies on the arc at 207 degrees less (i - 1) steps of 234 / 29 degrees.
     const float t = 3.6128316f - static_cast<float>(c.first - 1) * 4.0840702f / 29.0f;
-    EXPECT_NEAR(lit.vertices[0].position.x, 507.0f + std::cos(t) * 64.0f, 1e-3f) << c.value;
-    EXPECT_NEAR(lit.vertices[0].position.y, 702.0f - std::sin(t) * 64.0f, 1e-3f) << c.value;
+    EXPECT_NEAR(litVertices[0].position.x, 507.0f + std::cos(t) * 64.0f, 1e-3f) << c.value;
+    EXPECT_NEAR(litVertices[0].position.y, 702.0f - std::sin(t) * 64.0f, 1e-3f) << c.value;
   }
 }
 
@@ -87,12 +88,13 @@ TEST_F(GaugePanelTest, TheFuelBarsBandStartsAtNinePlusFiftyTimesTheShare) {
     bar->SetValue(c.value);
     EXPECT_EQ(bar->LitFirstVertex(), c.first) << c.value;
     const auto lit = LitPart(bar);
+    const auto litVertices = VerticesOf(lit);
     EXPECT_EQ(lit.listKind, 5);
-    ASSERT_EQ(lit.vertices.size(), 11u) << c.value;
+    ASSERT_EQ(litVertices.size(), 11u) << c.value;
     // Vertex first is on row first / 2 (t = 1 - row x 2 / 64), on the right for odd ones.
     const float t = 1.0f - static_cast<float>(c.first / 2) * 2.0f / 64.0f;
-    EXPECT_FLOAT_EQ(lit.vertices[0].position.x, 362.0f + (c.first % 2 ? 128.0f : 0.0f));
-    EXPECT_FLOAT_EQ(lit.vertices[0].position.y, 638.0f + 128.0f * t) << c.value;
+    EXPECT_FLOAT_EQ(litVertices[0].position.x, 362.0f + (c.first % 2 ? 128.0f : 0.0f));
+    EXPECT_FLOAT_EQ(litVertices[0].position.y, 638.0f + 128.0f * t) << c.value;
   }
 }
 
@@ -113,7 +115,7 @@ TEST_F(GaugePanelTest, AGaugeWithoutAMaximumIsEmptyAndAValueBeyondItStaysInRange
     gauge->SetMaximum(c.maximum);
     gauge->SetValue(c.value);
     EXPECT_EQ(gauge->LitFirstVertex(), c.first) << c.value << " of " << c.maximum;
-    EXPECT_FALSE(LitPart(gauge).vertices.empty());
+    EXPECT_FALSE(VerticesOf(LitPart(gauge)).empty());
   }
 }
 

@@ -97,6 +97,14 @@ class HudPanelTest : public CockpitTest {
     return frame ? frame->items : std::vector<plat::render::Item2D>();
   }
 
+  // The vertices of a vertex list item of the newest frame (DrawFrame).
+  std::vector<Halcyx3D_Vertex> VerticesOf(const plat::render::Item2D& item) const {
+    const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
+    if (!frame) return {};
+    const auto vertices = frame->VerticesOf(item);
+    return std::vector<Halcyx3D_Vertex>(vertices.begin(), vertices.end());
+  }
+
   // The items of a kind drawn with the material (any material for null).
   static std::vector<plat::render::Item2D> ItemsOf(const std::vector<plat::render::Item2D>& items,
                                                    plat::render::Item2D::Kind kind,

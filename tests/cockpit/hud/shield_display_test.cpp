@@ -143,15 +143,15 @@ TEST_F(ShieldDisplayTest, RingsThenIconThenTextsStandAroundTheCentre) {
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(lists[i].material, order[i]) << i;
   // Upper half of the rings above the centre (50, 50), lower half below, icon 64 x 64 around it.
   EXPECT_EQ(lists[0].listId, display->GetUpperQuad());
-  EXPECT_FLOAT_EQ(lists[0].vertices[0].position.x, -14.0f);
-  EXPECT_FLOAT_EQ(lists[0].vertices[0].position.y, -14.0f);
-  EXPECT_FLOAT_EQ(lists[0].vertices[5].position.y, 50.0f);
+  EXPECT_FLOAT_EQ(VerticesOf(lists[0])[0].position.x, -14.0f);
+  EXPECT_FLOAT_EQ(VerticesOf(lists[0])[0].position.y, -14.0f);
+  EXPECT_FLOAT_EQ(VerticesOf(lists[0])[5].position.y, 50.0f);
   EXPECT_EQ(lists[2].listId, display->GetLowerQuad());
-  EXPECT_FLOAT_EQ(lists[2].vertices[5].position.x, 114.0f);
-  EXPECT_FLOAT_EQ(lists[2].vertices[5].position.y, 114.0f);
-  EXPECT_FLOAT_EQ(lists[2].vertices[5].u, 1.0f);
-  EXPECT_FLOAT_EQ(lists[4].vertices[0].position.x, 18.0f);
-  EXPECT_FLOAT_EQ(lists[4].vertices[5].position.y, 82.0f);
+  EXPECT_FLOAT_EQ(VerticesOf(lists[2])[5].position.x, 114.0f);
+  EXPECT_FLOAT_EQ(VerticesOf(lists[2])[5].position.y, 114.0f);
+  EXPECT_FLOAT_EQ(VerticesOf(lists[2])[5].u, 1.0f);
+  EXPECT_FLOAT_EQ(VerticesOf(lists[4])[0].position.x, 18.0f);
+  EXPECT_FLOAT_EQ(VerticesOf(lists[4])[5].position.y, 82.0f);
   ASSERT_EQ(font->printed.size(), 3u);
   EXPECT_EQ(font->printed[0].text, "100%");
   EXPECT_EQ(font->printed[0].x, 47);

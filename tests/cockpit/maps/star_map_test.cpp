@@ -141,8 +141,8 @@ TEST_F(StarMapTest, HomeAreaRingsAreDrawnInTheirSidesColours) {
     ASSERT_NE(ring, 0);
     for (const plat::render::Item2D& item : frame->items) {
       if (item.kind != plat::render::Item2D::Kind::VertexList || item.listId != ring) continue;
-      ASSERT_FALSE(item.vertices.empty());
-      const Color& vertex = item.vertices[0].color;
+      ASSERT_FALSE(frame->VerticesOf(item).empty());
+      const Color& vertex = frame->VerticesOf(item)[0].color;
       EXPECT_FLOAT_EQ(vertex.r * item.color.r, side->themeColor.r);
       EXPECT_FLOAT_EQ(vertex.g * item.color.g, side->themeColor.g);
       EXPECT_FLOAT_EQ(vertex.b * item.color.b, side->themeColor.b);

@@ -388,6 +388,36 @@ TEST_F(FrameTest, AReleasedModelLeavesItsScenesAndPendingFramesStayDrawable) {
   EXPECT_EQ(pass.nodes[0].geometry->GetFaceCount(), 12);  // still held by the frame
 }
 
+// Frames that leave the log hand their storage to the next frames: a frame shows only its own
+// items, vertices and passes, implicit or explicit, after bigger frames have gone before it.
+TEST_F(FrameTest, AFrameOnTheStorageOfAnOldOneShowsOnlyItsOwnItems) {
+  plat::render::MutableFrameLog(r_).capacity = 1;
+  Halcyx3D_Vertex v[3];
+  for (int i = 0; i < 3; ++i) v[i].position = {float(i), 0, 0};
+  const int big = game_->CreateVertexList(v, 3, 4);
+  const int small = game_->CreateVertexList(v, 2, 2);
+  for (int frame = 0; frame < 2; ++frame) {
+    game_->BeginFrame();
+    game_->Render();
+    for (int i = 0; i < 5; ++i) game_->DrawVertexList(big, a_, 0, 0);
+    game_->DrawSprite(b_, {0, 0}, {5, 5});
+    game_->EndFrame();
+  }
+  game_->SetVertexListProperty(small, 1, 10, 20, 0);
+  game_->DrawVertexList(small, c_, 0, 0);  // an implicit frame
+  game_->Present();
+  const Frame& f = Presented(0);
+  EXPECT_EQ(f.serial, 3u);
+  EXPECT_TRUE(f.implicit);
+  EXPECT_TRUE(f.passes.empty());
+  EXPECT_EQ(Images(f), std::vector<RenderImage*>({c_}));
+  ASSERT_EQ(f.vertices.size(), 2u);
+  const auto shown = f.VerticesOf(f.items[0]);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_FLOAT_EQ(shown[1].position.x, 11.0f);
+  EXPECT_FLOAT_EQ(shown[1].position.y, 20.0f);
+}
+
 TEST_F(FrameTest, VertexListRangesClampToTheList) {
   Halcyx3D_Vertex v[5];
   for (int i = 0; i < 5; ++i) v[i].position = {float(i), 0, 0};
@@ -416,7 +446,7 @@ TEST_F(FrameTest, VertexListRangesClampToTheList) {
   ASSERT_EQ(f.items.size(), std::size(ranges));
   for (std::size_t i = 0; i < std::size(ranges); ++i) {
     std::vector<float> xs;
-    for (const Halcyx3D_Vertex& vx : f.items[i].vertices) {
+    for (const Halcyx3D_Vertex& vx : f.VerticesOf(f.items[i])) {
       xs.push_back(vx.position.x);
       EXPECT_FLOAT_EQ(vx.position.y, 50.0f);
     }
@@ -442,7 +472,7 @@ TEST_F(FrameTest, SpriteColoursComeFromTheMaterialOrTheTexture) {
   EXPECT_FLOAT_EQ(f.items[0].color.g, 0.25f);
   EXPECT_FLOAT_EQ(f.items[0].alpha, 0.25f);
   EXPECT_EQ(f.items[0].blend, 3);
-  EXPECT_EQ(f.items[1].texture.get(), t);
+  EXPECT_EQ(f.items[1].texture, t);
   EXPECT_FLOAT_EQ(f.items[1].color.r, 1.0f);
   EXPECT_FLOAT_EQ(f.items[1].color.g, 0.0f);
   EXPECT_FLOAT_EQ(f.items[1].alpha, 0.75f);
