@@ -106,8 +106,13 @@ void Engine::AddTimer(const char* eventName, float seconds) {
 void Engine::UpdateTimersAndScripts(float gameDt) {
   if (objectivesChanged) {
     objectivesChanged = false;
-    for (ObjectivePort* objective : objectives) {
-      if (objective) objective->Validate();
+    // An objective's "open" script may end the game or load other objectives: the walk goes
+    // over the list as it was and skips those that left it; new ones validate at the next step.
+    const std::vector<ObjectivePort*> walked = objectives;
+    for (ObjectivePort* objective : walked) {
+      if (objective && std::ranges::find(objectives, objective) != objectives.end()) {
+        objective->Validate();
+      }
     }
   }
 
