@@ -32,9 +32,10 @@ using script_call::FloatArg;
 using script_call::HasArgs;
 using script_call::IntArg;
 
-// The new order joins the thread's opened objects; its id is the defined result.
+// The new order joins the thread's opened objects, the thread's until a mind takes it; its id is
+// the defined result.
 void OpenOrder(ScriptCallFrame& frame, AIAction* action) {
-  frame.thread.OpenObject(action);
+  frame.thread.OpenMadeObject(action);
   frame.result.number = action->GetId();
   frame.result.truth = 1;
 }

@@ -85,6 +85,9 @@ void ScriptThread::Finish() {
   finished_ = true;
   startHeld_ = true;
   runHeld_ = true;
+  // The orders the script made and gave to no one go with the run that made them.
+  for (const auto& object : made_) std::erase(opened_, object.get());
+  made_.clear();
 }
 
 bool ScriptThread::FinishAtEnd() {
@@ -320,6 +323,26 @@ bool ScriptThread::SetSlot(std::int32_t slot, std::int32_t symbolIndex) {
 }
 
 void ScriptThread::OpenObject(zObject* object) { opened_.push_back(object); }
+
+void ScriptThread::OpenMadeObject(zObject* object) {
+  if (made_.size() >= kMaxMadeObjects) {
+    if (!madeOverflowReported_) {
+      madeOverflowReported_ = true;
+      ShowError("Error in script - AI orders made and given to no craft pile up! The oldest go.");
+    }
+    std::erase(opened_, made_.front().get());
+    made_.erase(made_.begin());
+  }
+  made_.emplace_back(object);
+  OpenObject(object);
+}
+
+void ScriptThread::ReleaseMadeObject(zObject* object) {
+  const auto found = std::ranges::find(made_, object, &std::unique_ptr<zObject>::get);
+  if (found == made_.end()) return;
+  static_cast<void>(found->release());
+  made_.erase(found);
+}
 
 zObject* ScriptThread::FindOpenedObject(std::int32_t id) const {
   for (zObject* object : opened_) {

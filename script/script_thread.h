@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,9 @@ class ScriptThread : public zObject {
   static constexpr std::int32_t kStatementsPerRun = 10000;
   static constexpr std::int32_t kRunTimeWarning = 9000;
   static constexpr std::int32_t kCriticalSectionLimit = 300;
+  // Made objects (AI orders) a thread holds ungiven at most; a script that makes one in each
+  // pass of a loop and gives none lets the oldest go.
+  static constexpr std::size_t kMaxMadeObjects = 64;
   // Statements that the script's own functions run, all calls together, in one run (or in one
   // outermost call made outside a run): a function that calls itself more than once still ends
   // in bounded time.
@@ -141,6 +145,13 @@ class ScriptThread : public zObject {
 
   // The opened-object table of the built-in functions (not owning the objects).
   void OpenObject(zObject* object);
+  // Opens an object the thread owns until ReleaseMadeObject hands it on (an AI order that a
+  // built-in function made): what no one took is deleted when the thread finishes or goes, and
+  // the oldest beyond kMaxMadeObjects at once.
+  void OpenMadeObject(zObject* object);
+  // Gives up the ownership of a made object (no effect on other objects).
+  void ReleaseMadeObject(zObject* object);
+  std::size_t GetMadeCount() const { return made_.size(); }
   // The first non-null opened object with that id, or null.
   zObject* FindOpenedObject(std::int32_t id) const;
   // Removes every entry of the object found for the id; true when something was removed.
@@ -267,6 +278,8 @@ class ScriptThread : public zObject {
   zObject* objective_ = nullptr;
   ScriptProgram* yieldLabel_ = nullptr;
   std::vector<zObject*> opened_;
+  std::vector<std::unique_ptr<zObject>> made_;  // made objects no one has taken yet
+  bool madeOverflowReported_ = false;
   StopPredicate stopPredicate_;
   float waitTimer_ = 0.0f;
   std::int32_t openCount_ = 0;

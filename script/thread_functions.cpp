@@ -60,6 +60,7 @@ void HandOver(ScriptCallFrame& frame, AiHandOver how) {
   if (!action) return;
   const std::int32_t actionId = action->GetId();
   if (thread.CloseObject(actionId)) thread.LowerOpenCount();
+  thread.ReleaseMadeObject(action);
   hooks.giveActionToMind(mind, action, how);
   if (how == AiHandOver::kExec) thread.AddPendingAction(actionId);
   SetDone(frame.result);

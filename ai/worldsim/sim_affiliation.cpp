@@ -84,7 +84,7 @@ SimAffiliation::SimAffiliation(AffiliationManager* owner, const char* configName
         if (entry->key == "ship") AddName(entry->value ? entry->value->GetText() : "");
       }
     } else if (type == "fleet") {
-      AddTemplate(block);
+      AddTemplate(block, configName);
     }
   }
   ReadHomeArea();
@@ -120,7 +120,7 @@ void SimAffiliation::ReadParameters(ConfigBlock& block) {
   }
 }
 
-SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block) {
+SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block, const char* fileName) {
   auto* group = new SimGroup(nullptr);
   const String* groupName = Value(block, "name");
   group->SetName(groupName ? groupName->GetText() : "");
@@ -138,6 +138,15 @@ SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block) {
     } else if (comma > 0) {
       type = value.Mid(0, comma);
       count = value.Mid(comma + 1, value.GetLength() - comma - 1).ToInt();
+    }
+    if (count > kMaxCraftsPerLine) {
+      if (Engine* engine = GetEngine()) {
+        engine->PrintError((String("Affiliation file ") + (fileName ? fileName : "") +
+                            ": \"craft=" + value + "\" skipped: at most " +
+                            std::to_string(kMaxCraftsPerLine).c_str() + " crafts per line")
+                               .GetText());
+      }
+      continue;
     }
     group->CreateUnits(type.GetText(), count);
   }

@@ -58,8 +58,11 @@ class SimAffiliation : public WorldSimObject {
   // when none is drawn).
   String PickName();
   void AddName(const char* name);
-  // A group template from a "fleet" block (no fleet of its own).
-  SimGroup* AddTemplate(ConfigBlock& block);
+  // A group template from a "fleet" block (no fleet of its own) of the affiliation file (named
+  // in warnings). A "craft" line asking for more than kMaxCraftsPerLine crafts is skipped with a
+  // console line.
+  SimGroup* AddTemplate(ConfigBlock& block, const char* fileName);
+  static constexpr std::int32_t kMaxCraftsPerLine = 1000;
 
   AffiliationManager* manager = nullptr;
   Parameters parameters;

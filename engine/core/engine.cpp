@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
 
 #include "core/engine_hooks.h"
 #include "core/labelled_blocks.h"
@@ -88,7 +89,8 @@ Engine::~Engine() {
   const std::vector<UIWidgetPort*> current = windows;
   windows.clear();
   deleteWindows(current);
-  for (const auto& screen : screens) deleteWindows(screen->windows);
+  // Each window taken off its list first: a window that goes leaves the lists (ForgetWidget).
+  for (const auto& screen : screens) deleteWindows(std::exchange(screen->windows, {}));
   screens.clear();
 
   DestroyObjectives();

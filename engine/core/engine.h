@@ -220,6 +220,9 @@ class Engine : public zObject {
   void BringToFront(UIWidgetPort* widget);
   UIWidgetPort* FindWidgetAt(UIWidgetPort* level);
   void ClearHoverFlags(UIWidgetPort* widget);
+  // Called by every widget as it goes: the Engine drops each pointer it keeps to it (the
+  // hovered widget, the window lists of the screens, the HUD's message windows).
+  void ForgetWidget(const UIWidgetPort* widget);
   void UpdateWindows();
   void DrawWindows(UIWidgetPort* window);
   void DrawTooltip(FontPort* font, std::int32_t x, std::int32_t y, const char* text);
@@ -365,6 +368,9 @@ class Engine : public zObject {
   std::unordered_map<std::string, RenderMaterial*> renderedIcons;
 
   UIWidgetPort* hoveredWidget = nullptr;
+  // Counts the windows taken off the window lists: a walk over a copy of a list compares it
+  // before and after each window's turn and skips the windows that went meanwhile.
+  std::uint32_t windowsForgotten = 0;
   RenderMaterial* grainMultiplyMaterial = nullptr;
   RenderMaterial* grainAdditiveMaterial = nullptr;
   DimensionPort* pendingDimension = nullptr;

@@ -106,11 +106,13 @@ void Engine::AddTimer(const char* eventName, float seconds) {
 void Engine::UpdateTimersAndScripts(float gameDt) {
   if (objectivesChanged) {
     objectivesChanged = false;
-    // By index, up to the objectives there were: an opening objective's script may load a
-    // mission (validated at the next step) or end the game.
-    const std::size_t count = objectives.size();
-    for (std::size_t i = 0; i < count && i < objectives.size(); ++i) {
-      if (objectives[i]) objectives[i]->Validate();
+    // An objective's "open" script may end the game or load other objectives: the walk goes
+    // over the list as it was and skips those that left it; new ones validate at the next step.
+    const std::vector<ObjectivePort*> walked = objectives;
+    for (ObjectivePort* objective : walked) {
+      if (objective && std::ranges::find(objectives, objective) != objectives.end()) {
+        objective->Validate();
+      }
     }
   }
 

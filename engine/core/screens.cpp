@@ -130,6 +130,20 @@ void Engine::ClearHoverFlags(UIWidgetPort* widget) {
   });
 }
 
+void Engine::ForgetWidget(const UIWidgetPort* widget) {
+  if (!widget) return;
+  if (hoveredWidget == widget) hoveredWidget = nullptr;
+  if (std::erase(windows, widget) > 0) ++windowsForgotten;
+  for (const auto& screen : screens) {
+    if (std::erase(screen->windows, widget) > 0) ++windowsForgotten;
+    if (screen->hovered == widget) screen->hovered = nullptr;
+  }
+  for (UIWidgetPort** kept : {&hudMessageWindow, &hudTextWindow, &hudSpeakerNameWindow,
+                              &hudSpeakerPicture, &inventoryView}) {
+    if (*kept == widget) *kept = nullptr;
+  }
+}
+
 void Engine::UpdateWindows() {
   for (UIWidgetPort* window : windows) {
     if (!window) continue;
@@ -161,16 +175,22 @@ void Engine::UpdateWindows() {
 void Engine::DrawWindows(UIWidgetPort* window) {
   if (windows.empty()) return;
   const std::vector<UIWidgetPort*> drawn = windows;
+  // A window's update may close others (a button's script): the windows that went are skipped.
+  const std::uint32_t forgotten = windowsForgotten;
+  auto listed = [&](const UIWidgetPort* entry) {
+    return entry &&
+           (windowsForgotten == forgotten || std::ranges::find(windows, entry) != windows.end());
+  };
   if (window) {
     for (UIWidgetPort* entry : drawn) {
-      if (entry != window) continue;
+      if (entry != window || !listed(entry)) continue;
       entry->Update(this);
-      entry->Draw(this);
+      if (listed(entry)) entry->Draw(this);
     }
     return;
   }
   for (UIWidgetPort* entry : drawn) {
-    if (entry) entry->Update(this);
+    if (listed(entry)) entry->Update(this);
   }
   UIWidgetPort* pictureParent = hudSpeakerPicture ? hudSpeakerPicture->GetParentWidget() : nullptr;
   const bool overlayShown =
@@ -178,7 +198,7 @@ void Engine::DrawWindows(UIWidgetPort* window) {
   UIWidgetPort* conversationPicture =
       conversationWindow ? conversationWindow->GetSpeakerPicture() : nullptr;
   for (UIWidgetPort* entry : drawn) {
-    if (!entry) continue;
+    if (!listed(entry)) continue;
     entry->Draw(this);
     if (overlayShown && (entry == pictureParent || entry == conversationPicture)) {
       DrawSpeakerStatic();

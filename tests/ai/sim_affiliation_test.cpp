@@ -60,6 +60,29 @@ TEST_F(SimAffiliationTest, CraftEntriesMakeOneUnitPerCountWithTheTypeBeforeTheCo
   EXPECT_FLOAT_EQ(Side(0)->templates[1]->weight, 1.0f);  // no "weight": 1
 }
 
+// A count beyond any sane fleet (two billion would exhaust the memory) skips its line with a
+// console line naming the file and the line; the other lines of the block still count.
+TEST_F(SimAffiliationTest, ACraftCountBeyondTheBoundSkipsItsLineWithAWarning) {
+  WriteSide("s",
+            "BLOCK\ntype=fleet\nname=t\ncraft=crafts.x,2000000000\ncraft=crafts.y,1000\n"
+            "craft=crafts.z,1001\n");
+  const std::int32_t mark = Mark();
+  MakeManager();
+  ASSERT_EQ(Side(0)->templates.size(), 1u);
+  const SimGroup& group = *Side(0)->templates[0];
+  ASSERT_EQ(group.units.size(), 1000u);
+  EXPECT_STREQ(group.units[0]->unitConfig.GetText(), "crafts.y");
+  std::vector<std::string> warnings;
+  for (const std::string& line : LinesSince(mark)) {
+    if (line.rfind("Affiliation file", 0) == 0) warnings.push_back(line);
+  }
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "Affiliation file affiliations.s: \"craft=crafts.x,2000000000\" skipped: "
+                          "at most 1000 crafts per line",
+                          "Affiliation file affiliations.s: \"craft=crafts.z,1001\" skipped: at "
+                          "most 1000 crafts per line"}));
+}
+
 TEST_F(SimAffiliationTest, TheHomeFleetIsTheNearestSystemOfTheAreaTheEarlierOnATie) {
   WriteStar("a_west", 8, 10);
   WriteStar("b_east", 12, 10);

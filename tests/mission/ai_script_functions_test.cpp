@@ -1,5 +1,6 @@
 // The script functions that build and configure AI orders, and what a script's hand-over of an
 // order does to the thread that hands it over and to threads that wait on it.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,7 +101,7 @@ TEST_F(AiScriptTest, BuildersAnswerByContextAndTargetKind) {
     if (c.opened) {
       zObject* order = thread->FindOpenedObject(static_cast<std::int32_t>(result.number));
       EXPECT_NE(AsAIAction(order), nullptr) << label;
-      delete order;
+      EXPECT_EQ(thread->GetMadeCount(), 1u) << label;
     } else {
       EXPECT_EQ(result.number, 0.0) << label;
     }
@@ -118,8 +119,6 @@ TEST_F(AiScriptTest, AreaPatrolCentresOnTheHandleAboveZeroElseOnTheOwnerCraft) {
       thread->FindOpenedObject(static_cast<std::int32_t>(centred.number)));
   EXPECT_EQ(first->GetPatrolPoint(), owner->GetPosition());
   EXPECT_EQ(second->GetPatrolPoint(), ball->GetPosition());
-  delete first;
-  delete second;
 }
 
 // The attack's first argument alone has no effect (scripts written for that form pass any
@@ -143,14 +142,10 @@ TEST_F(AiScriptTest, AttackTakesALeashOnlyWithAnObjectArgument) {
       {"from the owner craft", 5000, 0, 2, 5000.0f, owner->GetPosition()},
       {"no such object", 5000, 999999, 2, 5000.0f, owner->GetPosition()},
   };
-  // The orders stay alive until every case is looked up: the thread's list of opened objects
-  // still holds them.
-  std::vector<std::unique_ptr<AIActionAttack>> made;
   for (const Case& c : cases) {
     const ScriptValue result = Call(28, owner, world, c.leash, c.point, 0, "", c.written);
-    made.emplace_back(static_cast<AIActionAttack*>(
-        thread->FindOpenedObject(static_cast<std::int32_t>(result.number))));
-    const AIActionAttack* attack = made.back().get();
+    const auto* attack = static_cast<AIActionAttack*>(
+        thread->FindOpenedObject(static_cast<std::int32_t>(result.number)));
     ASSERT_NE(attack, nullptr) << c.what;
     EXPECT_EQ(attack->GetLeash(), c.expectedLeash) << c.what;
     EXPECT_EQ(attack->GetLeashPoint(), c.expectedPoint) << c.what;
@@ -168,7 +163,6 @@ TEST_F(AiScriptTest, FollowMakesTheLeaderTheWingCommanderAndTakesTheSlotOfTheWin
   EXPECT_EQ(owner->GetNumber("wingcommander"), leader->GetId());
   EXPECT_GT(follow->GetOffset().x, 0.0f);
   EXPECT_EQ(follow->GetState(), AIActionFollow::kMatch);
-  delete follow;
 }
 
 // ai_set_result and ai_set_finish_event name an opened order; another id or an opened object
@@ -188,7 +182,6 @@ TEST_F(AiScriptTest, SetResultAndFinishEventNeedAnOpenedOrder) {
   Call(24, owner, world, opened.number, 0, 0, "done");
   EXPECT_STREQ(order->GetResultVariable().GetText(), "outcome");
   EXPECT_STREQ(order->GetFinishEvent().GetText(), "done");
-  delete order;
 }
 
 // A mission script (a thread that is not the mind's) executes an order on a craft and waits for
@@ -218,6 +211,34 @@ TEST_F(AiScriptTest, AThreadOutsideTheMindWaitsOnItsExecutedOrderUntilItIsGone) 
   EXPECT_TRUE(change.Run(kDt)) << "ai_change_action does not hold the thread";
   EXPECT_EQ(change.GetOpenCount(), 0);
   EXPECT_TRUE(again.Run(kDt));
+}
+
+// Orders a script makes and gives to no craft are freed: those left when the script ends, and
+// the oldest once too many wait, so that a loop that makes one each pass stays flat (the leak
+// check sees the rest). A given order is the mind's.
+TEST_F(AiScriptTest, OrdersGivenToNoCraftAreFreedAndALoopMakingThemStaysFlat) {
+  auto program = std::make_unique<ScriptProgram>();
+  ParseScript(program.get(), "looping",
+              "while (1) { $o = call ai_new_action_idle(1); $a = call ai_new_action_attack(); "
+              "call wait(0.01); }");
+  ScriptThread loop(world, owner, program.get());
+  std::size_t most = 0;
+  for (int pass = 0; pass < 10000; ++pass) {
+    EXPECT_FALSE(loop.Run(0.02f));
+    most = std::max(most, loop.GetMadeCount());
+  }
+  EXPECT_EQ(most, ScriptThread::kMaxMadeObjects);
+  EXPECT_EQ(loop.GetOpenedCount(), static_cast<std::int32_t>(ScriptThread::kMaxMadeObjects));
+
+  auto ending = std::make_unique<ScriptProgram>();
+  ParseScript(ending.get(), "ending",
+              "$o = call ai_new_action_idle(1); $g = call ai_new_action_idle(2); "
+              "call ai_submit_action(THIS, $g)");
+  ScriptThread once(world, owner, ending.get());
+  EXPECT_TRUE(once.Run(0.02f));
+  EXPECT_EQ(once.GetMadeCount(), 0u);
+  EXPECT_EQ(once.GetOpenedCount(), 0);
+  EXPECT_NE(AsAIMind(owner->aiMind)->GetQueueCount(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ai/affiliation_factories.h"
 #include "script/call_dispatch.h"
+#include "script/deferred_release.h"
 #include "script/lexicon.h"
 #include "tests/mission/mission_fixture.h"
 
@@ -75,6 +76,48 @@ TEST_F(ObjectiveEventTest, ObjectivesRemovedByAHandlerAreSkippedAndTheWalkGoesOn
   SetScriptFunctionHandler(kFnMessage, saved);
   EXPECT_EQ(LinesStarting(mark, "Event "),
             (std::vector<std::string>{"Event ping: One", "Event ping: Three"}));
+}
+
+// The test's stand-in for the console line that quits to the main menu: "msg_clear" destroys
+// every objective, as dropping the player does.
+void DestroyAllObjectives(ScriptCallFrame&) { gEngine->DestroyObjectives(); }
+
+// An objective's "open" script that ends the game or loads other objectives while the
+// objectives validate: the walk goes on over the list as it was and skips what left it; the
+// new objectives validate at the next tick.
+TEST_F(ObjectiveEventTest, AnOpenScriptThatReplacesTheObjectivesLeavesTheValidationSound) {
+  const ScriptFunctionHandler saved = GetScriptFunctionHandler(kFnMessage);
+  SetScriptFunctionHandler(kFnMessage, DestroyAllObjectives);
+  std::string more;
+  for (int i = 0; i < 20; ++i) {
+    more += "type=objective\nname=m" + std::to_string(i) + "\ndescription=More\nopen=1\nBLOCK\n";
+  }
+  WriteScript("missions/more.ini", more);
+  struct Case {
+    const char* what;
+    const char* script;
+    bool secondValidated;  // the objective after the first in the old list
+    std::size_t moreValidatedNextTick;
+  };
+  const Case cases[] = {
+      {"quit to the menu", "call msg_clear();", false, 0},
+      {"load a mission", "call exec(\"loadmission(missions.more)\");", true, 20},
+      {"quit, then load", "call msg_clear(); call exec(\"loadmission(missions.more)\");", false,
+       20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine->DestroyObjectives();
+    const std::int32_t mark = Mark();
+    Start(std::string("type=objective\nname=first\ndescription=First\nopen=1\non_open=") +
+          c.script + "\nBLOCK\ntype=objective\nname=second\ndescription=Second\nopen=1\n");
+    EXPECT_EQ(LinesStarting(mark, "Validate: Second").size(), c.secondValidated ? 1u : 0u);
+    EXPECT_TRUE(LinesStarting(mark, "Validate: More").empty());
+    Tick();
+    EXPECT_EQ(LinesStarting(mark, "Validate: More").size(), c.moreValidatedNextTick);
+    ReleaseObjectsAfterScriptRuns();
+  }
+  SetScriptFunctionHandler(kFnMessage, saved);
 }
 
 TEST_F(ObjectiveEventTest, AnEventThatSendsItselfStopsAtTheNestingLimit) {

@@ -111,6 +111,30 @@ TEST_F(StyleTest, WindowStyleWithoutGraphicReadsOnlyItsTopLeftMargin) {
   EXPECT_FLOAT_EQ(bare->fillAspect, 1.0f);
 }
 
+// Margins become whole pixels where windows are drawn: out-of-range ones are clamped as they
+// are read, and a part that is no number counts 0.
+TEST_F(StyleTest, WindowMarginsAreClampedAsTheyAreRead) {
+  struct Case {
+    const char* margins;
+    float x, y;
+  };
+  const Case cases[] = {{"30000000000,-30000000000", 10000.0f, -10000.0f},
+                        {"nan,5", 0.0f, 5.0f},
+                        {"-12.5,9999", -12.5f, 9999.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.margins);
+    const std::string pair = c.margins;
+    auto* style = static_cast<WindowStyle*>(
+        Load({"type=windowstyle", "graphic=frame.png", ("margin-top-left=" + pair).c_str(),
+              ("margin-bottom-right=" + pair).c_str()}));
+    ASSERT_NE(style, nullptr);
+    for (const Vector2D& margin : {style->marginTopLeft, style->marginBottomRight}) {
+      EXPECT_FLOAT_EQ(margin.x, c.x);
+      EXPECT_FLOAT_EQ(margin.y, c.y);
+    }
+  }
+}
+
 TEST_F(StyleTest, GraphicThatDoesNotLoadStillMakesTheStyle) {
   auto* style =
       static_cast<WindowStyle*>(Load({"type=windowstyle", "graphic=missing.png", "name=broken"}));

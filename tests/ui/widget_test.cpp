@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "object/message.h"
@@ -67,6 +68,45 @@ TEST_F(WidgetTest, ClickIsAReleaseInsideTheWidgetThatWasPressed) {
     engine->hoveredWidget = nullptr;
     delete window;
   }
+}
+
+// A window whose update closes another window (as a script run from it may).
+class ClosingWindow : public ListWindow {
+ public:
+  ClosingWindow() : ListWindow("closing", "", 0, 0, 50, 50, nullptr) {}
+  void Update(Engine* engine) override {
+    delete std::exchange(closed, nullptr);
+    ListWindow::Update(engine);
+  }
+  UIWidget* closed = nullptr;
+};
+
+// A widget that goes (a reply button, a rebuilt list's row, a closed window) leaves no pointer
+// in the Engine: neither the hovered widget nor an entry of the screens' window lists, also
+// when it goes in the middle of the Engine's walk over the windows.
+TEST_F(WidgetTest, AWidgetThatGoesLeavesTheEngineNoPointerToIt) {
+  ListWindow* window = AddWindow(100, 100, 400, 300);
+  Button* button = AddButton(window, "exit", 10, 10);
+  Frame(140, 115, false);
+  ASSERT_EQ(engine->hoveredWidget, button);
+  delete button;
+  EXPECT_EQ(engine->hoveredWidget, nullptr);
+  Frame(140, 115, false);
+  EXPECT_EQ(engine->hoveredWidget, window);
+
+  auto* closing = new ClosingWindow();
+  closing->SetVisible(true);
+  engine->AddWindow(closing);
+  ListWindow* closed = AddWindow(600, 100, 100, 100);
+  Frame(650, 150, false);
+  ASSERT_EQ(engine->hoveredWidget, closed);
+  closing->closed = closed;
+  Frame(650, 150, false);  // the closing window's update deletes it, drawn later in the walk
+  const std::vector<UIWidgetPort*> left = {window, closing};
+  EXPECT_EQ(engine->windows, left);
+  EXPECT_EQ(engine->screens[static_cast<std::size_t>(engine->currentScreen)]->windows, left);
+  EXPECT_EQ(engine->hoveredWidget, nullptr);
+  Frame(650, 150, false);
 }
 
 TEST_F(WidgetTest, OverlappingSiblingsTheLaterGetsTheMouse) {

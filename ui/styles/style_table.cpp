@@ -1,5 +1,8 @@
 #include "ui/styles/style_table.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/config_block.h"
 #include "core/math_text.h"
 #include "core/text_number.h"
@@ -13,6 +16,17 @@ namespace {
 Vector2D Pair(ConfigBlock* block, const char* key, const Vector2D& fallback) {
   const String* value = block->FindByName(key);
   return value ? TextToVector2D(value) : fallback;
+}
+
+// A margin pair: each part within +-kMaxMargin pixels (a part that is no number counts 0), so
+// that the widgets may turn it into whole pixels.
+constexpr float kMaxMargin = 10000.0f;
+float MarginPart(float value) {
+  return std::isnan(value) ? 0.0f : std::clamp(value, -kMaxMargin, kMaxMargin);
+}
+Vector2D Margin(ConfigBlock* block, const char* key, const Vector2D& fallback) {
+  const Vector2D value = Pair(block, key, fallback);
+  return Vector2D(MarginPart(value.x), MarginPart(value.y));
 }
 
 // A material named after the texture file with the suffix, the file loaded as its base texture.
@@ -68,8 +82,8 @@ void ReadGraphic(IHalcyx3D* renderer, WindowStyle& style, ConfigBlock* block) {
   const Vector2D tileBottomRight = Pair(block, "tile-bottom-right", Vector2D(64.0f, 64.0f));
   const Vector2D textureSize = Pair(block, "texture-size", size);
   const Vector2D textureOrigin = Pair(block, "texture-origin", Vector2D(0.0f, 0.0f));
-  style.marginTopLeft = Pair(block, "margin-top-left", style.marginTopLeft);
-  style.marginBottomRight = Pair(block, "margin-bottom-right", style.marginBottomRight);
+  style.marginTopLeft = Margin(block, "margin-top-left", style.marginTopLeft);
+  style.marginBottomRight = Margin(block, "margin-bottom-right", style.marginBottomRight);
   style.titlePosition = Pair(block, "title-position", style.titlePosition);
   style.frameQuad =
       std::make_unique<TexturedQuad>(tileTopLeft.x, tileTopLeft.y, tileBottomRight.x,
@@ -83,7 +97,7 @@ void ReadGraphic(IHalcyx3D* renderer, WindowStyle& style, ConfigBlock* block) {
 WindowStyle* ReadWindowStyle(IHalcyx3D* renderer, ConfigBlock* block) {
   auto* style = new WindowStyle();
   ReadGraphic(renderer, *style, block);
-  style->marginTopLeft = Pair(block, "margin-top-left", style->marginTopLeft);
+  style->marginTopLeft = Margin(block, "margin-top-left", style->marginTopLeft);
   style->cornerMaterial = KeyMaterial(renderer, block, "texture-corner", style->cornerMaterial);
   style->edgeMaterial = KeyMaterial(renderer, block, "texture-edge", style->edgeMaterial);
   if (block->FindByName("texture-fill")) {

@@ -3,6 +3,5 @@
 
 class UIWidget;
 
-// Detaches the widget from its parent and deletes it; the Engine no longer hovers it (a list
-// rebuilt by its own click would leave the Engine holding the clicked row).
+// Detaches the widget from its parent and deletes it (the Engine forgets it as it goes).
 void DeleteWidget(UIWidget* widget);

@@ -59,14 +59,13 @@ UIWidget::~UIWidget() {
   // Leaves any parent, the Engine included, so that no child array keeps a dangling entry.
   if (parent) parent->RemoveChild(this);
   parent = nullptr;
+  // The Engine keeps no pointer to a widget that went (a reply button deleted while hovered).
+  if (Engine* engine = GetGlobalEngine()) engine->ForgetWidget(this);
 }
 
 void DeleteWidget(UIWidget* widget) {
   if (!widget) return;
   widget->SetParent(nullptr);
-  if (Engine* engine = GetGlobalEngine(); engine && engine->hoveredWidget == widget) {
-    engine->hoveredWidget = nullptr;
-  }
   delete widget;
 }
 

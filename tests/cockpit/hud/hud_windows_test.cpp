@@ -12,11 +12,13 @@
 #include "cockpit/cockpit_state.h"
 #include "cockpit/frame_drawing.h"
 #include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/hyperdrive_list.h"
 #include "cockpit/hud/message_window.h"
 #include "cockpit/hud/objectives_list.h"
 #include "cockpit/hud/popup_layout.h"
 #include "cockpit/hud/target_marker.h"
 #include "core/config_block.h"
+#include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/input/key_codes.h"
 #include "mission/objective.h"
@@ -419,6 +421,64 @@ TEST_F(HudWindowsClicks, TheHyperdriveWindowKeepsItsSizeOverRebuilds) {
   }
   EXPECT_EQ(HyperdriveWindow->width, width);
   EXPECT_EQ(HyperdriveWindow->height, height);
+}
+
+// The first button of the widget tree whose caption is the text, or null.
+Button* ButtonCaptioned(zObject& parent, const std::string& caption) {
+  for (zObject* child : parent.children) {
+    UIWidget* widget = AsUIWidget(child);
+    if (!widget) continue;
+    if (widget->GetTypeCode() == Button::kTypeCode &&
+        static_cast<Button*>(widget)->GetText() == caption) {
+      return static_cast<Button*>(widget);
+    }
+    if (Button* found = ButtonCaptioned(*widget, caption)) return found;
+  }
+  return nullptr;
+}
+
+// Windows that rebuild their buttons delete the one under the mouse: the Engine forgets it
+// (the sanitizers see a use of a freed button in the next frame).
+class HudWindowsCampaign : public HudWindowsFlight {
+ protected:
+  std::vector<std::string> ExecLines() const override {
+    return {"vid_mode(1024,768,0)", "exec(campaign.cfg)"};
+  }
+};
+
+// The shipped campaign as a player meets it: the wingman targeted (U), the target window's COMM
+// button pressed and the first reply clicked, which deletes the reply buttons under the mouse.
+TEST_F(HudWindowsCampaign, AClickedReplyToTheWingmanGoesWithoutAHoveredLeftBehind) {
+  Run(100);
+  Tap(kKeyU);
+  Craft* player = AsCraftObject(gEngine->playerCraft);
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->GetTarget(), nullptr);
+  Button* comm = nullptr;
+  for (UIWidgetPort* window : GameWindows()) {
+    if (!comm) comm = ButtonCaptioned(*static_cast<UIWidget*>(window), "COMM");
+  }
+  ASSERT_NE(comm, nullptr);
+  ASSERT_TRUE(comm->interactive) << "the wingman answers";
+  ClickOn(*comm);
+  auto* messages = static_cast<MessageWindow*>(gEngine->conversationWindow);
+  ASSERT_NE(messages, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return !messages->GetReplyButtons().empty(); }, 500));
+  ClickOn(*messages->GetReplyButtons().front());
+  // The reply deleted the buttons under the mouse; the next frames use no freed one.
+  Run(10);
+  EXPECT_FALSE(gEngine->hoveredWidget && gEngine->hoveredWidget->IsDisabled());
+}
+
+TEST_F(HudWindowsClicks, AHoveredDestinationRebuiltAwayLeavesTheEngineNoPointer) {
+  Run(3);
+  ClickOn(*FunctionButton(0));
+  ASSERT_FALSE(HyperdriveButtons.empty());
+  UIWidget* destination = HyperdriveButtons.front();
+  gEngine->hoveredWidget = destination;
+  RebuildHyperdriveList();
+  EXPECT_NE(gEngine->hoveredWidget, destination);
+  Run(3);
 }
 
 TEST_F(HudWindowsClicks, TheEndOfTheFrameServesTheRefreshRequests) {
