@@ -106,13 +106,11 @@ void Engine::AddTimer(const char* eventName, float seconds) {
 void Engine::UpdateTimersAndScripts(float gameDt) {
   if (objectivesChanged) {
     objectivesChanged = false;
-    // An objective's "open" script may end the game or load other objectives: the walk goes
-    // over the list as it was and skips those that left it; new ones validate at the next step.
-    const std::vector<ObjectivePort*> walked = objectives;
-    for (ObjectivePort* objective : walked) {
-      if (objective && std::ranges::find(objectives, objective) != objectives.end()) {
-        objective->Validate();
-      }
+    // An objective's "open" script may end the game or load other objectives: the walk reads
+    // the live list by index, so a list emptied, replaced or grown meanwhile is walked as it is
+    // now (objectives added by a script are validated in the same walk).
+    for (std::size_t i = 0; i < objectives.size(); ++i) {
+      if (ObjectivePort* objective = objectives[i]) objective->Validate();
     }
   }
 

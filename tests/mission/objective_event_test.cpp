@@ -83,8 +83,8 @@ TEST_F(ObjectiveEventTest, ObjectivesRemovedByAHandlerAreSkippedAndTheWalkGoesOn
 void DestroyAllObjectives(ScriptCallFrame&) { gEngine->DestroyObjectives(); }
 
 // An objective's "open" script that ends the game or loads other objectives while the
-// objectives validate: the walk goes on over the list as it was and skips what left it; the
-// new objectives validate at the next tick.
+// objectives validate: the walk goes on over the list as it is now; each objective of the
+// list validates once.
 TEST_F(ObjectiveEventTest, AnOpenScriptThatReplacesTheObjectivesLeavesTheValidationSound) {
   const ScriptFunctionHandler saved = GetScriptFunctionHandler(kFnMessage);
   SetScriptFunctionHandler(kFnMessage, DestroyAllObjectives);
@@ -97,7 +97,7 @@ TEST_F(ObjectiveEventTest, AnOpenScriptThatReplacesTheObjectivesLeavesTheValidat
     const char* what;
     const char* script;
     bool secondValidated;  // the objective after the first in the old list
-    std::size_t moreValidatedNextTick;
+    std::size_t moreValidated;
   };
   const Case cases[] = {
       {"quit to the menu", "call msg_clear();", false, 0},
@@ -111,10 +111,9 @@ TEST_F(ObjectiveEventTest, AnOpenScriptThatReplacesTheObjectivesLeavesTheValidat
     const std::int32_t mark = Mark();
     Start(std::string("type=objective\nname=first\ndescription=First\nopen=1\non_open=") +
           c.script + "\nBLOCK\ntype=objective\nname=second\ndescription=Second\nopen=1\n");
-    EXPECT_EQ(LinesStarting(mark, "Validate: Second").size(), c.secondValidated ? 1u : 0u);
-    EXPECT_TRUE(LinesStarting(mark, "Validate: More").empty());
     Tick();
-    EXPECT_EQ(LinesStarting(mark, "Validate: More").size(), c.moreValidatedNextTick);
+    EXPECT_EQ(LinesStarting(mark, "Validate: Second").size(), c.secondValidated ? 1u : 0u);
+    EXPECT_EQ(LinesStarting(mark, "Validate: More").size(), c.moreValidated);
     ReleaseObjectsAfterScriptRuns();
   }
   SetScriptFunctionHandler(kFnMessage, saved);
