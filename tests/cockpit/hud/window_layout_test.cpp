@@ -23,7 +23,7 @@
 
 namespace {
 
-struct ScreenSize {
+struct LayoutScreen {
   int width, height;
 };
 
@@ -51,7 +51,7 @@ std::string Describe(UIWidget& widget) {
          std::to_string(r.w) + "x" + std::to_string(r.h);
 }
 
-class WindowLayout : public CockpitFlight, public ::testing::WithParamInterface<ScreenSize> {
+class WindowLayout : public CockpitFlight, public ::testing::WithParamInterface<LayoutScreen> {
  protected:
   std::vector<std::string> ExecLines() const override {
     return {"vid_mode(" + std::to_string(GetParam().width) + "," +
@@ -247,8 +247,8 @@ TEST_P(WindowLayout, TheHudsWindowsAndTheDeathMenuStandApartInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowLayout,
-                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1920, 1080}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                         ::testing::Values(LayoutScreen{800, 600}, LayoutScreen{1920, 1080}),
+                         [](const ::testing::TestParamInfo<LayoutScreen>& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);
                          });
