@@ -1021,7 +1021,7 @@ map_shown() {  # map_shown NAME
   local exit panel tactical
   read -r _ exit < <(region "$1" 12 12 80 14)
   read -r panel _ < <(region "$1" "${status_panel[@]}")
-  read -r _ tactical < <(region "$1" 480 33 60 12)
+  read -r _ tactical < <(region "$1" 500 35 70 12)
   echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
   at_least "$exit" 15 && below "$panel" 15 && below "$tactical" 10
 }
@@ -1307,7 +1307,7 @@ check_star_map() {
     local exit panel tactical
     read -r _ exit < <(region star-map 12 12 80 14)
     read -r panel _ < <(region star-map "${status_panel[@]}")
-    read -r _ tactical < <(region star-map 480 33 60 12)
+    read -r _ tactical < <(region star-map 500 35 70 12)
     echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
     at_least "$exit" 15 && below "$panel" 15 && at_least "$tactical" 15
   }
@@ -1347,7 +1347,7 @@ die_and_restart() {
   with_alt k 60 "the death menu" death_menu_shown
   before=$(count_lines "Loading mission missions.demo1")
   patrols=$(count_lines "Event open: Patrol the Vessen system")
-  read -r x y < <(to_window 400 330)
+  read -r x y < <(to_window 400 350)
   restarted() { [ "$(count_lines "Loading mission missions.demo1")" -gt "$before" ]; }
   # The menu takes clicks once its captions have faded in.
   for ((try = 0; try < 6; ++try)); do
