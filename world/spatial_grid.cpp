@@ -16,6 +16,8 @@ constexpr float kPadFloor = 1.0e-3f;
 // centre: a segment's box is padded by this share of the farthest such distance.
 constexpr float kRayPadShare = 1.0e-3f;
 constexpr std::size_t kFirstCells = 1024;
+// A range over more blocks than this is looked up cell by cell.
+constexpr std::int64_t kMaxBlocksAsked = 27;
 
 float LargestAxis(const Vector& v) {
   return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
@@ -52,6 +54,7 @@ void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
   if (cells_.empty()) cells_.resize(kFirstCells);
   std::fill(cells_.begin(), cells_.end(), Cell{});
   occupied_.assign(cells_.size() * kBitsPerSlot / 64, 0u);
+  occupiedBlocks_.assign(occupied_.size(), 0u);
   usedCells_ = 0;
   nodes_.clear();
   everywhere_.clear();
@@ -124,6 +127,7 @@ void SpatialGrid::File(std::int32_t x, std::int32_t y, std::int32_t z, std::int3
     cell.z = z;
     ++usedCells_;
     MarkOccupied(HashOf(x, y, z));
+    MarkBlock(x, y, z);
   }
   nodes_.push_back(Node{entry, cell.head});
   cell.head = static_cast<std::int32_t>(nodes_.size() - 1);
@@ -133,10 +137,12 @@ void SpatialGrid::Grow() {
   std::vector<Cell> old(cells_.size() * 2);
   old.swap(cells_);
   occupied_.assign(cells_.size() * kBitsPerSlot / 64, 0u);
+  occupiedBlocks_.assign(occupied_.size(), 0u);
   for (const Cell& cell : old) {
     if (cell.head < 0) continue;
     cells_[SlotOf(cell.x, cell.y, cell.z)] = cell;
     MarkOccupied(HashOf(cell.x, cell.y, cell.z));
+    MarkBlock(cell.x, cell.y, cell.z);
   }
 }
 
@@ -148,6 +154,50 @@ void SpatialGrid::MarkOccupied(std::uint32_t hash) {
 bool SpatialGrid::MayBeOccupied(std::uint32_t hash) const {
   const std::uint32_t bit = hash & static_cast<std::uint32_t>(occupied_.size() * 64 - 1);
   return (occupied_[bit >> 6] >> (bit & 63u)) & 1u;
+}
+
+void SpatialGrid::MarkBlock(std::int32_t x, std::int32_t y, std::int32_t z) {
+  const std::uint32_t bit = HashOf(x >> kBlockShift, y >> kBlockShift, z >> kBlockShift) &
+                            static_cast<std::uint32_t>(occupiedBlocks_.size() * 64 - 1);
+  occupiedBlocks_[bit >> 6] |= std::uint64_t{1} << (bit & 63u);
+}
+
+bool SpatialGrid::BlocksEmpty(const std::int32_t (&first)[3], const std::int32_t (&last)[3]) const {
+  std::int32_t from[3], to[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    from[axis] = first[axis] >> kBlockShift;
+    to[axis] = last[axis] >> kBlockShift;
+  }
+  if (CellCount(from, to) > kMaxBlocksAsked) return false;
+  const auto mask = static_cast<std::uint32_t>(occupiedBlocks_.size() * 64 - 1);
+  for (std::int32_t x = from[0]; x <= to[0]; ++x) {
+    for (std::int32_t y = from[1]; y <= to[1]; ++y) {
+      for (std::int32_t z = from[2]; z <= to[2]; ++z) {
+        const std::uint32_t bit = HashOf(x, y, z) & mask;
+        if ((occupiedBlocks_[bit >> 6] >> (bit & 63u)) & 1u) return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool SpatialGrid::MissesEveryBlock(const Vector& from, const Vector& direction, float length,
+                                   float pieces, const Vector& margin, std::int32_t budget) const {
+  if (occupiedBlocks_.empty()) return false;
+  // The box of every piece's end, each computed as the query computes it: the pieces' boxes
+  // lie inside it, so their cells lie inside its cells.
+  Vector lo = from, hi = from;
+  const auto count = static_cast<std::int32_t>(pieces);
+  for (std::int32_t k = 0; k < count; ++k) {
+    const Vector end = from + direction * (length * static_cast<float>(k + 1) / pieces);
+    lo = Vector(std::min(lo.x, end.x), std::min(lo.y, end.y), std::min(lo.z, end.z));
+    hi = Vector(std::max(hi.x, end.x), std::max(hi.y, end.y), std::max(hi.z, end.z));
+  }
+  std::int32_t first[3], last[3];
+  if (!CellRange(lo - margin, hi + margin, first, last)) return false;
+  // The pieces' look-ups are at most this many: the query would not have given up.
+  if (CellCount(first, last) * count > budget) return false;
+  return BlocksEmpty(first, last);
 }
 
 void SpatialGrid::Take(std::int32_t entry, std::vector<std::int32_t>& out) {
@@ -209,6 +259,11 @@ bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, floa
                     (LargestAxis(from) + length) * kPadShare + kPadFloor;
   const Vector margin(pad, pad, pad);
   BeginQuery();
+  if (MissesEveryBlock(from, direction, length, pieces, margin, budget)) {
+    for (std::int32_t entry : everywhere_) Take(entry, out);
+    std::sort(out.begin(), out.end());
+    return true;
+  }
   std::int32_t lookups = 0;
   Vector start = from;
   for (std::int32_t k = 0; k < count; ++k) {

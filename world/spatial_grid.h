@@ -70,6 +70,16 @@ class SpatialGrid {
   // no filed cell has that hash.
   void MarkOccupied(std::uint32_t hash);
   bool MayBeOccupied(std::uint32_t hash) const;
+  // The same over blocks of 2^kBlockShift cells a side: a clear bit means no filed cell lies
+  // in a block of that hash.
+  void MarkBlock(std::int32_t x, std::int32_t y, std::int32_t z);
+  // Whether no filed cell lies in the range (false also when the range spans too many blocks
+  // to be worth asking).
+  bool BlocksEmpty(const std::int32_t (&first)[3], const std::int32_t (&last)[3]) const;
+  // Whether the pieces of a segment (the query's, see QuerySegment) cross only empty blocks
+  // and would look up no more than budget cells: the query then finds nothing in cells.
+  bool MissesEveryBlock(const Vector& from, const Vector& direction, float length, float pieces,
+                        const Vector& margin, std::int32_t budget) const;
   // A new query: no entry taken yet.
   void BeginQuery();
   void Collect(std::int32_t x, std::int32_t y, std::int32_t z, std::vector<std::int32_t>& out);
@@ -87,6 +97,10 @@ class SpatialGrid {
   std::int32_t usedCells_ = 0;
   static constexpr std::size_t kBitsPerSlot = 8;
   std::vector<std::uint64_t> occupied_;
+  // Most short segments (a battle's bolts) cross only empty space: a few bits of this answer
+  // them instead of a look-up of every cell along them.
+  static constexpr std::int32_t kBlockShift = 3;
+  std::vector<std::uint64_t> occupiedBlocks_;
   std::vector<Node> nodes_;
   std::vector<std::int32_t> everywhere_;  // entries that are candidates of every query
   std::int32_t entries_ = 0;              // entries are numbered below this
