@@ -16,6 +16,8 @@ constexpr float kPadFloor = 1.0e-3f;
 // centre: a segment's box is padded by this share of the farthest such distance.
 constexpr float kRayPadShare = 1.0e-3f;
 constexpr std::size_t kFirstCells = 1024;
+// The pieces of a segment end within this share of its coordinates' size of the segment.
+constexpr float kEndRounding = 1.0e-5f;
 // A range over more blocks than this is looked up cell by cell.
 constexpr std::int64_t kMaxBlocksAsked = 27;
 
@@ -54,7 +56,7 @@ void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
   if (cells_.empty()) cells_.resize(kFirstCells);
   std::fill(cells_.begin(), cells_.end(), Cell{});
   occupied_.assign(cells_.size() * kBitsPerSlot / 64, 0u);
-  occupiedBlocks_.assign(occupied_.size(), 0u);
+  occupiedBlocks_.assign(cells_.size() * kBlockBitsPerSlot / 64, 0u);
   usedCells_ = 0;
   nodes_.clear();
   everywhere_.clear();
@@ -137,7 +139,7 @@ void SpatialGrid::Grow() {
   std::vector<Cell> old(cells_.size() * 2);
   old.swap(cells_);
   occupied_.assign(cells_.size() * kBitsPerSlot / 64, 0u);
-  occupiedBlocks_.assign(occupied_.size(), 0u);
+  occupiedBlocks_.assign(cells_.size() * kBlockBitsPerSlot / 64, 0u);
   for (const Cell& cell : old) {
     if (cell.head < 0) continue;
     cells_[SlotOf(cell.x, cell.y, cell.z)] = cell;
@@ -184,17 +186,17 @@ bool SpatialGrid::BlocksEmpty(const std::int32_t (&first)[3], const std::int32_t
 bool SpatialGrid::MissesEveryBlock(const Vector& from, const Vector& direction, float length,
                                    float pieces, const Vector& margin, std::int32_t budget) const {
   if (occupiedBlocks_.empty()) return false;
-  // The box of every piece's end, each computed as the query computes it: the pieces' boxes
-  // lie inside it, so their cells lie inside its cells.
-  Vector lo = from, hi = from;
+  // The box of the whole segment, widened by what rounding may put the pieces' ends beside it:
+  // the pieces' boxes lie inside it, so their cells lie inside its cells (a cell more only sends
+  // the query the long way).
+  const Vector end = from + direction * length;
+  const float rounding = (LargestAxis(from) + length) * kEndRounding;
+  const Vector pad = margin + Vector(rounding, rounding, rounding);
+  const Vector lo(std::min(from.x, end.x), std::min(from.y, end.y), std::min(from.z, end.z));
+  const Vector hi(std::max(from.x, end.x), std::max(from.y, end.y), std::max(from.z, end.z));
   const auto count = static_cast<std::int32_t>(pieces);
-  for (std::int32_t k = 0; k < count; ++k) {
-    const Vector end = from + direction * (length * static_cast<float>(k + 1) / pieces);
-    lo = Vector(std::min(lo.x, end.x), std::min(lo.y, end.y), std::min(lo.z, end.z));
-    hi = Vector(std::max(hi.x, end.x), std::max(hi.y, end.y), std::max(hi.z, end.z));
-  }
   std::int32_t first[3], last[3];
-  if (!CellRange(lo - margin, hi + margin, first, last)) return false;
+  if (!CellRange(lo - pad, hi + pad, first, last)) return false;
   // The pieces' look-ups are at most this many: the query would not have given up.
   if (CellCount(first, last) * count > budget) return false;
   return BlocksEmpty(first, last);

@@ -100,6 +100,9 @@ class SpatialGrid {
   // Most short segments (a battle's bolts) cross only empty space: a few bits of this answer
   // them instead of a look-up of every cell along them.
   static constexpr std::int32_t kBlockShift = 3;
+  // Few blocks are filed, but they are hashed over a far larger space than the cells: more bits
+  // keep a segment through empty space from finding one set by another block.
+  static constexpr std::size_t kBlockBitsPerSlot = 32;
   std::vector<std::uint64_t> occupiedBlocks_;
   std::vector<Node> nodes_;
   std::vector<std::int32_t> everywhere_;  // entries that are candidates of every query
