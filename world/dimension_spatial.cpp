@@ -114,7 +114,9 @@ bool Dimension::FindRayCandidates(const Vector& origin, const Vector& direction,
 template <class Test>
 WorldObject* Dimension::RayTest(const Vector& origin, const Vector& direction, float length,
                                 RayHit& hit, Test test) {
-  const float r0 = origin.GetLength();
+  // The origin's distance from the camera, taken at the first object that gets that far: most
+  // rays through the grid have no candidates.
+  float r0 = -1.0f;
   auto hits = [&](WorldObject* object) {
     if (!object || !object->IsWorldObject() || object->IsPlanet() || object->GetModelCount() == 0 ||
         object->HasNoCollision() || object->IsSuspended()) {
@@ -122,6 +124,7 @@ WorldObject* Dimension::RayTest(const Vector& origin, const Vector& direction, f
     }
     const float radius = object->GetRadius();
     const float reach = length + radius;
+    if (r0 < 0.0f) r0 = origin.GetLength();
     if (std::fabs(object->GetViewDistance() - r0) > reach) return false;
     const Vector v = ToCameraSpace(object->GetPosition()) - origin;
     if (std::fabs(v.x) > reach || std::fabs(v.y) > reach || std::fabs(v.z) > reach) return false;
