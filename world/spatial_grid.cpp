@@ -198,7 +198,7 @@ bool SpatialGrid::MissesEveryBlock(const Vector& from, const Vector& direction, 
   std::int32_t first[3], last[3];
   if (!CellRange(lo - pad, hi + pad, first, last)) return false;
   // The pieces' look-ups are at most this many: the query would not have given up.
-  if (CellCount(first, last) * count > budget) return false;
+  if (CellCount(first, last) > budget / std::max(count, 1)) return false;
   return BlocksEmpty(first, last);
 }
 
