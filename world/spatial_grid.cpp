@@ -16,7 +16,8 @@ constexpr float kPadFloor = 1.0e-3f;
 // centre: a segment's box is padded by this share of the farthest such distance.
 constexpr float kRayPadShare = 1.0e-3f;
 constexpr std::size_t kFirstCells = 1024;
-// The pieces of a segment end within this share of its coordinates' size of the segment.
+// Rounding puts the ends of a segment's pieces within this share of its coordinates' size of
+// the segment's box.
 constexpr float kEndRounding = 1.0e-5f;
 // A range over more blocks than this is looked up cell by cell.
 constexpr std::int64_t kMaxBlocksAsked = 27;
@@ -255,17 +256,24 @@ bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, floa
   // Pieces no longer than a cell: each piece's box meets at most two cells per axis.
   const float pieces = std::max(1.0f, std::ceil(length * inverseCell_));
   if (pieces > static_cast<float>(budget)) return false;
-  const auto count = static_cast<std::int32_t>(pieces);
   // A filed sphere spans at most kMaxCellsPerSphere cells, so its radius is below two cells.
   const float pad = (length + 2.0f * cellSize_) * kRayPadShare +
                     (LargestAxis(from) + length) * kPadShare + kPadFloor;
   const Vector margin(pad, pad, pad);
   BeginQuery();
-  if (MissesEveryBlock(from, direction, length, pieces, margin, budget)) {
-    for (std::int32_t entry : everywhere_) Take(entry, out);
-    std::sort(out.begin(), out.end());
-    return true;
+  if (!MissesEveryBlock(from, direction, length, pieces, margin, budget) &&
+      !CollectPieces(from, direction, length, pieces, margin, budget, out)) {
+    return false;
   }
+  for (std::int32_t entry : everywhere_) Take(entry, out);
+  std::sort(out.begin(), out.end());
+  return true;
+}
+
+bool SpatialGrid::CollectPieces(const Vector& from, const Vector& direction, float length,
+                                float pieces, const Vector& margin, std::int32_t budget,
+                                std::vector<std::int32_t>& out) {
+  const auto count = static_cast<std::int32_t>(pieces);
   std::int32_t lookups = 0;
   Vector start = from;
   for (std::int32_t k = 0; k < count; ++k) {
@@ -280,8 +288,6 @@ bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, floa
     CollectRange(first, last, out);
     start = end;
   }
-  for (std::int32_t entry : everywhere_) Take(entry, out);
-  std::sort(out.begin(), out.end());
   return true;
 }
 

@@ -80,6 +80,10 @@ class SpatialGrid {
   // and would look up no more than budget cells: the query then finds nothing in cells.
   bool MissesEveryBlock(const Vector& from, const Vector& direction, float length, float pieces,
                         const Vector& margin, std::int32_t budget) const;
+  // Takes the entries filed in the cells of the segment's pieces, each piece no longer than a
+  // cell; false when a piece is not finite or the look-ups would exceed budget.
+  bool CollectPieces(const Vector& from, const Vector& direction, float length, float pieces,
+                     const Vector& margin, std::int32_t budget, std::vector<std::int32_t>& out);
   // A new query: no entry taken yet.
   void BeginQuery();
   void Collect(std::int32_t x, std::int32_t y, std::int32_t z, std::vector<std::int32_t>& out);
