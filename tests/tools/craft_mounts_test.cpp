@@ -19,11 +19,11 @@ namespace {
 
 namespace h3d = plat::render::h3d;
 
-using Block = std::map<std::string, std::string>;
+using KeyBlock = std::map<std::string, std::string>;
 
 // The blocks of a configuration file (separated by "BLOCK" lines), each as its keys.
-std::vector<Block> Blocks(const std::string& text) {
-  std::vector<Block> blocks(1);
+std::vector<KeyBlock> KeyBlocks(const std::string& text) {
+  std::vector<KeyBlock> blocks(1);
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -37,7 +37,7 @@ std::vector<Block> Blocks(const std::string& text) {
   return blocks;
 }
 
-std::string Value(const Block& block, const std::string& key) {
+std::string KeyValue(const KeyBlock& block, const std::string& key) {
   const auto found = block.find(key);
   return found == block.end() ? "" : found->second;
 }
@@ -78,23 +78,23 @@ const std::set<std::string>* PlacesFor(const Places& places, const std::string& 
 
 TEST(BundledCrafts, EveryMountNamesAPlaceOfTheModel) {
   const std::filesystem::path crafts = gamefiles::GameDir() / "scripts" / "crafts";
-  std::map<std::string, std::vector<Block>> files;
+  std::map<std::string, std::vector<KeyBlock>> files;
   for (const auto& entry : std::filesystem::directory_iterator(crafts)) {
     if (entry.path().extension() != ".ini") continue;
-    files[entry.path().stem().string()] = Blocks(gamefiles::ReadText(entry.path()));
+    files[entry.path().stem().string()] = KeyBlocks(gamefiles::ReadText(entry.path()));
   }
   // Each craft's model: its own, or for a turret's file (which has none) the model of the craft
   // that mounts it, whose part it becomes.
   std::map<std::string, std::string> models;
   for (const auto& [name, blocks] : files) {
-    for (const Block& block : blocks) {
-      if (Value(block, "type") == "model") models[name] = Value(block, "file");
+    for (const KeyBlock& block : blocks) {
+      if (KeyValue(block, "type") == "model") models[name] = KeyValue(block, "file");
     }
   }
   for (const auto& [name, blocks] : files) {
-    for (const Block& block : blocks) {
-      const std::string config = Value(block, "config");
-      if (Value(block, "subtype") == "cannon" && config.rfind("crafts.", 0) == 0 &&
+    for (const KeyBlock& block : blocks) {
+      const std::string config = KeyValue(block, "config");
+      if (KeyValue(block, "subtype") == "cannon" && config.rfind("crafts.", 0) == 0 &&
           models.count(name)) {
         models.emplace(config.substr(7), models[name]);
       }
@@ -104,13 +104,13 @@ TEST(BundledCrafts, EveryMountNamesAPlaceOfTheModel) {
   for (const auto& [name, blocks] : files) {
     if (!models.count(name)) continue;  // no model and mounted by none: a loose part
     const Places places = PlacesOf(models[name]);
-    for (const Block& block : blocks) {
-      if (Value(block, "type") != "object") continue;
-      const std::set<std::string>* names = PlacesFor(places, Value(block, "subtype"));
+    for (const KeyBlock& block : blocks) {
+      if (KeyValue(block, "type") != "object") continue;
+      const std::set<std::string>* names = PlacesFor(places, KeyValue(block, "subtype"));
       if (!names) continue;
       ++mounts;
-      EXPECT_TRUE(names->count(Value(block, "name")))
-          << name << ": " << Value(block, "subtype") << " \"" << Value(block, "name")
+      EXPECT_TRUE(names->count(KeyValue(block, "name")))
+          << name << ": " << KeyValue(block, "subtype") << " \"" << KeyValue(block, "name")
           << "\" is on no such place of the model " << models[name];
     }
   }
