@@ -45,6 +45,13 @@ Dimension* CurrentDimension() {
   return engine ? AsDimension(engine->currentDimension) : nullptr;
 }
 
+// The owner of an objective's scripts: the objective for its general script, the world
+// simulation (the campaign's variables) for its event scripts.
+bool IsObjectiveOwner(zObject* owner) {
+  Engine* engine = gEngine;
+  return owner->GetTypeCode() == kTypeObjective || (engine && owner == engine->worldSimulation);
+}
+
 void RegisterScriptHooks() {
   ScriptHooks& hooks = GetScriptHooks();
   hooks.craftWingCommanderId = [](zObject* owner) -> std::int32_t {
@@ -62,11 +69,11 @@ void RegisterScriptHooks() {
   // active. Other owners (the Engine running a conversation's or a menu's script) act in no
   // world and keep the store their thread was given.
   hooks.ownerWorld = [](zObject* owner) -> zObject* {
-    if (owner->GetTypeCode() == kTypeObjective) return CurrentDimension();
+    if (IsObjectiveOwner(owner)) return CurrentDimension();
     return OwnerDimension(owner);
   };
   hooks.ownerGlobalStore = [](zObject* owner, zObject* current) -> zObject* {
-    if (owner->GetTypeCode() == kTypeObjective) {
+    if (IsObjectiveOwner(owner)) {
       Engine* engine = gEngine;
       return engine && engine->worldSimulation ? engine->worldSimulation : current;
     }

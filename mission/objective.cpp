@@ -72,7 +72,7 @@ void Objective::SetDefaults() {
   description_ = "unknown objective";
   next_ = "";
   parent_ = nullptr;
-  open_ = completed_ = failed_ = optional_ = validated_ = false;
+  open_ = completed_ = failed_ = optional_ = validated_ = activated_ = false;
 }
 
 void Objective::AddSubObjective(Objective* child) { subObjectives_.push_back(child); }

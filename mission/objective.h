@@ -51,7 +51,7 @@ class Objective : public ObjectivePort {
   void Complete(const char* message);
   void Fail(const char* message);
   // Once: "Validate: " and the description on the console, the children validated, and a
-  // top-level objective marked open is opened.
+  // top-level objective marked open is opened unless it has been opened already.
   void Validate() override;
 
   // Its mission's place in a chain of missions loaded as objectives open: 0 for one loaded from
@@ -100,6 +100,7 @@ class Objective : public ObjectivePort {
   bool failed_ = false;
   bool optional_ = false;
   bool validated_ = false;
+  bool activated_ = false;  // opened since it was loaded
   int missionDepth_ = 0;
 };
 

@@ -81,6 +81,7 @@ int Objective::OpeningDepth() { return gOpeningDepth; }
 void Objective::Activate() {
   if (open_) return;
   open_ = true;
+  activated_ = true;
   // A mission its scripts load now goes one deeper than its own.
   const NestingDepth opening(gOpeningDepth, missionDepth_);
   SetNumberOrAdd("status", 0.0);
@@ -165,7 +166,8 @@ void Objective::Validate() {
   validated_ = true;
   PrintLine(String("Validate: ") + description_);
   for (Objective* child : subObjectives_) child->Validate();
-  if (open_ && !parent_) {
+  // One opened already (by an objective before it in the load, completing) is not opened again.
+  if (open_ && !parent_ && !activated_) {
     open_ = false;
     Activate();
   }

@@ -21,7 +21,7 @@ struct ScriptHooks {
   // keep theirs (the hook answers current).
   zObject* (*ownerGlobalStore)(zObject* owner, zObject* current) = nullptr;
   // The world a script's calls act in: a world object's dimension, the Engine's current
-  // dimension for an objective; null for other owners.
+  // dimension for an objective's scripts; null for other owners.
   zObject* (*ownerWorld)(zObject* owner) = nullptr;
   // A positive object id looked up in the owner's dimension (the owner itself when it is one,
   // else the Engine's current dimension), the pending-add queue included; null when absent.

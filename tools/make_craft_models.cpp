@@ -14,7 +14,8 @@
 //   fighter has the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at the nose),
 //   each with a flame glow, the nozzles "nozzle1", "nozzle2" beside the main engine, the cameras
 //   "camera_2".."camera_4", the cargo input "input1" and the tractor emitter glow "tractor" under
-//   its nose;
+//   its nose; the raider and the drone have the engine mount "engine1" at the tail, with its
+//   flame glow;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
 //   and "gun3" under the fighter, "gun1" on the point-defence mount and the drone's nose;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
@@ -394,12 +395,16 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
   }
   if (c.name == "carrier") extra = CutHangarBays(meshes.front().second, kLoftAround);
   WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers, extra);
-  // The fighter's main engine at its tail and its retro engine at the nose.
+  // The fighter's main engine at its tail and its retro engine at the nose; the raider's and
+  // the drone's one engine at the tail.
   const double tailZ = -c.length / 2;
   if (c.name == "fighter") {
     AppendEngineMounts(gfx / (c.name + ".h3d"),
                        {{"engine1", {0, 0.0, tailZ - 0.4}, 5.0, "1 0.7 0.4"},
                         {"engine2", {0, 0.8, -tailZ - 1.0}, 2.0, "0.6 0.8 1"}});
+  } else if (c.name == "raider" || c.name == "drone") {
+    AppendEngineMounts(gfx / (c.name + ".h3d"),
+                       {{"engine1", {0, 0.0, tailZ - 0.3}, c.halfWidth * 0.7, "1 0.55 0.35"}});
   }
   WriteTexture(gfx / (c.name + ".bmp"), c.r, c.g, c.b, seed);
 }

@@ -1,7 +1,7 @@
 // The campaign's lessons played as a newcomer plays them, doing what the radio and the objectives
 // say: the patrol's raider scout waits for the player's own attack, and a mission that follows a
-// docking (the escort after the patrol, the raid after the escort) starts with the player shown
-// how to launch from the carrier, its briefing held until the player flies.
+// docking (the escort after the patrol, the raid after the escort) starts by launching the player
+// from the carrier, its briefing coming while the player flies.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,9 +24,6 @@ using played::Distance;
 using played::Named;
 using played::Player;
 
-constexpr const char* kLaunchStep =
-    "Launch from the Vigilant: click the cargo button (the crate at the lower right of the round "
-    "buttons), then your fighter, then Launch";
 constexpr const char* kEscortBriefing = "The Tenacity is waiting at the Belvas gate approach.";
 
 // The radio line the HUD's message window shows; empty without one.
@@ -113,9 +110,9 @@ TEST_F(PatrolLessons, AKillLeftToTheWingmanIsCreditedToHer) {
 }
 
 // Home as the radio says (Y to Vessen Prime, P; T to the Vigilant, B): the docking ends the
-// patrol, and the escort begins with the player in the fighter, which the throttle (A) speeds
-// up, and its briefing shown while the player flies it.
-TEST_F(PatrolLessons, AfterDockingTheEscortStartsInFlightWithItsBriefingSeen) {
+// patrol, and the escort begins by launching the player in the fighter, which the throttle (A)
+// speeds up, its briefing shown while the player flies it.
+TEST_F(PatrolLessons, AfterDockingTheEscortLaunchesThePlayerAndBriefsInFlight) {
   AttackTheScout();
   ASSERT_TRUE(game.RunUntil([] { return played::ObjectiveOpen("Return to the carrier Vigilant"); },
                             20 * kSecond));
@@ -140,22 +137,15 @@ TEST_F(PatrolLessons, AfterDockingTheEscortStartsInFlightWithItsBriefingSeen) {
       shownInFlight = InOwnFighter();
     }
   });
-  ASSERT_TRUE(game.RunUntil([] { return played::ObjectiveOpen(kLaunchStep); }, 90 * kSecond));
-  EXPECT_TRUE(played::ObjectiveCompleted("Return to the carrier Vigilant"));
-  // Aboard the carrier the escort waits while the player reads how to launch.
-  game.RunFor(15 * kSecond);
-  EXPECT_FALSE(played::ObjectiveOpen("Escort the convoy Tenacity"));
-  EXPECT_FALSE(shown) << "the briefing came while the player was aboard the carrier";
-
-  // As the radio and the objective say: the cargo button, the fighter, Launch.
-  ASSERT_TRUE(played::LaunchFromCargo(game));
   ASSERT_TRUE(game.RunUntil([] { return played::ObjectiveOpen("Escort the convoy Tenacity"); },
-                            5 * kSecond));
+                            90 * kSecond));
+  EXPECT_TRUE(played::ObjectiveCompleted("Return to the carrier Vigilant"));
+  ASSERT_TRUE(game.RunUntil([] { return InOwnFighter(); }, 5 * kSecond))
+      << "the escort began with the player aboard the carrier";
   ASSERT_TRUE(game.RunUntil([&] { return shown; }, 40 * kSecond)) << "no briefing";
   game.Watch({});
   EXPECT_TRUE(shownInFlight) << "the briefing came while the player was aboard the carrier";
 
-  ASSERT_TRUE(InOwnFighter()) << "the escort began with the player aboard the carrier";
   game.HoldKey(kA, 3 * kSecond);
   game.RunFor(2 * kSecond);
   EXPECT_GT(Player()->GetVelocityRef().GetLength(), 100.0f) << "the throttle does nothing";
@@ -164,15 +154,15 @@ TEST_F(PatrolLessons, AfterDockingTheEscortStartsInFlightWithItsBriefingSeen) {
 
 struct AboardCase {
   const char* mission;
-  const char* firstObjective;  // opens once the player has launched
+  const char* firstObjective;  // opens as the mission loads
 };
 
 class MissionAfterDocking : public ::testing::TestWithParam<AboardCase> {};
 
 // Docked in the carrier as a mission ends, the player is aboard her when the next one loads: its
-// first objective says how to launch and the mission waits for it; launched, the player flies
-// the fighter and the mission goes on.
-TEST_P(MissionAfterDocking, WaitsForTheLaunchFromTheCarrier) {
+// first objective launches the fighter that docked and hands it back to the player, who flies it
+// out of the carrier's bay.
+TEST_P(MissionAfterDocking, LaunchesThePlayerFromTheCarrier) {
   played::GameDriver game(OV_GAME_DIR);
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo"));
@@ -182,14 +172,12 @@ TEST_P(MissionAfterDocking, WaitsForTheLaunchFromTheCarrier) {
   ASSERT_TRUE(game.RunUntil(
       [] { return Player() && std::string(Player()->GetName()) == "patrol1"; }, 60 * kSecond));
   gEngine->ExecuteConsoleCommand((std::string("loadmission(") + GetParam().mission + ")").c_str());
-  game.RunFor(10 * kSecond);
-  EXPECT_TRUE(played::ObjectiveOpen(kLaunchStep));
-  EXPECT_FALSE(played::ObjectiveOpen(GetParam().firstObjective));
-
-  ASSERT_TRUE(played::LaunchFromCargo(game));
-  EXPECT_TRUE(
+  ASSERT_TRUE(
       game.RunUntil([] { return played::ObjectiveOpen(GetParam().firstObjective); }, 5 * kSecond));
-  EXPECT_TRUE(InOwnFighter());
+  ASSERT_TRUE(game.RunUntil([] { return InOwnFighter(); }, 2 * kSecond));
+  const Position launched = Player()->GetPosition();
+  game.HoldKey(kA, 3 * kSecond);
+  EXPECT_GT(Distance(Player()->GetPosition(), launched), 100.0f) << "the fighter does not fly";
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 

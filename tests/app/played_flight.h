@@ -12,8 +12,6 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
-#include "ui/widgets/item_icon.h"
-#include "ui/widgets/selection_view.h"
 #include "world/dimension.h"
 
 namespace played {
@@ -48,21 +46,6 @@ inline bool AutopilotTo(GameDriver& game, const std::string& destination) {
   if (!StepTargetTo(game, keys::kY, destination)) return false;
   game.PressKey(keys::kP);
   return true;
-}
-
-// Aboard a carrier, the first craft in its bay launched as a player does it: the cargo button,
-// the craft's icon, Launch. False when a step finds nothing to click.
-inline bool LaunchFromCargo(GameDriver& game) {
-  if (!game.ClickStyled("button-fp-cargo")) return false;
-  game.RunFor(500);
-  if (!CargoGrid || CargoGrid->GetItems().empty()) return false;
-  ItemIcon* craft = CargoGrid->GetItems().front();
-  if (!game.ClickAt(craft->GetScreenX() + craft->GetWidth() / 2,
-                    craft->GetScreenY() + craft->GetHeight() / 2)) {
-    return false;
-  }
-  game.RunFor(500);
-  return game.Click("Launch");
 }
 
 }  // namespace played

@@ -48,11 +48,12 @@ GameRun Play(const ScriptedPlay& play, int frames, int seed = 1) {
 // missiles (2, SPACE held); the way home by Y to Vessen Prime and the autopilot, to high orbit
 // beside the Vigilant; there two presses of T target the Vigilant and B asks to come aboard: its
 // tractor arm draws the craft in and it docks, which ends the mission, and the second mission
-// loads with the player aboard the carrier, asked to launch. Each objective completes after the one
-// before. T steps forwards from the target, Vessen Prime, through the star system's own objects
-// that the craft sees: Vessen Major, then the Vigilant. Y would step backwards through the crafts
-// that came later (wingman, patrols), whose number at that moment varies with the fight's course.
-// The same keys play it on several seeds: none may hang on one course of the fight.
+// loads with the player aboard the carrier, which its first objective launches. Each objective
+// completes after the one before. T steps forwards from the target, Vessen Prime, through the star
+// system's own objects that the craft sees: Vessen Major, then the Vigilant. Y would step backwards
+// through the crafts that came later (wingman, patrols), whose number at that moment varies with
+// the fight's course. The same keys play it on several seeds: none may hang on one course of the
+// fight.
 TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
   ScriptedPlay play(2000);
   play.MoveTo(kMenuX, kNewGameY).Click().Wait(7500);
@@ -81,9 +82,7 @@ TEST(Playthrough, NewGameFliesTheFirstMissionsObjectivesInOrder) {
          "Event player_arrive: Return to the carrier Vigilant\n",
          "Event dock: Return to the carrier Vigilant\n",
          "Event complete: Return to the carrier Vigilant\n", "Loading mission missions.demo2\n",
-         "Event open: Launch from the Vigilant: click the cargo button (the crate at the lower "
-         "right "
-         "of the round buttons), then your fighter, then Launch\n"});
+         "Event open: Escort the convoy Tenacity\n"});
   }
 }
 

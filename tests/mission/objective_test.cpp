@@ -152,6 +152,26 @@ TEST_F(ObjectiveTest, ConsoleLinesOfValidationAndEvents) {
   EXPECT_EQ(LinesSince(mark).size(), 9u);  // validated once
 }
 
+// The first objective completes as the load's validation opens it: the one it names next opens
+// then, once, whether or not its file marks it open too.
+TEST_F(ObjectiveTest, AnObjectiveOpenedAsTheLoadOpensAnEarlierOneOpensOnce) {
+  struct Case {
+    std::string name;    // of the objective opened next
+    std::string marked;  // its open key
+  };
+  for (const Case& row : {Case{"unmarked", ""}, Case{"marked", "open=1\n"}}) {
+    const std::int32_t mark = Mark();
+    Start("type=objective\nname=first-" + row.name + "\nopen=1\nnext=" + row.name +
+          "\non_open=call objective_complete(\"\");\nBLOCK\n"
+          "type=objective\nname=" +
+          row.name + "\n" + row.marked + "on_open=call exec(\"echo " + row.name + " ran\");\n");
+    Tick();
+    EXPECT_EQ(LinesStarting(mark, row.name + " ran").size(), 1u) << row.name;
+    ASSERT_NE(Get(row.name.c_str()), nullptr);
+    EXPECT_TRUE(Get(row.name.c_str())->IsOpen()) << row.name;
+  }
+}
+
 TEST_F(ObjectiveTest, AStepOpenedByItsParentsOpenScriptOpensAgainAfterIt) {
   const std::int32_t mark = Mark();
   Start(
