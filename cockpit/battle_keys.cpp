@@ -5,7 +5,6 @@
 #include "ai/affiliation.h"
 #include "ai/ai_action_dock.h"
 #include "ai/ai_mind.h"
-#include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/hud_builder.h"
 #include "cockpit/player_messages.h"
@@ -14,12 +13,10 @@
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/startup.h"
-#include "engine/input/keyb3.h"
+#include "engine/input/fixed_keys.h"
 #include "world/dimension.h"
 
 namespace {
-
-using namespace cockpit_key;
 
 // G: battle stations on or off, and the weapons told (they pass it on to their children).
 void ToggleBattleStations(Craft& player) {
@@ -130,13 +127,13 @@ void LookFromTarget(Craft& player) {
 void ReadBattleKeys() {
   Craft* player = AsCraftObject(PlayerCraft);
   if (!player || !gEngine) return;
-  if (Keyb3PressedOnce(kG)) ToggleBattleStations(*player);
-  if (Keyb3PressedOnce(kB)) DockOrPickUp(*player);
-  if (Keyb3PressedOnce(kNumpadSlash)) OrderAboard(*player);
+  if (FixedKeyPressedOnce(FixedKeyId::kBattleStations)) ToggleBattleStations(*player);
+  if (FixedKeyPressedOnce(FixedKeyId::kDockOrPickUp)) DockOrPickUp(*player);
+  if (FixedKeyPressedOnce(FixedKeyId::kTargetBoards)) OrderAboard(*player);
   // The Engine's presses are taken every frame, so one made without the debug switch does not
   // act once it is set.
-  const bool takeOver = gEngine->WasKeyPressed(kO);
-  const bool lookFrom = gEngine->WasKeyPressed(kK);
+  const bool takeOver = gEngine->WasKeyPressed(FixedKeyCode(FixedKeyId::kTakeOverTarget));
+  const bool lookFrom = gEngine->WasKeyPressed(FixedKeyCode(FixedKeyId::kLookFromTarget));
   if (gStartup.debugSwitch == 0) return;
   if (takeOver) TakeOverTarget(*player);
   if (lookFrom) LookFromTarget(*player);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cockpit/camera_views.h"
-#include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hard_keys.h"
 #include "cockpit/hud/cargo_window.h"
@@ -16,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
 #include "engine/core/startup.h"
+#include "engine/input/fixed_keys.h"
 #include "engine/ports/presentation.h"
 #include "engine/sound/music_manager.h"
 #include "platform/render/halcyx3d.h"
@@ -72,7 +72,9 @@ void FeedGauges(Craft& craft) {
 
 // Right Shift puts the player craft back into the world's scene at full throttle.
 void ReattachOnRightShift(Engine& engine) {
-  if (!engine.WasKeyPressed(cockpit_key::kRightShift) || !PlayerCraft || !CurrentDimension) return;
+  if (!engine.WasKeyPressed(FixedKeyCode(FixedKeyId::kFullThrottle)) || !PlayerCraft ||
+      !CurrentDimension)
+    return;
   CurrentDimension->DetachFromScene(PlayerCraft);
   CurrentDimension->AttachToScene(PlayerCraft);
   PlayerCraft->SetThrottle(1.0f);

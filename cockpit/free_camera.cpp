@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
-#include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
 #include "cockpit/player_messages.h"
 #include "cockpit/view_steering.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
-#include "engine/input/keyb3.h"
+#include "engine/input/fixed_keys.h"
 
 namespace {
-
-using namespace cockpit_key;
 
 constexpr float kFreeCameraFlightSpeed = 150.0f;
 constexpr float kFreeCameraSpeedStep = 1.4f;
@@ -23,10 +20,10 @@ void FlyFreeCamera(Engine& engine) {
   engine.gameMouseMoved = false;
   if (ViewMode != 1) return;
   const float step = engine.frameSeconds * kFreeCameraFlightSpeed * FreeCameraSpeed;
-  if (engine.keyStates[kLeftMouse]) {
+  if (engine.keyStates[FixedKeyCode(FixedKeyId::kPickTarget)]) {
     FreeCameraMove = Position::AddVector(FreeCameraMove, ViewForward, step);
   }
-  if (Keyb3IsDown(kRightMouse)) {
+  if (FixedKeyDown(FixedKeyId::kPointerLook)) {
     FreeCameraMove = Position::AddVector(FreeCameraMove, ViewForward, -step);
   }
 }
@@ -58,14 +55,14 @@ void TurnPlayerCraft(Engine& engine, Craft& craft) {
 // Numpad plus and minus held: the free camera's speed factor grows or shrinks each frame,
 // within its bounds.
 void ReadSpeedKeys() {
-  if (Keyb3IsDown(kNumpadPlus)) FreeCameraSpeed *= kFreeCameraSpeedStep;
-  if (Keyb3IsDown(kNumpadMinus)) FreeCameraSpeed /= kFreeCameraSpeedStep;
+  if (FixedKeyDown(FixedKeyId::kZoomIn)) FreeCameraSpeed *= kFreeCameraSpeedStep;
+  if (FixedKeyDown(FixedKeyId::kZoomOut)) FreeCameraSpeed /= kFreeCameraSpeedStep;
   FreeCameraSpeed = std::clamp(FreeCameraSpeed, kFreeCameraSpeedMin, kFreeCameraSpeedMax);
 }
 
 // L: the velocity alignment thrusters on or off.
 void ReadVelocityAlignmentKey(Craft& craft) {
-  if (!Keyb3PressedOnce(kL)) return;
+  if (!FixedKeyPressedOnce(FixedKeyId::kVelocityAlignment)) return;
   craft.flightControl = !craft.flightControl;
   PrintPlayerMessage(craft.flightControl ? "Velocity alignment thrusters enabled"
                                          : "Velocity alignment thrusters disabled");
@@ -74,7 +71,8 @@ void ReadVelocityAlignmentKey(Craft& craft) {
 }  // namespace
 
 void RefreshMouseLook() {
-  MouseLookActive = !FreeCamera && gEngine && gEngine->keyStates[kRightMouse] != 0;
+  MouseLookActive =
+      !FreeCamera && gEngine && gEngine->keyStates[FixedKeyCode(FixedKeyId::kPointerLook)] != 0;
 }
 
 void FlyAndTurnPlayerCraft() {

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
 #include "engine/core/startup.h"
+#include "engine/input/fixed_keys.h"
 #include "engine/input/keyb3.h"
 #include "world/animators.h"
 #include "world/dimension.h"
@@ -21,6 +22,16 @@ namespace {
 using namespace cockpit_key;
 
 constexpr float kFastTimeScale = 16.0f;
+
+// H is read once a frame and its modifiers pick the row; Ctrl and left Alt are tested below.
+static_assert(FixedKeyCode(FixedKeyId::kWingmenHelp) ==
+              FixedKeyCode(FixedKeyId::kTargetBattleStations));
+static_assert(FixedKeyCode(FixedKeyId::kHideHud) ==
+              FixedKeyCode(FixedKeyId::kTargetBattleStations));
+static_assert(FixedKeyRow(FixedKeyId::kWingmenAttack).modifier == KeyModifier::kCtrl);
+static_assert(FixedKeyRow(FixedKeyId::kWingmenHelp).modifier == KeyModifier::kCtrl);
+static_assert(FixedKeyRow(FixedKeyId::kHideHud).modifier == KeyModifier::kLeftAlt);
+static_assert(FixedKeyRow(FixedKeyId::kSelfDestruct).modifier == KeyModifier::kLeftAlt);
 
 // Ctrl+A, Ctrl+H: the player asks once; every wingman acts, only the first answers aloud.
 void AskWingmen(const char* phrase, const char* request) {
@@ -72,9 +83,9 @@ void ToggleFreeCamera() {
 // F7 resets the time scale; otherwise F8 switches it between normal and fast.
 void ReadTimeScaleKeys() {
   float& scale = gFrameClock.timeScale;
-  if (Keyb3PressedOnce(kF7)) {
+  if (FixedKeyPressedOnce(FixedKeyId::kNormalTime)) {
     scale = 1.0f;
-  } else if (Keyb3PressedOnce(kF8)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kFastTime)) {
     scale = scale <= 1.0f ? kFastTimeScale : 1.0f;
   }
 }
@@ -113,26 +124,26 @@ void StartCameraSequence() {
 
 // The first pressed of F1-F4, M, T, Y, U, R and N acts; the later ones are not read.
 void ReadOneViewOrTargetKey() {
-  if (Keyb3PressedOnce(kF1)) {
+  if (FixedKeyPressedOnce(FixedKeyId::kView1)) {
     ViewOnePreset = !ViewOnePreset;
     SetCameraView(1);
-  } else if (Keyb3PressedOnce(kF2)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kView2)) {
     SetCameraView(2);
-  } else if (Keyb3PressedOnce(kF3)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kView3)) {
     SetCameraView(3);
-  } else if (Keyb3PressedOnce(kF4)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kView4)) {
     SetCameraView(4);
-  } else if (Keyb3PressedOnce(kM)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kTargetingMode)) {
     ToggleTargetingMode();
-  } else if (Keyb3PressedOnce(kT)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kNextTarget)) {
     SelectNextTarget();
-  } else if (Keyb3PressedOnce(kY)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kPreviousTarget)) {
     SelectPreviousTarget();
-  } else if (Keyb3PressedOnce(kU)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kNearestTarget)) {
     SelectNearestTarget();
-  } else if (Keyb3PressedOnce(kR)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kRedrawTarget)) {
     RefreshTargetInScene();
-  } else if (Keyb3PressedOnce(kN)) {
+  } else if (FixedKeyPressedOnce(FixedKeyId::kCameraFlight)) {
     StartCameraSequence();
   }
 }
@@ -147,8 +158,10 @@ void ReadKeysBeforePlayerTest() {
   if (PlayerCraft) {
     const bool ctrl = CtrlHeld();
     const bool alt = AltHeld();
-    if (ctrl && Keyb3PressedOnce(kA)) AskWingmen("request-attack", "req_attack");
-    if (Keyb3PressedOnce(kH)) {
+    if (ctrl && FixedKeyPressedOnce(FixedKeyId::kWingmenAttack))
+      AskWingmen("request-attack", "req_attack");
+    // H is read once: its modifiers choose among its three rows.
+    if (FixedKeyPressedOnce(FixedKeyId::kTargetBattleStations)) {
       if (alt) {
         HudVisible = !HudVisible;
       } else if (ctrl) {
@@ -157,17 +170,18 @@ void ReadKeysBeforePlayerTest() {
         ToggleTargetBattleStations();
       }
     }
-    if (alt && Keyb3PressedOnce(kK)) {
+    if (alt && FixedKeyPressedOnce(FixedKeyId::kSelfDestruct)) {
       if (WorldObject* craft = AsWorld(PlayerCraft)) craft->RemoveFromWorld(true);
     }
   }
-  if (Keyb3PressedOnce(kF6)) ToggleCameraFollow();
-  if (Keyb3PressedOnce(kF9) && gStartup.debugSwitch != 0 && PlayerCraft && CurrentDimension) {
+  if (FixedKeyPressedOnce(FixedKeyId::kCameraFollow)) ToggleCameraFollow();
+  if (FixedKeyPressedOnce(FixedKeyId::kMoveToCamera) && gStartup.debugSwitch != 0 && PlayerCraft &&
+      CurrentDimension) {
     if (WorldObject* craft = AsWorld(PlayerCraft)) {
       craft->SetPosition(CurrentDimension->GetCameraOffset());
     }
   }
-  if (Keyb3PressedOnce(kF5)) ToggleFreeCamera();
+  if (FixedKeyPressedOnce(FixedKeyId::kFreeCamera)) ToggleFreeCamera();
   ReadTimeScaleKeys();
 }
 
@@ -196,12 +210,13 @@ void ReadViewAndTargetKeys() {
   Dimension* world = CurrentDimension;
   // The HUD stays hidden while a camera sequence runs.
   if (HudVisible && CameraSequenceRuns()) HudVisible = false;
-  if (!FreeCamera && Keyb3PressedOnce(kLeftMouse) && gEngine && !gEngine->hoveredWidget) {
+  if (!FreeCamera && FixedKeyPressedOnce(FixedKeyId::kPickTarget) && gEngine &&
+      !gEngine->hoveredWidget) {
     PickTargetWithMouse();
   }
   ReattachCameraIfPending();
   if (ViewMode == 4) RefreshMouseLook();
-  if (Keyb3PressedOnce(kF)) {
+  if (FixedKeyPressedOnce(FixedKeyId::kFog)) {
     ColorSettingFlag = !ColorSettingFlag;
     if (world) world->SetFogActive(ColorSettingFlag);
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cockpit/cockpit_keys.h"
 #include "cockpit/cockpit_state.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/core/frame_timing.h"
+#include "engine/input/fixed_keys.h"
 #include "engine/input/keyb3.h"
 #include "objects/position_units.h"
 #include "platform/random/random.h"
@@ -17,8 +17,6 @@ Vector ViewForward{0.0f, 0.0f, 1.0f};
 Vector ViewUp{0.0f, 1.0f, 0.0f};
 
 namespace {
-
-using namespace cockpit_key;
 
 constexpr float kFreeLookFactor = 0.1f;
 constexpr float kLookAroundFactor = 0.2f;
@@ -69,7 +67,7 @@ void FreeOrbit(const Engine& engine) {
   TakeMouseMotion(engine, dx, dy);
   const float yaw = gFrameClock.gameStep * kFreeLookFactor * dx;
   const float pitch = gFrameClock.gameStep * kFreeLookFactor * dy;
-  if (Keyb3IsDown(kRightMouse)) {
+  if (FixedKeyDown(FixedKeyId::kPointerLook)) {
     ViewUp.Rotate(Rotation(ViewForward, 2.0f * yaw));
     ViewUp.Normalize();
     return;
@@ -182,7 +180,7 @@ void RunLateViewChecks() {
   if (ViewMode == 4 && !MouseLookActive) {
     gEngine->SetMousePosition(gEngine->screenWidth / 2, gEngine->screenHeight / 2);
   }
-  if (gEngine->WasKeyPressed(kF8)) CargoWindowDirty = true;
+  if (gEngine->WasKeyPressed(FixedKeyCode(FixedKeyId::kFastTime))) CargoWindowDirty = true;
 }
 
 void ResetViewSteering() {

@@ -5,6 +5,7 @@
 #include "core/named_hash_table.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
+#include "engine/input/fixed_keys.h"
 #include "object/zobject.h"
 #include "objects/object_info.h"
 
@@ -47,7 +48,7 @@ NamedHashTable<zObject>* ObjectSharedTable() { return gSharedTable.get(); }
 
 bool IsSkipKeyPressed() {
   Engine* engine = ObjectEngine();
-  return engine && engine->WasKeyPressed(57);
+  return engine && engine->WasKeyPressed(FixedKeyCode(FixedKeyId::kSkipScene));
 }
 
 Vector WingFormationOffset(std::int32_t n) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/input/fixed_keys.h"
 #include "engine/input/key_bindings.h"
 #include "tools/headless_game.h"
 
@@ -54,14 +55,23 @@ std::vector<BoundAction> ReadBoundActions(const std::string& scratchFolder,
   return ListBoundActions(engine);
 }
 
-std::string FormatControlsTable(const std::vector<BoundAction>& actions) {
+namespace {
+
+std::string ActionTable(const std::vector<BoundAction>& actions) {
   std::string text = "| Action | Keys |\n| --- | --- |\n";
   for (const BoundAction& bound : actions) {
     std::string keys;
     for (const std::string& key : bound.keys) keys += (keys.empty() ? "`" : ", `") + key + "`";
-    text += "| " + bound.action + " | " + keys + " |\n";
+    text += "| " + bound.title + " | " + keys + " |\n";
   }
   return text;
+}
+
+}  // namespace
+
+std::string FormatControlsTable(const std::vector<BoundAction>& actions) {
+  return ActionTable(actions) + "\nThe keys the game answers itself, whatever the bindings:\n\n" +
+         ActionTable(ListFixedKeys());
 }
 
 }  // namespace docs

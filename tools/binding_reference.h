@@ -35,7 +35,8 @@ std::vector<BoundAction> ReadBoundActions(const std::string& scratchFolder,
                                           const std::string& keysFile,
                                           const std::string& bindingsFile);
 
-// The bound actions as a Markdown table of actions and their keys.
+// The bound actions by their titles as a Markdown table of actions and their keys, then the
+// keys the game answers itself as a second table.
 std::string FormatControlsTable(const std::vector<BoundAction>& actions);
 
 }  // namespace docs

@@ -1,7 +1,8 @@
 // Writes the documentation's generated tables, from the game's own registration tables, into a
 // folder: console-tables.md (the console's commands and variables), script-functions.md (the
 // script functions that have a behaviour), key-names.md (the key names of a binding file) and
-// controls.md (the actions a bindings file binds, with their keys: README's key table) and
+// controls.md (the actions a bindings file binds, by their titles, and the keys the game answers
+// itself: README's key tables) and
 // model-parts.md (the helpers, effects and meshes of the bundled models):
 // make_reference_tables SCRATCH_FOLDER KEYS_INI BINDINGS_CFG OUTPUT_FOLDER GFX_FOLDER (the
 // scratch folder is made afresh for the game's headless starts).

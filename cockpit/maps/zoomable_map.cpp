@@ -10,6 +10,7 @@
 #include "craft/autopilot_drive.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/input/fixed_keys.h"
 #include "engine/ports/presentation.h"
 #include "objects/object_info.h"
 #include "objects/position_units.h"
@@ -390,8 +391,8 @@ void ZoomableMap::StepViewChange() {
 
 void ZoomableMap::ZoomKeys() {
   Engine& engine = *gEngine;
-  const bool out = engine.WasKeyPressed(cockpit_key::kNumpadMinus);
-  const bool in = engine.WasKeyPressed(cockpit_key::kNumpadPlus);
+  const bool out = engine.WasKeyPressed(FixedKeyCode(FixedKeyId::kZoomOut));
+  const bool in = engine.WasKeyPressed(FixedKeyCode(FixedKeyId::kZoomIn));
   if (!out && !in) return;
   const float factor = in ? kMapZoomInFactor : kMapZoomOutFactor;
   SetView(viewMode_, zoom_ * factor, centre_, kMapZoomKeySeconds, Resolve(followed_));

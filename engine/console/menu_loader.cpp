@@ -1,9 +1,11 @@
 // The console command loadmenu: reads a menu file (one "head" block, any number of
 // "menuitem" blocks) into a Menu of panels, each an Engine screen holding one framed panel
 // window with its buttons, selections and pictures, and makes it the current menu.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/config_block.h"
 #include "core/config_file.h"
@@ -15,6 +17,7 @@
 #include "engine/console/console_output.h"
 #include "engine/core/engine.h"
 #include "engine/input/bound_actions.h"
+#include "engine/input/fixed_keys.h"
 #include "engine/ports/factories.h"
 #include "engine/ports/presentation.h"
 #include "object/message.h"
@@ -30,6 +33,7 @@ constexpr std::int32_t kMenuMessageHops = 10;
 constexpr std::int32_t kHoverSound = 9901;
 constexpr std::int32_t kClickSound = 9902;
 constexpr const char* kDefaultFont = "smallfont";
+constexpr std::int32_t kColumnGap = 20;  // between the columns of a text item
 
 // The cursor at which items without "x" and "y" stand, restarted for every panel.
 struct LayoutCursor {
@@ -316,8 +320,10 @@ class MenuFileLoader {
     return widget;
   }
 
-  // A block of word-wrapped text: the "text" value, a campaign's description ("campaign") or
-  // the key bindings ("bindings"), one action a line.
+  // A block of word-wrapped text: the "text" value, a campaign's description ("campaign"), or
+  // the controls, one action a line: the key bindings ("bindings") and the keys the game
+  // answers itself ("fixedkeys"). With "columns" the lines are shared out into that many
+  // columns side by side, each the width's share.
   UIWidgetPort* BuildText(ConfigBlock& block, const Item& item, UIWidgetPort* window) {
     if (!item.font || !Factories().createTextWindow) return nullptr;
     std::string text = ValueOr(block, "text", "");
@@ -326,13 +332,36 @@ class MenuFileLoader {
           Factories().campaignDescription ? Factories().campaignDescription(campaign) : String("");
       if (description.GetLength() > 0) text = description.GetText();
     }
-    if (FindValue(block, "bindings")) {
-      for (const std::string& line : DescribeBoundActions(engine_)) {
-        text += (text.empty() ? "" : " <br> ") + line;
-      }
+    std::vector<std::string> lines;
+    if (FindValue(block, "bindings")) lines = DescribeActions(ListBoundActions(engine_));
+    if (FindValue(block, "fixedkeys")) lines = DescribeActions(ListFixedKeys());
+    const std::int32_t width = ScreenSize(FindValue(block, "width"), 400);
+    const std::size_t columns =
+        static_cast<std::size_t>(std::clamp(TextToInt(ValueOr(block, "columns", "1")), 1, 8));
+    const std::size_t perColumn = (lines.size() + columns - 1) / columns;
+    const std::int32_t columnWidth = width / static_cast<std::int32_t>(columns);
+    // Every column but the last goes into the panel here; the caller places the last one.
+    for (std::size_t column = 0; column + 1 < columns; ++column) {
+      UIWidgetPort* widget = Factories().createTextWindow(
+          window, JoinedLines(text, lines, column * perColumn, perColumn).c_str(), item.font, 1.0f,
+          item.x + static_cast<std::int32_t>(column) * columnWidth, item.y,
+          columnWidth - kColumnGap);
+      if (widget) widget->SetParent(window);
+      text.clear();
     }
-    return Factories().createTextWindow(window, text.c_str(), item.font, 1.0f, item.x, item.y,
-                                        ScreenSize(FindValue(block, "width"), 400));
+    return Factories().createTextWindow(
+        window, JoinedLines(text, lines, (columns - 1) * perColumn, perColumn).c_str(), item.font,
+        1.0f, item.x + static_cast<std::int32_t>(columns - 1) * columnWidth, item.y,
+        columns > 1 ? columnWidth - kColumnGap : width);
+  }
+
+  // The text, then lines [first, first + count), each on its own line.
+  static std::string JoinedLines(std::string text, const std::vector<std::string>& lines,
+                                 std::size_t first, std::size_t count) {
+    for (std::size_t i = first; i < std::min(first + count, lines.size()); ++i) {
+      text += (text.empty() ? "" : " <br> ") + lines[i];
+    }
+    return text;
   }
 
   // "xres" and "yres" are the screen's width and height; other texts are numbers.

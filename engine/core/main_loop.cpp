@@ -6,8 +6,7 @@
 #include "engine/core/frame_timing.h"
 #include "engine/core/game_state.h"
 #include "engine/core/startup.h"
-#include "engine/input/key_codes.h"
-#include "engine/input/keyb3.h"
+#include "engine/input/fixed_keys.h"
 #include "engine/ports/cockpit.h"
 #include "engine/ports/factories.h"
 #include "engine/ports/presentation.h"
@@ -48,7 +47,7 @@ bool MainLoop::RunPass() {
       ActivePass();
     }
   }
-  return !(gEngine->quitRequested || Keyb3IsDown(key_code::kEscape));
+  return !(gEngine->quitRequested || FixedKeyDown(FixedKeyId::kQuit));
 }
 
 void MainLoop::ActivePass() {
@@ -63,7 +62,7 @@ void MainLoop::ActivePass() {
 
 void MainLoop::HandleStateKeys() {
   Engine& engine = *gEngine;
-  if (Keyb3PressedOnce(key_code::kF10)) {
+  if (FixedKeyPressedOnce(FixedKeyId::kConsole)) {
     if (GameState == kStateGame || GameState == kStateMenu) {
       GameState = kStateConsole;
     } else if (GameState == kStateConsole) {
@@ -73,7 +72,7 @@ void MainLoop::HandleStateKeys() {
     if (engine.console) engine.console->liveRedraw = GameState == kStateConsole;
     GameStateChanged = true;
   }
-  if (Keyb3PressedOnce(key_code::kF11)) {
+  if (FixedKeyPressedOnce(FixedKeyId::kMenu)) {
     if (GameState != kStateMenu) {
       GameState = kStateMenu;
     } else if (engine.worldLoaded) {
@@ -160,7 +159,8 @@ void MainLoop::DoStateWork(std::uint32_t dt) {
   Engine& engine = *gEngine;
   RenderScene* worldScene = gStartup.worldScene;
   if (WorldVideoPlaying()) {
-    if (Keyb3PressedOnce(key_code::kEnter) || Keyb3PressedOnce(key_code::kSpace)) {
+    if (FixedKeyPressedOnce(FixedKeyId::kSkipVideo) ||
+        FixedKeyPressedOnce(FixedKeyId::kSkipScene)) {
       EmptyFrame(engine.activeScene);
       EmptyFrame(engine.activeScene);
       worldScene->StopVideo();

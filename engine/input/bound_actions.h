@@ -1,5 +1,5 @@
-// The key bindings grouped by action and named as the key-binding file names them: what the
-// menu's controls list and the README's key table show.
+// The key bindings grouped by action, with the names and titles the key-binding file gives
+// them: what the menu's controls list and the README's key table show.
 #pragma once
 
 #include <string>
@@ -9,11 +9,12 @@ class Engine;
 
 struct BoundAction {
   std::string action;             // the action's name; "action N" for a code without one
+  std::string title;              // what the player reads: the action's title, else its name
   std::vector<std::string> keys;  // the bound keys' names, in binding order
 };
 
 // Every bound action once, in the order of its first binding.
 std::vector<BoundAction> ListBoundActions(const Engine& engine);
 
-// The same as lines of text, one action a line: "action: KEY, KEY".
-std::vector<std::string> DescribeBoundActions(const Engine& engine);
+// Actions as lines of text, one a line: "Title: KEY, KEY".
+std::vector<std::string> DescribeActions(const std::vector<BoundAction>& actions);

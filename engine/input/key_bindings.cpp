@@ -42,12 +42,17 @@ void ReadKeyLine(Engine& engine, std::string_view line) {
   if (code > 0 && code < Engine::kKeyCount) engine.keyNames[code] = Text(line.substr(0, blank));
 }
 
+// "name code title": the title, the rest of the line, is optional.
 void ReadActionLine(Engine& engine, std::string_view line) {
   const std::size_t blank = line.find(' ');
   if (blank == std::string_view::npos) return;
-  const std::int32_t code = Code(line.substr(blank + 1));
+  const std::string_view rest = line.substr(blank + 1);
+  const std::size_t titleBlank = rest.find(' ');
+  const std::int32_t code = Code(rest.substr(0, titleBlank));
   if (code <= 0) return;
-  engine.actions.push_back(new ActionEntry{code, Text(line.substr(0, blank))});
+  const std::string_view title =
+      titleBlank == std::string_view::npos ? std::string_view() : rest.substr(titleBlank + 1);
+  engine.actions.push_back(new ActionEntry{code, Text(line.substr(0, blank)), Text(title)});
 }
 
 // "word code label|second": the first word is not used; a label that begins with the bar keeps

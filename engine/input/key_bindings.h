@@ -16,10 +16,12 @@ struct KeyBinding {
   std::int32_t value2 = 0;
 };
 
-// A named action code of the player-action dispatcher (":ACTIONS" of a binding file).
+// A named action code of the player-action dispatcher (":ACTIONS" of a binding file), with the
+// readable title the controls list shows (empty when the line gives none).
 struct ActionEntry {
   std::int32_t code = 0;
   String name;
+  String title{""};
 };
 
 // An action offered as a button for selected objects (":ITEMACTIONS"): the button's label and

@@ -14,6 +14,7 @@
 #include "craft/tractor_beam.h"
 #include "engine/core/startup.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/cockpit/cockpit_scan_codes.h"
 
 namespace {
 

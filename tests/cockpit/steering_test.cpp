@@ -8,6 +8,7 @@
 #include "cockpit/view_steering.h"
 #include "engine/core/frame_timing.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/cockpit/cockpit_scan_codes.h"
 #include "tests/world/star_system_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "cockpit/target_change.h"
 #include "cockpit/target_selection.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/cockpit/cockpit_scan_codes.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "cockpit/hard_keys.h"
 #include "engine/core/frame_timing.h"
 #include "tests/cockpit/cockpit_fixture.h"
+#include "tests/cockpit/cockpit_scan_codes.h"
 #include "tests/world/star_system_fixture.h"
 
 namespace {

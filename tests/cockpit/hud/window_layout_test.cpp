@@ -5,6 +5,7 @@
 // every caption fits its button in the font the button uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,11 @@
 #include "objects/world_object.h"
 #include "tests/cockpit/game_flight_fixture.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/image_widget.h"
 #include "ui/widgets/list_window.h"
 #include "ui/widgets/select_window.h"
 #include "ui/widgets/selection_view.h"
+#include "ui/widgets/text_window.h"
 #include "world/dimension.h"
 
 namespace {
@@ -37,8 +40,16 @@ struct Rect {
   }
 };
 
+std::string LayoutScreenName(const ::testing::TestParamInfo<LayoutScreen>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// A text window by the lines it draws, which stand further apart than its height counts.
 Rect RectOf(UIWidget& widget) {
-  return {widget.GetScreenX(), widget.GetScreenY(), widget.width, widget.height};
+  const int height = widget.GetTypeCode() == TextWindow::kTypeCode
+                         ? static_cast<TextWindow&>(widget).GetDrawnHeight()
+                         : widget.height;
+  return {widget.GetScreenX(), widget.GetScreenY(), widget.width, height};
 }
 
 std::string Describe(UIWidget& widget) {
@@ -88,11 +99,21 @@ class WindowLayout : public CockpitFlight, public ::testing::WithParamInterface<
     SCOPED_TRACE(what);
     const Rect screen{0, 0, GetParam().width, GetParam().height};
     std::vector<Button*> buttons;
+    std::vector<UIWidget*> texts;
     for (UIWidget* widget : ShownWidgets()) {
       // A menu's panel window is the layout's full size; what it holds must fit the screen.
       const bool panel = std::string(widget->GetTitleText()).rfind("menuwin-", 0) == 0;
       if (!panel && widget->width > 0 && widget->height > 0) {
         EXPECT_TRUE(screen.Covers(RectOf(*widget))) << "off the screen: " << Describe(*widget);
+      }
+      if (widget->GetTypeCode() == TextWindow::kTypeCode) {
+        auto* text = static_cast<TextWindow*>(widget);
+        for (const std::string& line : text->lines) {
+          EXPECT_LE(text->font->GetTextWidth(line.c_str(), text->scale),
+                    static_cast<float>(text->width))
+              << "\"" << line << "\" runs past " << Describe(*text);
+        }
+        if (!text->lines.empty()) texts.push_back(text);
       }
       if (widget->GetTypeCode() != Button::kTypeCode) continue;
       auto* button = static_cast<Button*>(widget);
@@ -112,6 +133,17 @@ class WindowLayout : public CockpitFlight, public ::testing::WithParamInterface<
       for (std::size_t j = i + 1; j < buttons.size(); ++j) {
         EXPECT_FALSE(RectOf(*buttons[i]).Overlaps(RectOf(*buttons[j])))
             << Describe(*buttons[i]) << " overlaps " << Describe(*buttons[j]);
+      }
+    }
+    // Texts stand apart from each other and from the buttons.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        EXPECT_FALSE(RectOf(*texts[i]).Overlaps(RectOf(*texts[j])))
+            << Describe(*texts[i]) << " overlaps " << Describe(*texts[j]);
+      }
+      for (Button* button : buttons) {
+        EXPECT_FALSE(RectOf(*texts[i]).Overlaps(RectOf(*button)))
+            << Describe(*texts[i]) << " overlaps " << Describe(*button);
       }
     }
   }
@@ -170,8 +202,6 @@ TEST_P(WindowLayout, TheMenusButtonsStandApartInsideTheScreenWithTheirCaptionsWh
     Run(2);
     ExpectClean("options, every value of " + name + " chosen");
   }
-  Menu("showmenupanel(controls)");
-  ExpectClean("controls");
 }
 
 // The options' Back never stands where a menu that opens the options has a button: a double
@@ -248,10 +278,42 @@ TEST_P(WindowLayout, TheHudsWindowsAndTheDeathMenuStandApartInsideTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowLayout,
                          ::testing::Values(LayoutScreen{800, 600}, LayoutScreen{1920, 1080}),
-                         [](const ::testing::TestParamInfo<LayoutScreen>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+                         LayoutScreenName);
+
+// Both pages of the controls panel, from the smallest screen up: every line whole, inside the
+// screen, apart from the other column and the buttons.
+class ControlsLayout : public WindowLayout {};
+
+TEST_P(ControlsLayout, BothPagesOfTheControlsFitTheScreen) {
+  Run(3);
+  Menu("loadmenu(menu_options.ini)");
+  for (const char* page : {"controls", "fixedkeys"}) {
+    Menu((std::string("showmenupanel(") + page + ")").c_str());
+    ExpectClean(page);
+    const std::vector<UIWidget*> shown = ShownWidgets();
+    EXPECT_GE(std::count_if(shown.begin(), shown.end(),
+                            [](UIWidget* w) { return w->GetTypeCode() == TextWindow::kTypeCode; }),
+              3)
+        << page << ": a title and two columns";
+    // On the panel's backdrop: every text and button.
+    const auto backdrop = std::find_if(shown.begin(), shown.end(), [](UIWidget* w) {
+      return w->GetTypeCode() == ImageWidget::kTypeCode;
+    });
+    ASSERT_NE(backdrop, shown.end()) << page;
+    for (UIWidget* widget : shown) {
+      if (widget->GetTypeCode() == TextWindow::kTypeCode ||
+          widget->GetTypeCode() == Button::kTypeCode) {
+        EXPECT_TRUE(RectOf(**backdrop).Covers(RectOf(*widget)))
+            << page << ": off the backdrop: " << Describe(*widget);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ControlsLayout,
+                         ::testing::Values(LayoutScreen{640, 480}, LayoutScreen{1024, 768},
+                                           LayoutScreen{1920, 1080}),
+                         LayoutScreenName);
 
 // The player's own fighter, docked, offers Jettison and Launch but never Scrap.
 using PlayersFighter = CockpitFlight;

@@ -8,6 +8,7 @@
 #include "ai/worldsim/sim_affiliation.h"
 #include "cockpit/cockpit_keys.h"
 #include "objects/object_info.h"
+#include "tests/cockpit/cockpit_scan_codes.h"
 #include "tests/cockpit/maps/map_fixture.h"
 
 namespace {

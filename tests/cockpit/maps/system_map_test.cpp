@@ -5,6 +5,7 @@
 
 #include "cockpit/cockpit_keys.h"
 #include "craft/autopilot_drive.h"
+#include "tests/cockpit/cockpit_scan_codes.h"
 #include "tests/cockpit/maps/map_fixture.h"
 
 namespace {

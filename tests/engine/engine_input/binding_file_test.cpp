@@ -136,8 +136,8 @@ TEST_F(EngineInputTest, BindingAKeyAgainReplacesItsBinding) {
 }
 
 // The controls list: each action once, in the order of its first binding, with its keys in
-// binding order; a key bound again lists under its new action; a code no name gives is shown by
-// number.
+// binding order, by the title the file gives it (its name without one); a key bound again lists
+// under its new action; a code no name gives is shown by number.
 TEST_F(EngineInputTest, BoundActionsListEachActionOnceWithItsKeys) {
   engine->LoadKeyBindings("bindings_crlf.ini");
   engine->SetBinding(57, 10, 1, 0, 0);   // SPACE: fire
@@ -145,10 +145,14 @@ TEST_F(EngineInputTest, BoundActionsListEachActionOnceWithItsKeys) {
   engine->SetBinding(262, 10, 0, 0, 0);  // MOUSE1: fire
   engine->SetBinding(1, 99, 0, 0, 0);    // ESCAPE: a code without a name
   engine->SetBinding(30, 10, 0, 0, 0);   // A again: fire
-  EXPECT_EQ(DescribeBoundActions(*engine),
-            (std::vector<std::string>{"fire: SPACE, A, MOUSE1", "action 99: ESCAPE"}));
+  engine->SetBinding(200, 11, 0, 0, 0);  // UPARROW: target_next, which has no title
+  EXPECT_EQ(DescribeActions(ListBoundActions(*engine)),
+            (std::vector<std::string>{"Fire the guns: SPACE, A, MOUSE1", "action 99: ESCAPE",
+                                      "target_next: UPARROW"}));
+  EXPECT_EQ(ListBoundActions(*engine).front().action, "fire");
   engine->SetBinding(48, 11, 0, 0, 0);  // Keycode 48: no name in the file
-  EXPECT_EQ(ListBoundActions(*engine).back().keys, std::vector<std::string>{"Keycode 48"});
+  EXPECT_EQ(ListBoundActions(*engine).back().keys,
+            (std::vector<std::string>{"UPARROW", "Keycode 48"}));
 }
 
 }  // namespace

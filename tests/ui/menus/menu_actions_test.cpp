@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_state.h"
+#include "engine/input/fixed_keys.h"
 #include "tests/cockpit/game_flight_fixture.h"
 #include "ui/menus/menu.h"
 #include "ui/widgets/button.h"
@@ -170,15 +172,53 @@ TEST_F(BundledMenus, OptionsAreAppliedWhenPicked) {
   EXPECT_EQ(ShownMenu(), "mainmenu/mainmenu");
 }
 
-TEST_F(BundledMenus, ControlsListEveryBindingWithItsKeyName) {
+// The panel's lines, "Action: KEY, KEY", from all its text columns: each action's keys by title.
+std::map<std::string, std::vector<std::string>> ShownControls(
+    const std::vector<TextWindow*>& columns) {
+  std::map<std::string, std::vector<std::string>> shown;
+  for (TextWindow* column : columns) {
+    std::string text = column->text.GetText();
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find(" <br> ", start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      start = end + 6;
+      const std::size_t colon = line.rfind(": ");
+      if (colon == std::string::npos) continue;
+      std::vector<std::string>& keys = shown[line.substr(0, colon)];
+      std::istringstream list(line.substr(colon + 2));
+      for (std::string key; std::getline(list >> std::ws, key, ',');) keys.push_back(key);
+    }
+  }
+  return shown;
+}
+
+// The titles of keys.ini's actions by name.
+std::map<std::string, std::string> ActionTitles() {
+  std::map<std::string, std::string> titles;
+  std::istringstream file(ReadGameFile("scripts/keys.ini"));
+  bool actions = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.starts_with(":")) actions = line == ":ACTIONS";
+    std::istringstream words(line);
+    std::string name, code, title;
+    if (actions && words >> name >> code && std::getline(words >> std::ws, title)) {
+      titles[name] = title;
+    }
+  }
+  return titles;
+}
+
+// Both pages of the panel: every binding of the file, its key under its action's title, then
+// every key the game answers itself under what it does; the pages lead to each other and back.
+TEST_F(BundledMenus, ControlsListEveryBindingByItsTitleAndEveryFixedKey) {
   Run(5);
   Click("mainmenu", "Options");
   Click("options", "Controls");
   ASSERT_EQ(ShownMenu(), "options/controls");
-  std::string shown = " <br> ";
-  for (TextWindow* text : Widgets<TextWindow>("controls"))
-    shown += text->text.GetText() + std::string(" <br> ");
-  // Each binding line of the file: its key under its action ("action: KEY, KEY").
+  const auto bound = ShownControls(Widgets<TextWindow>("controls"));
+  const auto titles = ActionTitles();
   std::istringstream file(ReadGameFile("scripts/bindings.cfg"));
   int bindings = 0;
   const std::regex bind("bind\\(([^,]+),([^,)]+)");
@@ -186,12 +226,36 @@ TEST_F(BundledMenus, ControlsListEveryBindingWithItsKeyName) {
     std::smatch match;
     if (!std::regex_search(line, match, bind) || match.position(0) != 0) continue;
     ++bindings;
-    const std::regex row(" <br> " + match[2].str() + ": ([^<]*, )?" + match[1].str() +
-                         "(, [^<]*)? <br> ");
-    EXPECT_TRUE(std::regex_search(shown, row)) << line << " is not listed";
+    const auto title = titles.find(match[2].str());
+    ASSERT_NE(title, titles.end()) << match[2].str() << " has no title in keys.ini";
+    const auto keys = bound.find(title->second);
+    ASSERT_NE(keys, bound.end()) << title->second << " is not listed";
+    EXPECT_NE(std::find(keys->second.begin(), keys->second.end(), match[1].str()),
+              keys->second.end())
+        << line << " is not listed";
   }
   EXPECT_GT(bindings, 20);
-  Click("controls", "Back");
+
+  Click("controls", "More keys");
+  ASSERT_EQ(ShownMenu(), "options/fixedkeys");
+  const auto fixed = ShownControls(Widgets<TextWindow>("fixedkeys"));
+  for (const FixedKey& key : kFixedKeys) {
+    const auto keys = fixed.find(key.action);
+    if (key.debug) {
+      EXPECT_EQ(keys, fixed.end()) << key.action << " is a debug key";
+      continue;
+    }
+    ASSERT_NE(keys, fixed.end()) << key.action << " is not listed";
+    EXPECT_NE(std::find(keys->second.begin(), keys->second.end(), key.keys), keys->second.end())
+        << key.keys << " is not listed under " << key.action;
+  }
+  for (const char* action : {"Quit the game at once", "Next target", "Hide or show the HUD"}) {
+    EXPECT_TRUE(fixed.contains(action)) << action;
+  }
+  Click("fixedkeys", "Flying keys");
+  EXPECT_EQ(ShownMenu(), "options/controls");
+  Click("controls", "More keys");
+  Click("fixedkeys", "Back");
   EXPECT_EQ(ShownMenu(), "options/options");
 }
 
