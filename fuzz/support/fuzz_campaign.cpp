@@ -19,7 +19,6 @@ namespace fuzz {
 namespace {
 
 constexpr int kStepMs = 20;
-constexpr int kPassesToFly = 100;
 
 std::unique_ptr<MainLoop>& Loop() {
   static std::unique_ptr<MainLoop> loop;
@@ -96,9 +95,6 @@ bool StartCampaign(const char* name) {
   if (!loaded || !gEngine) {
     StopGame();
     return false;
-  }
-  for (int pass = 0; pass < kPassesToFly && !Flying(); ++pass) {
-    if (!RunPasses(1)) return false;
   }
   return Flying();
 }
