@@ -4,21 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "doc_pages.h"
 #include "tools/script_reference.h"
 
 namespace {
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(FuzzScriptLibrary, DictionaryAndSeedsCallEveryFunction) {
   const std::filesystem::path source(OV_SOURCE_DIR);
