@@ -8,9 +8,9 @@
 
 namespace fuzz {
 
-// Ends the running game and starts the campaign file ("campaigns\NAME.ini") as New game does,
-// with the player in "plyr1" (the game is running again when this returns). False when the
-// player does not fly then or the game ended (a fatal exit).
+// Ends the running game (starting the game first when none runs) and starts the campaign file
+// ("campaigns\NAME.ini") as New game does, with the player in "plyr1". False when the player
+// does not fly then or the game ended (a fatal exit).
 bool StartCampaign(const char* name);
 // Runs passes of the main loop, calling afterEach after each; false once the game ended (the
 // next StartCampaign starts it again).
