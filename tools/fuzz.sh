@@ -77,6 +77,12 @@ run_one() {
   source=$(ls fuzz/*/"$name".dict 2>/dev/null | head -1)
   [ -n "$source" ] || { echo "fuzz.sh: no target $name" >&2; return 1; }
   local base=${source%.dict}
+  # The targets that play the shipped game are made only where the game folder is (a
+  # configuration with the game and its tests, as CI's).
+  if [ ! -x "$build/fuzz/fuzz_$name" ] && [ ! -d "$build/game" ]; then
+    echo "skip $name: not made in $build (it needs the game folder: configure with the tests)"
+    return 0
+  fi
   local seeds="$build/seeds/$name"
   rm -rf "$seeds" && mkdir -p "$seeds" "$corpus/$name"
   # The entries of NAME.seeds, and the seeds the fuzz build made (fuzz/made-seeds/NAME): their
