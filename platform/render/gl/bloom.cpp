@@ -14,25 +14,23 @@ namespace {
 // The widest blur, in texels either side.
 constexpr int kMaxRadius = 64;
 
-// One triangle over the whole viewport, (0,0) to (1,1) in uv; uFlipY -1 turns it upside down.
+// One triangle over the whole viewport, (0,0) to (1,1) in uv.
 const char* const kVertex = R"(#version 330 core
 out vec2 vUV;
-uniform float uFlipY;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vUV = p;
-  gl_Position = vec4(p.x * 2.0 - 1.0, (p.y * 2.0 - 1.0) * uFlipY, 0.0, 1.0);
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// A Gaussian over 2 x radius + 1 texels along uStep (radius 0: a plain copy), x uScale.
+// A Gaussian over 2 x radius + 1 texels along uStep (radius 0: a plain copy).
 const char* const kFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uImage;
 uniform vec2 uStep;
 uniform int uRadius;
 uniform float uSigma;
-uniform float uScale;
 out vec4 fragColor;
 void main() {
   vec3 sum = texture(uImage, vUV).rgb;
@@ -43,7 +41,30 @@ void main() {
                 texture(uImage, vUV - uStep * float(i)).rgb);
     total += 2.0 * w;
   }
-  fragColor = vec4(sum / total * uScale, 1.0);
+  fragColor = vec4(sum / total, 1.0);
+}
+)";
+
+// Two triangles over the whole viewport, (0,0) to (1,1) in uv; uFlipY -1 turns them upside down.
+// A software rasteriser fills such a rectangle of a one-sample shader fastest.
+const char* const kScaleVertex = R"(#version 330 core
+out vec2 vUV;
+uniform float uFlipY;
+void main() {
+  vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+  vUV = p;
+  gl_Position = vec4(p.x * 2.0 - 1.0, (p.y * 2.0 - 1.0) * uFlipY, 0.0, 1.0);
+}
+)";
+
+// The image x uScale.
+const char* const kScaleFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uImage;
+uniform float uScale;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uImage, vUV).rgb * uScale, 1.0);
 }
 )";
 
@@ -51,51 +72,66 @@ void main() {
 
 bool Bloom::Init() {
   program_ = LinkProgram(kVertex, kFragment, "bloom");
-  if (!program_) return false;
-  image_ = glGetUniformLocation(program_, "uImage");
+  scaleProgram_ = LinkProgram(kScaleVertex, kScaleFragment, "image");
+  if (!program_ || !scaleProgram_) {
+    Destroy();
+    return false;
+  }
   step_ = glGetUniformLocation(program_, "uStep");
   radius_ = glGetUniformLocation(program_, "uRadius");
   sigma_ = glGetUniformLocation(program_, "uSigma");
-  scale_ = glGetUniformLocation(program_, "uScale");
-  flip_ = glGetUniformLocation(program_, "uFlipY");
-  glUseProgram(program_);
-  glUniform1f(flip_, 1.0f);
-  glUseProgram(0);
+  scale_ = glGetUniformLocation(scaleProgram_, "uScale");
+  flip_ = glGetUniformLocation(scaleProgram_, "uFlipY");
   glGenVertexArrays(1, &vao_);
+  // A copy texel for texel reads one texel a pixel, not four.
+  glGenSamplers(1, &nearest_);
+  glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return true;
 }
 
 void Bloom::Destroy() {
-  if (program_) glDeleteProgram(program_);
+  for (GLuint p : {program_, scaleProgram_}) {
+    if (p) glDeleteProgram(p);
+  }
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  program_ = vao_ = 0;
+  if (nearest_) glDeleteSamplers(1, &nearest_);
+  program_ = scaleProgram_ = vao_ = nearest_ = 0;
   glow_.Destroy();
   blurred_.Destroy();
 }
 
-void Bloom::Filter(GLuint image, float stepX, float stepY, float radius, float scale) {
+void Bloom::Blur(GLuint image, float stepX, float stepY, float radius) {
   const int texels = std::clamp(static_cast<int>(std::ceil(radius)), 0, kMaxRadius);
-  glUniform1i(image_, 0);
   glUniform2f(step_, stepX, stepY);
   glUniform1i(radius_, texels);
   glUniform1f(sigma_, std::max(radius * 0.5f, 0.5f));
-  glUniform1f(scale_, scale);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, image);
   glBindSampler(0, 0);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Bloom::DrawUpsideDown(GLuint image) {
-  glUseProgram(program_);
+void Bloom::Scaled(GLuint image, GLuint sampler, float scale, float flipY) {
+  glUseProgram(scaleProgram_);
   glBindVertexArray(vao_);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glUniform1f(flip_, -1.0f);
-  Filter(image, 0.0f, 0.0f, 0.0f, 1.0f);
-  glUniform1f(flip_, 1.0f);
+  glUniform1f(scale_, scale);
+  glUniform1f(flip_, flipY);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, image);
+  glBindSampler(0, sampler);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   glUseProgram(0);
+}
+
+void Bloom::DrawUpsideDown(GLuint image) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  Scaled(image, nearest_, 1.0f, -1.0f);
 }
 
 void Bloom::Apply(Device& d, const Pass3D& pass, const GlowSettings& glow) {
@@ -128,9 +164,10 @@ void Bloom::Apply(Device& d, const Pass3D& pass, const GlowSettings& glow) {
   glDisable(GL_BLEND);
   const float radius = std::isfinite(glow.radius) ? std::max(glow.radius, 0.0f) : 0.0f;
   glBindFramebuffer(GL_FRAMEBUFFER, blurred_.Id());
-  Filter(glow_.ColorTexture(), 1.0f / static_cast<float>(w), 0.0f, radius, 1.0f);
+  Blur(glow_.ColorTexture(), 1.0f / static_cast<float>(w), 0.0f, radius);
   glBindFramebuffer(GL_FRAMEBUFFER, glow_.Id());
-  Filter(blurred_.ColorTexture(), 0.0f, 1.0f / static_cast<float>(h), radius, 1.0f);
+  Blur(blurred_.ColorTexture(), 0.0f, 1.0f / static_cast<float>(h), radius);
+  glBindVertexArray(0);
 
   // Added over the pass; the image's alpha stays as it was.
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -140,10 +177,8 @@ void Bloom::Apply(Device& d, const Pass3D& pass, const GlowSettings& glow) {
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFunc(GL_ONE, GL_ONE);
-  Filter(glow_.ColorTexture(), 0.0f, 0.0f, 0.0f, glow.amount);
+  Scaled(glow_.ColorTexture(), 0, glow.amount, 1.0f);
   glDisable(GL_BLEND);
-  glBindVertexArray(0);
-  glUseProgram(0);
 }
 
 }  // namespace plat::render::gl

@@ -24,8 +24,19 @@ FlatLook LookOfItem(const Item2D& item) {
   return look;
 }
 
+// Whether an additive item leaves the 8-bit image as it is: what it adds is at most its colour x
+// alpha (the texture is at most 1), and every channel of that, or its alpha, rounds to 0. The
+// screen flash is such a black rectangle over the whole screen in most frames.
+bool AddsNothing(const FlatLook& look) {
+  if (look.mode != 3 && look.mode != 6) return false;
+  constexpr float kUnderHalfStep = 0.49f / 255.0f;
+  const auto none = [](float v) { return Clamp01(v) < kUnderHalfStep; };
+  return none(look.alpha) || (none(look.color.r) && none(look.color.g) && none(look.color.b));
+}
+
 void DrawSprite(FlatBatch& batch, const Item2D& item) {
   const FlatLook look = LookOfItem(item);
+  if (AddsNothing(look)) return;
   // The image turned by quarter turns clockwise: rectangle corner i shows image corner i - k.
   const int k = ((item.orientation % 4) + 4) % 4;
   float uv[4][2];

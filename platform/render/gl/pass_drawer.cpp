@@ -68,6 +68,14 @@ float MaxScale(const Matrix& m) {
   return std::max({cols[0].GetLength(), cols[1].GetLength(), cols[2].GetLength()});
 }
 
+bool IsBlack(const Color& c) { return c.r == 0.0f && c.g == 0.0f && c.b == 0.0f; }
+
+// Whether the lights change how the surface looks (lit colour = texture x (colour x lighting +
+// bcolor) + specular x highlights).
+bool TakesLight(const SurfaceLook& l) {
+  return !IsBlack(l.color) || (l.specPower > 0.0f && !IsBlack(l.specular));
+}
+
 float Determinant(const Matrix& m) { return m.row[0].GetDotWith(m.row[1].GetCrossWith(m.row[2])); }
 
 struct LightCandidate {
@@ -150,7 +158,13 @@ class SurfaceDrawer {
     const GeometryCache::Buffers& b = d_.geometry.Get(n.geometry);
     if (b.indexCount == 0) return;
     LightUniforms lights;
-    SelectLights(pass_, n, candidates_, lights);
+    // Light only reaches the picture through the colour and the highlights: a surface with
+    // neither (a sky box: texture x bcolor) is drawn without the lighting loop.
+    if (TakesLight(look)) {
+      SelectLights(pass_, n, candidates_, lights);
+    } else {
+      lights.ambient = pass_.ambient;
+    }
     bool cube = false;
     const int layers = TexturedLayers(look.material, cube);
     if (!Use(SurfaceKey(layers, cube, lights.count > 0, glowPass_))) return;
