@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/text_pieces.h"
+#include "core/text_search.h"
 
 namespace {
 
@@ -30,21 +31,38 @@ std::string_view TrimBlanks(std::string_view text) {
 // copy's end), and script sections are joined in place over the lines they came from.
 class BlockTexts {
  public:
-  BlockTexts(ConfigBlock* out, std::string_view text) : copy_(out->KeepText(std::string(text))) {}
+  BlockTexts(ConfigBlock* out, std::string_view text)
+      : data_(out->KeepCopy(text)),
+        copy_(data_, text.size()),
+        equals_(copy_, "="),
+        nextEquals_(equals_.Next(0)) {}
 
   std::string_view Copy() const { return copy_; }
 
   // The writable bytes of a piece of the copy.
-  char* At(std::string_view piece) const { return copy_.data() + (piece.data() - copy_.data()); }
+  char* At(std::string_view piece) const { return data_ + (piece.data() - data_); }
+
+  // Ends the piece with a NUL in the byte after it.
+  void EndPiece(std::string_view piece) const { At(piece)[piece.size()] = 0; }
 
   String Borrow(std::string_view piece) const {
     if (piece.empty()) return String("");
-    At(piece)[piece.size()] = 0;
+    EndPiece(piece);
     return String::Borrow(piece.data(), static_cast<std::int32_t>(piece.size()));
   }
 
+  // Where the first "=" of a piece is (as line.find('=')), lines taken in order.
+  std::size_t FindEquals(std::string_view line) {
+    const auto start = static_cast<std::size_t>(line.data() - copy_.data());
+    if (nextEquals_ < start) nextEquals_ = equals_.Next(start);
+    return nextEquals_ < start + line.size() ? nextEquals_ - start : std::string_view::npos;
+  }
+
  private:
-  std::string& copy_;
+  char* data_;
+  std::string_view copy_;
+  ByteHits equals_;
+  std::size_t nextEquals_;  // the first "=" at or after the start of the last line asked about
 };
 
 // The lines of the open script section, joined without separators where the first one lies
@@ -72,7 +90,10 @@ class SectionText {
 
 void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
   if (!out || text.GetLength() < 1) return;
-  const BlockTexts texts(out, text.View());
+  // Room for a usual block's entries beside its copy: one allocation for the block.
+  constexpr std::size_t kUsualEntries = 16;
+  out->ReserveKept(kUsualEntries, text.View().size());
+  BlockTexts texts(out, text.View());
   bool sectionOpen = false;
   String sectionKey;
   SectionText collected;
@@ -95,12 +116,14 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
       collected.Append(texts, line);
       return;
     }
-    const std::size_t equals = line.find('=');
+    const std::size_t equals = texts.FindEquals(line);
     if (equals == 0 || line.empty()) return;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));
-    String key = texts.Borrow(line.substr(0, equals));
-    out->AddKept(value.empty() ? String::Borrow("1", 1) : texts.Borrow(value), std::move(key));
+    const std::string_view key = line.substr(0, equals);
+    texts.EndPiece(key);
+    if (!value.empty()) texts.EndPiece(value);
+    out->AddKeptBorrowed(value.empty() ? std::string_view("1") : value, key);
   });
 }
 
