@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 const char* const kGoldenPath = OV_TEST_DATA "/config_dump/shipped_configs.txt";
 
 // The text with backslashes, control bytes and bytes above 126 written as escapes, on one line.
-std::string Escaped(std::string_view text) {
+std::string DumpedText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
@@ -79,8 +79,8 @@ void DumpFile(const std::string& path, std::ostream& out) {
     ConfigBlock block(true);
     ParseConfigBlock(&block, text);
     for (block.Rewind(); !block.IsAtEnd(); block.Advance()) {
-      out << Escaped(block.GetCurrentName().View()) << " = " << Escaped(block.GetCurrent()->View())
-          << "\n";
+      out << DumpedText(block.GetCurrentName().View()) << " = "
+          << DumpedText(block.GetCurrent()->View()) << "\n";
     }
   }
 }
