@@ -13,11 +13,11 @@ bool StartsWith(std::string_view line, const char (&prefix)[N]) {
   return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Without blanks (space, tab, CR, LF) at either end; a plain loop, as values are short and
 // every entry of every block passes here.
-std::string_view TrimBlanks(std::string_view text) {
+inline std::string_view TrimBlanks(std::string_view text) {
   const char* first = text.data();
   const char* last = first + text.size();
   while (first != last && IsBlank(*first)) ++first;

@@ -3,10 +3,36 @@
 #include <algorithm>
 #include <new>
 
+namespace {
+
+// The largest block an arena freed last on this thread (up to kMaxSpareBytes), kept for the next
+// arena: lists made and dropped one after another, as the blocks of a file are parsed, then
+// allocate nothing.
+constexpr std::size_t kMaxSpareBytes = 64 * 1024;
+
+struct SpareBlock {
+  void* memory = nullptr;
+  std::size_t bytes = 0;
+  SpareBlock() = default;
+  SpareBlock(const SpareBlock&) = delete;
+  SpareBlock& operator=(const SpareBlock&) = delete;
+  ~SpareBlock() { ::operator delete(memory); }
+};
+
+thread_local SpareBlock spareBlock;
+
+}  // namespace
+
 KeptArena::~KeptArena() {
   while (blocks_) {
     Block* next = blocks_->next;
-    ::operator delete(blocks_);
+    if (blocks_->bytes <= kMaxSpareBytes && blocks_->bytes >= spareBlock.bytes) {
+      ::operator delete(spareBlock.memory);
+      spareBlock.memory = blocks_;
+      spareBlock.bytes = blocks_->bytes;
+    } else {
+      ::operator delete(blocks_);
+    }
     blocks_ = next;
   }
 }
@@ -27,8 +53,17 @@ void* KeptArena::AllocateInNewBlock(std::size_t bytes) {
 }
 
 void KeptArena::AddBlock(std::size_t bytes) {
-  auto* block = static_cast<Block*>(::operator new(kHeader + bytes));
+  Block* block;
+  if (spareBlock.memory && spareBlock.bytes >= bytes) {
+    block = static_cast<Block*>(spareBlock.memory);
+    bytes = spareBlock.bytes;
+    spareBlock.memory = nullptr;
+    spareBlock.bytes = 0;
+  } else {
+    block = static_cast<Block*>(::operator new(kHeader + bytes));
+  }
   block->next = blocks_;
+  block->bytes = bytes;
   blocks_ = block;
   at_ = reinterpret_cast<char*>(block) + kHeader;
   end_ = at_ + bytes;

@@ -1,6 +1,7 @@
 // Storage for many small pieces that live as long as their owner: they are cut one after another
 // from a few large blocks, so that they cost one allocation and one free between them instead of
-// one each. Pieces are never moved nor freed one by one; the blocks go with the arena.
+// one each. Pieces are never moved nor freed one by one; the blocks go with the arena (the largest
+// of them is kept for the thread's next arena).
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,7 @@ class KeptArena {
  private:
   struct Block {
     Block* next;
+    std::size_t bytes;  // after the header
   };
   // A block's header is followed by its bytes, at the largest alignment.
   static constexpr std::size_t kHeader =

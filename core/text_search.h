@@ -36,27 +36,6 @@ inline std::size_t FindText(std::string_view text, std::string_view what, std::s
   return std::string_view::npos;
 }
 
-// The first position at or after from where the byte first is followed by the byte second;
-// npos when none. Sixteen positions are tested at a time.
-inline std::size_t FindBytePair(std::string_view text, std::size_t from, char first, char second) {
-  using Bytes16 = char __attribute__((vector_size(16)));
-  const char* const p = text.data();
-  std::size_t at = from;
-  for (; at + 17 <= text.size(); at += 16) {
-    Bytes16 here, next;
-    std::memcpy(&here, p + at, 16);
-    std::memcpy(&next, p + at + 1, 16);
-    const Bytes16 hits = (here == first) & (next == second);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, 16);
-    if (halves[0] | halves[1]) break;
-  }
-  for (; at + 2 <= text.size(); ++at) {
-    if (p[at] == first && p[at + 1] == second) return at;
-  }
-  return std::string_view::npos;
-}
-
 // The positions of a byte, or of a byte followed by a second one, in a text, found left to right
 // 64 positions at a time: the hits of the last 64 bytes looked at are kept as bits between calls,
 // so that finding every line end of a text costs a few instructions per line, not a search.
@@ -113,21 +92,24 @@ class ByteHits {
 #endif
   }
 
-  // The hits among the 64 positions from p, reading p[0] .. p[64].
-  std::uint64_t Hits(const char* p) const {
-    std::uint64_t hits = 0;
+  // The positions among the 64 from p that hold c.
+  static std::uint64_t Matches(const char* p, char c) {
+    std::uint64_t matches = 0;
     for (int part = 0; part < 4; ++part) {
-      Bytes16 here;
-      std::memcpy(&here, p + 16 * part, 16);
-      Bytes16 equal = here == first_;
-      if (pair_) {
-        Bytes16 next;
-        std::memcpy(&next, p + 16 * part + 1, 16);
-        equal &= next == second_;
-      }
-      hits |= Bits(equal) << (16 * part);
+      Bytes16 bytes;
+      std::memcpy(&bytes, p + 16 * part, 16);
+      matches |= Bits(bytes == c) << (16 * part);
     }
-    return hits;
+    return matches;
+  }
+
+  // The hits among the 64 positions from p, reading p[0] .. p[64] for a pair: a position is a
+  // pair's when it holds the first byte and the position after it the second.
+  std::uint64_t Hits(const char* p) const {
+    const std::uint64_t firsts = Matches(p, first_);
+    if (!pair_ || firsts == 0) return firsts;
+    const std::uint64_t seconds = Matches(p, second_) >> 1 | std::uint64_t{p[64] == second_} << 63;
+    return firsts & seconds;
   }
 
   // The hits among the 64 positions from base (fewer at the end of the text).

@@ -66,7 +66,9 @@ TEST(KeptArenaTest, PiecesAreAlignedApartAndSurviveGrowth) {
   for (int n = 0; n < 300; ++n) {
     const std::size_t size = static_cast<std::size_t>(n % 37) + 1;
     auto* piece = static_cast<char*>(arena.Allocate(size, n % 2 ? 8 : 1));
-    if (n % 2) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % 8, 0u);
+    if (n % 2) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % 8, 0u);
+    }
     std::fill(piece, piece + size, static_cast<char>(n));
     pieces.push_back(piece);
   }
