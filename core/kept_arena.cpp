@@ -10,29 +10,45 @@ namespace {
 // allocate nothing.
 constexpr std::size_t kMaxSpareBytes = 64 * 1024;
 
+// Trivially destroyed, so that an arena that goes after the thread's objects (a static list) can
+// still look at it.
 struct SpareBlock {
-  void* memory = nullptr;
-  std::size_t bytes = 0;
-  SpareBlock() = default;
-  SpareBlock(const SpareBlock&) = delete;
-  SpareBlock& operator=(const SpareBlock&) = delete;
-  ~SpareBlock() { ::operator delete(memory); }
+  void* memory;
+  std::size_t bytes;
+  bool released;  // the thread is ending: no block is kept any more
 };
+thread_local SpareBlock spareBlock{};
 
-thread_local SpareBlock spareBlock;
+// Frees the kept block when the thread ends; made on the thread's first keeping.
+struct SpareBlockRelease {
+  SpareBlockRelease() = default;
+  SpareBlockRelease(const SpareBlockRelease&) = delete;
+  SpareBlockRelease& operator=(const SpareBlockRelease&) = delete;
+  ~SpareBlockRelease() {
+    ::operator delete(spareBlock.memory);
+    spareBlock = {nullptr, 0, true};
+  }
+};
+thread_local SpareBlockRelease spareBlockRelease;
+
+// Keeps the block as the spare when it is the largest freed so far; else frees it.
+void KeepOrFree(void* block, std::size_t bytes) {
+  if (spareBlock.released || bytes > kMaxSpareBytes || bytes < spareBlock.bytes) {
+    ::operator delete(block);
+    return;
+  }
+  static_cast<void>(&spareBlockRelease);  // registers the release at the thread's end
+  ::operator delete(spareBlock.memory);
+  spareBlock.memory = block;
+  spareBlock.bytes = bytes;
+}
 
 }  // namespace
 
 KeptArena::~KeptArena() {
   while (blocks_) {
     Block* next = blocks_->next;
-    if (blocks_->bytes <= kMaxSpareBytes && blocks_->bytes >= spareBlock.bytes) {
-      ::operator delete(spareBlock.memory);
-      spareBlock.memory = blocks_;
-      spareBlock.bytes = blocks_->bytes;
-    } else {
-      ::operator delete(blocks_);
-    }
+    KeepOrFree(blocks_, blocks_->bytes);
     blocks_ = next;
   }
 }

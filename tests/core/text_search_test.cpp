@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/kept_arena.h"
@@ -79,6 +80,21 @@ TEST(KeptArenaTest, PiecesAreAlignedApartAndSurviveGrowth) {
     const std::size_t size = static_cast<std::size_t>(n % 37) + 1;
     EXPECT_EQ(std::string(pieces[n], size), std::string(size, static_cast<char>(n))) << n;
   }
+}
+
+// A thread that ends frees the block it kept for its next arena (the leak check of the
+// sanitizer build sees it otherwise); arenas on other threads keep their own.
+TEST(KeptArenaTest, AThreadFreesItsKeptBlockWhenItEnds) {
+  std::thread worker([] {
+    for (int n = 0; n < 3; ++n) {
+      KeptArena arena;
+      arena.Reserve(2000 + 100 * static_cast<std::size_t>(n));
+      std::fill_n(static_cast<char*>(arena.Allocate(2000, 1)), 2000, 'x');
+    }
+  });
+  worker.join();
+  KeptArena here;
+  EXPECT_NE(here.Allocate(10, 8), nullptr);
 }
 
 }  // namespace
