@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/text_pieces.h"
-#include "core/text_search.h"
 
 namespace {
 
@@ -32,10 +31,7 @@ inline std::string_view TrimBlanks(std::string_view text) {
 class BlockTexts {
  public:
   BlockTexts(ConfigBlock* out, std::string_view text)
-      : data_(out->KeepCopy(text)),
-        copy_(data_, text.size()),
-        equals_(copy_, "="),
-        nextEquals_(equals_.Next(0)) {}
+      : data_(out->KeepCopy(text)), copy_(data_, text.size()) {}
 
   std::string_view Copy() const { return copy_; }
 
@@ -51,18 +47,9 @@ class BlockTexts {
     return String::Borrow(piece.data(), static_cast<std::int32_t>(piece.size()));
   }
 
-  // Where the first "=" of a piece is (as line.find('=')), lines taken in order.
-  std::size_t FindEquals(std::string_view line) {
-    const auto start = static_cast<std::size_t>(line.data() - copy_.data());
-    if (nextEquals_ < start) nextEquals_ = equals_.Next(start);
-    return nextEquals_ < start + line.size() ? nextEquals_ - start : std::string_view::npos;
-  }
-
  private:
   char* data_;
   std::string_view copy_;
-  ByteHits equals_;
-  std::size_t nextEquals_;  // the first "=" at or after the start of the last line asked about
 };
 
 // The lines of the open script section, joined without separators where the first one lies
@@ -93,7 +80,7 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
   // Room for a usual block's entries beside its copy: one allocation for the block.
   constexpr std::size_t kUsualEntries = 16;
   out->ReserveKept(kUsualEntries, text.View().size());
-  BlockTexts texts(out, text.View());
+  const BlockTexts texts(out, text.View());
   bool sectionOpen = false;
   String sectionKey;
   SectionText collected;
@@ -116,7 +103,7 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
       collected.Append(texts, line);
       return;
     }
-    const std::size_t equals = texts.FindEquals(line);
+    const std::size_t equals = line.find('=');
     if (equals == 0 || line.empty()) return;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));

@@ -35,10 +35,10 @@ std::string ReadFileText(const char* name, std::int32_t maxBytes) {
   return text;
 }
 
-// Where "\r\n\r\n" occurs at or after from; npos when not. Found by its "\n\r" (the hits of
-// endsThenStarts), which CR LF text holds only at empty lines.
-std::size_t FindDoubledLineEnd(std::string_view text, ByteHits& endsThenStarts, std::size_t from) {
-  for (std::size_t at = from + 1; (at = endsThenStarts.Next(at)) != text.npos; ++at) {
+// Where "\r\n\r\n" occurs at or after from; npos when not. Found by its "\n\r", which CR LF
+// text holds only at empty lines.
+std::size_t FindDoubledLineEnd(std::string_view text, std::size_t from) {
+  for (std::size_t at = from + 1; (at = FindBytePair(text, at, '\n', '\r')) != text.npos; ++at) {
     if (text[at - 1] == '\r' && at + 2 < text.size() && text[at + 2] == '\n') return at - 1;
   }
   return text.npos;
@@ -48,20 +48,18 @@ std::size_t FindDoubledLineEnd(std::string_view text, ByteHits& endsThenStarts, 
 // written (so four line ends in a row become two).
 void JoinDoubledLineEnds(std::string& text) {
   constexpr std::size_t kDoubled = 4;
-  ByteHits endsThenStarts(text, "\n\r");
-  std::size_t at = FindDoubledLineEnd(text, endsThenStarts, 0);
+  std::size_t at = FindDoubledLineEnd(text, 0);
   if (at == std::string::npos) return;
   char* const data = text.data();
   char* out = data + at;
   std::size_t from = at;
   do {
-    // What is written lies before the next search's start.
     std::memmove(out, data + from, at - from);
     out += at - from;
     *out++ = '\r';
     *out++ = '\n';
     from = at + kDoubled;
-    at = FindDoubledLineEnd(text, endsThenStarts, from);
+    at = FindDoubledLineEnd(text, from);
   } while (at != std::string::npos);
   std::memmove(out, data + from, text.size() - from);
   text.resize(static_cast<std::size_t>(out - data) + text.size() - from);

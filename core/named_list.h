@@ -52,7 +52,7 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   // The entries go first: kept ones live in storage that goes with the list's members.
   ~NamedList() override {
     this->DestroyEntries();
-    DestroyKeptEntries();
+    if (destroyKeptEntries_) destroyKeptEntries_(keptBatch_);
   }
 
   // Appends (value, name) at the end; the cursor is left on the new entry.
@@ -162,18 +162,21 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
     AddKeptBatch(keptBatch_ ? std::min<std::size_t>(2 * keptBatch_->capacity, 1024) : 16);
   }
   void AddKeptBatch(std::size_t capacity) {
+    destroyKeptEntries_ = &DestroyKeptEntries;
     auto* entries = static_cast<KeptEntry*>(
         keptArena_.Allocate(capacity * sizeof(KeptEntry), alignof(KeptEntry)));
     keptBatch_ = new (keptArena_.Allocate(sizeof(KeptBatch), alignof(KeptBatch)))
         KeptBatch{keptBatch_, entries, capacity, 0};
   }
-  // The values and keys of the kept entries go before their storage.
-  void DestroyKeptEntries() {
-    for (KeptBatch* batch = keptBatch_; batch; batch = batch->older) {
+  // The values and keys of the kept entries go before their storage. The first batch sets
+  // destroyKeptEntries_, so that a list whose values are never kept (an abstract type) never
+  // makes the routine.
+  static void DestroyKeptEntries(KeptBatch* newest) {
+    for (KeptBatch* batch = newest; batch; batch = batch->older) {
       std::destroy_n(batch->entries, batch->used);
     }
-    keptBatch_ = nullptr;
   }
+  void (*destroyKeptEntries_)(KeptBatch*) = nullptr;
 
   Node* FindNode(const char* name) {
     for (Node* node = this->head_->next; node; node = node->next) {
