@@ -163,10 +163,14 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   }
   void AddKeptBatch(std::size_t capacity) {
     destroyKeptEntries_ = &DestroyKeptEntries;
-    auto* entries = static_cast<KeptEntry*>(
-        keptArena_.Allocate(capacity * sizeof(KeptEntry), alignof(KeptEntry)));
-    keptBatch_ = new (keptArena_.Allocate(sizeof(KeptBatch), alignof(KeptBatch)))
-        KeptBatch{keptBatch_, entries, capacity, 0};
+    // The batch and its entries in one piece, the entries after the batch.
+    constexpr std::size_t kEntriesAt =
+        (sizeof(KeptBatch) + alignof(KeptEntry) - 1) / alignof(KeptEntry) * alignof(KeptEntry);
+    char* room =
+        static_cast<char*>(keptArena_.Allocate(kEntriesAt + capacity * sizeof(KeptEntry),
+                                               std::max(alignof(KeptBatch), alignof(KeptEntry))));
+    keptBatch_ = new (room)
+        KeptBatch{keptBatch_, reinterpret_cast<KeptEntry*>(room + kEntriesAt), capacity, 0};
   }
   // The values and keys of the kept entries go before their storage. The first batch sets
   // destroyKeptEntries_, so that a list whose values are never kept (an abstract type) never
