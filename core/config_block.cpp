@@ -12,11 +12,11 @@ bool StartsWith(std::string_view line, const char (&prefix)[N]) {
   return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Without blanks (space, tab, CR, LF) at either end; a plain loop, as values are short and
 // every entry of every block passes here.
-std::string_view TrimBlanks(std::string_view text) {
+inline std::string_view TrimBlanks(std::string_view text) {
   const char* first = text.data();
   const char* last = first + text.size();
   while (first != last && IsBlank(*first)) ++first;
@@ -30,21 +30,26 @@ std::string_view TrimBlanks(std::string_view text) {
 // copy's end), and script sections are joined in place over the lines they came from.
 class BlockTexts {
  public:
-  BlockTexts(ConfigBlock* out, std::string_view text) : copy_(out->KeepText(std::string(text))) {}
+  BlockTexts(ConfigBlock* out, std::string_view text)
+      : data_(out->KeepCopy(text)), copy_(data_, text.size()) {}
 
   std::string_view Copy() const { return copy_; }
 
   // The writable bytes of a piece of the copy.
-  char* At(std::string_view piece) const { return copy_.data() + (piece.data() - copy_.data()); }
+  char* At(std::string_view piece) const { return data_ + (piece.data() - data_); }
+
+  // Ends the piece with a NUL in the byte after it.
+  void EndPiece(std::string_view piece) const { At(piece)[piece.size()] = 0; }
 
   String Borrow(std::string_view piece) const {
     if (piece.empty()) return String("");
-    At(piece)[piece.size()] = 0;
+    EndPiece(piece);
     return String::Borrow(piece.data(), static_cast<std::int32_t>(piece.size()));
   }
 
  private:
-  std::string& copy_;
+  char* data_;
+  std::string_view copy_;
 };
 
 // The lines of the open script section, joined without separators where the first one lies
@@ -72,6 +77,9 @@ class SectionText {
 
 void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
   if (!out || text.GetLength() < 1) return;
+  // Room for a usual block's entries beside its copy: one allocation for the block.
+  constexpr std::size_t kUsualEntries = 16;
+  out->ReserveKept(kUsualEntries, text.View().size());
   const BlockTexts texts(out, text.View());
   bool sectionOpen = false;
   String sectionKey;
@@ -99,8 +107,10 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
     if (equals == 0 || line.empty()) return;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));
-    String key = texts.Borrow(line.substr(0, equals));
-    out->AddKept(value.empty() ? String::Borrow("1", 1) : texts.Borrow(value), std::move(key));
+    const std::string_view key = line.substr(0, equals);
+    texts.EndPiece(key);
+    if (!value.empty()) texts.EndPiece(value);
+    out->AddKeptBorrowed(value.empty() ? std::string_view("1") : value, key);
   });
 }
 

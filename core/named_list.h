@@ -7,19 +7,30 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <forward_list>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "core/cursor_list.h"
+#include "core/kept_arena.h"
 #include "core/string.h"
 
 template <class T>
 struct NamedListNode {
   NamedListNode() = default;
   NamedListNode(T* v, String name) : value(v), key(std::move(name)) {}
+  // A key that borrows its text (String::Borrow), made in place.
+  struct BorrowedKey {
+    std::string_view text;
+  };
+  NamedListNode(T* v, BorrowedKey name)
+      : value(v),
+        key(String::Borrow(name.text.data(), static_cast<std::int32_t>(name.text.size()))) {}
 
   T* value = nullptr;
   String key;
@@ -39,7 +50,10 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
 
   explicit NamedList(bool ownsValues) : Base(ownsValues) {}
   // The entries go first: kept ones live in storage that goes with the list's members.
-  ~NamedList() override { this->DestroyEntries(); }
+  ~NamedList() override {
+    this->DestroyEntries();
+    if (destroyKeptEntries_) destroyKeptEntries_(keptBatch_);
+  }
 
   // Appends (value, name) at the end; the cursor is left on the new entry.
   void Add(T* value, String name) { this->AppendNode(new Node(value, std::move(name))); }
@@ -47,9 +61,7 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   // entries at once; the cursor is left on the new entry. The value lives as long as the list
   // (also when the list does not own its values or the entry is removed earlier).
   void AddKept(T value, String name) {
-    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) {
-      AddKeptBatch(keptBatch_ ? std::min<std::size_t>(2 * keptBatch_->capacity, 1024) : 16);
-    }
+    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) AddGrownKeptBatch();
     KeptEntry* entry = new (keptBatch_->entries + keptBatch_->used)
         KeptEntry{Node(nullptr, std::move(name)), std::move(value)};
     ++keptBatch_->used;
@@ -58,10 +70,26 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
     this->AppendNode(&entry->node);
   }
 
+  // AddKept(String::Borrow(value), String::Borrow(name)), both made in place: texts that
+  // outlive the list, each followed by a NUL.
+  void AddKeptBorrowed(std::string_view value,
+                       std::string_view name) requires std::is_same_v<T, String> {
+    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) AddGrownKeptBatch();
+    KeptEntry* entry = new (keptBatch_->entries + keptBatch_->used)
+        KeptEntry{Node(nullptr, typename Node::BorrowedKey{name}),
+                  String::Borrow(value.data(), static_cast<std::int32_t>(value.size()))};
+    ++keptBatch_->used;
+    entry->node.value = &entry->value;
+    entry->node.kept = true;
+    this->AppendNode(&entry->node);
+  }
+
   // Makes room for count more kept entries at once where the newest storage lacks it (a copy
-  // of a short list then takes no more room than it needs).
-  void ReserveKept(std::size_t count) {
+  // of a short list then takes no more room than it needs), and for a kept copy of textBytes
+  // bytes beside them.
+  void ReserveKept(std::size_t count, std::size_t textBytes = 0) {
     if (count == 0 || (keptBatch_ && keptBatch_->capacity - keptBatch_->used >= count)) return;
+    keptArena_.Reserve(sizeof(KeptBatch) + count * sizeof(KeptEntry) + textBytes + 1);
     AddKeptBatch(count);
   }
 
@@ -104,36 +132,55 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   // Keeps a text for the life of the list, in place and unmoved, so that kept entries can
   // borrow pieces of it (String::Borrow) instead of each owning a copy. Gives the kept text.
   std::string& KeepText(std::string text) { return keptTexts_.emplace_front(std::move(text)); }
+  // Keeps a copy of the text with a NUL after it, like KeepText, in storage shared with the kept
+  // entries. Gives the copy, which kept entries may borrow pieces of and write into.
+  char* KeepCopy(std::string_view text) {
+    auto* copy = static_cast<char*>(keptArena_.Allocate(text.size() + 1, 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+    return copy;
+  }
 
  private:
   struct KeptEntry {
     Node node;
     T value;
   };
-  // Room for capacity entries, of which the first used are made.
+  // Room for capacity entries, of which the first used are made; both in the kept storage.
   struct KeptBatch {
-    explicit KeptBatch(std::size_t n)
-        : entries(static_cast<KeptEntry*>(::operator new(n * sizeof(KeptEntry)))), capacity(n) {}
-    KeptBatch(const KeptBatch&) = delete;
-    KeptBatch& operator=(const KeptBatch&) = delete;
-    ~KeptBatch() {
-      std::destroy_n(entries, used);
-      ::operator delete(entries);
-    }
+    KeptBatch* older;
     KeptEntry* entries;
     std::size_t capacity;
-    std::size_t used = 0;
+    std::size_t used;
   };
 
   std::forward_list<std::string> keptTexts_;
-  std::forward_list<std::shared_ptr<void>> keptStorage_;  // batches of kept entries
-  KeptBatch* keptBatch_ = nullptr;                        // the newest
+  KeptArena keptArena_;             // the batches, their entries and the kept copies
+  KeptBatch* keptBatch_ = nullptr;  // the newest
 
-  void AddKeptBatch(std::size_t capacity) {
-    auto batch = std::make_shared<KeptBatch>(capacity);
-    keptBatch_ = batch.get();
-    keptStorage_.push_front(std::move(batch));
+  [[gnu::noinline]] void AddGrownKeptBatch() {
+    AddKeptBatch(keptBatch_ ? std::min<std::size_t>(2 * keptBatch_->capacity, 1024) : 16);
   }
+  void AddKeptBatch(std::size_t capacity) {
+    destroyKeptEntries_ = &DestroyKeptEntries;
+    // The batch and its entries in one piece, the entries after the batch.
+    constexpr std::size_t kEntriesAt =
+        (sizeof(KeptBatch) + alignof(KeptEntry) - 1) / alignof(KeptEntry) * alignof(KeptEntry);
+    char* room =
+        static_cast<char*>(keptArena_.Allocate(kEntriesAt + capacity * sizeof(KeptEntry),
+                                               std::max(alignof(KeptBatch), alignof(KeptEntry))));
+    keptBatch_ = new (room)
+        KeptBatch{keptBatch_, reinterpret_cast<KeptEntry*>(room + kEntriesAt), capacity, 0};
+  }
+  // The values and keys of the kept entries go before their storage. The first batch sets
+  // destroyKeptEntries_, so that a list whose values are never kept (an abstract type) never
+  // makes the routine.
+  static void DestroyKeptEntries(KeptBatch* newest) {
+    for (KeptBatch* batch = newest; batch; batch = batch->older) {
+      std::destroy_n(batch->entries, batch->used);
+    }
+  }
+  void (*destroyKeptEntries_)(KeptBatch*) = nullptr;
 
   Node* FindNode(const char* name) {
     for (Node* node = this->head_->next; node; node = node->next) {

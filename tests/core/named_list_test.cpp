@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/pointer_list.h"
@@ -228,6 +229,51 @@ TEST(PointerListTest, QueueOperations) {
   std::vector<int> ids;
   for (queue.Rewind(); !queue.IsAtEnd(); queue.Advance()) ids.push_back(queue.GetCurrent()->id);
   EXPECT_EQ(ids, (std::vector<int>{1, 4}));
+}
+
+// A value type that a list can point at but never keep.
+class AbstractValue {
+ public:
+  virtual ~AbstractValue() = default;
+  virtual int Id() const = 0;
+};
+
+class ConcreteValue : public AbstractValue {
+ public:
+  int Id() const override { return 7; }
+};
+
+// Kept entries, owned texts and borrowed ones, past the first batch of storage; removed and
+// handed-over kept entries leave the rest intact, and their texts go with the list.
+TEST(NamedListTest, KeptEntriesOutgrowTheirFirstStorageAndGoWithTheList) {
+  static const char kBorrowed[] = "shared";
+  NamedList<String> list(true);
+  for (int n = 0; n < 40; ++n) {
+    const std::string key = "k" + std::to_string(n);
+    if (n % 2) {
+      list.AddKept(String(("owned" + std::to_string(n)).c_str()), String(key.c_str()));
+    } else {
+      list.AddKeptBorrowed(std::string_view(kBorrowed, 6), list.KeepCopy(key));
+    }
+  }
+  ASSERT_EQ(list.GetCount(), 40);
+  EXPECT_EQ(*list.FindByName("k39"), "owned39");
+  EXPECT_EQ(*list.FindByName("k38"), "shared");
+  ASSERT_TRUE(list.FindNodeByName("k0"));
+  list.RemoveNext();  // k1
+  NamedList<String> other(true);
+  list.MoveNextTo(other);  // k2
+  EXPECT_EQ(list.GetCount(), 38);
+  EXPECT_EQ(other.GetCurrentName(), "k2");
+  EXPECT_EQ(*other.GetCurrent(), "shared");
+  EXPECT_EQ(KeysFromStart(list).size(), 38u);
+  EXPECT_EQ(KeysFromStart(list)[1], "k3");
+
+  // A list of an abstract type builds and holds pointers as ever.
+  ConcreteValue value;
+  NamedList<AbstractValue> abstract(false);
+  abstract.Add(&value, "v");
+  EXPECT_EQ(abstract.FindByName("v")->Id(), 7);
 }
 
 }  // namespace
