@@ -12,7 +12,7 @@
 #include "core/position.h"
 #include "engine/ports/object_handle.h"
 #include "platform/math/math.h"
-#include "ui/drawing/label_layout.h"
+#include "core/label_layout.h"
 
 class Dimension;
 class WorldObject;
