@@ -3,6 +3,7 @@
 #include "core/math_text.h"
 #include "core/text_number.h"
 #include "engine/core/engine.h"
+#include "engine/core/startup.h"
 #include "engine/ports/presentation.h"
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
@@ -42,6 +43,9 @@ void CraftNameLabel::Read(ConfigBlock* block) {
 
 void CraftNameLabel::Draw(Engine& engine, WorldObject& craft) {
   if (!shown || &craft == engine.playerCraft || !engine.currentCamera) return;
+  // The label goes to the world's own 2D scene, which the windows do not cover: on the "killed"
+  // screen it would stand over the death menu's panel.
+  if (gStartup.killedScreen >= 0 && engine.GetCurrentScreen() == gStartup.killedScreen) return;
   if (craft.GetViewDistance() >= craft.GetRadius() * kVisibleRadii) return;
   if (!font_) font_ = engine.GetFont(fontName.GetText());
   if (!resolved_) {

@@ -39,6 +39,12 @@
 #           game, death and the death menu's Restart, the flight after it (a radio line, left
 #           Alt+H hides and shows the HUD), docking in the carrier (seen through N's camera
 #           sequence), Quit to main menu, Quit.
+#   windows  every window in turn, full screen in a layout of the screen's size, one picture
+#           each (tour-*.png, for looking at): the main menu, the campaign panel, options with
+#           each of its lists open, New game's flight with a radio line, a target selected (the
+#           target panel), the hyperdrive list, the objectives, the cargo window, the system
+#           map, F11's in-game menu, and the death menu (left Alt+K); its Quit to OS ends the
+#           game with 0.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
@@ -66,14 +72,14 @@ while [ $# -gt 0 ]; do
     --window) window=$2; shift 2 ;;
     --wm) wm=1; shift ;;
     -h | --help) sed -n '2,45p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death)
+    menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death | windows)
       case_name=$1
       shift
       ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play, campaign_fight, campaign_travel or campaign_death)" >&2; exit 2; }
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play, campaign_fight, campaign_travel, campaign_death or windows)" >&2; exit 2; }
 game_exe=$build/app/orvalon
 probe=$build/tools/window_probe
 for tool in Xvfb xdotool xwd xwininfo; do
@@ -1509,6 +1515,136 @@ run_campaign_death() {
   wait_for 60 "the main menu after Quit to main menu" menu_fits campaign-menu-again
   note "F11 opened the in-game menu, Quit to main menu returned"
   quit_and_expect_zero
+}
+
+# --- The windows' tour
+
+# tour_shot NAME LX LY LW LH: once the layout's rectangle has changed against the last picture
+# (the window opened), the picture tour-NAME; it becomes the next step's reference.
+tour_ref=""
+tour_shot() {
+  local name=$1
+  shift
+  changed() {
+    quick_dump now
+    # shellcheck disable=SC2046
+    at_least "$("$probe" diff "$work/dumps/$tour_ref.xwd" "$work/dumps/now.xwd" $(layout_to_window "$@"))" 3
+  }
+  # A window that shows no change there is still pictured: the picture says what went wrong.
+  if [ -n "$tour_ref" ] && ! within 20 changed "$@"; then
+    note "tour: $name: no change of the picture at layout ($1,$2)"
+  fi
+  # Windows fade in: the picture once it has settled.
+  sleep 1.5
+  dump "tour-$name"
+  tour_ref="tour-$name"
+  note "tour: $name"
+}
+# tour_click LX LY: a click at a point of the layout.
+tour_click() {
+  local x y
+  read -r x y < <(layout_to_window "$1" "$2")
+  click_at "$x" "$y"
+}
+
+# The menus are laid out for 1024 x 768 and centred in the layout (realign_menu); the flight's
+# windows stand at the layout's edges and the function buttons on the speed dial, bottom centre.
+run_windows() {
+  local w=${screen%x*} h=${screen#*x} y i
+  game_args=(--no-intro --exec "vid_mode($w,$h,1)")
+  start_x
+  start_game
+  wait_for 60 "the ${screen} layout" grep -q -x "Video restart successful" "$work/game.out"
+  layout_w=$w
+  layout_h=$h
+  realign_menu
+  measure_window
+  sleep 3
+  tour_shot main-menu 0 0 "$w" "$h"
+
+  # The campaign panel, then back; options with each of its lists open in turn. An open list
+  # closes only by a pick (which would change the setting) and drops over the boxes below it:
+  # the lists open from the lowest box up.
+  tour_click $((512 + menu_dx)) $((button_ys[1] + 13 + menu_dy))
+  tour_shot campaign $((300 + menu_dx)) $((200 + menu_dy)) 420 300
+  tour_click $((512 + menu_dx)) $((575 + menu_dy))
+  tour_shot main-menu-again $((300 + menu_dx)) $((200 + menu_dy)) 420 300
+  tour_click $((512 + menu_dx)) $((button_ys[2] + 13 + menu_dy))
+  tour_shot options $((300 + menu_dx)) $((200 + menu_dy)) 420 300
+  i=5
+  for y in 390 345 300 255 210; do
+    tour_click $((590 + menu_dx)) $((y + 12 + menu_dy))
+    tour_shot "options-list$i" $((500 + menu_dx)) $((y + 25 + menu_dy)) 180 60
+    i=$((i - 1))
+  done
+  tour_click $((512 + menu_dx)) $((575 + menu_dy))
+  tour_shot main-menu-back $((300 + menu_dx)) $((200 + menu_dy)) 420 300
+
+  # New game: the flight with a radio line, then a target (T) and its panel.
+  start_new_game tour
+  use_layout_coordinates
+  centre_pointer
+  status_panel=(10 $((h - 130)) 250 120)
+  wait_for 60 "the HUD" hud_shown tour-flight-start
+  tour_ref=tour-flight-start
+  radio_shown() {
+    quick_dump now
+    local lit
+    read -r _ lit < <(region now 80 25 480 30)
+    at_least "$lit" 10
+  }
+  wait_for 60 "a radio line" radio_shown
+  tour_shot flight-radio 0 0 "$w" "$h"
+  press t
+  tour_shot flight-target $((w - 270)) $((h - 150)) 260 140
+
+  # The function buttons on the speed dial: the hyperdrive list, the objectives and the cargo
+  # window (each closed again by its button), then the system map and its Exit.
+  local cx=$((w / 2)) fb=$h
+  tour_click $((cx - 23)) $((fb - 79))
+  tour_shot hyperdrive-list 0 60 $((w / 2)) $((h / 2))
+  tour_click $((cx - 23)) $((fb - 79))
+  tour_shot hyperdrive-list-closed 0 60 $((w / 2)) $((h / 2))
+  tour_click $((cx + 5)) $((fb - 78))
+  tour_shot objectives 0 60 $((w / 2)) $((h / 2))
+  tour_click $((cx + 5)) $((fb - 78))
+  tour_shot objectives-closed 0 60 $((w / 2)) $((h / 2))
+  tour_click $((cx + 6)) $((fb - 49))
+  tour_shot cargo 0 60 $((w / 2)) $((h / 2))
+  tour_click $((cx + 6)) $((fb - 49))
+  tour_shot cargo-closed 0 60 $((w / 2)) $((h / 2))
+  tour_click $((cx - 23)) $((fb - 51))
+  tour_shot system-map 0 0 "$w" "$h"
+  centre_pointer
+  tour_click 24 17
+  centre_pointer
+  tour_shot flight-after-map 0 0 "$w" "$h"
+
+  # F11's in-game menu, F11 again back to the flight.
+  press F11
+  realign_menu
+  tour_shot ingame-menu 0 0 "$w" "$h"
+  press F11
+  use_layout_coordinates
+  tour_shot flight-after-menu 0 0 "$w" "$h"
+
+  # Left Alt+K: the death menu once its captions have faded in; its Quit to OS.
+  xdotool windowfocus --sync "$win"
+  xdotool keydown Alt_L
+  sleep 0.5
+  xdotool key k
+  sleep 0.5
+  xdotool keyup Alt_L
+  tour_shot death $((w / 2 - 160)) $((h / 2 - 200)) 320 400
+  sleep 6
+  tour_shot death-menu $((w / 2 - 160)) $((h / 2 - 200)) 320 400
+  # The captions take clicks once faded in: the click is repeated while the window is there.
+  window_gone() { ! xwininfo -id "$win" >/dev/null 2>&1; }
+  for ((i = 0; i < 6; ++i)); do
+    tour_click $((w / 2)) $((h / 2 + 110))
+    within 5 window_gone && break
+  done
+  expect_exit_zero "the death menu's Quit to OS"
 }
 
 run_"$case_name"

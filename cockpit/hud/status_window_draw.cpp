@@ -44,7 +44,12 @@ constexpr const char* kHeadingEllipsis = "...";
 // Where the heading must end: above the selected group's line of a craft, above the measures
 // of another object.
 constexpr std::int32_t kGroupY = 41;
-constexpr std::int32_t kMeasuresY = 90;
+// The weapon bars' top, and their least gap under the selected group's line.
+constexpr std::int32_t kBarsY = 50;
+constexpr std::int32_t kBarsGap = 1;
+// The weapon state's line; the range and diameter stand a line above it, the velocity beside
+// it.
+constexpr std::int32_t kWeaponStateY = 100;
 // The column of the diameter and velocity, where the panel has room for them.
 constexpr std::int32_t kMeasuresX = 130;
 
@@ -79,6 +84,11 @@ std::string FitToWidth(const FontPort& font, const std::string& text, float room
     (fits(middle) ? low : high) = middle;
   }
   return cut(low);
+}
+
+// The top of the range and diameter line: a line of the font and a gap above the weapon state.
+std::int32_t MeasuresTop(const FontPort* font) {
+  return kWeaponStateY - (font ? font->GetHeight() : 0) - kHeadingLineGap;
 }
 
 void SetCommInteractive(Button* button, bool on) {
@@ -122,7 +132,7 @@ void StatusWindow::DrawSelf(Engine* engine) {
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
   if (font) {
-    const std::int32_t bottom = AsCraftObject(object) ? kGroupY : kMeasuresY;
+    const std::int32_t bottom = AsCraftObject(object) ? kGroupY : MeasuresTop(font);
     DrawHeading(engine, sx, sy,
                 (bottom - kHeadingY + kHeadingLineGap) / (font->GetHeight() + kHeadingLineGap));
   }
@@ -132,11 +142,14 @@ void StatusWindow::DrawSelf(Engine* engine) {
     SetCommInteractive(commButton, false);
     return;
   }
+  // The bars stand under the selected group's line, not across it.
+  const std::int32_t barsTop =
+      sy + std::max(kBarsY, kGroupY + (font ? font->GetHeight() : 0) + kBarsGap);
   std::int32_t n = 0;
   for (Weapon* weapon : craft->weapons) {
     if (!weapon || weapon->group != craft->selectedWeaponGroup) continue;
     const std::int32_t length = static_cast<std::int32_t>(ChargeShare(*weapon) * kBarLength);
-    engine->DrawQuad2D(sx + 90, sy + 50 + 2 * n, sx + 90 + length, sy + 52 + 2 * n,
+    engine->DrawQuad2D(sx + 90, barsTop + 2 * n, sx + 90 + length, barsTop + 2 + 2 * n,
                        n % 2 == 0 ? kYellow : kRed, fade);
     ++n;
   }
@@ -145,7 +158,7 @@ void StatusWindow::DrawSelf(Engine* engine) {
     Print(sx + 90, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
           group->GetDescription().GetText(), 0.0f);
   }
-  Print(sx + 10, sy + 100, atBattle ? kWeaponsHot : kWeaponsCold,
+  Print(sx + 10, sy + kWeaponStateY, atBattle ? kWeaponsHot : kWeaponsCold,
         atBattle ? "Weapons hot" : "Weapons cold", fade);
   SetCommInteractive(commButton, craft->simUnit && craft->simUnit->conversation);
 }
@@ -205,8 +218,8 @@ void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_
                                 std::int32_t sy, float transparency) {
   const float radius = object->GetRadius();
   const float range = dimension->ToCameraSpace(object->GetPosition()).GetLength() - radius;
-  Print(sx + 5, sy + kMeasuresY, kTextWhite, ("Range: " + DistanceText(range)).c_str(),
-        transparency);
+  const std::int32_t top = sy + MeasuresTop(font);
+  Print(sx + 5, top, kTextWhite, ("Range: " + DistanceText(range)).c_str(), transparency);
   // The right column moves left as far as a long text needs to end inside the panel.
   const std::string diameter = "Diameter: " + KiloText(2.0f * radius, "m");
   const std::string velocity = "Velocity: " + KiloText(object->GetSpeed(), "m/s");
@@ -215,6 +228,6 @@ void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_
                             : 0.0f;
   const std::int32_t column =
       std::min(sx + kMeasuresX, TextRight(engine, sx) - static_cast<std::int32_t>(widest));
-  Print(column, sy + kMeasuresY, kTextWhite, diameter.c_str(), transparency);
-  Print(column, sy + kMeasuresY + 10, kTextWhite, velocity.c_str(), transparency);
+  Print(column, top, kTextWhite, diameter.c_str(), transparency);
+  Print(column, sy + kWeaponStateY, kTextWhite, velocity.c_str(), transparency);
 }

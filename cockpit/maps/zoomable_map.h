@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cockpit/maps/map_view.h"
+#include "core/label_layout.h"
 #include "core/position.h"
 #include "engine/ports/object_handle.h"
 #include "platform/math/math.h"
-#include "ui/drawing/label_layout.h"
 
 class Dimension;
 class WorldObject;

@@ -173,6 +173,7 @@ void Engine::SelectCursor(std::int32_t index) {
 void Engine::ResetFrameQueues() {
   drawQueueCounter = 0;
   labelCount = 0;
+  flightLabels.Clear();
   for (DrawQueueEntry& entry : drawQueue) entry.inUse = false;
   if (flatOverlayActive) {
     flatMaterial->SetColor(Color(0.0f, 0.0f, 0.0f));

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/label_layout.h"
 #include "core/position.h"
 #include "core/string.h"
 #include "engine/core/engine_records.h"
@@ -391,6 +392,8 @@ class Engine : public zObject {
   // is the list's capacity (0, then 10, then doubled; kept from frame to frame).
   std::vector<LabelRect> labelRects;
   std::int32_t labelCount = 0;
+  // The boxes of this frame's in-flight object labels, which keep them apart.
+  LabelLayout flightLabels;
   bool lockBeepLatch = false;  // the lock beep has sounded in this even second
 
   RenderTexture* environmentCube = nullptr;  // 32 x 32 cube target; null tolerated
@@ -460,10 +463,10 @@ class Engine : public zObject {
 
  private:
   // A label's name line and, with its distance text (null: no details), its distance line and
-  // shield and hull bars, from the label position (pixels). Shadowed texts stay readable over
-  // bright backgrounds.
+  // shield and hull bars, from the label position (pixels). The texts have a dark shadow that
+  // keeps them readable over bright backgrounds.
   void DrawLabelLines(float x, float y, WorldObjectPort& object, FontPort& font, const Color& color,
-                      const String* distance, bool shadowed = false);
+                      const String* distance);
   // The static over the HUD's speaker picture, stronger the more the speaker is damaged.
   void DrawSpeakerStatic();
   // The first top-level window or direct child of one (or child of parent) that matches.

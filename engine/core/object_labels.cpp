@@ -254,7 +254,11 @@ void Engine::DrawHud(WorldObjectPort* object, FontPort* font, RenderMaterial* co
   const float width = std::max({font->GetTextWidth(object->GetFullName(), 1.0f),
                                 font->GetTextWidth(distance.GetText(), 1.0f), kBarWidth});
   const float height = 2.0f * (fontHeight + 4.0f) + 2.0f * kBarHeight;
-  y = KeepLabelOffWindows(windows, x + 2.0f, y + 5.0f, width, height, screenHeightF) - 5.0f;
+  // Objects near one spot (a gate, its beacon, crafts) would pile their labels up: each stands
+  // clear of the labels drawn before it this frame, then off the HUD's windows.
+  const Vector2D clear = flightLabels.Add(x + 2.0f, y + 5.0f, width, height);
+  x = clear.x - 2.0f;
+  y = KeepLabelOffWindows(windows, clear.x, clear.y, width, height, screenHeightF) - 5.0f;
   DrawLabelLines(x, y, *object, *font, color, &distance);
 }
 
@@ -272,16 +276,16 @@ void Engine::DrawObjectLabels(float anchorX, float anchorY, float labelX, float 
   }
   if (!font) return;
   const String distance = details ? FormatLabelDistance(LabelDistance(*object, playerCraft)) : "";
-  DrawLabelLines(labelX, labelY, *object, *font, color, details ? &distance : nullptr, true);
+  DrawLabelLines(labelX, labelY, *object, *font, color, details ? &distance : nullptr);
 }
 
 void Engine::DrawLabelLines(float x, float y, WorldObjectPort& object, FontPort& font,
-                            const Color& color, const String* distance, bool shadowed) {
+                            const Color& color, const String* distance) {
   const float fontHeight = static_cast<float>(font.GetHeight());
   const auto left = static_cast<int>(x + 2.0f);
   const auto print = [&](float top, const Color& textColor, const char* text) {
     const auto y0 = static_cast<int>(y + top);
-    if (shadowed) font.Print(left + 1, y0 + 1, 1.0f, kLabelShadow, text, 0.0f, 0, -999);
+    font.Print(left + 1, y0 + 1, 1.0f, kLabelShadow, text, 0.0f, 0, -999);
     font.Print(left, y0, 1.0f, textColor, text, 0.0f, 0, -999);
   };
   print(5.0f, color, object.GetFullName());

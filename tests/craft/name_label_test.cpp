@@ -1,5 +1,5 @@
 // The crafts' floating name labels: the "name-*" keys and the label drawn beside a craft in
-// view with the font's own text drawing (no overlay flag).
+// view with the font's own text drawing (no overlay flag), but not on the death menu's screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "core/named_hash_table.h"
 #include "engine/core/engine.h"
+#include "engine/core/startup.h"
 #include "engine/ports/presentation.h"
 #include "platform/render/halcyx3d.h"
 #include "platform/render/inspect.h"
@@ -120,6 +121,21 @@ TEST_F(NameLabelTest, DrawnBesideACraftInView) {
   named->CallSyncModels(0.02f);
   engine->playerCraft = nullptr;
   EXPECT_TRUE(font->drawn.empty());
+}
+
+TEST_F(NameLabelTest, NoLabelOverTheDeathMenusScreen) {
+  Craft* named = AddSized("config=crafts.named", 500);
+  const std::int32_t game = engine->CreateScreen("game");
+  const std::int32_t killed = engine->CreateScreen("killed");
+  const std::int32_t before = gStartup.killedScreen;
+  gStartup.killedScreen = killed;
+  engine->SelectScreen(killed);
+  named->CallSyncModels(0.02f);
+  EXPECT_TRUE(font->drawn.empty());
+  engine->SelectScreen(game);
+  named->CallSyncModels(0.02f);
+  EXPECT_EQ(font->drawn.size(), 1u);
+  gStartup.killedScreen = before;
 }
 
 TEST_F(NameLabelTest, ACopyShowsTheLabelOfItsOriginalAtOnce) {

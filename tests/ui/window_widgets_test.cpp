@@ -1,8 +1,6 @@
-// List windows and scroll bars, text windows, select windows, menus, label layout and the
-// drawing helpers.
+// List windows and scroll bars, text windows, select windows, menus and the drawing helpers.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -11,7 +9,6 @@
 #include "object/message.h"
 #include "tests/ui/widget_fixture.h"
 #include "ui/drawing/drawing_helpers.h"
-#include "ui/drawing/label_layout.h"
 #include "ui/menus/menu.h"
 #include "ui/styles/ui_style.h"
 #include "ui/widgets/image_widget.h"
@@ -408,36 +405,6 @@ TEST_F(WidgetTest, HoveredImageWithoutTheTooltipFontEndsTheGameWithAFailure) {
         Frame(120, 130, false);
       },
       ::testing::ExitedWithCode(2), "could not find screen font \"smallfont\"");
-}
-
-TEST(LabelLayout, PushesNewLabelsOutOfEarlierOnes) {
-  struct Case {
-    const char* name;
-    std::vector<std::array<float, 4>> placed;
-    std::array<float, 4> added;
-    Vector2D result;
-  };
-  const Case cases[] = {
-      {"no overlap", {{0, 0, 10, 10}}, {20, 20, 10, 10}, {20, 20}},
-      // Equal down and right depths: sideways.
-      {"tie goes sideways", {{0, 0, 10, 10}}, {5, 5, 10, 10}, {11, 5}},
-      {"small vertical overlap goes down", {{0, 0, 100, 10}}, {10, 8, 20, 10}, {10, 11}},
-      {"small upward overlap goes up", {{0, 10, 100, 10}}, {10, 2, 20, 10}, {10, -1}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LabelLayout layout;
-    for (const auto& r : c.placed) layout.Add(r[0], r[1], r[2], r[3]);
-    const Vector2D at = layout.Add(c.added[0], c.added[1], c.added[2], c.added[3]);
-    EXPECT_FLOAT_EQ(at.x, c.result.x);
-    EXPECT_FLOAT_EQ(at.y, c.result.y);
-  }
-  LabelLayout layout;
-  for (int i = 0; i < 5; ++i) layout.Add(static_cast<float>(i) * 100.0f, 0, 10, 10);
-  EXPECT_EQ(layout.GetCapacity(), 8u);
-  layout.Clear();
-  EXPECT_EQ(layout.GetCount(), 0);
-  EXPECT_EQ(layout.GetCapacity(), 8u);
 }
 
 TEST_F(WidgetTest, DrawingHelpers) {

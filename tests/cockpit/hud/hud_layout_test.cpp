@@ -12,6 +12,7 @@
 #include "cockpit/maps/map_labels.h"
 #include "cockpit/maps/star_map.h"
 #include "cockpit/maps/system_map.h"
+#include "core/label_layout.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "objects/object_info.h"
@@ -106,6 +107,38 @@ TEST_P(ScreenLayout, SystemMapLabelsStandBesideTheirBrackets) {
     EXPECT_GE(label.label.x + 2.0f, label.anchor.x + label.size * 0.5f);
   }
   EXPECT_GT(named, 0);
+}
+
+TEST_P(ScreenLayout, SystemMapLabelsOfACrowdAtOneSpotDoNotOverlap) {
+  // A carrier and its wing a few metres apart: one spot on the map.
+  Dimension* world = CurrentDimension;
+  ASSERT_NE(world, nullptr);
+  std::vector<Craft*> crowd;
+  for (std::int32_t i = 0; i < world->GetTableCount() && crowd.size() < 6; ++i) {
+    Craft* craft = AsCraftObject(world->GetObjectAt(i));
+    if (craft && craft != PlayerCraft && !craft->GetParent()) crowd.push_back(craft);
+  }
+  ASSERT_GE(crowd.size(), 5u);
+  const Position spot = crowd[0]->GetPosition();
+  for (std::size_t i = 1; i < crowd.size(); ++i) {
+    const float step = static_cast<float>(i) * 3.0f;
+    crowd[i]->SetPosition(Position::AddVector(spot, Vector(step, -step, step)));
+  }
+  SetMapLabelDrawer([](const MapLabel& label) { DrawnLabels().push_back(label); });
+  OpenSystemMap(nullptr);
+  Run(2);
+  const LabelLayout& labels = TheSystemMap->GetLabels();
+  ASSERT_GE(labels.GetCount(), static_cast<std::int32_t>(crowd.size()));
+  const auto boxOf = [](const LabelLayout::Rect& r) {
+    return Box{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
+               static_cast<int>(r.y + r.height)};
+  };
+  for (std::int32_t i = 0; i < labels.GetCount(); ++i) {
+    for (std::int32_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(Overlap(boxOf(labels.GetRect(i)), boxOf(labels.GetRect(j))))
+          << "label " << i << " covers label " << j;
+    }
+  }
 }
 
 TEST_P(ScreenLayout, EveryCraftsHeadingFitsTheTargetPanelUncut) {

@@ -23,7 +23,7 @@ class PrintedFont : public FontPort {
     float transparency;
     int align;
   };
-  int GetHeight() const override { return 10; }
+  int GetHeight() const override { return height; }
   float GetTextWidth(const char* text, float scale) const override {
     return static_cast<float>(std::string(text).size()) * 6.0f * scale;
   }
@@ -41,6 +41,7 @@ class PrintedFont : public FontPort {
     return nullptr;
   }
 
+  int height = 10;
   std::vector<Printed> printed;
 };
 

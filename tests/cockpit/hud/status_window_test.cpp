@@ -109,8 +109,9 @@ TEST_F(StatusWindowTest, SelectedGroupBarsAlternateYellowAndRedAndAnEmptyCapacit
     float y, length;
     bool yellow;
   };
+  // Under the group's line (from 46, 10 rows high) and a gap.
   const Expected expected[] = {
-      {55.5f, 80.0f, true}, {57.5f, 40.0f, false}, {59.5f, 20.0f, true}, {63.5f, 80.0f, true}};
+      {57.5f, 80.0f, true}, {59.5f, 40.0f, false}, {61.5f, 20.0f, true}, {65.5f, 80.0f, true}};
   ASSERT_EQ(bars.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(bars[i].x, 95.5f) << i;
@@ -144,17 +145,47 @@ TEST_F(StatusWindowTest, AnotherObjectShowsItsHeadingRangeDiameterAndVelocity) {
   const PrintedFont::Printed* range = font->Find("Range: 1000.00 m");
   ASSERT_NE(range, nullptr);
   EXPECT_EQ(range->x, 10);
-  EXPECT_EQ(range->y, 95);
+  EXPECT_EQ(range->y, 93);  // a line of 10 rows and a gap of 2 above the velocity
   const PrintedFont::Printed* diameter = font->Find("Diameter: 20.00 m");
   ASSERT_NE(diameter, nullptr);
   EXPECT_EQ(diameter->x, 135);
-  EXPECT_EQ(diameter->y, 95);
+  EXPECT_EQ(diameter->y, 93);
   const PrintedFont::Printed* velocity =
       font->Find("Velocity: " + KiloText(ball->GetSpeed(), "m/s"));
   ASSERT_NE(velocity, nullptr);
   EXPECT_EQ(velocity->y, 105);
   // Not a craft: no weapon state.
   EXPECT_EQ(font->Find("Weapons cold"), nullptr);
+}
+
+TEST_F(StatusWindowTest, ATargetCraftsTextsEachHaveTheirLineInATallFont) {
+  // The bundled small font is 13 rows high: the range, the weapon state, the diameter and the
+  // velocity must not touch.
+  font->height = 13;
+  Player(nullptr, 0, 0, 0, "crafts.hudship");
+  Craft* target = AddCraft("crafts.hudship", 0, 0, 800);
+  Arm(target, "hudlaser", 1);
+  StatusWindow* panel = Panel();
+  panel->SetObject(target);
+  DrawFrame(parent);
+  ASSERT_NE(font->Find("Weapons cold"), nullptr);
+  int measures = 0;
+  for (const PrintedFont::Printed& p : font->printed) {
+    if (p.text.starts_with("Range: ") || p.text.starts_with("Velocity: ")) ++measures;
+  }
+  EXPECT_EQ(measures, 2);
+  const auto width = [&](const PrintedFont::Printed& p) {
+    return static_cast<int>(font->GetTextWidth(p.text.c_str(), 1.0f));
+  };
+  for (std::size_t i = 0; i < font->printed.size(); ++i) {
+    const PrintedFont::Printed& a = font->printed[i];
+    for (std::size_t j = 0; j < i; ++j) {
+      const PrintedFont::Printed& b = font->printed[j];
+      const bool apart = a.y >= b.y + font->height || b.y >= a.y + font->height ||
+                         a.x >= b.x + width(b) || b.x >= a.x + width(a);
+      EXPECT_TRUE(apart) << a.text << " touches " << b.text;
+    }
+  }
 }
 
 TEST_F(StatusWindowTest, AViewerInsideTheObjectsRadiusReadsRangeZero) {

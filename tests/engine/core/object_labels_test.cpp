@@ -2,6 +2,7 @@
 // the arrow of an object behind the camera, keeping a label on the screen and off the HUD's
 // framed windows, the label list and the lock sounds.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,20 @@ class ObjectLabelTest : public EngineTest {
     EngineTest::TearDown();
   }
 
+  // Each drawing is a frame of its own: its labels make way for none of an earlier one.
+  template <typename Draw>
+  std::vector<Item2D> DrawnItems(RenderScene* frameScene, Draw draw) {
+    engine->flightLabels.Clear();
+    return EngineTest::DrawnItems(frameScene, draw);
+  }
+  // The label texts printed, without their shadows.
+  std::vector<TestFont::Printed> Texts() const {
+    std::vector<TestFont::Printed> texts;
+    for (const TestFont::Printed& p : font.printed) {
+      if (p.color.r + p.color.g + p.color.b > 0.0f) texts.push_back(p);
+    }
+    return texts;
+  }
   // The sprites (corners and arrows) among the drawn items.
   static std::vector<Item2D> Sprites(const std::vector<Item2D>& items, RenderMaterial* image) {
     std::vector<Item2D> sprites;
@@ -185,26 +200,26 @@ TEST_F(ObjectLabelTest, LabelKeptOnScreenByTheFirstRuleThatHolds) {
     font.printed.clear();
     target.position = Position::FromVector(c.position);
     DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
-    ASSERT_EQ(font.printed.size(), 2u);
-    EXPECT_EQ(font.printed[0].text, "Target");
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[0].text, "Target");
     if (c.checkX) {
-      EXPECT_EQ(font.printed[0].x, c.x);
+      EXPECT_EQ(Texts()[0].x, c.x);
     }
     if (c.checkY) {
-      EXPECT_EQ(font.printed[0].y, c.y);
+      EXPECT_EQ(Texts()[0].y, c.y);
     }
   }
   // Left and above at once: y is left where it was, off the top.
   target.position = Position::FromDoubles(-3000.0, 3000.0, 1000.0);
   font.printed.clear();
   DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
-  EXPECT_LT(font.printed[0].y, 0);
+  EXPECT_LT(Texts()[0].y, 0);
 }
 
 TEST_F(ObjectLabelTest, LabelMovesOffAShownFramedWindowOnly) {
   DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
-  ASSERT_EQ(font.printed.size(), 2u);
-  const int x = font.printed[0].x, y = font.printed[0].y;
+  ASSERT_EQ(Texts().size(), 2u);
+  const int x = Texts()[0].x, y = Texts()[0].y;
   // A window over the label's top, reaching higher: the label goes below it.
   TestWidget window("frame", 2002);
   window.x = x - 20;
@@ -229,11 +244,51 @@ TEST_F(ObjectLabelTest, LabelMovesOffAShownFramedWindowOnly) {
     window.disabled = c.disabled;
     font.printed.clear();
     DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
-    ASSERT_EQ(font.printed.size(), 2u) << c.what;
-    EXPECT_EQ(font.printed[0].x, x) << c.what;
-    EXPECT_EQ(font.printed[0].y, c.nameY) << c.what;
+    ASSERT_EQ(Texts().size(), 2u) << c.what;
+    EXPECT_EQ(Texts()[0].x, x) << c.what;
+    EXPECT_EQ(Texts()[0].y, c.nameY) << c.what;
   }
   engine->windows.clear();
+}
+
+TEST_F(ObjectLabelTest, LabelsOfObjectsAtOneSpotStandApartOverTheirShadows) {
+  // A gate, its beacon and a craft a few metres apart: three labels in one frame.
+  LabelledObject beacon("beacon"), craft("craft", true);
+  beacon.fullName = "Nav Beacon";
+  craft.fullName = "Heron One";
+  for (LabelledObject* near : {&beacon, &craft}) {
+    near->dimension = world;
+    near->radius = 10.0f;
+  }
+  beacon.position = Position::FromDoubles(2.0, 1.0, 1000.0);
+  craft.position = Position::FromDoubles(-1.0, 2.0, 1000.0);
+  DrawnItems(scene, [&] {
+    for (LabelledObject* object : {&target, &beacon, &craft}) {
+      engine->DrawHud(object, &font, corner, Color(1, 1, 1));
+    }
+  });
+  const std::vector<TestFont::Printed> texts = Texts();
+  ASSERT_EQ(texts.size(), 6u);
+  // Name and distance lines, then the bars: the label's height.
+  const int labelHeight = 2 * (16 + 4) + 2 * 3;
+  for (std::size_t i = 0; i < texts.size(); i += 2) {
+    for (std::size_t j = 0; j < i; j += 2) {
+      const bool apart = std::abs(texts[i].y - texts[j].y) >= labelHeight ||
+                         texts[i].x >= texts[j].x + 8 * static_cast<int>(texts[j].text.size()) ||
+                         texts[j].x >= texts[i].x + 8 * static_cast<int>(texts[i].text.size());
+      EXPECT_TRUE(apart) << texts[i].text << " over " << texts[j].text;
+    }
+  }
+  // Every text over a black copy a pixel down and right.
+  ASSERT_EQ(font.printed.size(), 12u);
+  for (std::size_t i = 0; i < font.printed.size(); i += 2) {
+    const TestFont::Printed& shadow = font.printed[i];
+    const TestFont::Printed& text = font.printed[i + 1];
+    EXPECT_EQ(shadow.text, text.text);
+    EXPECT_EQ(shadow.x, text.x + 1);
+    EXPECT_EQ(shadow.y, text.y + 1);
+    EXPECT_FLOAT_EQ(shadow.color.r + shadow.color.g + shadow.color.b, 0.0f);
+  }
 }
 
 TEST_F(ObjectLabelTest, LabelTextsAndBars) {
@@ -243,9 +298,9 @@ TEST_F(ObjectLabelTest, LabelTextsAndBars) {
   target.maxHitpoints = 100.0f;
   const auto items =
       DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 0, 1)); });
-  ASSERT_EQ(font.printed.size(), 2u);
-  const TestFont::Printed& name = font.printed[0];
-  const TestFont::Printed& distance = font.printed[1];
+  ASSERT_EQ(Texts().size(), 2u);
+  const TestFont::Printed name = Texts()[0];
+  const TestFont::Printed distance = Texts()[1];
   EXPECT_EQ(distance.text, "990.00 m");  // view distance minus the radius
   EXPECT_EQ(distance.x, name.x);
   EXPECT_EQ(distance.y, name.y + 16 + 4);
@@ -284,13 +339,13 @@ TEST_F(ObjectLabelTest, PlanetDistanceIsToThePlayer) {
   target.planet = true;
   target.planetDistance = 2.5e6;
   DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
-  ASSERT_EQ(font.printed.size(), 2u);
-  EXPECT_EQ(font.printed[1].text, "2.50K km");
+  ASSERT_EQ(Texts().size(), 2u);
+  EXPECT_EQ(Texts()[1].text, "2.50K km");
 }
 
 TEST_F(ObjectLabelTest, LabelRectangleOnlyWithACornerImage) {
   DrawnItems(scene, [&] { engine->DrawHud(&target, &font, nullptr, Color(1, 1, 1)); });
-  EXPECT_EQ(font.printed.size(), 2u);  // the label still shows
+  EXPECT_EQ(Texts().size(), 2u);  // the label still shows
   EXPECT_EQ(engine->labelCount, 0);
 
   DrawnItems(scene, [&] { engine->DrawHud(&target, nullptr, corner, Color(1, 1, 1)); });
@@ -379,7 +434,7 @@ TEST_F(ObjectLabelTest, NothingWithoutObjectPlayerOrWorld) {
   EXPECT_TRUE(drawn(&adrift).empty());
   engine->playerCraft = nullptr;
   EXPECT_TRUE(drawn(&target).empty());
-  EXPECT_TRUE(font.printed.empty());
+  EXPECT_TRUE(Texts().empty());
 }
 
 TEST_F(ObjectLabelTest, MapLabelsAtGivenPositions) {
