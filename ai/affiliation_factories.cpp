@@ -105,6 +105,8 @@ void ResetAffiliations(Engine& engine) {
   }
 }
 
+void ReleaseAffiliations() { KeptAffiliations().clear(); }
+
 void RegisterAffiliationFactories(EngineFactories& factories) {
   factories.resetAffiliations = ResetAffiliations;
   RegisterScriptHooks();
