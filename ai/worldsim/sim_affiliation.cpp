@@ -93,7 +93,6 @@ SimAffiliation::SimAffiliation(AffiliationManager* owner, const char* configName
 
 SimAffiliation::~SimAffiliation() {
   for (Fleet* fleet : fleets) delete fleet;
-  for (SimGroup* group : templates) delete group;
 }
 
 void SimAffiliation::ReadHead(ConfigBlock& block, const char* configName) {
@@ -121,7 +120,7 @@ void SimAffiliation::ReadParameters(ConfigBlock& block) {
 }
 
 SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block, const char* fileName) {
-  auto* group = new SimGroup(nullptr);
+  auto group = std::make_unique<SimGroup>(nullptr);
   const String* groupName = Value(block, "name");
   group->SetName(groupName ? groupName->GetText() : "");
   if (const String* weight = Value(block, "weight")) {
@@ -150,8 +149,8 @@ SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block, const char* fileName) 
     }
     group->CreateUnits(type.GetText(), count);
   }
-  templates.push_back(group);
-  return group;
+  templates.push_back(std::move(group));
+  return templates.back().get();
 }
 
 void SimAffiliation::ReadHomeArea() {
@@ -228,11 +227,11 @@ void SimAffiliation::SpendOn(Fleet& fleet, float& budget) {
   std::vector<SimGroup*> candidates;
   for (;;) {
     candidates.clear();
-    for (SimGroup* group : templates) {
+    for (const auto& group : templates) {
       group->useCount = 0;
       const float cost = group->attributes.tu;
       if (cost > 0.0f && cost <= budget && group->attributes.tl <= parameters.tl) {
-        candidates.push_back(group);
+        candidates.push_back(group.get());
       }
     }
     if (candidates.empty()) return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ai/worldsim/world_sim_object.h"
@@ -66,8 +67,8 @@ class SimAffiliation : public WorldSimObject {
 
   AffiliationManager* manager = nullptr;
   Parameters parameters;
-  std::vector<Fleet*> fleets;        // owned, in galaxy order, then in order of arrival
-  std::vector<SimGroup*> templates;  // owned
+  std::vector<Fleet*> fleets;  // owned, in galaxy order, then in order of arrival
+  std::vector<std::unique_ptr<SimGroup>> templates;
   Vector homePosition{0.0f, 0.0f, 0.0f};
   float homeRadius = 0.0f;
   Fleet* homeFleet = nullptr;

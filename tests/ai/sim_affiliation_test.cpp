@@ -9,6 +9,7 @@
 #include "ai/affiliation.h"
 #include "ai/affiliation_factories.h"
 #include "platform/random/random.h"
+#include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
 #include "tests/ai/world_sim_fixture.h"
 
@@ -261,6 +262,29 @@ TEST_F(SimAffiliationDeathTest, AHeadNameOtherThanTheFileNameEndsNamingTheFile) 
       },
       ::testing::ExitedWithCode(2),
       R"(box: Affiliation raider not found \(the head's name in scripts\\affiliations\\raiders\.ini;)");
+}
+
+// The same exit taken part way through the sides, after the second one's templates: with the exit
+// turned into an exception (as the fuzz targets turn it), what was read before it goes with the
+// unwinding. The sanitizer build's leak check sees anything left.
+TEST_F(SimAffiliationTest, AFatalHeadAfterTheTemplatesLeavesNothingOfTheSidesRead) {
+  WriteUnitType("x", 1.0f);
+  WriteSide("a", "BLOCK\ntype=fleet\nname=first\ncraft=crafts.x,2\n");
+  WriteScript("affiliations/b.ini",
+              "type=head\nname=b\nBLOCK\ntype=fleet\nname=t\ncraft=crafts.x,3\n"
+              "BLOCK\ntype=head\nname=nobody\n");
+  ResetAffiliations(*engine);
+  plat::win::SetMessageBoxHook([](const char*, const char*) {});
+  plat::SetExitHook([](int code, plat::ExitKind) { throw code; });
+  int code = -1;
+  try {
+    AffiliationManager lost;
+  } catch (int thrown) {
+    code = thrown;
+  }
+  plat::SetExitHook(nullptr);
+  plat::win::SetMessageBoxHook(nullptr);
+  EXPECT_EQ(code, 2);
 }
 
 }  // namespace
