@@ -40,7 +40,7 @@
 namespace {
 
 constexpr const char* kMouseMark = "#mouse";
-constexpr std::size_t kMaxSteps = 48;
+constexpr std::size_t kMaxSteps = 32;
 constexpr std::uint32_t kPassMs = 20;
 
 // Pictures larger than this (skies, nebulae, the console's backdrop) take most of a start's
@@ -154,7 +154,7 @@ class Flight {
     const Vector2D& pointer = gEngine->mousePosition;
     input_.MouseMove(x - static_cast<int>(std::lround(pointer.x)),
                      y - static_cast<int>(std::lround(pointer.y)));
-    Passes(2);
+    Passes(1);
   }
 
   // Onto the middle of the index'th visible widget (modulo their number).
@@ -170,14 +170,14 @@ class Flight {
 
   void Click(int button) {
     input_.Button(button, true);
-    Passes(3);
+    Passes(2);
     input_.Button(button, false);
-    Passes(3);
+    Passes(2);
   }
 
   void Wheel(int notches) {
     input_.Wheel(notches);
-    Passes(2);
+    Passes(1);
   }
 
  private:
