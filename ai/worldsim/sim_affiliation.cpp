@@ -221,6 +221,18 @@ void SimAffiliation::StartSimulation(std::int32_t /*unused*/) {
   }
 }
 
+// Once per side: the fleets after the one that reached the bound stop at once too.
+void SimAffiliation::ReportCraftBound() {
+  if (craftBoundReported_) return;
+  craftBoundReported_ = true;
+  if (Engine* engine = GetEngine()) {
+    engine->PrintError((String("Affiliation ") + name + ": its strength (cms) buys more than " +
+                        std::to_string(kMaxDrawnCrafts).c_str() +
+                        " crafts; the rest is left unspent")
+                           .GetText());
+  }
+}
+
 // Passes of weighted draws among the templates the budget affords, until one places nothing.
 // A template that costs nothing is never a candidate, or the passes would never end.
 void SimAffiliation::SpendOn(Fleet& fleet, float& budget) {
@@ -248,12 +260,17 @@ void SimAffiliation::SpendOn(Fleet& fleet, float& budget) {
       }
     }
     if (!taken) return;
+    if (drawnCrafts + taken->units.size() > kMaxDrawnCrafts) {
+      ReportCraftBound();
+      return;
+    }
     auto* group = new SimGroup(&fleet);
     // Named after its template and its number among the side's groups drawn so far, so that
     // its units' names ("patrol.2-1") are theirs alone.
     const String base = taken->name.GetLength() > 0 ? taken->name : String("group");
     group->SetName((base + "." + std::to_string(++drawnGroups).c_str()).GetText());
     group->CopyUnitsFrom(*taken);
+    drawnCrafts += group->units.size();
     budget -= group->attributes.tu;
   }
 }

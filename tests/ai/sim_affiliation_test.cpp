@@ -172,6 +172,28 @@ TEST_F(SimAffiliationTest, LevelCostAndWeightDecideWhichTemplatesAreDrawn) {
   EXPECT_EQ(Side(0)->fleets[0]->groups[0]->units[0]->unitConfig, "crafts.exact");
 }
 
+// A strength far beyond the crafts' cost (a typing slip of a few zeros) would fill the memory
+// with groups: the side stops at the bound with one console line.
+TEST_F(SimAffiliationTest, AStrengthBuyingMoreThanTheBoundStopsThereWithOneLine) {
+  WriteStar("home", 10, 10);
+  LoadGalaxy();
+  WriteUnitType("cheap", 1.0f);
+  WriteSide("s", "BLOCK\ntype=worldsim\ncms=100000\nBLOCK\ntype=fleet\ncraft=crafts.cheap\n");
+  WriteHome("s", 10, 10, 1);
+  MakeManager();
+  const std::int32_t mark = Mark();
+  manager->StartSimulation();
+  std::size_t crafts = 0;
+  for (const std::size_t count : GroupCounts(*Side(0))) crafts += count;
+  EXPECT_EQ(crafts, SimAffiliation::kMaxDrawnCrafts);
+  std::vector<std::string> warnings;
+  for (const std::string& line : LinesSince(mark)) {
+    if (line.rfind("Affiliation s", 0) == 0) warnings.push_back(line);
+  }
+  EXPECT_EQ(warnings, (std::vector<std::string>{"Affiliation s: its strength (cms) buys more "
+                                                "than 10000 crafts; the rest is left unspent"}));
+}
+
 TEST_F(SimAffiliationTest, OnlyWeightZeroCandidatesPlaceNothing) {
   WriteStar("home", 10, 10);
   LoadGalaxy();
