@@ -112,6 +112,8 @@ void ResetAffiliations(Engine& engine) {
   }
 }
 
+void ReleaseAffiliations() { KeptAffiliations().clear(); }
+
 void RegisterAffiliationFactories(EngineFactories& factories) {
   factories.resetAffiliations = ResetAffiliations;
   RegisterScriptHooks();

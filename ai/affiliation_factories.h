@@ -13,3 +13,9 @@ void RegisterAffiliationFactories(EngineFactories& factories);
 // name in its colour); one already registered under a file's name is read again in place.
 // The pending timed objective events are dropped.
 void ResetAffiliations(Engine& engine);
+
+// Deletes every affiliation made by ResetAffiliations so far. They live for the run, because
+// crafts, prototypes and the world simulation point at them; a program that makes one Engine
+// after another calls this once the last Engine, its worlds and its crafts are gone, so that
+// the next Engine's reset does not pile new ones on top.
+void ReleaseAffiliations();

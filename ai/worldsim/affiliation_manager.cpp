@@ -40,17 +40,20 @@ void AffiliationManager::ReadAffiliations() {
   const std::unique_ptr<BlockList> files =
       ScanDirectory((ScriptPath() + "affiliations\\*.ini").GetText());
   Engine* engine = GetEngine();
-  std::vector<SimAffiliation*> read;
+  // Owned until all are read: a fatal exit part way through (a head naming no side) leaves none.
+  std::vector<std::unique_ptr<SimAffiliation>> read;
   for (const auto* node = files ? files->FirstNode() : nullptr; node; node = node->next) {
     const String& file = *node->value;
     if (file.GetLength() < 4) continue;
     const String name = file.Mid(0, file.GetLength() - 4);
-    read.push_back(new SimAffiliation(this, (String("affiliations.") + name).GetText()));
+    read.push_back(
+        std::make_unique<SimAffiliation>(this, (String("affiliations.") + name).GetText()));
     if (engine && engine->console) {
       ConsoleColorScope(engine->console, read.back()->themeColor).Print(read.back()->GetFullName());
     }
   }
-  affiliations_ = std::move(read);
+  affiliations_.clear();
+  for (auto& affiliation : read) affiliations_.push_back(affiliation.release());
 }
 
 void AffiliationManager::StartSimulation(std::int32_t unused) {

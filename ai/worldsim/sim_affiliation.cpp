@@ -93,7 +93,6 @@ SimAffiliation::SimAffiliation(AffiliationManager* owner, const char* configName
 
 SimAffiliation::~SimAffiliation() {
   for (Fleet* fleet : fleets) delete fleet;
-  for (SimGroup* group : templates) delete group;
 }
 
 void SimAffiliation::ReadHead(ConfigBlock& block, const char* configName) {
@@ -121,7 +120,7 @@ void SimAffiliation::ReadParameters(ConfigBlock& block) {
 }
 
 SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block, const char* fileName) {
-  auto* group = new SimGroup(nullptr);
+  auto group = std::make_unique<SimGroup>(nullptr);
   const String* groupName = Value(block, "name");
   group->SetName(groupName ? groupName->GetText() : "");
   if (const String* weight = Value(block, "weight")) {
@@ -150,8 +149,8 @@ SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block, const char* fileName) 
     }
     group->CreateUnits(type.GetText(), count);
   }
-  templates.push_back(group);
-  return group;
+  templates.push_back(std::move(group));
+  return templates.back().get();
 }
 
 void SimAffiliation::ReadHomeArea() {
@@ -222,17 +221,29 @@ void SimAffiliation::StartSimulation(std::int32_t /*unused*/) {
   }
 }
 
+// Once per side: the fleets after the one that reached the bound stop at once too.
+void SimAffiliation::ReportCraftBound() {
+  if (craftBoundReported_) return;
+  craftBoundReported_ = true;
+  if (Engine* engine = GetEngine()) {
+    engine->PrintError((String("Affiliation ") + name + ": its strength (cms) buys more than " +
+                        std::to_string(kMaxDrawnCrafts).c_str() +
+                        " crafts; the rest is left unspent")
+                           .GetText());
+  }
+}
+
 // Passes of weighted draws among the templates the budget affords, until one places nothing.
 // A template that costs nothing is never a candidate, or the passes would never end.
 void SimAffiliation::SpendOn(Fleet& fleet, float& budget) {
   std::vector<SimGroup*> candidates;
   for (;;) {
     candidates.clear();
-    for (SimGroup* group : templates) {
+    for (const auto& group : templates) {
       group->useCount = 0;
       const float cost = group->attributes.tu;
       if (cost > 0.0f && cost <= budget && group->attributes.tl <= parameters.tl) {
-        candidates.push_back(group);
+        candidates.push_back(group.get());
       }
     }
     if (candidates.empty()) return;
@@ -249,12 +260,17 @@ void SimAffiliation::SpendOn(Fleet& fleet, float& budget) {
       }
     }
     if (!taken) return;
+    if (drawnCrafts + taken->units.size() > kMaxDrawnCrafts) {
+      ReportCraftBound();
+      return;
+    }
     auto* group = new SimGroup(&fleet);
     // Named after its template and its number among the side's groups drawn so far, so that
     // its units' names ("patrol.2-1") are theirs alone.
     const String base = taken->name.GetLength() > 0 ? taken->name : String("group");
     group->SetName((base + "." + std::to_string(++drawnGroups).c_str()).GetText());
     group->CopyUnitsFrom(*taken);
+    drawnCrafts += group->units.size();
     budget -= group->attributes.tu;
   }
 }

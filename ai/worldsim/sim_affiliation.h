@@ -6,7 +6,9 @@
 // strength ("cms") on groups copied from the templates, fleet by fleet.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ai/worldsim/world_sim_object.h"
@@ -63,11 +65,14 @@ class SimAffiliation : public WorldSimObject {
   // console line.
   SimGroup* AddTemplate(ConfigBlock& block, const char* fileName);
   static constexpr std::int32_t kMaxCraftsPerLine = 1000;
+  // The crafts the side's strength may buy at most: a strength far beyond its crafts' cost would
+  // fill the memory with groups. What is left over is not spent (with a console line).
+  static constexpr std::size_t kMaxDrawnCrafts = 10000;
 
   AffiliationManager* manager = nullptr;
   Parameters parameters;
-  std::vector<Fleet*> fleets;        // owned, in galaxy order, then in order of arrival
-  std::vector<SimGroup*> templates;  // owned
+  std::vector<Fleet*> fleets;  // owned, in galaxy order, then in order of arrival
+  std::vector<std::unique_ptr<SimGroup>> templates;
   Vector homePosition{0.0f, 0.0f, 0.0f};
   float homeRadius = 0.0f;
   Fleet* homeFleet = nullptr;
@@ -75,6 +80,7 @@ class SimAffiliation : public WorldSimObject {
   std::vector<String> names;
   std::vector<std::int32_t> nameUses;
   std::int32_t drawnGroups = 0;  // groups made from the templates so far
+  std::size_t drawnCrafts = 0;   // and their crafts
   Affiliation* battleAffiliation = nullptr;
 
  private:
@@ -83,4 +89,7 @@ class SimAffiliation : public WorldSimObject {
   void ReadHomeArea();
   void MakeHomeFleets();
   void SpendOn(Fleet& fleet, float& budget);
+  void ReportCraftBound();
+
+  bool craftBoundReported_ = false;
 };

@@ -2,7 +2,8 @@
 // game (its worldsim, names and fleet blocks), and after a line "#homearea" the "homearea" file
 // (the shipped one without it). The sides are read with the shipped star systems, the
 // simulation starts and runs a few ticks. Each input has an Engine of its own, because the
-// Engine keeps the blocks of a file by name for its whole life.
+// Engine keeps the blocks of a file by name for its whole life; the affiliations its reset made
+// go with it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -64,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RunUntilFatalExit([&engine] { Exercise(engine); });
   DeleteWorlds();
   fuzz::ResetGameEngine();
+  ReleaseAffiliations();
   return 0;
 }

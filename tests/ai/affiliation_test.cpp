@@ -458,4 +458,21 @@ TEST_F(AffiliationTest, ResetsTakeTheSpeakerRecordsReadBefore) {
   }
 }
 
+TEST_F(AffiliationTest, ReleasedAffiliationsLeaveTheEngineAndTheNextResetMakesThemAfresh) {
+  // A program that makes one Engine after another lets each one's sides go with it.
+  ResetAffiliations(*engine);
+  ASSERT_EQ(engine->affiliations.size(), 3u);
+  ReleaseAffiliations();
+  EXPECT_TRUE(engine->affiliations.empty());
+  EXPECT_EQ(engine->FindNamedEntry("affiliation-blue"), nullptr);
+  EXPECT_EQ(engine->FindAffiliation("blue"), nullptr);
+
+  ResetAffiliations(*engine);
+  ASSERT_EQ(engine->affiliations.size(), 3u);
+  auto* blue = static_cast<Affiliation*>(engine->FindNamedEntry("affiliation-blue"));
+  ASSERT_NE(blue, nullptr);
+  EXPECT_STREQ(blue->GetFullName(), "Blue Fleet");
+  ReleaseAffiliations();
+}
+
 }  // namespace

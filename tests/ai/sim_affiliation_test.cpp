@@ -9,6 +9,7 @@
 #include "ai/affiliation.h"
 #include "ai/affiliation_factories.h"
 #include "platform/random/random.h"
+#include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
 #include "tests/ai/world_sim_fixture.h"
 
@@ -171,6 +172,28 @@ TEST_F(SimAffiliationTest, LevelCostAndWeightDecideWhichTemplatesAreDrawn) {
   EXPECT_EQ(Side(0)->fleets[0]->groups[0]->units[0]->unitConfig, "crafts.exact");
 }
 
+// A strength far beyond the crafts' cost (a typing slip of a few zeros) would fill the memory
+// with groups: the side stops at the bound with one console line.
+TEST_F(SimAffiliationTest, AStrengthBuyingMoreThanTheBoundStopsThereWithOneLine) {
+  WriteStar("home", 10, 10);
+  LoadGalaxy();
+  WriteUnitType("cheap", 1.0f);
+  WriteSide("s", "BLOCK\ntype=worldsim\ncms=100000\nBLOCK\ntype=fleet\ncraft=crafts.cheap\n");
+  WriteHome("s", 10, 10, 1);
+  MakeManager();
+  const std::int32_t mark = Mark();
+  manager->StartSimulation();
+  std::size_t crafts = 0;
+  for (const std::size_t count : GroupCounts(*Side(0))) crafts += count;
+  EXPECT_EQ(crafts, SimAffiliation::kMaxDrawnCrafts);
+  std::vector<std::string> warnings;
+  for (const std::string& line : LinesSince(mark)) {
+    if (line.rfind("Affiliation s", 0) == 0) warnings.push_back(line);
+  }
+  EXPECT_EQ(warnings, (std::vector<std::string>{"Affiliation s: its strength (cms) buys more "
+                                                "than 10000 crafts; the rest is left unspent"}));
+}
+
 TEST_F(SimAffiliationTest, OnlyWeightZeroCandidatesPlaceNothing) {
   WriteStar("home", 10, 10);
   LoadGalaxy();
@@ -261,6 +284,29 @@ TEST_F(SimAffiliationDeathTest, AHeadNameOtherThanTheFileNameEndsNamingTheFile) 
       },
       ::testing::ExitedWithCode(2),
       R"(box: Affiliation raider not found \(the head's name in scripts\\affiliations\\raiders\.ini;)");
+}
+
+// The same exit taken part way through the sides, after the second one's templates: with the exit
+// turned into an exception (as the fuzz targets turn it), what was read before it goes with the
+// unwinding. The sanitizer build's leak check sees anything left.
+TEST_F(SimAffiliationTest, AFatalHeadAfterTheTemplatesLeavesNothingOfTheSidesRead) {
+  WriteUnitType("x", 1.0f);
+  WriteSide("a", "BLOCK\ntype=fleet\nname=first\ncraft=crafts.x,2\n");
+  WriteScript("affiliations/b.ini",
+              "type=head\nname=b\nBLOCK\ntype=fleet\nname=t\ncraft=crafts.x,3\n"
+              "BLOCK\ntype=head\nname=nobody\n");
+  ResetAffiliations(*engine);
+  plat::win::SetMessageBoxHook([](const char*, const char*) {});
+  plat::SetExitHook([](int code, plat::ExitKind) { throw code; });
+  int code = -1;
+  try {
+    AffiliationManager lost;
+  } catch (int thrown) {
+    code = thrown;
+  }
+  plat::SetExitHook(nullptr);
+  plat::win::SetMessageBoxHook(nullptr);
+  EXPECT_EQ(code, 2);
 }
 
 }  // namespace
