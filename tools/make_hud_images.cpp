@@ -223,7 +223,8 @@ Image8 SteeringCursor() {
 }
 
 // A window frame cut into nine regions (16 px borders around a 32 px middle): a bright rim
-// with bevelled corners (cut is the size of the bevel) and a dark translucent inside.
+// with bevelled corners (cut is the size of the bevel) and a dark inside, translucent below a
+// fill of 1.
 Image8 WindowFrame(double cut, double fill) {
   return Shape(64, [cut, fill](double px, double py, double& grey, double& alpha) {
     const double ex = std::min(px, 64.0 - px), ey = std::min(py, 64.0 - py);
@@ -403,7 +404,7 @@ int main(int argc, char** argv) {
     assets::WriteImage(hud / "shot-beam-icon.png", ShotIcon(2));
     assets::WriteImage(hud / "inventorywindow.png", InventoryWindow());
     assets::WriteImage(hud / "button-fp-cargo.png", CargoButton());
-    assets::WriteImage(hud / "smallwindow.png", WindowFrame(8.0, 0.8));
+    assets::WriteImage(hud / "smallwindow.png", WindowFrame(8.0, 1.0));
     assets::WriteImage(hud / "button-fp-hyperspace.png", HyperdriveButton());
     assets::WriteImage(hud / "button-fp-objectives.png", ObjectivesButton());
     assets::WriteImage(hud / "button-hyperspace.png", HyperspaceIcon());
