@@ -1,5 +1,6 @@
 #include "ai/worldsim/sim_affiliation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -138,11 +139,15 @@ SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block, const char* fileName) 
       type = value.Mid(0, comma);
       count = value.Mid(comma + 1, value.GetLength() - comma - 1).ToInt();
     }
-    if (count > kMaxCraftsPerLine) {
+    const bool lineTooLarge = count > kMaxCraftsPerLine;
+    if (lineTooLarge ||
+        group->units.size() + static_cast<std::size_t>(std::max(count, 0)) > kMaxDrawnCrafts) {
       if (Engine* engine = GetEngine()) {
+        const std::string bound = lineTooLarge
+                                      ? std::to_string(kMaxCraftsPerLine) + " crafts per line"
+                                      : std::to_string(kMaxDrawnCrafts) + " crafts per fleet block";
         engine->PrintError((String("Affiliation file ") + (fileName ? fileName : "") +
-                            ": \"craft=" + value + "\" skipped: at most " +
-                            std::to_string(kMaxCraftsPerLine).c_str() + " crafts per line")
+                            ": \"craft=" + value + "\" skipped: at most " + bound.c_str())
                                .GetText());
       }
       continue;

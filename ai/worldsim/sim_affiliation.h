@@ -61,7 +61,8 @@ class SimAffiliation : public WorldSimObject {
   String PickName();
   void AddName(const char* name);
   // A group template from a "fleet" block (no fleet of its own) of the affiliation file (named
-  // in warnings). A "craft" line asking for more than kMaxCraftsPerLine crafts is skipped with a
+  // in warnings). A "craft" line asking for more than kMaxCraftsPerLine crafts, or taking the
+  // block past kMaxDrawnCrafts (a group that large could never be bought), is skipped with a
   // console line.
   SimGroup* AddTemplate(ConfigBlock& block, const char* fileName);
   static constexpr std::int32_t kMaxCraftsPerLine = 1000;

@@ -84,6 +84,28 @@ TEST_F(SimAffiliationTest, ACraftCountBeyondTheBoundSkipsItsLineWithAWarning) {
                           "most 1000 crafts per line"}));
 }
 
+TEST_F(SimAffiliationTest, LinesTakingAFleetBlockPastTheDrawnBoundAreSkippedWithAWarning) {
+  std::string block = "BLOCK\ntype=fleet\nname=t\n";
+  for (int line = 0; line < 11; ++line) block += "craft=crafts.x,1000\n";
+  block += "craft=crafts.y,1\n";
+  WriteSide("s", block);
+  const std::int32_t mark = Mark();
+  MakeManager();
+  ASSERT_EQ(Side(0)->templates.size(), 1u);
+  EXPECT_EQ(Side(0)->templates[0]->units.size(), 10000u);
+  std::vector<std::string> warnings;
+  for (const std::string& line : LinesSince(mark)) {
+    if (line.rfind("Affiliation file", 0) == 0) warnings.push_back(line);
+  }
+  const std::string skipped =
+      "Affiliation file affiliations.s: \"craft=crafts.x,1000\" skipped: "
+      "at most 10000 crafts per fleet block";
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          skipped,
+                          "Affiliation file affiliations.s: \"craft=crafts.y,1\" skipped: "
+                          "at most 10000 crafts per fleet block"}));
+}
+
 TEST_F(SimAffiliationTest, TheHomeFleetIsTheNearestSystemOfTheAreaTheEarlierOnATie) {
   WriteStar("a_west", 8, 10);
   WriteStar("b_east", 12, 10);
