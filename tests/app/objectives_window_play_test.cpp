@@ -30,17 +30,9 @@ bool StillToDo(const Objective& objective) {
 // The objectives still to do of the Engine's top-level objectives from `first` on, with their
 // sub-objectives.
 std::vector<const Objective*> ObjectivesToDo(std::size_t first) {
-  std::vector<const Objective*> found, pending;
-  for (std::size_t i = first; i < gEngine->objectives.size(); ++i) {
-    if (const Objective* objective = AsObjective(gEngine->objectives[i])) {
-      pending.push_back(objective);
-    }
-  }
-  while (!pending.empty()) {
-    const Objective* objective = pending.back();
-    pending.pop_back();
+  std::vector<const Objective*> found;
+  for (const Objective* objective : played::ObjectivesFrom(first)) {
     if (StillToDo(*objective)) found.push_back(objective);
-    for (const Objective* child : objective->GetSubObjectives()) pending.push_back(child);
   }
   return found;
 }

@@ -2,6 +2,7 @@
 // objectives by the descriptions the player sees, and the console's problem lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,18 +15,26 @@
 
 namespace played {
 
-// The objective of that description among the Engine's objectives and their sub-objectives;
-// null when none has it.
-inline Objective* FindObjective(const std::string& description) {
-  std::vector<Objective*> pending;
-  for (ObjectivePort* port : gEngine->objectives) {
-    if (Objective* objective = AsObjective(port)) pending.push_back(objective);
+// The Engine's top-level objectives from `first` on and all their sub-objectives.
+inline std::vector<Objective*> ObjectivesFrom(std::size_t first = 0) {
+  std::vector<Objective*> found, pending;
+  for (std::size_t i = first; i < gEngine->objectives.size(); ++i) {
+    if (Objective* objective = AsObjective(gEngine->objectives[i])) pending.push_back(objective);
   }
   while (!pending.empty()) {
     Objective* objective = pending.back();
     pending.pop_back();
-    if (description == objective->GetDescription().GetText()) return objective;
+    found.push_back(objective);
     for (Objective* child : objective->GetSubObjectives()) pending.push_back(child);
+  }
+  return found;
+}
+
+// The objective of that description among the Engine's objectives and their sub-objectives;
+// null when none has it.
+inline Objective* FindObjective(const std::string& description) {
+  for (Objective* objective : ObjectivesFrom()) {
+    if (description == objective->GetDescription().GetText()) return objective;
   }
   return nullptr;
 }
