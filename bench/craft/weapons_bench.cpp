@@ -58,6 +58,8 @@ void BM_ArmedCraftFrame(benchmark::State& state) {
   const std::int32_t builds = fleet.world->GetSpatialIndexBuilds();
   const std::int32_t listBuilds = fleet.world->GetModelListBuilds();
   for (auto _ : state) fleet.Frame();
+  // A fleet whose guns fire nothing measures a frame without the battle.
+  if (fleet.world->GetActiveShotCount() == 0) state.SkipWithError("no shot in flight");
   state.counters["shots_in_flight"] = static_cast<double>(fleet.world->GetActiveShotCount());
   state.counters["index_builds_per_frame"] =
       static_cast<double>(fleet.world->GetSpatialIndexBuilds() - builds) /
