@@ -42,7 +42,7 @@ constexpr std::int32_t kHeadingLineGap = 2;
 constexpr std::int32_t kRightGap = 4;
 constexpr const char* kHeadingEllipsis = "...";
 // Where the heading must end: above the selected group's line of a craft, above the measures
-// of another object.
+// of another object. The group's line starts at the heading's column.
 constexpr std::int32_t kGroupY = 41;
 // The weapon bars' top, and their least gap under the selected group's line.
 constexpr std::int32_t kBarsY = 50;
@@ -155,8 +155,8 @@ void StatusWindow::DrawSelf(Engine* engine) {
   }
   const bool atBattle = craft->IsAtBattleStations();
   if (ObjectInfo* group = SelectedGroupInfo(*craft)) {
-    Print(sx + 90, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
-          group->GetDescription().GetText(), 0.0f);
+    Print(sx + kHeadingX, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
+          GroupLine(engine, sx, group->GetDescription().GetText()), 0.0f);
   }
   Print(sx + 10, sy + kWeaponStateY, atBattle ? kWeaponsHot : kWeaponsCold,
         atBattle ? "Weapons hot" : "Weapons cold", fade);
@@ -170,6 +170,18 @@ std::int32_t StatusWindow::TextRight(const Engine* engine, std::int32_t sx) cons
         right, frame->GetScreenX() + frame->width - static_cast<std::int32_t>(frame->marginRight));
   }
   return right - kRightGap;
+}
+
+const char* StatusWindow::GroupLine(const Engine* engine, std::int32_t sx,
+                                    const char* description) {
+  const float room = static_cast<float>(TextRight(engine, sx) - (sx + kHeadingX));
+  // Fitted again only when the description or the room change.
+  if (room != groupRoom || groupDescription != description) {
+    groupRoom = room;
+    groupDescription = description;
+    groupLine = font ? FitToWidth(*font, groupDescription, room) : groupDescription;
+  }
+  return groupLine.c_str();
 }
 
 void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy,

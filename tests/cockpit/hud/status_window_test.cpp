@@ -286,6 +286,35 @@ TEST_F(StatusWindowTest, DiameterAndVelocityMoveLeftToEndInsideThePanel) {
   }
 }
 
+// The selected group's line starts at the heading's column and ends inside the panel: whole
+// where it fits, cut with an ellipsis in a panel narrowed on a small screen.
+TEST_F(StatusWindowTest, TheSelectedGroupsLineEndsInsideThePanel) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  craft->selectedWeaponGroup = 1;
+  craft->weaponGroups[1]->SetDescription("Twin lasers, linked");  // 19 characters, 114 pixels
+  struct Case {
+    std::int32_t width;
+    const char* line;
+  };
+  // The text ends 4 pixels inside the panel's right edge.
+  for (const Case& c : {Case{260, "Twin lasers, linked"}, Case{207, "Twin lasers, li..."},
+                        Case{150, "Twin l..."}, Case{100, ""}}) {
+    StatusWindow* panel = Panel();
+    panel->width = c.width;
+    panel->SetObject(craft);
+    DrawFrame(parent);
+    const std::int32_t sx = panel->GetScreenX(), sy = panel->GetScreenY();
+    const PrintedFont::Printed* line = nullptr;
+    for (const PrintedFont::Printed& p : font->printed) {
+      if (p.x == sx + 90 && p.y == sy + 41) line = &p;
+    }
+    ASSERT_NE(line, nullptr) << c.width;
+    EXPECT_EQ(line->text, c.line) << c.width;
+    font->printed.clear();
+    delete panel;
+  }
+}
+
 TEST_F(StatusWindowTest, ThePlayersOwnCraftShowsItsWeaponStateButNoMeasures) {
   Craft* craft = Player(nullptr, 0, 0, 0, "crafts.hudship");
   Arm(craft, "hudlaser", 1);
