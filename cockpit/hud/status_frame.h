@@ -11,7 +11,7 @@
 class StatusFrame : public ListWindow {
  public:
   // Free columns kept between the frame and the gauges.
-  static constexpr std::int32_t kGaugeGap = 6;
+  static constexpr std::int32_t kGaugeGap = 4;
   // A frame never gets narrower than this: the panel's shield rings and its left column.
   static constexpr std::int32_t kNarrowest = 120;
 

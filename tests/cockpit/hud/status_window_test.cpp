@@ -315,6 +315,28 @@ TEST_F(StatusWindowTest, TheSelectedGroupsLineEndsInsideThePanel) {
   }
 }
 
+// In a panel narrowed on a small screen the right column keeps clear of the range (a gap of 4)
+// and ends within the panel, in the room otherwise kept free at its right edge.
+TEST_F(StatusWindowTest, DiameterAndVelocityKeepClearOfTheRangeInANarrowPanel) {
+  Ball* ball = AddBall(0, 0, 1010, 10.0f, "buoy");
+  const std::string range = "Range: " + DistanceText(1000.0f);
+  const std::string velocity = "Velocity: " + KiloText(ball->GetSpeed(), "m/s");
+  const int rangeWidth = 6 * static_cast<int>(range.size());
+  const int widest =
+      6 * static_cast<int>(std::max(velocity.size(), std::string("Diameter: 20.00 m").size()));
+  StatusWindow* panel = Panel();
+  // Two pixels short of the range, the gap and the column with the right gap kept.
+  panel->width = 5 + rangeWidth + 4 + widest + 2;
+  panel->SetObject(ball);
+  DrawFrame(parent);
+  const PrintedFont::Printed* shownRange = font->Find(range);
+  const PrintedFont::Printed* diameter = font->Find("Diameter: 20.00 m");
+  ASSERT_NE(shownRange, nullptr);
+  ASSERT_NE(diameter, nullptr);
+  EXPECT_EQ(diameter->x, shownRange->x + rangeWidth + 4);
+  EXPECT_LE(diameter->x + widest, panel->GetScreenX() + panel->width);
+}
+
 TEST_F(StatusWindowTest, ThePlayersOwnCraftShowsItsWeaponStateButNoMeasures) {
   Craft* craft = Player(nullptr, 0, 0, 0, "crafts.hudship");
   Arm(craft, "hudlaser", 1);
