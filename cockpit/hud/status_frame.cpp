@@ -5,6 +5,7 @@
 
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/status_window.h"
 
 namespace {
 
@@ -19,14 +20,23 @@ StatusFrame::StatusFrame(const char* name, std::int32_t frameWidth, std::int32_t
                          FontPort* font)
     : ListWindow(name, "", 0, 0, frameWidth, frameHeight, font), builtWidth(frameWidth) {}
 
-void StatusFrame::Hold(UIWidget* held) {
-  panel = held;
-  panelWidth = held ? held->width : 0;
-  if (held) held->SetParent(this);
+void StatusFrame::Hold(UIWidget* panel) {
+  if (!panel) return;
+  panelWidth = panel->width;
+  panel->SetParent(this);
+}
+
+UIWidget* StatusFrame::HeldPanel() {
+  for (zObject* child : children) {
+    UIWidget* widget = AsUIWidget(child);
+    if (widget && widget->GetTypeCode() == StatusWindow::kTypeCode) return widget;
+  }
+  return nullptr;
 }
 
 void StatusFrame::SetAlignment(Engine* engine, std::int32_t horizontalMode,
                                std::int32_t verticalMode) {
+  UIWidget* panel = HeldPanel();
   // The built size first: a screen grown again gives the width back.
   width = builtWidth;
   if (panel) panel->width = panelWidth;

@@ -17,8 +17,8 @@ class StatusFrame : public ListWindow {
 
   StatusFrame(const char* name, std::int32_t frameWidth, std::int32_t frameHeight, FontPort* font);
 
-  // Puts the panel into the frame; the panel's width now is the one it gets back on a large
-  // screen.
+  // Puts the status panel into the frame; the panel's width now is the one it gets back on a
+  // large screen.
   void Hold(UIWidget* panel);
   void SetAlignment(Engine* engine, std::int32_t horizontalMode,
                     std::int32_t verticalMode) override;
@@ -27,7 +27,9 @@ class StatusFrame : public ListWindow {
   // How far the aligned frame reaches over the gauges (with the gap), 0 when clear of them.
   std::int32_t OverlapWithGauges() const;
 
+  // The status panel among the children, or null.
+  UIWidget* HeldPanel();
+
   std::int32_t builtWidth;
-  UIWidget* panel = nullptr;
   std::int32_t panelWidth = 0;
 };
