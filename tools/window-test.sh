@@ -11,12 +11,13 @@
 # Cases (each starts the game once, sees the intro and skips it with Enter, but those started
 # with --no-intro):
 #   menu    full screen at start, then windows of 1024x768 and 800x600 set by vid_mode from the
-#           console, and a window resized by the player: the picture fits the window and is
+#           console (those the screen holds; a smaller screen, one of its own size), and a
+#           window resized by the player: the picture fits the window and is
 #           centred, each menu button hovers and clicks at its drawn centre (Options opens,
 #           Back returns, Intro plays the movie and returns), the game's cursor is under the
 #           pointer; exec(nothere.cfg) shows the error box, a key press closes it and the game
 #           goes on; the menu music is not silent; Quit ends the game with 0.
-#   screen  the same up to the 800x600 window, without the Intro.
+#   screen  the same up to the last window, without the Intro.
 #   play    the menus as a new player uses them: Campaign shows the campaign's description and
 #           Back returns; Options changes the resolution to 800x600 through its list (applied:
 #           the menu fits the new layout); New game reaches flight with the first mission's
@@ -300,11 +301,11 @@ diff_of() {  # diff_of A B LX LY LW LH
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# The menu's layout (game/scripts/menu_mainmenu.ini): the backdrop 312..712 x 170..590, the
-# title 212..812 x 96..168, and the buttons centred on x 512 at these y (their bar is about 36
+# The menu's layout (game/scripts/menu_mainmenu.ini): the backdrop 312..712 x 232..590, the
+# title 212..812 x 156..228, and the buttons centred on x 512 at these y (their bar is about 36
 # layout pixels high, from 5 above y).
 button_names=(newgame campaign options intro quit)
-button_ys=(230 300 370 435 500)
+button_ys=(270 328 386 444 502)
 button_centre() {  # button_centre INDEX: the drawn centre in window pixels
   to_window 512 $((button_ys[$1] + 13))
 }
@@ -331,14 +332,14 @@ check_fits() {
     at_least "$(mean_of "$name" $edge)" 3 || fail "$name: a black band at the picture's edge ($edge)"
   done
   local title
-  read -r _ title < <(region "$name" 232 106 560 50)
+  read -r _ title < <(region "$name" 232 166 560 50)
   at_least "$title" 50 || fail "$name: the title is not drawn where laid out (lit $title per mille)"
   # The backdrop's left and right edges, each within 6 layout pixels of where laid out.
   local inside outside lit dark
   for edge in "318 306" "700 712"; do
     read -r inside outside <<<"$edge"
-    lit=$(mean_of "$name" "$inside" 200 6 30)
-    dark=$(mean_of "$name" "$outside" 200 6 30)
+    lit=$(mean_of "$name" "$inside" 260 6 30)
+    dark=$(mean_of "$name" "$outside" 260 6 30)
     at_least "$(awk -v a="$lit" -v b="$dark" 'BEGIN { print a - b }')" 15 ||
       fail "$name: the backdrop's edge is not between menu x $outside and $inside (luma $dark, $lit): not centred as laid out"
   done
@@ -483,9 +484,9 @@ check_menu_buttons() {  # check_menu_buttons PREFIX WITH_INTRO
   if [ "$with_intro" = 1 ]; then
     read -r x y < <(button_centre 3)
     click_at "$x" "$y"
-    wait_region_differs "$prefix-menu" 312 170 400 420 20
+    wait_region_differs "$prefix-menu" 312 232 400 358 20
     dump "$prefix-intro"
-    wait_region_like "$prefix-menu" 430 225 164 40 8
+    wait_region_like "$prefix-menu" 430 265 164 40 8
     note "Intro played and returned"
   fi
 }
@@ -501,15 +502,15 @@ open_panel() {
   esac
   panel_open() {
     quick_dump now
-    at_least "$(diff_of "$1-menu" now 430 225 164 40)" 15
+    at_least "$(diff_of "$1-menu" now 430 265 164 40)" 15
   }
   for try in 1 2 3; do
     click_at "$x" "$y"
     within 10 panel_open "$1" && break
-    below "$(diff_of "$1-menu" now 430 225 164 40)" 8 || break
+    below "$(diff_of "$1-menu" now 430 265 164 40)" 8 || break
     note "the $2 click $try was not taken; clicking again"
   done
-  wait_region_differs "$1-menu" 430 225 164 40 15
+  wait_region_differs "$1-menu" 430 265 164 40 15
   dump "$1-$2"
 }
 # press_back PREFIX PANEL: the open panel's Back button returns to the main menu (dump
@@ -524,8 +525,8 @@ press_back() {
   menu_back() {
     quick_dump now
     local to_menu to_panel
-    to_menu=$(diff_of "$1-menu" now 430 225 164 40)
-    to_panel=$(diff_of "$1-$2" now 430 225 164 40)
+    to_menu=$(diff_of "$1-menu" now 430 265 164 40)
+    to_panel=$(diff_of "$1-$2" now 430 265 164 40)
     echo " (difference $to_menu from the menu, $to_panel from the panel)" >"$work/why"
     below "$to_menu" "$to_panel"
   }
@@ -595,8 +596,13 @@ check_screen_and_windows() {
   check_cursor fullscreen
   note "full screen ${win_w}x$win_h fits"
 
-  local size
+  # The windows the screen holds: a screen smaller than a window checks one of its own size.
+  local size sizes=()
   for size in 1024x768 800x600; do
+    [ "${size%x*}" -le "${screen%x*}" ] && [ "${size#*x}" -le "${screen#*x}" ] && sizes+=("$size")
+  done
+  [ ${#sizes[@]} -gt 0 ] || sizes=("$screen")
+  for size in "${sizes[@]}"; do
     layout_w=${size%x*}
     layout_h=${size#*x}
     realign_menu
@@ -619,17 +625,21 @@ run_screen() {
 run_menu() {
   check_screen_and_windows 1
 
-  # The player resizes the window: the picture is scaled into it with its aspect kept.
-  xdotool windowsize "$win" 900 500
-  is_resized() { measure_window; [ "${win_w}x$win_h" = 900x500 ]; }
+  # The player resizes the window: the picture is scaled into it with its aspect kept. The
+  # window is wider than the layout's aspect (900x500, or as wide as a smaller screen).
+  local resized=900x500
+  [ "${screen%x*}" -ge 900 ] && [ "${screen#*x}" -ge 500 ] ||
+    resized="${screen%x*}x$((${screen%x*} * 5 / 9))"
+  xdotool windowsize "$win" "${resized%x*}" "${resized#*x}"
+  is_resized() { measure_window; [ "${win_w}x$win_h" = "$resized" ]; }
   wait_for 30 "the resized window" is_resized
-  wait_for 60 "the menu in the resized window" menu_fits resized-900x500
-  check_cursor resized-900x500
+  wait_for 60 "the menu in the resized window" menu_fits "resized-$resized"
+  check_cursor "resized-$resized"
   local x y
   read -r x y < <(button_centre 4)
   pointer_to "$x" "$y"
-  wait_region_differs resized-900x500 440 506 30 16 12
-  note "resized window 900x500 fits, cursor under the pointer"
+  wait_region_differs "resized-$resized" 440 $((button_ys[4] + 6)) 30 16 12
+  note "resized window $resized fits, cursor under the pointer"
 
   # An error box over the window: shown, closed by a key press, and the game goes on. The console
   # is closed only once the box is gone: F10 pressed while the box shows can reach the game late.
@@ -778,7 +788,7 @@ run_play() {
   open_panel play campaign
   description_shown() {
     quick_dump play-campaign
-    read -r _ lit < <(region play-campaign 300 270 420 24)
+    read -r _ lit < <(region play-campaign 300 310 420 24)
     echo " (lit $lit per mille)" >"$work/why"
     at_least "$lit" 20
   }

@@ -62,6 +62,8 @@ class GaugePanel : public UIWidget {
   float GetMaximum() const { return maximum; }
   float GetShownNumber() const { return number; }
   const Vector2D& GetAnchor() const { return anchor; }
+  // Dial: its drawn size; bar: the band's travel in pixels.
+  float GetSpan() const { return span; }
   std::int32_t GetSprite() const { return sprite; }
   bool IsDirty() const { return dirty; }
 

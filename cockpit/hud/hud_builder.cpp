@@ -11,6 +11,7 @@
 #include "cockpit/hud/message_window_text.h"
 #include "cockpit/hud/objectives_list.h"
 #include "cockpit/hud/popup_layout.h"
+#include "cockpit/hud/status_frame.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
 #include "cockpit/maps/map_handlers.h"
@@ -126,18 +127,17 @@ void BuildGauges(Engine& engine) {
 // code it follows.
 StatusWindow* BuildStatusWindow(Engine& engine, const char* title, const char* style,
                                 std::int32_t horizontal, std::int32_t followedCode) {
-  auto* frame = new ListWindow(title, "", 0, 0, 250, 150, HudFont);
+  auto* frame = new StatusFrame(title, 250, 150, HudFont);
   frame->SetWindowStyle(&engine, style);
   frame->tileFill = true;
   frame->movable = false;
   engine.AddWindow(frame);
-  // The left window fits itself first; attaching the panel fits the right one.
-  if (horizontal == kLeft) frame->Resize(-1, -1);
-  frame->SetAlignment(&engine, horizontal, kBottom);
   auto* panel = new StatusWindow(&engine, SmallFont, 5, 5, 260, 140);
   panel->SetContext(&engine, CurrentDimension, "", "");
   panel->SetMessageCode(followedCode);
-  panel->SetParent(frame);
+  frame->Hold(panel);
+  // Fitted to its panel, in its corner and clear of the gauges.
+  frame->SetAlignment(&engine, horizontal, kBottom);
   return panel;
 }
 

@@ -92,6 +92,9 @@ class StatusWindow : public UIWidget {
   void DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy, std::int32_t rows);
   // The heading's lines within the room and the rows.
   void WrapHeading(float room, std::int32_t rows);
+  // The selected group's description as it fits the panel, cut with an ellipsis on a narrow
+  // one.
+  const char* GroupLine(const Engine* engine, std::int32_t sx, const char* description);
   // Where the panel's texts end: what it shows of its width, within its parent window's frame
   // and the screen, less a small gap.
   std::int32_t TextRight(const Engine* engine, std::int32_t sx) const;
@@ -110,6 +113,10 @@ class StatusWindow : public UIWidget {
   float wrappedRoom = -1.0f;
   std::int32_t wrappedRows = 0;
   std::vector<std::string> headingLines;
+  // The group's description as last fitted, the room it was fitted to and the line drawn.
+  std::string groupDescription;
+  float groupRoom = -1.0f;
+  std::string groupLine;
   RenderMaterial* picture = nullptr;
   ShieldDisplay* shieldDisplay = nullptr;
   Button* commButton = nullptr;

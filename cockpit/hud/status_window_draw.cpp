@@ -2,6 +2,7 @@
 // selected group and the weapon state, and on the first drawing the shield display and (for
 // the target panel) the "COMM" button beside it in its parent.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ai/worldsim/sim_unit.h"
@@ -42,7 +43,7 @@ constexpr std::int32_t kHeadingLineGap = 2;
 constexpr std::int32_t kRightGap = 4;
 constexpr const char* kHeadingEllipsis = "...";
 // Where the heading must end: above the selected group's line of a craft, above the measures
-// of another object.
+// of another object. The group's line starts at the heading's column.
 constexpr std::int32_t kGroupY = 41;
 // The weapon bars' top, and their least gap under the selected group's line.
 constexpr std::int32_t kBarsY = 50;
@@ -50,6 +51,11 @@ constexpr std::int32_t kBarsGap = 1;
 // The weapon state's line; the range and diameter stand a line above it, the velocity beside
 // it.
 constexpr std::int32_t kWeaponStateY = 100;
+constexpr std::int32_t kWeaponStateX = 10;
+constexpr const char* kWeaponsHotText = "Weapons hot";
+constexpr const char* kWeaponsColdText = "Weapons cold";
+// The range's column.
+constexpr std::int32_t kRangeX = 5;
 // The column of the diameter and velocity, where the panel has room for them.
 constexpr std::int32_t kMeasuresX = 130;
 
@@ -155,11 +161,11 @@ void StatusWindow::DrawSelf(Engine* engine) {
   }
   const bool atBattle = craft->IsAtBattleStations();
   if (ObjectInfo* group = SelectedGroupInfo(*craft)) {
-    Print(sx + 90, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
-          group->GetDescription().GetText(), 0.0f);
+    Print(sx + kHeadingX, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
+          GroupLine(engine, sx, group->GetDescription().GetText()), 0.0f);
   }
-  Print(sx + 10, sy + kWeaponStateY, atBattle ? kWeaponsHot : kWeaponsCold,
-        atBattle ? "Weapons hot" : "Weapons cold", fade);
+  Print(sx + kWeaponStateX, sy + kWeaponStateY, atBattle ? kWeaponsHot : kWeaponsCold,
+        atBattle ? kWeaponsHotText : kWeaponsColdText, fade);
   SetCommInteractive(commButton, craft->simUnit && craft->simUnit->conversation);
 }
 
@@ -170,6 +176,18 @@ std::int32_t StatusWindow::TextRight(const Engine* engine, std::int32_t sx) cons
         right, frame->GetScreenX() + frame->width - static_cast<std::int32_t>(frame->marginRight));
   }
   return right - kRightGap;
+}
+
+const char* StatusWindow::GroupLine(const Engine* engine, std::int32_t sx,
+                                    const char* description) {
+  const float room = static_cast<float>(TextRight(engine, sx) - (sx + kHeadingX));
+  // Fitted again only when the description or the room change.
+  if (room != groupRoom || groupDescription != description) {
+    groupRoom = room;
+    groupDescription = description;
+    groupLine = font ? FitToWidth(*font, groupDescription, room) : groupDescription;
+  }
+  return groupLine.c_str();
 }
 
 void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy,
@@ -219,15 +237,27 @@ void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_
   const float radius = object->GetRadius();
   const float range = dimension->ToCameraSpace(object->GetPosition()).GetLength() - radius;
   const std::int32_t top = sy + MeasuresTop(font);
-  Print(sx + 5, top, kTextWhite, ("Range: " + DistanceText(range)).c_str(), transparency);
+  const std::string rangeText = "Range: " + DistanceText(range);
+  Print(sx + kRangeX, top, kTextWhite, rangeText.c_str(), transparency);
   // The right column moves left as far as a long text needs to end inside the panel.
   const std::string diameter = "Diameter: " + KiloText(2.0f * radius, "m");
   const std::string velocity = "Velocity: " + KiloText(object->GetSpeed(), "m/s");
-  const float widest = font ? std::max(font->GetTextWidth(diameter.c_str(), 1.0f),
-                                       font->GetTextWidth(velocity.c_str(), 1.0f))
-                            : 0.0f;
-  const std::int32_t column =
-      std::min(sx + kMeasuresX, TextRight(engine, sx) - static_cast<std::int32_t>(widest));
+  const auto widthOf = [this](const char* text) {
+    return font ? static_cast<std::int32_t>(std::ceil(font->GetTextWidth(text, 1.0f))) : 0;
+  };
+  const std::int32_t widest = std::max(widthOf(diameter.c_str()), widthOf(velocity.c_str()));
+  const std::int32_t right = TextRight(engine, sx);
+  std::int32_t column = std::min(sx + kMeasuresX, right - widest);
+  // In a narrow panel it keeps clear of the range and the weapon state left of it, where the
+  // room kept free at the right edge allows.
+  std::int32_t leftEnd = sx + kRangeX + widthOf(rangeText.c_str());
+  if (AsCraftObject(object)) {
+    leftEnd = std::max(leftEnd, sx + kWeaponStateX +
+                                    std::max(widthOf(kWeaponsHotText), widthOf(kWeaponsColdText)));
+  }
+  if (column < leftEnd + kRightGap && leftEnd + widest <= right) {
+    column = leftEnd + kRightGap;
+  }
   Print(column, top, kTextWhite, diameter.c_str(), transparency);
   Print(column, sy + kWeaponStateY, kTextWhite, velocity.c_str(), transparency);
 }

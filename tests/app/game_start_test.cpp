@@ -111,7 +111,7 @@ TEST(GameStart, OffscreenConsoleShowsTextOverTheStarBackdrop) {
 // Centres of the main menu's other buttons (the options' Back stands below Quit; New game's is
 // with the scripted play) and of the options' "Smooth lines" selection with its "On" option
 // (the panel windows stand centred at (-6, -6)).
-constexpr int kOptionsY = 383, kQuitY = 513, kBackY = 561;
+constexpr int kOptionsY = 399, kQuitY = 515, kBackY = 561;
 constexpr int kSmoothLinesX = 510, kSmoothLinesY = 352, kSmoothLinesOnY = 403;
 
 GameRun RunScripted(const ScriptedPlay& input) {

@@ -10,7 +10,7 @@
 #include "tests/app/game_run.h"
 
 // Centre of the main menu's New game button (the menus stand centred on the 1024 x 768 layout).
-constexpr int kMenuX = 506, kNewGameY = 243;
+constexpr int kMenuX = 506, kNewGameY = 283;
 
 class ScriptedPlay {
  public:

@@ -1,12 +1,17 @@
-// The bundled game as a player sees it on a small and a large screen: the maps' buttons stand
-// apart on the screen and hold their captions, map labels stand beside their objects' brackets,
-// and planets and suns carry their own names and descriptions.
+// The bundled game as a player sees it from the smallest screen up: the maps' buttons stand
+// apart on the screen and hold their captions, the status panels stand clear of the gauges, map
+// labels stand beside their objects' brackets, and planets and suns carry their own names and
+// descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/gauge_panel.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/maps/map_handlers.h"
 #include "cockpit/maps/map_labels.h"
@@ -17,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "objects/object_info.h"
 #include "objects/world_object.h"
+#include "platform/render/image_codec.h"
 #include "tests/cockpit/game_flight_fixture.h"
 #include "ui/widgets/button.h"
 #include "world/dimension.h"
@@ -141,7 +147,11 @@ TEST_P(ScreenLayout, SystemMapLabelsOfACrowdAtOneSpotDoNotOverlap) {
   }
 }
 
-TEST_P(ScreenLayout, EveryCraftsHeadingFitsTheTargetPanelUncut) {
+// From 800 pixels wide up the target panel has its full width (a smaller screen narrows it and
+// long headings wrap shorter there).
+class TargetHeadingLayout : public ScreenLayout {};
+
+TEST_P(TargetHeadingLayout, EveryCraftsHeadingFitsTheTargetPanelUncut) {
   ASSERT_NE(TargetStatusPanel, nullptr);
   Dimension* world = CurrentDimension;
   ASSERT_NE(world, nullptr);
@@ -161,12 +171,79 @@ TEST_P(ScreenLayout, EveryCraftsHeadingFitsTheTargetPanelUncut) {
   EXPECT_GT(shown, 3);
 }
 
+// The first column of the picture with any coverage (the fuel bar's pictures are drawn as wide
+// as the bar widget, from its anchor), -1 without a picture.
+int FirstCoveredColumn(const char* file) {
+  std::ifstream in(std::string(OV_GAME_DIR) + "/gfx/hud/" + file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto image = plat::render::DecodeImage(bytes);
+  if (!image) return -1;
+  int first = image->width;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < first; ++x) {
+      if (image->pixels[static_cast<std::size_t>(y) * image->width + x] >> 24) first = x;
+    }
+  }
+  return first;
+}
+
+// The two status frames in the bottom corners stand inside the screen and clear of the drawn
+// fuel bar and speed dial between them, the panels inside their frames; from 1024 pixels wide up
+// they keep the size they were built with.
+void ExpectStatusPanelsClearOfTheGauges(int screenWidth, int screenHeight) {
+  SCOPED_TRACE(std::to_string(screenWidth) + "x" + std::to_string(screenHeight));
+  ASSERT_NE(FuelGauge, nullptr);
+  ASSERT_NE(FunctionPanel, nullptr);
+  const int column = std::min(FirstCoveredColumn("vgauge.png"), FirstCoveredColumn("vnogauge.png"));
+  ASSERT_GE(column, 0);
+  const float barLeft = FuelGauge->GetAnchor().x + static_cast<float>(column);
+  const float dialRight = FunctionPanel->GetAnchor().x + FunctionPanel->GetSpan() / 2.0f;
+  ASSERT_LT(barLeft, dialRight);
+  for (StatusWindow* panel : {PlayerStatusPanel, TargetStatusPanel}) {
+    ASSERT_NE(panel, nullptr);
+    UIWidget* frame = panel->ParentWidget();
+    ASSERT_NE(frame, nullptr);
+    SCOPED_TRACE(frame->GetTitleText());
+    const int left = frame->GetScreenX(), right = left + frame->width;
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, screenWidth);
+    EXPECT_LE(frame->GetScreenY() + frame->height, screenHeight);
+    EXPECT_TRUE(static_cast<float>(right) <= barLeft || static_cast<float>(left) >= dialRight)
+        << "frame " << left << ".." << right << ", gauges " << barLeft << ".." << dialRight;
+    EXPECT_LE(panel->x + panel->width + static_cast<int>(frame->marginLeft + frame->marginRight),
+              frame->width);
+    if (screenWidth >= 1024) {
+      EXPECT_EQ(panel->width, 260);
+    }
+  }
+}
+
+TEST_P(ScreenLayout, StatusPanelsStandClearOfTheFuelBarAndTheSpeedDial) {
+  Run(3);
+  ExpectStatusPanelsClearOfTheGauges(GetParam().width, GetParam().height);
+  // A change of screen size fits them again: a large screen gives the width back.
+  const auto mode = [this](int w, int h) {
+    gEngine->ExecuteConsoleCommand(
+        ("vid_mode(" + std::to_string(w) + "," + std::to_string(h) + ",0)").c_str());
+    Run(2);
+  };
+  mode(1920, 1080);
+  ExpectStatusPanelsClearOfTheGauges(1920, 1080);
+  mode(GetParam().width, GetParam().height);
+  ExpectStatusPanelsClearOfTheGauges(GetParam().width, GetParam().height);
+}
+
+std::string LayoutScreenName(const ::testing::TestParamInfo<LayoutScreen>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
+                         ::testing::Values(LayoutScreen{640, 480}, LayoutScreen{800, 600},
+                                           LayoutScreen{1024, 768}, LayoutScreen{1920, 1080}),
+                         LayoutScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, TargetHeadingLayout,
                          ::testing::Values(LayoutScreen{800, 600}, LayoutScreen{1920, 1080}),
-                         [](const ::testing::TestParamInfo<LayoutScreen>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+                         LayoutScreenName);
 
 class VessenWorld : public CockpitFlight {
  protected:

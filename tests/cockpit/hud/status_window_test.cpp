@@ -286,6 +286,57 @@ TEST_F(StatusWindowTest, DiameterAndVelocityMoveLeftToEndInsideThePanel) {
   }
 }
 
+// The selected group's line starts at the heading's column and ends inside the panel: whole
+// where it fits, cut with an ellipsis in a panel narrowed on a small screen.
+TEST_F(StatusWindowTest, TheSelectedGroupsLineEndsInsideThePanel) {
+  Craft* craft = AddCraft("crafts.hudship", 0, 0, 800);
+  craft->selectedWeaponGroup = 1;
+  craft->weaponGroups[1]->SetDescription("Twin lasers, linked");  // 19 characters, 114 pixels
+  struct Case {
+    std::int32_t width;
+    const char* line;
+  };
+  // The text ends 4 pixels inside the panel's right edge.
+  for (const Case& c : {Case{260, "Twin lasers, linked"}, Case{207, "Twin lasers, li..."},
+                        Case{150, "Twin l..."}, Case{100, ""}}) {
+    StatusWindow* panel = Panel();
+    panel->width = c.width;
+    panel->SetObject(craft);
+    DrawFrame(parent);
+    const std::int32_t sx = panel->GetScreenX(), sy = panel->GetScreenY();
+    const PrintedFont::Printed* line = nullptr;
+    for (const PrintedFont::Printed& p : font->printed) {
+      if (p.x == sx + 90 && p.y == sy + 41) line = &p;
+    }
+    ASSERT_NE(line, nullptr) << c.width;
+    EXPECT_EQ(line->text, c.line) << c.width;
+    font->printed.clear();
+    delete panel;
+  }
+}
+
+// In a panel narrowed on a small screen the right column keeps clear of the range (a gap of 4)
+// and ends within the panel, in the room otherwise kept free at its right edge.
+TEST_F(StatusWindowTest, DiameterAndVelocityKeepClearOfTheRangeInANarrowPanel) {
+  Ball* ball = AddBall(0, 0, 1010, 10.0f, "buoy");
+  const std::string range = "Range: " + DistanceText(1000.0f);
+  const std::string velocity = "Velocity: " + KiloText(ball->GetSpeed(), "m/s");
+  const int rangeWidth = 6 * static_cast<int>(range.size());
+  const int widest =
+      6 * static_cast<int>(std::max(velocity.size(), std::string("Diameter: 20.00 m").size()));
+  StatusWindow* panel = Panel();
+  // Two pixels short of the range, the gap and the column with the right gap kept.
+  panel->width = 5 + rangeWidth + 4 + widest + 2;
+  panel->SetObject(ball);
+  DrawFrame(parent);
+  const PrintedFont::Printed* shownRange = font->Find(range);
+  const PrintedFont::Printed* diameter = font->Find("Diameter: 20.00 m");
+  ASSERT_NE(shownRange, nullptr);
+  ASSERT_NE(diameter, nullptr);
+  EXPECT_EQ(diameter->x, shownRange->x + rangeWidth + 4);
+  EXPECT_LE(diameter->x + widest, panel->GetScreenX() + panel->width);
+}
+
 TEST_F(StatusWindowTest, ThePlayersOwnCraftShowsItsWeaponStateButNoMeasures) {
   Craft* craft = Player(nullptr, 0, 0, 0, "crafts.hudship");
   Arm(craft, "hudlaser", 1);

@@ -1,5 +1,5 @@
-// Every window a player meets, opened in the whole game started with "flight.cfg" at a small and
-// a large screen: the main menu, the options with each list open, the controls, the in-game
+// Every window a player meets, opened in the whole game started with "flight.cfg" from the
+// smallest screen up: the main menu, the options with each list open, the controls, the in-game
 // menu, the Cargo, Hyperdrive and Objectives windows and the death menu. Measured from the
 // widgets' own rectangles: no two buttons overlap, what is drawn lies inside the screen, and
 // every caption fits its button in the font the button uses.
@@ -277,7 +277,8 @@ TEST_P(WindowLayout, TheHudsWindowsAndTheDeathMenuStandApartInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowLayout,
-                         ::testing::Values(LayoutScreen{800, 600}, LayoutScreen{1920, 1080}),
+                         ::testing::Values(LayoutScreen{640, 480}, LayoutScreen{800, 600},
+                                           LayoutScreen{1920, 1080}),
                          LayoutScreenName);
 
 // Both pages of the controls panel, from the smallest screen up: every line whole, inside the
