@@ -1,7 +1,8 @@
 #include "core/config_block.h"
 
 #include <cstring>
-#include <string>
+#include <memory>
+#include <string_view>
 
 #include "core/text_pieces.h"
 
@@ -129,14 +130,19 @@ void CopyConfigEntries(ConfigBlock* out, ConfigBlock* from) {
   }
   if (size == 0) return;
   out->ReserveKept(entries);
-  std::string text;
-  text.reserve(size);
+  char* const text = out->KeepBytes(std::make_unique_for_overwrite<char[]>(size));
+  char* end = text;
+  const auto append = [&end](std::string_view piece) {
+    std::memcpy(end, piece.data(), piece.size());
+    end += piece.size();
+    *end++ = 0;
+  };
   for (const auto* node = from->FirstNode(); node; node = node->next) {
     if (!node->value) continue;
-    text.append(node->key.View()).push_back(0);
-    text.append(node->value->GetText()).push_back(0);
+    append(node->key.View());
+    append(node->value->GetText());
   }
-  const char* at = out->KeepText(std::move(text)).data();
+  const char* at = text;
   const auto next = [&at](std::size_t length) {
     String piece = String::Borrow(at, static_cast<std::int32_t>(length));
     at += length + 1;
