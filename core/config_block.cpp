@@ -1,10 +1,12 @@
 #include "core/config_block.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "core/text_pieces.h"
+#include "core/text_search.h"
 
 namespace {
 
@@ -35,6 +37,13 @@ class BlockTexts {
       : data_(out->KeepCopy(text)), copy_(data_, text.size()) {}
 
   std::string_view Copy() const { return copy_; }
+
+  // The piece with up to 16 bytes of the copy after it: a short piece is then searched sixteen
+  // bytes at once.
+  std::string_view WithSlack(std::string_view piece) const {
+    const auto after = static_cast<std::size_t>(copy_.data() + copy_.size() - piece.data());
+    return std::string_view(piece.data(), std::min(piece.size() + 16, after));
+  }
 
   // The writable bytes of a piece of the copy.
   char* At(std::string_view piece) const { return data_ + (piece.data() - data_); }
@@ -104,7 +113,8 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
       collected.Append(texts, line);
       return;
     }
-    const std::size_t equals = line.find('=');
+    std::size_t equals = FindText(texts.WithSlack(line), "=", 0);
+    if (equals >= line.size()) equals = std::string_view::npos;
     if (equals == 0 || line.empty()) return;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));

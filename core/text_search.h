@@ -6,14 +6,34 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace text_search_detail {
+
+using Bytes16 = char __attribute__((vector_size(16)));
+
+// Bit i set where byte i of the comparison is set (each byte all ones or zero).
+inline std::uint32_t ByteBits(Bytes16 hits) {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(hits)));
+#else
+  static_assert(std::endian::native == std::endian::little, "bytes in memory order");
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  constexpr std::uint64_t kGather = 0x0002040810204081u;  // each top bit into the last byte
+  std::uint64_t halves[2];
+  std::memcpy(halves, &hits, 16);
+  return static_cast<std::uint32_t>(((halves[0] & kTops) * kGather) >> 56 |
+                                    ((halves[1] & kTops) * kGather) >> 56 << 8);
+#endif
+}
 
 // The first position at or after from where the byte first stands, followed by the byte second
 // when pair; npos when none. Sixteen positions are tested at a time and the first hit among them
 // is read off the comparison's bits, so the short stretches between line ends cost no call.
 template <bool pair>
 inline std::size_t FindBytes(std::string_view text, std::size_t from, char first, char second) {
-  using Bytes16 = char __attribute__((vector_size(16)));
   constexpr std::size_t kWidth = pair ? 2 : 1;
   const char* const p = text.data();
   std::size_t at = from;
@@ -26,19 +46,61 @@ inline std::size_t FindBytes(std::string_view text, std::size_t from, char first
       std::memcpy(&next, p + at + 1, 16);
       hits &= next == second;
     }
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, 16);
-    for (std::size_t half = 0; half < 2; ++half) {
-      if (!halves[half]) continue;
-      const int zeros = std::endian::native == std::endian::little ? std::countr_zero(halves[half])
-                                                                   : std::countl_zero(halves[half]);
-      return at + 8 * half + static_cast<std::size_t>(zeros) / 8;
+    if (const std::uint32_t bits = ByteBits(hits)) {
+      return at + static_cast<std::size_t>(std::countr_zero(bits));
     }
   }
   for (; at + kWidth <= text.size(); ++at) {
     if (p[at] == first && (!pair || p[at + 1] == second)) return at;
   }
   return std::string_view::npos;
+}
+
+// Bit i set where the byte first stands at p[i], followed by the byte second when pair; p[64]
+// is read when pair.
+template <bool pair>
+inline std::uint64_t HitBits64(const char* p, char first, char second) {
+  std::uint64_t bits = 0;
+  for (int part = 0; part < 4; ++part) {
+    Bytes16 here;
+    std::memcpy(&here, p + 16 * part, 16);
+    Bytes16 hits = here == first;
+    if constexpr (pair) {
+      Bytes16 next;
+      std::memcpy(&next, p + 16 * part + 1, 16);
+      hits &= next == second;
+    }
+    bits |= std::uint64_t{ByteBits(hits)} << (16 * part);
+  }
+  return bits;
+}
+
+// Calls onHit(at) for every position at or after from, in order, where the byte first stands
+// (followed by the byte second when pair), as long as onHit returns true. Sixteen bytes are
+// compared at a time and every hit of 64 positions is read off their bits.
+template <bool pair, class OnHit>
+void ForEachByteHit(std::string_view text, std::size_t from, char first, char second,
+                    OnHit&& onHit) {
+  constexpr std::size_t kWidth = pair ? 2 : 1;
+  const auto visit = [&onHit](std::size_t at, std::uint64_t bits) {
+    for (; bits; bits &= bits - 1) {
+      if (!onHit(at + static_cast<std::size_t>(std::countr_zero(bits)))) return false;
+    }
+    return true;
+  };
+  const char* const p = text.data();
+  std::size_t at = from;
+  for (; at + 64 + kWidth - 1 <= text.size(); at += 64) {
+    if (!visit(at, HitBits64<pair>(p + at, first, second))) return;
+  }
+  if (at + kWidth > text.size()) return;
+  // The last positions from a copy padded to a whole 64, the padding's hits left out.
+  const std::size_t rest = text.size() - at;
+  char padded[64 + kWidth] = {};
+  std::memcpy(padded, p + at, rest);
+  const std::size_t positions = rest - (kWidth - 1);  // fewer than 64
+  const std::uint64_t inside = (std::uint64_t{1} << positions) - 1;
+  visit(at, HitBits64<pair>(padded, first, second) & inside);
 }
 
 // FindText for three bytes or more.
