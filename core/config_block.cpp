@@ -12,7 +12,9 @@ namespace {
 
 template <std::size_t N>
 bool StartsWith(std::string_view line, const char (&prefix)[N]) {
-  return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
+  // The first byte alone settles most lines.
+  return !line.empty() && line[0] == prefix[0] && line.size() >= N - 1 &&
+         std::memcmp(line.data() + 1, prefix + 1, N - 2) == 0;
 }
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
