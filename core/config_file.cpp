@@ -53,11 +53,11 @@ FileText ReadFileText(const char* name, std::int32_t maxBytes) {
     const auto most = static_cast<std::size_t>(maxBytes);
     return maxBytes >= 1 && bytes.size() > most ? bytes.substr(0, most) : bytes;
   };
+  // Bytes before the first lone LF read the same turned or not: a text that ends (at maxBytes
+  // or at a NUL) before any lone LF is used as read.
   std::string_view bytes = cut(*read);
   DataTextMarks marks = ScanDataText(bytes);
   if (marks.loneLf) {
-    // The bytes before a lone LF read the same either way, so the bytes cut at maxBytes (or at a
-    // NUL) before any lone LF need no turning.
     const std::string crlf = plat::fs::ToCrLf(*read);
     bytes = cut(crlf);
     bytes = std::string_view(MakeRoom(text.bytes, bytes.size()), bytes.size());

@@ -134,7 +134,7 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   char* KeepBytes(std::unique_ptr<char[]> bytes) {
     return keptTexts_.emplace_front(std::move(bytes)).get();
   }
-  // Keeps a copy of the text with a NUL after it, like KeepText, in storage shared with the kept
+  // Keeps a copy of the text with a NUL after it, like KeepBytes, in storage shared with the kept
   // entries. Gives the copy, which kept entries may borrow pieces of and write into.
   char* KeepCopy(std::string_view text) {
     auto* copy = static_cast<char*>(keptArena_.Allocate(text.size() + 1, 1));
