@@ -20,7 +20,7 @@ void ForEachPiece(std::string_view text, std::string_view separator, std::int32_
   const auto split = [&](std::size_t hit) {
     if (hit < start) return true;
     if (static_cast<std::int64_t>(hit) >= length - m) return false;
-    onPiece(text.substr(start, hit - start));
+    onPiece(std::string_view(text.data() + start, hit - start));  // start <= hit < size
     start = hit + separator.size();
     return ++pieces <= limit;
   };
