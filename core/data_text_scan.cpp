@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/text_search.h"
+
 namespace {
 
 // Looks at the byte at i; true when the scan stops there.
@@ -31,9 +33,10 @@ DataTextMarks ScanDataText(std::string_view text) {
   DataTextMarks marks;
   marks.stop = text.size();
   if (text.empty() || MarkByte(text, 0, marks)) return marks;
-  // Sixteen bytes at a time, two blocks of them per test: a NUL, or an LF that is lone or starts
-  // an empty line (looked for until the first is found), sends the block to the byte-wise look.
-  using Bytes16 = char __attribute__((vector_size(16)));
+  // Sixteen bytes at a time, four blocks of them per test: a NUL, or an LF that is lone or
+  // starts an empty line (looked for until the first is found), sends the 64 bytes to the
+  // byte-wise look.
+  using text_search_detail::Bytes16;
   const char* const p = text.data();
   Bytes16 emptyLines = ~Bytes16{};
   const auto suspects = [&](std::size_t at) {
@@ -44,12 +47,10 @@ DataTextMarks ScanDataText(std::string_view text) {
     return (here == 0) | ((here == '\n') & ((before != '\r') | ((next == '\r') & emptyLines)));
   };
   std::size_t i = 1;
-  for (; i + 33 <= text.size(); i += 32) {
-    const Bytes16 found = suspects(i) | suspects(i + 16);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &found, 16);
-    if ((halves[0] | halves[1]) == 0) continue;
-    for (std::size_t k = i; k < i + 32; ++k) {
+  for (; i + 65 <= text.size(); i += 64) {
+    const Bytes16 found = suspects(i) | suspects(i + 16) | suspects(i + 32) | suspects(i + 48);
+    if (text_search_detail::ByteBits(found) == 0) continue;
+    for (std::size_t k = i; k < i + 64; ++k) {
       if (MarkByte(text, k, marks)) return marks;
     }
     if (marks.emptyLine != std::string_view::npos) emptyLines = Bytes16{};
