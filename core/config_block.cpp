@@ -1,15 +1,20 @@
 #include "core/config_block.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string>
+#include <memory>
+#include <string_view>
 
 #include "core/text_pieces.h"
+#include "core/text_search.h"
 
 namespace {
 
 template <std::size_t N>
 bool StartsWith(std::string_view line, const char (&prefix)[N]) {
-  return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
+  // The first byte alone settles most lines.
+  return !line.empty() && line[0] == prefix[0] && line.size() >= N - 1 &&
+         std::memcmp(line.data() + 1, prefix + 1, N - 2) == 0;
 }
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -34,6 +39,13 @@ class BlockTexts {
       : data_(out->KeepCopy(text)), copy_(data_, text.size()) {}
 
   std::string_view Copy() const { return copy_; }
+
+  // The piece with up to 16 bytes of the copy after it: a short piece is then searched sixteen
+  // bytes at once.
+  std::string_view WithSlack(std::string_view piece) const {
+    const auto after = static_cast<std::size_t>(copy_.data() + copy_.size() - piece.data());
+    return std::string_view(piece.data(), std::min(piece.size() + 16, after));
+  }
 
   // The writable bytes of a piece of the copy.
   char* At(std::string_view piece) const { return data_ + (piece.data() - data_); }
@@ -103,7 +115,8 @@ void ParseBlock(ConfigBlock* out, const char* separator, const String& text) {
       collected.Append(texts, line);
       return;
     }
-    const std::size_t equals = line.find('=');
+    std::size_t equals = FindText(texts.WithSlack(line), "=", 0);
+    if (equals >= line.size()) equals = std::string_view::npos;
     if (equals == 0 || line.empty()) return;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));
@@ -129,14 +142,19 @@ void CopyConfigEntries(ConfigBlock* out, ConfigBlock* from) {
   }
   if (size == 0) return;
   out->ReserveKept(entries);
-  std::string text;
-  text.reserve(size);
+  char* const text = out->KeepBytes(std::make_unique_for_overwrite<char[]>(size));
+  char* end = text;
+  const auto append = [&end](std::string_view piece) {
+    std::memcpy(end, piece.data(), piece.size());
+    end += piece.size();
+    *end++ = 0;
+  };
   for (const auto* node = from->FirstNode(); node; node = node->next) {
     if (!node->value) continue;
-    text.append(node->key.View()).push_back(0);
-    text.append(node->value->GetText()).push_back(0);
+    append(node->key.View());
+    append(node->value->GetText());
   }
-  const char* at = out->KeepText(std::move(text)).data();
+  const char* at = text;
   const auto next = [&at](std::size_t length) {
     String piece = String::Borrow(at, static_cast<std::int32_t>(length));
     at += length + 1;

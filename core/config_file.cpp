@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/data_paths.h"
+#include "core/data_text_scan.h"
 #include "core/error_box.h"
 #include "core/text_pieces.h"
 #include "core/text_search.h"
@@ -18,20 +20,53 @@ bool EnterScriptsFolder() { return plat::fs::SetCurrentDirectory(ScriptPath().Ge
 
 void LeaveToDataFolder() { plat::fs::SetCurrentDirectory(DataPath().GetText()); }
 
-// The text of ReadTextFile as the file's own buffer, cut at its first NUL.
-std::string ReadFileText(const char* name, std::int32_t maxBytes) {
+// The text of ReadTextFile in a buffer of its own, with room for a NUL after it, and where its
+// first empty line ("\r\n\r\n") starts (npos when none).
+struct FileText {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::size_t emptyLine = std::string_view::npos;
+};
+
+// Room for size bytes and a NUL after them, not cleared first.
+char* MakeRoom(std::unique_ptr<char[]>& bytes, std::size_t size) {
+  bytes = std::make_unique_for_overwrite<char[]>(size + 1);
+  return bytes.get();
+}
+
+// The file's bytes with lone LFs read as CR LF, cut to maxBytes (when >= 1) and then at the first
+// NUL. A text without lone LFs is used as read: one scan finds the NUL and the empty lines.
+FileText ReadFileText(const char* name, std::int32_t maxBytes) {
   const char* file = name ? name : "";
   if (!EnterScriptsFolder()) ShowError("Could not change to directory scripts");
-  std::string text;
-  if (auto bytes = plat::fs::ReadTextFile(file, maxBytes)) {
-    text = std::move(*bytes);
-    text.resize(std::strlen(text.c_str()));
-  } else {
+  FileText text;
+  const auto read = plat::fs::ReadFileInto(
+      file, [&text](std::size_t size) { return MakeRoom(text.bytes, size); });
+  if (!read) {
     const std::string message =
         "File  " + plat::fs::CurrentDirectory() + "\\" + file + " not found!";
     MessageBoxA(nullptr, message.c_str(), "Script read failed", MB_OK);
   }
   LeaveToDataFolder();
+  if (!read) return text;
+  const auto cut = [maxBytes](std::string_view bytes) {
+    const auto most = static_cast<std::size_t>(maxBytes);
+    return maxBytes >= 1 && bytes.size() > most ? bytes.substr(0, most) : bytes;
+  };
+  // Bytes before the first lone LF read the same turned or not: a text that ends (at maxBytes
+  // or at a NUL) before any lone LF is used as read.
+  std::string_view bytes = cut(*read);
+  DataTextMarks marks = ScanDataText(bytes);
+  if (marks.loneLf) {
+    const std::string crlf = plat::fs::ToCrLf(*read);
+    bytes = cut(crlf);
+    bytes = std::string_view(MakeRoom(text.bytes, bytes.size()), bytes.size());
+    std::memcpy(text.bytes.get(), crlf.data(), bytes.size());
+    marks = ScanDataText(bytes);
+  }
+  text.size = marks.stop;
+  text.bytes[text.size] = 0;
+  text.emptyLine = marks.emptyLine;
   return text;
 }
 
@@ -45,12 +80,11 @@ std::size_t FindDoubledLineEnd(std::string_view text, std::size_t from) {
 }
 
 // Replaces every "\r\n\r\n" by "\r\n" in place, left to right without rescanning what was
-// written (so four line ends in a row become two).
-void JoinDoubledLineEnds(std::string& text) {
+// written (so four line ends in a row become two), the first at at; the new size.
+std::size_t JoinDoubledLineEnds(char* data, std::size_t size, std::size_t at) {
   constexpr std::size_t kDoubled = 4;
-  std::size_t at = FindDoubledLineEnd(text, 0);
-  if (at == std::string::npos) return;
-  char* const data = text.data();
+  if (at == std::string_view::npos) return size;
+  const std::string_view text(data, size);
   char* out = data + at;
   std::size_t from = at;
   do {
@@ -60,27 +94,26 @@ void JoinDoubledLineEnds(std::string& text) {
     *out++ = '\n';
     from = at + kDoubled;
     at = FindDoubledLineEnd(text, from);
-  } while (at != std::string::npos);
-  std::memmove(out, data + from, text.size() - from);
-  text.resize(static_cast<std::size_t>(out - data) + text.size() - from);
+  } while (at != std::string_view::npos);
+  std::memmove(out, data + from, size - from);
+  return static_cast<std::size_t>(out - data) + size - from;
 }
 
 }  // namespace
 
 String ReadTextFile(const char* name, std::int32_t maxBytes) {
-  const std::string text = ReadFileText(name, maxBytes);
-  return String::FromBytes(text.data(), static_cast<std::int32_t>(text.size()));
+  const FileText text = ReadFileText(name, maxBytes);
+  return String::FromBytes(text.bytes.get(), static_cast<std::int32_t>(text.size));
 }
 
 // The blocks borrow their texts from the file's buffer, which the list keeps: each block ends
 // where its separator's CR is overwritten by a NUL.
 void LoadConfigBlocks(BlockList* out, const char* name, std::int32_t maxBytes) {
-  std::string text = ReadFileText(name, maxBytes);
+  FileText text = ReadFileText(name, maxBytes);
   if (!out) return;
-  if (!text.empty()) {
-    std::string& kept = out->KeepText(std::move(text));
-    JoinDoubledLineEnds(kept);
-    char* const data = kept.data();
+  if (text.size > 0) {
+    char* const data = out->KeepBytes(std::move(text.bytes));
+    const std::string_view kept(data, JoinDoubledLineEnds(data, text.size, text.emptyLine));
     ForEachPiece(kept, "\r\nBLOCK\r\n", String::kNoSplitLimit, [&](std::string_view block) {
       data[block.data() - data + static_cast<std::ptrdiff_t>(block.size())] = 0;
       out->AddKept(String::Borrow(block.data(), static_cast<std::int32_t>(block.size())),

@@ -129,10 +129,12 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
     other.AppendNode(node);
   }
 
-  // Keeps a text for the life of the list, in place and unmoved, so that kept entries can
-  // borrow pieces of it (String::Borrow) instead of each owning a copy. Gives the kept text.
-  std::string& KeepText(std::string text) { return keptTexts_.emplace_front(std::move(text)); }
-  // Keeps a copy of the text with a NUL after it, like KeepText, in storage shared with the kept
+  // Keeps bytes for the life of the list, in place and unmoved, so that kept entries can borrow
+  // pieces of them (String::Borrow) instead of each owning a copy. Gives the kept bytes.
+  char* KeepBytes(std::unique_ptr<char[]> bytes) {
+    return keptTexts_.emplace_front(std::move(bytes)).get();
+  }
+  // Keeps a copy of the text with a NUL after it, like KeepBytes, in storage shared with the kept
   // entries. Gives the copy, which kept entries may borrow pieces of and write into.
   char* KeepCopy(std::string_view text) {
     auto* copy = static_cast<char*>(keptArena_.Allocate(text.size() + 1, 1));
@@ -154,7 +156,7 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
     std::size_t used;
   };
 
-  std::forward_list<std::string> keptTexts_;
+  std::forward_list<std::unique_ptr<char[]>> keptTexts_;
   KeptArena keptArena_;             // the batches, their entries and the kept copies
   KeptBatch* keptBatch_ = nullptr;  // the newest
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -187,7 +186,7 @@ std::FILE* Open(const std::string& path, const char* mode) {
   return f;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
+std::optional<std::string_view> ReadFileInto(const std::string& path, const FileRoom& room) {
   const std::string real = Resolve(path);
   std::error_code ec;
   if (!stdfs::is_regular_file(real, ec)) return std::nullopt;
@@ -198,15 +197,28 @@ std::optional<std::string> ReadFile(const std::string& path) {
                  path.c_str(), size, kMaxFileBytes >> 20);
     return std::nullopt;
   }
-  std::ifstream in(real, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(real.c_str(), "rb"),
+                                                             &std::fclose);
+  if (!file) return std::nullopt;
+  // Read straight into the room: no buffer of the stream's own between.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  const auto bytes = static_cast<std::size_t>(size);
+  char* const at = room(bytes);
+  if (bytes > 0 && std::fread(at, 1, bytes, file.get()) != bytes) return std::nullopt;
+  return std::string_view(at, bytes);
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::string bytes;
+  const auto read = ReadFileInto(path, [&bytes](std::size_t size) {
+    bytes.resize(size);
+    return bytes.data();
+  });
+  if (!read) return std::nullopt;
   return bytes;
 }
 
-std::string ToCrLf(const std::string& text) {
+std::string ToCrLf(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 32);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -214,39 +226,6 @@ std::string ToCrLf(const std::string& text) {
     out += text[i];
   }
   return out;
-}
-
-bool HasLoneLf(std::string_view text) {
-  const char* const p = text.data();
-  const std::size_t n = text.size();
-  if (n > 0 && p[0] == '\n') return true;
-  // 64 bytes at a time: the LFs of the bytes against the CRs one byte before them.
-  using Bytes16 = char __attribute__((vector_size(16)));
-  std::size_t i = 1;
-  for (; i + 64 <= n; i += 64) {
-    Bytes16 lone = {};
-    for (std::size_t k = i; k < i + 64; k += 16) {
-      Bytes16 here, before;
-      std::memcpy(&here, p + k, 16);
-      std::memcpy(&before, p + k - 1, 16);
-      lone |= (here == '\n') & (before != '\r');
-    }
-    std::uint64_t halves[2];
-    std::memcpy(halves, &lone, 16);
-    if (halves[0] | halves[1]) return true;
-  }
-  for (; i < n; ++i) {
-    if (p[i] == '\n' && p[i - 1] != '\r') return true;
-  }
-  return false;
-}
-
-std::optional<std::string> ReadTextFile(const std::string& path, long maxBytes) {
-  auto text = ReadFile(path);
-  if (!text) return std::nullopt;
-  if (HasLoneLf(*text)) *text = ToCrLf(*text);
-  if (maxBytes >= 1 && static_cast<long>(text->size()) > maxBytes) text->resize(maxBytes);
-  return text;
 }
 
 std::vector<DirEntry> Scan(const std::string& pattern) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,15 +33,15 @@ bool DirectoryExists(const std::string& path);
 std::FILE* Open(const std::string& path, const char* mode);
 // The largest file the readers take: more than any game data file, little enough to hold.
 inline constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
-// The whole file as bytes; nullopt when it cannot be read, or (with a line on stderr) when it is
-// larger than kMaxFileBytes.
+// Where ReadFileInto puts a file of size bytes: room for them, not cleared first.
+using FileRoom = std::function<char*(std::size_t size)>;
+// The whole file read into the room that room gives for its size; the bytes read. Nullopt when
+// it cannot be read, or (with a line on stderr) when it is larger than kMaxFileBytes.
+std::optional<std::string_view> ReadFileInto(const std::string& path, const FileRoom& room);
+// The whole file as bytes; nullopt as for ReadFileInto.
 std::optional<std::string> ReadFile(const std::string& path);
-// The whole file with every lone LF turned into CR LF, then cut to maxBytes when maxBytes >= 1.
-std::optional<std::string> ReadTextFile(const std::string& path, long maxBytes = 0);
-// Turns every LF not preceded by CR into CR LF.
-std::string ToCrLf(const std::string& text);
-// Whether ToCrLf would change the text.
-bool HasLoneLf(std::string_view text);
+// The text with every LF not preceded by CR turned into CR LF.
+std::string ToCrLf(std::string_view text);
 
 // Names in a folder matching a wildcard pattern ("starsystems\\*.ini"; "*" and "?",
 // case-insensitive), folders included, sorted case-insensitively (ties by bytes).

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/named_list.h"
@@ -239,6 +240,43 @@ TEST(StringTest, SplitTable) {
   const String unset;
   String::Split(&out, ",", &unset, all);
   EXPECT_EQ(out.GetCount(), 0);
+}
+
+// The pieces as the splitting rule gives them, searched with std::string_view::find.
+std::vector<std::string> PiecesByFind(std::string_view text, std::string_view separator,
+                                      int limit) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (int n = 1; n <= limit; ++n) {
+    const std::size_t hit = text.find(separator, start);
+    if (hit == std::string_view::npos || hit + separator.size() >= text.size()) break;
+    pieces.emplace_back(text.substr(start, hit - start));
+    start = hit + separator.size();
+  }
+  if (start < text.size()) pieces.emplace_back(text.substr(start));
+  return pieces;
+}
+
+// Separators are found wherever they lie against the stretches of 64 bytes the text is
+// searched in, also in runs where they overlap and at the very end.
+TEST(StringTest, SplitFindsSeparatorsAtEveryPosition) {
+  for (const std::string separator : {"|", "\r\n", "||"}) {
+    for (const std::size_t size : {1u, 15u, 63u, 64u, 65u, 66u, 127u, 128u, 130u}) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string text(size, 'x');
+        text.replace(at, separator.size(), separator);
+        text.replace((at * 7 + 3) % size, 3, "|||");  // a run, maybe cut by the end
+        text.resize(size);
+        for (const int limit : {999999999, 2}) {
+          NamedList<String> out(true);
+          const String whole = String::FromBytes(text.data(), static_cast<std::int32_t>(size));
+          String::Split(&out, separator.c_str(), &whole, limit);
+          EXPECT_EQ(Pieces(out), PiecesByFind(text, separator, limit))
+              << separator.size() << " " << size << " " << at << " " << limit;
+        }
+      }
+    }
+  }
 }
 
 TEST(StringTest, SplitAppendsToWhatTheListHolds) {

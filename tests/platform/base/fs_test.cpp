@@ -92,44 +92,33 @@ TEST_F(FsTest, CurrentDirectoryIsOwnValue) {
   EXPECT_EQ(std::string(buf), root);
 }
 
-TEST_F(FsTest, TextFilesReadLoneLfAsCrLf) {
-  const auto crlf = plat::fs::ReadTextFile("scripts\\crlf.ini");
-  const auto lf = plat::fs::ReadTextFile("scripts\\lf.ini");
-  ASSERT_TRUE(crlf && lf);
-  EXPECT_EQ(*crlf, "a=1\r\nb=2\r\n");
-  EXPECT_EQ(*lf, *crlf);
-  EXPECT_EQ(*plat::fs::ReadFile("scripts\\lf.ini"), "a=1\nb=2\n");
-  // maxBytes counts the converted text.
-  EXPECT_EQ(*plat::fs::ReadTextFile("scripts\\lf.ini", 4), "a=1\r");
-  EXPECT_FALSE(plat::fs::ReadTextFile("scripts\\none.ini"));
+TEST_F(FsTest, FilesAreReadIntoTheRoomTheCallerGives) {
+  std::string room = "untouched";
+  std::size_t asked = 0;
+  const auto read = plat::fs::ReadFileInto("scripts\\lf.ini", [&](std::size_t size) {
+    asked = size;
+    room.resize(size + 2, '#');
+    return room.data() + 1;
+  });
+  ASSERT_TRUE(read);
+  EXPECT_EQ(asked, 8u);
+  EXPECT_EQ(*read, "a=1\nb=2\n");
+  EXPECT_EQ(read->data(), room.data() + 1);
+  EXPECT_EQ(room, "ua=1\nb=2\n#");
+  EXPECT_EQ(*plat::fs::ReadFile("scripts\\crlf.ini"), "a=1\r\nb=2\r\n");
+  const auto never = [](std::size_t) -> char* {
+    ADD_FAILURE() << "no room is asked for a file that is not read";
+    return nullptr;
+  };
+  EXPECT_FALSE(plat::fs::ReadFileInto("scripts\\none.ini", never));
+  EXPECT_FALSE(plat::fs::ReadFileInto("scripts", never));
+  EXPECT_FALSE(plat::fs::ReadFile("scripts\\none.ini"));
 
   struct Case {
     const char* in;
     const char* out;
   } cases[] = {{"", ""}, {"\n", "\r\n"}, {"\r\n", "\r\n"}, {"a\n\nb", "a\r\n\r\nb"}, {"\r", "\r"}};
   for (const Case& c : cases) EXPECT_EQ(plat::fs::ToCrLf(c.in), c.out);
-}
-
-// The lone-LF test stands for "ToCrLf would change the text", wherever the LF lies against
-// the blocks the text is tested in.
-TEST_F(FsTest, LoneLfIsFoundAtEveryPosition) {
-  const std::string crlf = [] {
-    std::string t;
-    while (t.size() < 300) t += "key=value\r\n";
-    return t;
-  }();
-  EXPECT_FALSE(plat::fs::HasLoneLf(crlf));
-  EXPECT_FALSE(plat::fs::HasLoneLf(""));
-  EXPECT_TRUE(plat::fs::HasLoneLf("\n"));
-  EXPECT_FALSE(plat::fs::HasLoneLf("\r"));
-  for (std::size_t at = 0; at < crlf.size(); ++at) {
-    std::string text = crlf;
-    text[at] = '\n';  // an LF, lone unless a CR stands before it
-    EXPECT_EQ(plat::fs::HasLoneLf(text), plat::fs::ToCrLf(text) != text) << at;
-    text = crlf;
-    text.insert(at, "\n");
-    EXPECT_EQ(plat::fs::HasLoneLf(text), plat::fs::ToCrLf(text) != text) << at;
-  }
 }
 
 // A file larger than any game data is refused with a message instead of being read whole (a
@@ -143,7 +132,10 @@ TEST_F(FsTest, FilesAboveTheSizeLimitAreRefused) {
   std::filesystem::resize_file(big, plat::fs::kMaxFileBytes + 1);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(plat::fs::ReadFile(big.string()).has_value());
-  EXPECT_FALSE(plat::fs::ReadTextFile(big.string()).has_value());
+  EXPECT_FALSE(plat::fs::ReadFileInto(big.string(), [](std::size_t) -> char* {
+    ADD_FAILURE() << "no room is asked for a file that is refused";
+    return nullptr;
+  }));
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("huge.cfg: too large to read (268435457 bytes; the limit is 256 MB)"),
             std::string::npos)
