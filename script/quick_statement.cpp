@@ -72,6 +72,14 @@ struct BinaryExpression {
   }
 };
 
+// "$x = $x op leaf": the binary shape whose left operand is the assignment's own target, so the
+// target's record is found once for the read and the store (AssignStatement).
+template <std::int32_t kOperator, bool kRightVariable>
+struct UpdateExpression : BinaryExpression<kOperator, true, kRightVariable> {
+  static constexpr std::int32_t kUpdateOperator = kOperator;
+  static constexpr bool kUpdateRightVariable = kRightVariable;
+};
+
 // A constant or a variable.
 [[gnu::always_inline]] inline bool ReadOperand(const ScriptQuickOperand& operand,
                                                const ScriptThread& thread, Number& out) {
@@ -326,6 +334,18 @@ struct AssignStatement {
       const RecordCopy copy = CopyRecord(thread, statement);
       if (copy == RecordCopy::kNeedsBuffer) CopyTextAnew(thread, statement);
       return copy != RecordCopy::kNotTaken;
+    } else if constexpr (requires { Expression::kUpdateOperator; }) {
+      const ScriptQuickForm& form = statement.quick;
+      SymbolTable::Symbol& record = thread.RecordOf(form.target);
+      Number right;  // right before left, as the binary shape reads them
+      if (!ReadLeaf<Expression::kUpdateRightVariable>(form.right, thread, right) ||
+          record.type != ScriptValue::kNumber) {
+        return false;
+      }
+      const Number left{record.number, record.number > 0};
+      SymbolTable::StoreNumber(
+          record, script_number::Apply(Expression::kUpdateOperator, left, right).number);
+      return true;
     } else {
       const ScriptQuickForm& form = statement.quick;
       SymbolTable::Symbol& record = thread.RecordOf(form.target);
@@ -513,6 +533,18 @@ Routines BinaryRoutines(std::int32_t code, bool leftVariable, bool rightVariable
                   [(leftVariable ? 2 : 0) + (rightVariable ? 1 : 0)];
 }
 
+// The assignment routines of the update shape: one per operator and right leaf kind.
+template <std::int32_t... kOperators>
+Routines UpdateRoutines(std::int32_t code, bool rightVariable,
+                        std::integer_sequence<std::int32_t, kOperators...>) {
+  static constexpr std::array<std::array<Routines, 2>, sizeof...(kOperators)> kRoutines = {{
+      {RoutinesOf<AssignStatement, UpdateExpression<kOperators, false>>(),
+       RoutinesOf<AssignStatement, UpdateExpression<kOperators, true>>()}...,
+  }};
+  if (code < 0 || code >= static_cast<std::int32_t>(kRoutines.size())) return {};
+  return kRoutines[static_cast<std::size_t>(code)][rightVariable ? 1 : 0];
+}
+
 template <template <class> class Statement, std::int32_t... kOperators>
 Routines PairOfPairsRoutines(std::int32_t code,
                              std::integer_sequence<std::int32_t, kOperators...>) {
@@ -558,6 +590,16 @@ Routines RoutinesFor(const ScriptQuickForm& form) {
       return TextCompareRoutines<Statement>(form);
   }
   return {};
+}
+
+// An assignment's routines: the update shape's when its left operand is its target.
+Routines AssignRoutinesFor(const ScriptQuickForm& form) {
+  if (form.shape == ScriptQuickForm::kBinary && form.left.slot >= 0 &&
+      form.left.slot == form.target) {
+    return UpdateRoutines(form.operatorCode, form.right.slot >= 0,
+                          std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+  }
+  return RoutinesFor<AssignStatement>(form);
 }
 
 // --- Compiling.
@@ -658,7 +700,7 @@ bool ConditionShape(const ScriptExpression* condition, ScriptQuickForm& form) {
 // A conditional's block of one quick assignment is run and ended by the assignment's routine.
 void MarkBlockEnd(ScriptProgram* block) {
   if (block && !block->next && block->quick.kind == ScriptQuickForm::kAssign) {
-    block->quick.endsBlock = RoutinesFor<AssignStatement>(block->quick).endsBlock;
+    block->quick.endsBlock = AssignRoutinesFor(block->quick).endsBlock;
   }
 }
 
@@ -709,7 +751,7 @@ void CompileQuickForm(ScriptProgram& statement) {
     Routines routines;
     switch (form.kind) {
       case ScriptQuickForm::kAssign:
-        routines = RoutinesFor<AssignStatement>(form);
+        routines = AssignRoutinesFor(form);
         break;
       case ScriptQuickForm::kLoop:
         routines = RoutinesFor<LoopStatement>(form);
