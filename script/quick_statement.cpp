@@ -117,14 +117,16 @@ struct OperationsExpression {
   }
 };
 
-// An operation of two operands that are no results.
+// An operation of two operands that are no results, with the operation's code (a constant where
+// the routine is made for one).
 [[gnu::always_inline]] inline bool ReadPair(const ScriptQuickOperation& operation,
-                                            const ScriptThread& thread, Number& out) {
+                                            std::int32_t code, const ScriptThread& thread,
+                                            Number& out) {
   Number right, left;
   if (!ReadOperand(operation.right, thread, right) || !ReadOperand(operation.left, thread, left)) {
     return false;
   }
-  out = script_number::Apply(operation.operatorCode, left, right);
+  out = script_number::Apply(code, left, right);
   return true;
 }
 
@@ -135,7 +137,25 @@ struct PairOfPairsExpression {
                                           Number& out) {
     const ScriptQuickOperation* operations = form.operations.data();
     Number right, left;
-    if (!ReadPair(operations[0], thread, right) || !ReadPair(operations[1], thread, left)) {
+    if (!ReadPair(operations[0], operations[0].operatorCode, thread, right) ||
+        !ReadPair(operations[1], operations[1].operatorCode, thread, left)) {
+      return false;
+    }
+    out = script_number::Apply(kOperator, left, right);
+    return true;
+  }
+};
+
+// The pair of pairs whose three operators are "+", "-" or "*" (IsArithmeticPairs), each made
+// into the routine: arithmetic assignments run without a jump on an operator.
+template <std::int32_t kOperator, std::int32_t kRightOperator, std::int32_t kLeftOperator>
+struct ArithmeticPairsExpression {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
+    const ScriptQuickOperation* operations = form.operations.data();
+    Number right, left;
+    if (!ReadPair(operations[0], kRightOperator, thread, right) ||
+        !ReadPair(operations[1], kLeftOperator, thread, left)) {
       return false;
     }
     out = script_number::Apply(kOperator, left, right);
@@ -154,6 +174,16 @@ bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
          operations[2].right.kind == ScriptQuickOperand::kResult &&
          operations[2].right.index == 0 && operations[2].operatorCode >= 0 &&
          operations[2].operatorCode < kOperatorCodes;
+}
+
+// Operators of the arithmetic pairs: kOpAdd, kOpSub and kOpMul.
+constexpr std::int32_t kArithmeticOperators = kOpMul - kOpAdd + 1;
+
+bool IsArithmeticPairs(const std::vector<ScriptQuickOperation>& operations) {
+  const auto arithmetic = [](const ScriptQuickOperation& operation) {
+    return operation.operatorCode >= kOpAdd && operation.operatorCode <= kOpMul;
+  };
+  return IsPairOfPairs(operations) && std::ranges::all_of(operations, arithmetic);
 }
 
 // "$x == text" (kEqual) or "$x != text" while $x holds a text. A literal of 4 to 16 characters
@@ -545,6 +575,23 @@ Routines UpdateRoutines(std::int32_t code, bool rightVariable,
   return kRoutines[static_cast<std::size_t>(code)][rightVariable ? 1 : 0];
 }
 
+// The assignment routines of the arithmetic pairs, by their three operators (outer, right pair's,
+// left pair's) in the order of kIndex.
+template <std::int32_t... kIndex>
+Routines ArithmeticPairsRoutines(const std::vector<ScriptQuickOperation>& operations,
+                                 std::integer_sequence<std::int32_t, kIndex...>) {
+  constexpr std::int32_t n = kArithmeticOperators;
+  static constexpr std::array<Routines, sizeof...(kIndex)> kRoutines = {
+      RoutinesOf<AssignStatement,
+                 ArithmeticPairsExpression<kOpAdd + kIndex / (n * n), kOpAdd + kIndex / n % n,
+                                           kOpAdd + kIndex % n>>()...};
+  const auto place = [](const ScriptQuickOperation& operation) {
+    return operation.operatorCode - kOpAdd;
+  };
+  return kRoutines[static_cast<std::size_t>((place(operations[2]) * n + place(operations[0])) * n +
+                                            place(operations[1]))];
+}
+
 template <template <class> class Statement, std::int32_t... kOperators>
 Routines PairOfPairsRoutines(std::int32_t code,
                              std::integer_sequence<std::int32_t, kOperators...>) {
@@ -598,6 +645,12 @@ Routines AssignRoutinesFor(const ScriptQuickForm& form) {
       form.left.slot == form.target) {
     return UpdateRoutines(form.operatorCode, form.right.slot >= 0,
                           std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+  }
+  if (form.shape == ScriptQuickForm::kOperations && IsArithmeticPairs(form.operations)) {
+    return ArithmeticPairsRoutines(
+        form.operations,
+        std::make_integer_sequence<std::int32_t, kArithmeticOperators * kArithmeticOperators *
+                                                     kArithmeticOperators>());
   }
   return RoutinesFor<AssignStatement>(form);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,34 @@ TEST(ScriptEquivalenceTest, AssignmentsThatUpdateTheirTarget) {
       {"$r = \"ab\"; $r = $r + 1; $r = ($r == \"ab1\")", 1},  // a join
   };
   ExpectResults(cases);
+}
+
+// "(a op b) op (c op d)" of "+", "-" and "*", in every order, over variables and constants.
+TEST(ScriptEquivalenceTest, ArithmeticPairsOfEveryOperatorOrder) {
+  const struct {
+    char sign;
+    double (*apply)(double, double);
+  } operators[] = {
+      {'+', [](double x, double y) { return x + y; }},
+      {'-', [](double x, double y) { return x - y; }},
+      {'*', [](double x, double y) { return x * y; }},
+  };
+  for (const auto& outer : operators) {
+    for (const auto& left : operators) {
+      for (const auto& right : operators) {
+        const double expected = outer.apply(left.apply(7, 3), right.apply(5, 2));
+        for (const char* leaves : {"$a %c $b) %c ($c %c $d", "$a %c 3) %c (5 %c $d"}) {
+          char expression[64];
+          std::snprintf(expression, sizeof expression, leaves, left.sign, outer.sign, right.sign);
+          const std::string script =
+              std::string("$a = 7; $b = 3; $c = 5; $d = 2; $r = (") + expression + ")";
+          ScriptRun run(script);
+          run.RunToEnd();
+          EXPECT_EQ(run.owner.GetNumber("r"), expected) << script;
+        }
+      }
+    }
+  }
 }
 
 // Longer number expressions of quick forms, and the same with a text among the operands.
