@@ -73,9 +73,9 @@ struct BinaryExpression {
 };
 
 // "$x = $x op leaf": the binary shape whose left operand is the assignment's own target, so the
-// target's record is found once for the read and the store (AssignStatement).
+// target's record is found once for the read and the store (AssignStatement::Assign).
 template <std::int32_t kOperator, bool kRightVariable>
-struct UpdateExpression : BinaryExpression<kOperator, true, kRightVariable> {
+struct UpdateExpression {
   static constexpr std::int32_t kUpdateOperator = kOperator;
   static constexpr bool kUpdateRightVariable = kRightVariable;
 };
