@@ -154,28 +154,31 @@ struct ScriptQuickForm {
     kOperations,   // operations, the last one's result
     kTextCompare,  // the variable in left == or != the text, while it holds a text
   };
-  Kind kind = kNone;
-  Shape shape = kLeaf;
-  std::int32_t operatorCode = 0;
-  std::int32_t target = -1;  // kAssign: the target's slot
-  ScriptQuickLeaf left, right;
-  std::string_view text;             // kTextCompare: the literal's text (owned by its constant)
-  std::uint64_t textFirst = 0;       // kTextCompare, 4 to 16 characters: its first and last
-  std::uint64_t textLast = 0;        // words (4 or 8 bytes)
-  const ScriptCall* call = nullptr;  // kAssignCall: a call of the script's own function
+  // What the routines read comes first, so that a statement's record and the next one's routine
+  // are a line or two of memory.
+  //
+  // The routine for the form; ScriptGeneralStep when the statement has none.
+  ScriptStatementRoutine run = ScriptGeneralStep;
+  // kAssign, the whole block of a conditional with a quick form: the routine that runs it and
+  // ends the conditional (set when the conditional's form is made).
+  ScriptBlockEndRoutine endsBlock = nullptr;
   // kLoop: the body; kConditional: the block run when the condition holds and the one run when
   // it does not (null: none). The statement's own blocks, read here one load sooner.
   ScriptProgram* whenTrue = nullptr;
   ScriptProgram* whenFalse = nullptr;
-  std::vector<ScriptQuickOperation> operations;
-  // The routine for the form; ScriptGeneralStep when the statement has none.
-  ScriptStatementRoutine run = ScriptGeneralStep;
+  std::int32_t target = -1;  // kAssign: the target's slot
+  std::int32_t operatorCode = 0;
+  Kind kind = kNone;
+  Shape shape = kLeaf;
+  ScriptQuickLeaf left, right;
+  std::uint64_t textFirst = 0;       // kTextCompare, 4 to 16 characters: its first and last
+  std::uint64_t textLast = 0;        // words (4 or 8 bytes)
+  std::string_view text;             // kTextCompare: the literal's text (owned by its constant)
+  const ScriptCall* call = nullptr;  // kAssignCall: a call of the script's own function
   // kAssign: the assignment alone, for a conditional that runs it as its block's first
   // statement: false, with nothing done, when the values are not what the form takes.
   bool (*assign)(ScriptThread& thread, const ScriptProgram& statement) = nullptr;
-  // kAssign, the whole block of a conditional with a quick form: the routine that runs it and
-  // ends the conditional (set when the conditional's form is made).
-  ScriptBlockEndRoutine endsBlock = nullptr;
+  std::vector<ScriptQuickOperation> operations;
 };
 
 // One statement. A block is a chain of these linked by next; the record handed to ParseScript
@@ -211,9 +214,11 @@ class ScriptProgram {
   std::int32_t VariableCount() const { return static_cast<std::int32_t>(variableNames.size()); }
   std::int32_t FunctionCount() const { return static_cast<std::int32_t>(functions.size()); }
 
+  // First, with the quick form: what running the statement reads.
+  std::unique_ptr<ScriptProgram> next;  // next statement of the same block
+  ScriptQuickForm quick;                // set once the statement is parsed (CompileQuickForm)
   std::int32_t kind = kUnparsed;
   std::unique_ptr<ScriptExpression> expression;  // kExpression, kAssignment (right side), kReturn
-  std::unique_ptr<ScriptProgram> next;           // next statement of the same block
   std::unique_ptr<ScriptVariable> variable;      // kAssignment: the target
   std::int32_t operatorCode = 0;                 // kAssignment: the operator's code
   std::unique_ptr<ScriptConditional> conditional;
@@ -221,5 +226,4 @@ class ScriptProgram {
   String name;                        // a function record's name
   std::vector<String> variableNames;  // root: all variables; function: parameters
   std::vector<std::unique_ptr<ScriptProgram>> functions;  // root only
-  ScriptQuickForm quick;  // set once the statement is parsed (CompileQuickForm)
 };

@@ -72,6 +72,14 @@ struct BinaryExpression {
   }
 };
 
+// "$x = $x op leaf": the binary shape whose left operand is the assignment's own target, so the
+// target's record is found once for the read and the store (AssignStatement::Assign).
+template <std::int32_t kOperator, bool kRightVariable>
+struct UpdateExpression {
+  static constexpr std::int32_t kUpdateOperator = kOperator;
+  static constexpr bool kUpdateRightVariable = kRightVariable;
+};
+
 // A constant or a variable.
 [[gnu::always_inline]] inline bool ReadOperand(const ScriptQuickOperand& operand,
                                                const ScriptThread& thread, Number& out) {
@@ -109,14 +117,16 @@ struct OperationsExpression {
   }
 };
 
-// An operation of two operands that are no results.
+// An operation of two operands that are no results, with the operation's code (a constant where
+// the routine is made for one).
 [[gnu::always_inline]] inline bool ReadPair(const ScriptQuickOperation& operation,
-                                            const ScriptThread& thread, Number& out) {
+                                            std::int32_t code, const ScriptThread& thread,
+                                            Number& out) {
   Number right, left;
   if (!ReadOperand(operation.right, thread, right) || !ReadOperand(operation.left, thread, left)) {
     return false;
   }
-  out = script_number::Apply(operation.operatorCode, left, right);
+  out = script_number::Apply(code, left, right);
   return true;
 }
 
@@ -127,7 +137,25 @@ struct PairOfPairsExpression {
                                           Number& out) {
     const ScriptQuickOperation* operations = form.operations.data();
     Number right, left;
-    if (!ReadPair(operations[0], thread, right) || !ReadPair(operations[1], thread, left)) {
+    if (!ReadPair(operations[0], operations[0].operatorCode, thread, right) ||
+        !ReadPair(operations[1], operations[1].operatorCode, thread, left)) {
+      return false;
+    }
+    out = script_number::Apply(kOperator, left, right);
+    return true;
+  }
+};
+
+// The pair of pairs whose three operators are "+", "-" or "*" (IsArithmeticPairs), each made
+// into the routine: arithmetic assignments run without a jump on an operator.
+template <std::int32_t kOperator, std::int32_t kRightOperator, std::int32_t kLeftOperator>
+struct ArithmeticPairsExpression {
+  [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
+                                          Number& out) {
+    const ScriptQuickOperation* operations = form.operations.data();
+    Number right, left;
+    if (!ReadPair(operations[0], kRightOperator, thread, right) ||
+        !ReadPair(operations[1], kLeftOperator, thread, left)) {
       return false;
     }
     out = script_number::Apply(kOperator, left, right);
@@ -146,6 +174,16 @@ bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
          operations[2].right.kind == ScriptQuickOperand::kResult &&
          operations[2].right.index == 0 && operations[2].operatorCode >= 0 &&
          operations[2].operatorCode < kOperatorCodes;
+}
+
+// Operators of the arithmetic pairs: kOpAdd, kOpSub and kOpMul.
+constexpr std::int32_t kArithmeticOperators = kOpMul - kOpAdd + 1;
+
+bool IsArithmeticPairs(const std::vector<ScriptQuickOperation>& operations) {
+  const auto arithmetic = [](const ScriptQuickOperation& operation) {
+    return operation.operatorCode >= kOpAdd && operation.operatorCode <= kOpMul;
+  };
+  return IsPairOfPairs(operations) && std::ranges::all_of(operations, arithmetic);
 }
 
 // "$x == text" (kEqual) or "$x != text" while $x holds a text. A literal of 4 to 16 characters
@@ -326,6 +364,18 @@ struct AssignStatement {
       const RecordCopy copy = CopyRecord(thread, statement);
       if (copy == RecordCopy::kNeedsBuffer) CopyTextAnew(thread, statement);
       return copy != RecordCopy::kNotTaken;
+    } else if constexpr (requires { Expression::kUpdateOperator; }) {
+      const ScriptQuickForm& form = statement.quick;
+      SymbolTable::Symbol& record = thread.RecordOf(form.target);
+      Number right;  // right before left, as the binary shape reads them
+      if (!ReadLeaf<Expression::kUpdateRightVariable>(form.right, thread, right) ||
+          record.type != ScriptValue::kNumber) {
+        return false;
+      }
+      const Number left{record.number, record.number > 0};
+      SymbolTable::StoreNumber(
+          record, script_number::Apply(Expression::kUpdateOperator, left, right).number);
+      return true;
     } else {
       const ScriptQuickForm& form = statement.quick;
       SymbolTable::Symbol& record = thread.RecordOf(form.target);
@@ -513,6 +563,35 @@ Routines BinaryRoutines(std::int32_t code, bool leftVariable, bool rightVariable
                   [(leftVariable ? 2 : 0) + (rightVariable ? 1 : 0)];
 }
 
+// The assignment routines of the update shape: one per operator and right leaf kind.
+template <std::int32_t... kOperators>
+Routines UpdateRoutines(std::int32_t code, bool rightVariable,
+                        std::integer_sequence<std::int32_t, kOperators...>) {
+  static constexpr std::array<std::array<Routines, 2>, sizeof...(kOperators)> kRoutines = {{
+      {RoutinesOf<AssignStatement, UpdateExpression<kOperators, false>>(),
+       RoutinesOf<AssignStatement, UpdateExpression<kOperators, true>>()}...,
+  }};
+  if (code < 0 || code >= static_cast<std::int32_t>(kRoutines.size())) return {};
+  return kRoutines[static_cast<std::size_t>(code)][rightVariable ? 1 : 0];
+}
+
+// The assignment routines of the arithmetic pairs, by their three operators (outer, right pair's,
+// left pair's) in the order of kIndex.
+template <std::int32_t... kIndex>
+Routines ArithmeticPairsRoutines(const std::vector<ScriptQuickOperation>& operations,
+                                 std::integer_sequence<std::int32_t, kIndex...>) {
+  constexpr std::int32_t n = kArithmeticOperators;
+  static constexpr std::array<Routines, sizeof...(kIndex)> kRoutines = {
+      RoutinesOf<AssignStatement,
+                 ArithmeticPairsExpression<kOpAdd + kIndex / (n * n), kOpAdd + kIndex / n % n,
+                                           kOpAdd + kIndex % n>>()...};
+  const auto place = [](const ScriptQuickOperation& operation) {
+    return operation.operatorCode - kOpAdd;
+  };
+  return kRoutines[static_cast<std::size_t>((place(operations[2]) * n + place(operations[0])) * n +
+                                            place(operations[1]))];
+}
+
 template <template <class> class Statement, std::int32_t... kOperators>
 Routines PairOfPairsRoutines(std::int32_t code,
                              std::integer_sequence<std::int32_t, kOperators...>) {
@@ -558,6 +637,22 @@ Routines RoutinesFor(const ScriptQuickForm& form) {
       return TextCompareRoutines<Statement>(form);
   }
   return {};
+}
+
+// An assignment's routines: the update shape's when its left operand is its target.
+Routines AssignRoutinesFor(const ScriptQuickForm& form) {
+  if (form.shape == ScriptQuickForm::kBinary && form.left.slot >= 0 &&
+      form.left.slot == form.target) {
+    return UpdateRoutines(form.operatorCode, form.right.slot >= 0,
+                          std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+  }
+  if (form.shape == ScriptQuickForm::kOperations && IsArithmeticPairs(form.operations)) {
+    return ArithmeticPairsRoutines(
+        form.operations,
+        std::make_integer_sequence<std::int32_t, kArithmeticOperators * kArithmeticOperators *
+                                                     kArithmeticOperators>());
+  }
+  return RoutinesFor<AssignStatement>(form);
 }
 
 // --- Compiling.
@@ -658,7 +753,7 @@ bool ConditionShape(const ScriptExpression* condition, ScriptQuickForm& form) {
 // A conditional's block of one quick assignment is run and ended by the assignment's routine.
 void MarkBlockEnd(ScriptProgram* block) {
   if (block && !block->next && block->quick.kind == ScriptQuickForm::kAssign) {
-    block->quick.endsBlock = RoutinesFor<AssignStatement>(block->quick).endsBlock;
+    block->quick.endsBlock = AssignRoutinesFor(block->quick).endsBlock;
   }
 }
 
@@ -709,7 +804,7 @@ void CompileQuickForm(ScriptProgram& statement) {
     Routines routines;
     switch (form.kind) {
       case ScriptQuickForm::kAssign:
-        routines = RoutinesFor<AssignStatement>(form);
+        routines = AssignRoutinesFor(form);
         break;
       case ScriptQuickForm::kLoop:
         routines = RoutinesFor<LoopStatement>(form);

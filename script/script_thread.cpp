@@ -203,7 +203,8 @@ bool ScriptThread::RunOn(ScriptProgram* statement, std::int32_t counter, bool di
 // the first) is one dispatch of quick statements that ends its block, with no run scope to keep;
 // everything else goes on out of line.
 bool ScriptThread::Run(float seconds) {
-  if (runHeld_ || !current_) [[unlikely]] {
+  // A thread without a statement to run is finished, and a finished thread is held.
+  if (runHeld_) [[unlikely]] {
     return RunScoped(seconds);
   }
   // A quick-ready thread has an owner.

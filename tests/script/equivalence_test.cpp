@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,63 @@ TEST(ScriptEquivalenceTest, QuickConditionsTakeTheTruthFlag) {
       {"$u = \"a\"; if ($u != \"a\") { $r = 1 } else { if ($u == \"a\") { $r = 3 } }", 3},
   };
   ExpectResults(cases);
+}
+
+// "$r = $r op leaf" finds $r's record once for the read and the store: every operator, a
+// constant or a variable (also $r itself) on the right, as a statement and as a block's end, and
+// a text in $r or on the right, which the general evaluation takes.
+TEST(ScriptEquivalenceTest, AssignmentsThatUpdateTheirTarget) {
+  const NumberCase cases[] = {
+      {"$r = 7; $r = $r + 2", 9},
+      {"$r = 7; $r = $r - 2", 5},
+      {"$r = 7; $r = $r * 2", 14},
+      {"$r = 7; $r = $r == 7", 1},
+      {"$r = 7; $r = $r != 7", 0},
+      {"$r = 7; $r = $r < 8", 1},
+      {"$r = 7; $r = $r > 8", 0},
+      {"$r = 7; $r = $r >= 7", 1},
+      {"$r = 7; $r = $r <= 6", 0},
+      {"$r = 7; $r = $r && 0", 0},
+      {"$r = -1; $r = $r || 1", 1},
+      {"$r = 7; $y = 3; $r = $r - $y", 4},
+      {"$r = 7; $r = $r * $r", 49},
+      {"$r = 1; $i = 0; while ($i < 5) { $r = $r * 2; $i = $i + 1 }", 32},
+      {"$r = 1; $i = 0; while ($i < 4) { if ($i > 1) { $r = $r + 10 } else { $r = $r - 1 };"
+       " $i = $i + 1 }",
+       19},
+      {"$r = \"4\"; $r = $r - 1", 3},  // the text's reading
+      {"$r = 4; $y = \"2\"; $r = $r * $y", 8},
+      {"$r = \"ab\"; $r = $r + 1; $r = ($r == \"ab1\")", 1},  // a join
+  };
+  ExpectResults(cases);
+}
+
+// "(a op b) op (c op d)" of "+", "-" and "*", in every order, over variables and constants.
+TEST(ScriptEquivalenceTest, ArithmeticPairsOfEveryOperatorOrder) {
+  const struct {
+    char sign;
+    double (*apply)(double, double);
+  } operators[] = {
+      {'+', [](double x, double y) { return x + y; }},
+      {'-', [](double x, double y) { return x - y; }},
+      {'*', [](double x, double y) { return x * y; }},
+  };
+  for (const auto& outer : operators) {
+    for (const auto& left : operators) {
+      for (const auto& right : operators) {
+        const double expected = outer.apply(left.apply(7, 3), right.apply(5, 2));
+        for (const char* leaves : {"$a %c $b) %c ($c %c $d", "$a %c 3) %c (5 %c $d"}) {
+          char expression[64];
+          std::snprintf(expression, sizeof expression, leaves, left.sign, outer.sign, right.sign);
+          const std::string script =
+              std::string("$a = 7; $b = 3; $c = 5; $d = 2; $r = (") + expression + ")";
+          ScriptRun run(script);
+          run.RunToEnd();
+          EXPECT_EQ(run.owner.GetNumber("r"), expected) << script;
+        }
+      }
+    }
+  }
 }
 
 // Longer number expressions of quick forms, and the same with a text among the operands.
