@@ -49,8 +49,8 @@
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
 # resizes the window so once Options applied 800x600 (as a player drags its border).
-# --wm runs a window manager (matchbox, which keeps every window at the screen's size) over the X
-# server: the menu and screen cases then check that the picture and the pointer follow the size
+# --wm runs a window manager (matchbox, which keeps every window at the screen's size; its F11
+# binding left out) over the X server: the menu and screen cases then check that the picture and the pointer follow the size
 # the window manager gave the window, not the one the game asked for.
 # FIGHT_DUMPS=1 in the environment keeps each round of campaign_fight's fight as a PNG file too.
 set -euo pipefail
@@ -157,7 +157,12 @@ start_x() {
 start_wm() {
   command -v matchbox-window-manager >/dev/null ||
     fail "matchbox-window-manager is missing (tools/install-deps.sh)"
-  matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+  # Matchbox's shipped key configuration binds F11 ("f11=fullscreen"): it grabs the key on the
+  # root window, so the game, whose in-game menu F11 opens, never gets it. Desktop window
+  # managers leave plain F11 to the window; matchbox runs with its own configuration less that
+  # line, as a player frees a key the window manager took.
+  grep -v -i -x 'f11=.*' /etc/matchbox/kbdconfig >"$work/kbdconfig" 2>/dev/null || true
+  matchbox-window-manager -use_titlebar no -kbdconfig "$work/kbdconfig" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   wm_up() {
     kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(tail -n 2 "$work/wm.log")"
