@@ -104,6 +104,7 @@ cleanup() {
     grep -v '^zObject' "$work/game.out" | tail -n 15 >&2
     tail -n 15 "$work/game.err" >&2
   fi
+  [ -n "${intro_dumper:-}" ] && kill "$intro_dumper" 2>/dev/null && wait "$intro_dumper" 2>/dev/null
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   # The game's whole output beside the kept dumps.
   [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$work/fight.log" "$shots/" 2>/dev/null
@@ -219,25 +220,60 @@ EOF
 }
 
 # The intro plays before the main menu (it starts a second after the start-up lines and runs six
-# seconds): once its star field spreads over the picture (bright pixels from its left quarter to
-# its right one, on a dark ground) its picture is kept, and Enter skips it.
+# seconds on the wall clock): once its star field spreads over the picture (bright pixels from its
+# left quarter to its right one, on a dark ground) its picture is kept, and Enter skips it. The
+# star field shows for three seconds or so, and a large window's dump and its measures take as
+# long on a busy machine: the window is dumped back to back in the background while the dumps are
+# measured in order, until one shows the star field or the main menu (a bright picture: the intro
+# is over).
 skip_intro() {
   measure_window
-  intro_shown() {
-    quick_dump intro
-    local first last mean
-    read -r first last < <("$probe" span "$work/dumps/intro.xwd" 0 0 "$win_w" "$win_h" 100)
-    read -r mean _ < <(region_in_window intro 0 0 "$win_w" "$win_h")
-    echo " (bright columns $first to $last, luma $mean)" >"$work/why"
-    [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] &&
-      below "$mean" 12
+  local dumps=$work/dumps/intro next=1 seen=0 mean
+  mkdir -p "$dumps"
+  # At most 30 dumps wait to be measured (disk space); the dumps stop after 30 s.
+  (
+    end=$((SECONDS + 30))
+    n=1
+    while [ ! -e "$dumps/stop" ] && [ $SECONDS -lt $end ]; do
+      if [ "$(find "$dumps" -name '*.xwd' | wc -l)" -ge 30 ]; then
+        sleep 0.2
+        continue
+      fi
+      xwd -silent -id "$win" -out "$dumps/$n.part" 2>/dev/null || break
+      mv "$dumps/$n.part" "$dumps/$n.xwd"
+      n=$((n + 1))
+    done
+  ) &
+  intro_dumper=$!
+  # intro_judged: measures the dumps made so far in order (each removed once measured); true
+  # once one shows the star field (seen=1) or the main menu.
+  intro_judged() {
+    local dump first last
+    while dump=$dumps/$next.xwd && [ -f "$dump" ]; do
+      read -r first last < <("$probe" span "$dump" 0 0 "$win_w" "$win_h" 100)
+      read -r mean _ < <("$probe" region "$dump" 0 0 "$win_w" "$win_h")
+      echo " (dump $next: bright columns $first to $last, luma $mean)" >"$work/why"
+      if [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] &&
+        below "$mean" 12; then
+        seen=1
+        "$probe" png "$dump" "$shots/intro.png"
+        return 0
+      fi
+      rm -f "$dump"
+      next=$((next + 1))
+      at_least "$mean" 16 && return 0
+    done
+    # The dumps ended (their time limit, or the window went) and all were measured.
+    ! kill -0 "$intro_dumper" 2>/dev/null && [ ! -f "$dumps/$next.xwd" ]
   }
+  wait_for 120 "the intro's dumps to be measured" intro_judged
+  touch "$dumps/stop"
+  wait "$intro_dumper" 2>/dev/null || true
+  intro_dumper=""
+  rm -rf "$dumps"
   # Only campaign_death insists on seeing it: the others press Enter either way.
-  if within 30 intro_shown; then
-    "$probe" png "$work/dumps/intro.xwd" "$shots/intro.png"
-  elif [ "$case_name" = campaign_death ]; then
+  [ $seen = 1 ] || [ "$case_name" != campaign_death ] ||
     fail "the intro's star field was not seen$(cat "$work/why" 2>/dev/null)"
-  fi
   xdotool key Return
   note "the intro played; Enter pressed"
 }
