@@ -123,9 +123,15 @@ fail() {
 }
 note() { echo "window-test: [${SECONDS}s] $*"; }
 
+# The time limits of the waits for the game (in seconds on an idle machine) are stretched this
+# many times: on a busy machine a large window's frames and dumps take seconds each, and a limit
+# only bounds how long a failure takes to show. The waits that repeat a click or a key press
+# (within) keep their own.
+slack=4
+
 # wait_for SECONDS DESCRIPTION COMMAND...: runs the command until it succeeds.
 wait_for() {
-  local limit=$1 what=$2
+  local limit=$(($1 * slack)) what=$2
   shift 2
   local end=$((SECONDS + limit))
   rm -f "$work/why"
@@ -757,7 +763,7 @@ quit_and_expect_zero() {
 }
 # expect_exit_zero WHAT: the game ends (within a minute) with 0 after WHAT was clicked.
 expect_exit_zero() {
-  local end=$((SECONDS + 60))
+  local end=$((SECONDS + 60 * slack))
   while kill -0 "$game_pid" 2>/dev/null; do
     [ $SECONDS -lt $end ] || fail "$1 did not end the game"
     sleep 0.2
@@ -771,12 +777,26 @@ expect_exit_zero() {
 
 # pick_800x600_in_options PREFIX: on the main menu (dump PREFIX-menu), Options' resolution list
 # gives 800 x 600; applied, the new layout holds the menu; Back returns to it.
+# The list, once open, covers the Full screen box below the resolution box. A click not taken
+# (no list opens, no menu shows) is repeated: where it lands again, the list's title row or the
+# place below the main menu's buttons, a click taken late does nothing.
 pick_800x600_in_options() {
-  local prefix=$1 x y before
+  local prefix=$1 x y before try
   open_panel "$prefix" options
   read -r x y < <(to_window 590 222)
-  click_at "$x" "$y"
-  sleep 1
+  list_open() {
+    quick_dump now
+    local d
+    d=$(diff_of "$prefix-options" now 570 262 120 20)
+    echo " (difference $d)" >"$work/why"
+    at_least "$d" 15
+  }
+  for try in 1 2 3; do
+    click_at "$x" "$y"
+    within 15 list_open && break
+    note "the resolution box's click $try opened no list$(cat "$work/why"); clicking again"
+  done
+  wait_for 30 "the resolution list" list_open
   dump "$prefix-resolution-list"
   before=$(console_lines "Video restart successful")
   read -r x y < <(to_window 589 247)
@@ -787,10 +807,13 @@ pick_800x600_in_options() {
   layout_h=600
   realign_menu
   measure_window
-  sleep 1
   dump "$prefix-options-800x600"
   read -r x y < <(to_window 512 575)
-  click_at "$x" "$y"
+  for try in 1 2 3; do
+    click_at "$x" "$y"
+    within 30 menu_fits "$prefix-menu-800x600" && break
+    note "Back click $try after the resolution's change not taken$(cat "$work/why"); clicking again"
+  done
   wait_for 60 "the main menu in the 800x600 layout" menu_fits "$prefix-menu-800x600"
   note "Options: 800 x 600 applied, the menu fits"
 }
@@ -1252,7 +1275,7 @@ mark_span=0
 turn_onto_target() {
   local limit=$1 hue=$2 done=$3 end cx cy ring_x ring_y mx my n px py took view_w
   local last_x=1 last_y=0 way_x=0 way_y=0 contra=0 from
-  end=$((SECONDS + limit))
+  end=$((SECONDS + limit * slack))
   rm -f "$work/fight.log"
   read -r cx cy < <(to_window $((layout_w / 2)) $((layout_h / 2)))
   ring_x=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(0.2 * w * s) }')
@@ -1260,7 +1283,7 @@ turn_onto_target() {
   view_w=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(w * s) }')
   took=1
   until "$done"; do
-    [ $SECONDS -lt $end ] || fail "timed out after ${limit}s turning onto the target (the last rounds: $(tail -n 6 "$work/fight.log" | tr '\n' ';'))"
+    [ $SECONDS -lt $end ] || fail "timed out after $((limit * slack))s turning onto the target (the last rounds: $(tail -n 6 "$work/fight.log" | tr '\n' ';'))"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
     from=$(since_start)
     quick_dump fight
@@ -1427,9 +1450,9 @@ dock_with_carrier() {
     read -r bar _ < <(region_in_window dock-now 0 $((win_h * 7 / 8)) "$win_w" $((win_h / 8)))
     below "$bar" 2
   }
-  local end=$((SECONDS + 180))
+  local end=$((SECONDS + 180 * slack))
   until docked; do
-    [ $SECONDS -lt $end ] || fail "timed out after 180s waiting for the craft to dock"
+    [ $SECONDS -lt $end ] || fail "timed out after $((180 * slack))s waiting for the craft to dock"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the craft to dock"
     if sequence_shown; then
       docked && break
@@ -1600,7 +1623,7 @@ run_windows() {
   layout_h=$h
   realign_menu
   measure_window
-  sleep 3
+  wait_for 120 "the main menu" menu_fits windows-menu
   tour_shot main-menu 0 0 "$w" "$h"
 
   # The campaign panel, then back; options with each of its lists open in turn. An open list
@@ -1669,15 +1692,22 @@ run_windows() {
   use_layout_coordinates
   tour_shot flight-after-menu 0 0 "$w" "$h"
 
-  # Left Alt+K: the death menu once its captions have faded in; its Quit to OS.
+  # Left Alt+K (Alt held until the death shows): the death menu once its captions have faded in
+  # (lit where the menu, centred, puts them); its Quit to OS.
   xdotool windowfocus --sync "$win"
   xdotool keydown Alt_L
   sleep 0.5
   xdotool key k
-  sleep 0.5
-  xdotool keyup Alt_L
   tour_shot death $((w / 2 - 160)) $((h / 2 - 200)) 320 400
-  sleep 6
+  xdotool keyup Alt_L
+  captions_lit() {
+    quick_dump now
+    local lit
+    read -r _ lit < <(region now $((w / 2 - 70)) $((h / 2 + 22)) 140 46)
+    echo " (the captions lit $lit per mille)" >"$work/why"
+    at_least "$lit" 100
+  }
+  wait_for 60 "the death menu's captions" captions_lit
   tour_shot death-menu $((w / 2 - 160)) $((h / 2 - 200)) 320 400
   # The captions take clicks once faded in: the click is repeated while the window is there.
   window_gone() { ! xwininfo -id "$win" >/dev/null 2>&1; }
