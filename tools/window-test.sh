@@ -1451,18 +1451,20 @@ dock_with_carrier() {
     below "$bar" 2
   }
   local end=$((SECONDS + 180 * slack))
+  # N at once: the craft can be aboard within a few of a large window's dumps on a busy machine.
+  press n
   until docked; do
     [ $SECONDS -lt $end ] || fail "timed out after $((180 * slack))s waiting for the craft to dock"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the craft to dock"
-    if sequence_shown; then
+    # A sequence once started shows within a few frames; a dump that shows it before the craft
+    # is aboard is kept.
+    if within 10 sequence_shown; then
       docked && break
       cp "$work/dumps/dock-now.xwd" "$work/dumps/docking.xwd"
       seen=1
     else
       docked && break
-      # A sequence once started shows within a few frames.
       press n
-      within 10 sequence_shown || true
     fi
   done
   [ $seen -eq 1 ] || fail "N's camera sequence was not seen while the craft was drawn in"
