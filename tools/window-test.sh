@@ -421,10 +421,8 @@ pointer_to() {  # pointer_to X Y: window pixels
   xdotool mousemove --window "$win" "$1" "$2"
 }
 # The game reads where the pointer is when it reads the button: the pointer stays on what it
-# clicked until the click's effect was seen.
-# The button is held a quarter of a second, as a player's click is: the game sees a widget under
-# the pointer only from the frame after the pointer arrived, and on a slow machine an instant
-# click can come and go within that frame.
+# clicked until the click's effect was seen. The button is held a quarter of a second, as a
+# player's click is.
 click_at() {
   pointer_to "$1" "$2"
   sleep 0.3
