@@ -50,8 +50,8 @@
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
 # resizes the window so once Options applied 800x600 (as a player drags its border).
-# --wm runs a window manager (matchbox, which keeps every window at the screen's size) over the X
-# server: the menu and screen cases then check that the picture and the pointer follow the size
+# --wm runs a window manager (matchbox, which keeps every window at the screen's size; its F11
+# binding left out) over the X server: the menu and screen cases then check that the picture and the pointer follow the size
 # the window manager gave the window, not the one the game asked for.
 # FIGHT_DUMPS=1 in the environment keeps each round of campaign_fight's fight as a PNG file too.
 set -euo pipefail
@@ -105,6 +105,7 @@ cleanup() {
     grep -v '^zObject' "$work/game.out" | tail -n 15 >&2
     tail -n 15 "$work/game.err" >&2
   fi
+  [ -n "${intro_dumper:-}" ] && kill "$intro_dumper" 2>/dev/null && wait "$intro_dumper" 2>/dev/null
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   # The game's whole output beside the kept dumps.
   [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$work/fight.log" "$shots/" 2>/dev/null
@@ -123,9 +124,15 @@ fail() {
 }
 note() { echo "window-test: [${SECONDS}s] $*"; }
 
+# The time limits of the waits for the game (in seconds on an idle machine) are stretched this
+# many times: on a busy machine a large window's frames and dumps take seconds each, and a limit
+# only bounds how long a failure takes to show. The waits that repeat a click or a key press
+# (within) keep their own.
+slack=4
+
 # wait_for SECONDS DESCRIPTION COMMAND...: runs the command until it succeeds.
 wait_for() {
-  local limit=$1 what=$2
+  local limit=$(($1 * slack)) what=$2
   shift 2
   local end=$((SECONDS + limit))
   rm -f "$work/why"
@@ -158,7 +165,12 @@ start_x() {
 start_wm() {
   command -v matchbox-window-manager >/dev/null ||
     fail "matchbox-window-manager is missing (tools/install-deps.sh)"
-  matchbox-window-manager -use_titlebar no >"$work/wm.log" 2>&1 &
+  # Matchbox's shipped key configuration binds F11 ("f11=fullscreen"): it grabs the key on the
+  # root window, so the game, whose in-game menu F11 opens, never gets it. Desktop window
+  # managers leave plain F11 to the window; matchbox runs with its own configuration less that
+  # line, as a player frees a key the window manager took.
+  grep -v -i -x 'f11=.*' /etc/matchbox/kbdconfig >"$work/kbdconfig" 2>/dev/null || true
+  matchbox-window-manager -use_titlebar no -kbdconfig "$work/kbdconfig" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   wm_up() {
     kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(tail -n 2 "$work/wm.log")"
@@ -215,25 +227,60 @@ EOF
 }
 
 # The intro plays before the main menu (it starts a second after the start-up lines and runs six
-# seconds): once its star field spreads over the picture (bright pixels from its left quarter to
-# its right one, on a dark ground) its picture is kept, and Enter skips it.
+# seconds on the wall clock): once its star field spreads over the picture (bright pixels from its
+# left quarter to its right one, on a dark ground) its picture is kept, and Enter skips it. The
+# star field shows for three seconds or so, and a large window's dump and its measures take as
+# long on a busy machine: the window is dumped back to back in the background while the dumps are
+# measured in order, until one shows the star field or the main menu (a bright picture: the intro
+# is over).
 skip_intro() {
   measure_window
-  intro_shown() {
-    quick_dump intro
-    local first last mean
-    read -r first last < <("$probe" span "$work/dumps/intro.xwd" 0 0 "$win_w" "$win_h" 100)
-    read -r mean _ < <(region_in_window intro 0 0 "$win_w" "$win_h")
-    echo " (bright columns $first to $last, luma $mean)" >"$work/why"
-    [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] &&
-      below "$mean" 12
+  local dumps=$work/dumps/intro next=1 seen=0 mean
+  mkdir -p "$dumps"
+  # At most 30 dumps wait to be measured (disk space); the dumps stop after 30 s.
+  (
+    end=$((SECONDS + 30))
+    n=1
+    while [ ! -e "$dumps/stop" ] && [ $SECONDS -lt $end ]; do
+      if [ "$(find "$dumps" -name '*.xwd' | wc -l)" -ge 30 ]; then
+        sleep 0.2
+        continue
+      fi
+      xwd -silent -id "$win" -out "$dumps/$n.part" 2>/dev/null || break
+      mv "$dumps/$n.part" "$dumps/$n.xwd"
+      n=$((n + 1))
+    done
+  ) &
+  intro_dumper=$!
+  # intro_judged: measures the dumps made so far in order (each removed once measured); true
+  # once one shows the star field (seen=1) or the main menu.
+  intro_judged() {
+    local dump first last
+    while dump=$dumps/$next.xwd && [ -f "$dump" ]; do
+      read -r first last < <("$probe" span "$dump" 0 0 "$win_w" "$win_h" 100)
+      read -r mean _ < <("$probe" region "$dump" 0 0 "$win_w" "$win_h")
+      echo " (dump $next: bright columns $first to $last, luma $mean)" >"$work/why"
+      if [ "$first" -ge 0 ] && [ "$first" -lt $((win_w / 4)) ] && [ "$last" -gt $((win_w * 3 / 4)) ] &&
+        below "$mean" 12; then
+        seen=1
+        "$probe" png "$dump" "$shots/intro.png"
+        return 0
+      fi
+      rm -f "$dump"
+      next=$((next + 1))
+      at_least "$mean" 16 && return 0
+    done
+    # The dumps ended (their time limit, or the window went) and all were measured.
+    ! kill -0 "$intro_dumper" 2>/dev/null && [ ! -f "$dumps/$next.xwd" ]
   }
+  wait_for 120 "the intro's dumps to be measured" intro_judged
+  touch "$dumps/stop"
+  wait "$intro_dumper" 2>/dev/null || true
+  intro_dumper=""
+  rm -rf "$dumps"
   # Only campaign_death insists on seeing it: the others press Enter either way.
-  if within 30 intro_shown; then
-    "$probe" png "$work/dumps/intro.xwd" "$shots/intro.png"
-  elif [ "$case_name" = campaign_death ]; then
+  [ $seen = 1 ] || [ "$case_name" != campaign_death ] ||
     fail "the intro's star field was not seen$(cat "$work/why" 2>/dev/null)"
-  fi
   xdotool key Return
   note "the intro played; Enter pressed"
 }
@@ -375,10 +422,8 @@ pointer_to() {  # pointer_to X Y: window pixels
   xdotool mousemove --window "$win" "$1" "$2"
 }
 # The game reads where the pointer is when it reads the button: the pointer stays on what it
-# clicked until the click's effect was seen.
-# The button is held a quarter of a second, as a player's click is: the game sees a widget under
-# the pointer only from the frame after the pointer arrived, and on a slow machine an instant
-# click can come and go within that frame.
+# clicked until the click's effect was seen. The button is held a quarter of a second, as a
+# player's click is.
 click_at() {
   pointer_to "$1" "$2"
   sleep 0.3
@@ -726,7 +771,7 @@ quit_and_expect_zero() {
 }
 # expect_exit_zero WHAT: the game ends (within a minute) with 0 after WHAT was clicked.
 expect_exit_zero() {
-  local end=$((SECONDS + 60))
+  local end=$((SECONDS + 60 * slack))
   while kill -0 "$game_pid" 2>/dev/null; do
     [ $SECONDS -lt $end ] || fail "$1 did not end the game"
     sleep 0.2
@@ -740,12 +785,26 @@ expect_exit_zero() {
 
 # pick_800x600_in_options PREFIX: on the main menu (dump PREFIX-menu), Options' resolution list
 # gives 800 x 600; applied, the new layout holds the menu; Back returns to it.
+# The list, once open, covers the Full screen box below the resolution box. A click not taken
+# (no list opens, no menu shows) is repeated: where it lands again, the list's title row or the
+# place below the main menu's buttons, a click taken late does nothing.
 pick_800x600_in_options() {
-  local prefix=$1 x y before
+  local prefix=$1 x y before try
   open_panel "$prefix" options
   read -r x y < <(to_window 590 222)
-  click_at "$x" "$y"
-  sleep 1
+  list_open() {
+    quick_dump now
+    local d
+    d=$(diff_of "$prefix-options" now 570 262 120 20)
+    echo " (difference $d)" >"$work/why"
+    at_least "$d" 15
+  }
+  for try in 1 2 3; do
+    click_at "$x" "$y"
+    within 15 list_open && break
+    note "the resolution box's click $try opened no list$(cat "$work/why"); clicking again"
+  done
+  wait_for 30 "the resolution list" list_open
   dump "$prefix-resolution-list"
   before=$(console_lines "Video restart successful")
   read -r x y < <(to_window 589 247)
@@ -756,10 +815,13 @@ pick_800x600_in_options() {
   layout_h=600
   realign_menu
   measure_window
-  sleep 1
   dump "$prefix-options-800x600"
   read -r x y < <(to_window 512 575)
-  click_at "$x" "$y"
+  for try in 1 2 3; do
+    click_at "$x" "$y"
+    within 30 menu_fits "$prefix-menu-800x600" && break
+    note "Back click $try after the resolution's change not taken$(cat "$work/why"); clicking again"
+  done
   wait_for 60 "the main menu in the 800x600 layout" menu_fits "$prefix-menu-800x600"
   note "Options: 800 x 600 applied, the menu fits"
 }
@@ -1221,7 +1283,7 @@ mark_span=0
 turn_onto_target() {
   local limit=$1 hue=$2 done=$3 end cx cy ring_x ring_y mx my n px py took view_w
   local last_x=1 last_y=0 way_x=0 way_y=0 contra=0 from
-  end=$((SECONDS + limit))
+  end=$((SECONDS + limit * slack))
   rm -f "$work/fight.log"
   read -r cx cy < <(to_window $((layout_w / 2)) $((layout_h / 2)))
   ring_x=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(0.2 * w * s) }')
@@ -1229,7 +1291,7 @@ turn_onto_target() {
   view_w=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(w * s) }')
   took=1
   until "$done"; do
-    [ $SECONDS -lt $end ] || fail "timed out after ${limit}s turning onto the target (the last rounds: $(tail -n 6 "$work/fight.log" | tr '\n' ';'))"
+    [ $SECONDS -lt $end ] || fail "timed out after $((limit * slack))s turning onto the target (the last rounds: $(tail -n 6 "$work/fight.log" | tr '\n' ';'))"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
     from=$(since_start)
     quick_dump fight
@@ -1396,19 +1458,21 @@ dock_with_carrier() {
     read -r bar _ < <(region_in_window dock-now 0 $((win_h * 7 / 8)) "$win_w" $((win_h / 8)))
     below "$bar" 2
   }
-  local end=$((SECONDS + 180))
+  local end=$((SECONDS + 180 * slack))
+  # N at once: the craft can be aboard within a few of a large window's dumps on a busy machine.
+  press n
   until docked; do
-    [ $SECONDS -lt $end ] || fail "timed out after 180s waiting for the craft to dock"
+    [ $SECONDS -lt $end ] || fail "timed out after $((180 * slack))s waiting for the craft to dock"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the craft to dock"
-    if sequence_shown; then
+    # A sequence once started shows within a few frames; a dump that shows it before the craft
+    # is aboard is kept.
+    if within 10 sequence_shown; then
       docked && break
       cp "$work/dumps/dock-now.xwd" "$work/dumps/docking.xwd"
       seen=1
     else
       docked && break
-      # A sequence once started shows within a few frames.
       press n
-      within 10 sequence_shown || true
     fi
   done
   [ $seen -eq 1 ] || fail "N's camera sequence was not seen while the craft was drawn in"
@@ -1569,7 +1633,7 @@ run_windows() {
   layout_h=$h
   realign_menu
   measure_window
-  sleep 3
+  wait_for 120 "the main menu" menu_fits windows-menu
   tour_shot main-menu 0 0 "$w" "$h"
 
   # The campaign panel, then back; options with each of its lists open in turn. An open list
@@ -1638,15 +1702,22 @@ run_windows() {
   use_layout_coordinates
   tour_shot flight-after-menu 0 0 "$w" "$h"
 
-  # Left Alt+K: the death menu once its captions have faded in; its Quit to OS.
+  # Left Alt+K (Alt held until the death shows): the death menu once its captions have faded in
+  # (lit where the menu, centred, puts them); its Quit to OS.
   xdotool windowfocus --sync "$win"
   xdotool keydown Alt_L
   sleep 0.5
   xdotool key k
-  sleep 0.5
-  xdotool keyup Alt_L
   tour_shot death $((w / 2 - 160)) $((h / 2 - 200)) 320 400
-  sleep 6
+  xdotool keyup Alt_L
+  captions_lit() {
+    quick_dump now
+    local lit
+    read -r _ lit < <(region now $((w / 2 - 70)) $((h / 2 + 22)) 140 46)
+    echo " (the captions lit $lit per mille)" >"$work/why"
+    at_least "$lit" 100
+  }
+  wait_for 60 "the death menu's captions" captions_lit
   tour_shot death-menu $((w / 2 - 160)) $((h / 2 - 200)) 320 400
   # The captions take clicks once faded in: the click is repeated while the window is there.
   window_gone() { ! xwininfo -id "$win" >/dev/null 2>&1; }

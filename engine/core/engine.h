@@ -369,6 +369,8 @@ class Engine : public zObject {
   std::unordered_map<std::string, RenderMaterial*> renderedIcons;
 
   UIWidgetPort* hoveredWidget = nullptr;
+  // The primary button as the last mouse pass over the windows read it.
+  bool windowsButtonHeld = false;
   // Counts the windows taken off the window lists: a walk over a copy of a list compares it
   // before and after each window's turn and skips the windows that went meanwhile.
   std::uint32_t windowsForgotten = 0;

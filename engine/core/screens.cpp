@@ -156,14 +156,19 @@ void Engine::UpdateWindows() {
   if (hoveredWidget && (hoveredWidget->IsDisabled() || !hoveredWidget->IsVisible())) {
     hoveredWidget = nullptr;
   }
+  const bool held = keyStates[key_code::kLeftMouseButton] != 0;
+  const bool pressStarts = held && !windowsButtonHeld;
+  windowsButtonHeld = held;
   // A drag keeps the mouse until it ends, whatever lies under the cursor.
   if (hoveredWidget && hoveredWidget->IsDragging() && hoveredWidget->TakesMouse()) {
     hoveredWidget->ProcessInput(this);
     return;
   }
-  if (keyStates[key_code::kLeftMouseButton] == 0) {
-    hoveredWidget = FindWidgetAt(nullptr);
-  } else if (hoveredWidget && !hoveredWidget->IsDragging() && hoveredWidget->IsMovable()) {
+  // A held button keeps the widget it went down on; a new press goes to the widget under the
+  // pointer as this pass reads it (a slow frame reads the move onto a button and the press on it
+  // together).
+  if (!held || pressStarts) hoveredWidget = FindWidgetAt(nullptr);
+  if (held && hoveredWidget && !hoveredWidget->IsDragging() && hoveredWidget->IsMovable()) {
     BringToFront(TopLevelOf(hoveredWidget));
   }
   if (hoveredWidget && hoveredWidget->TakesMouse()) {

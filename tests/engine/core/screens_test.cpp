@@ -96,8 +96,9 @@ TEST_F(ScreensTest, HeldButtonKeepsTheHoverAndRaisesMovableWindows) {
   engine->UpdateWindows();
   ASSERT_EQ(engine->hoveredWidget, a);
 
-  engine->keyStates[262] = 1;  // primary button held
-  MouseAt(210, 10);            // over b now
+  engine->keyStates[262] = 1;  // primary button pressed on a, then held
+  engine->UpdateWindows();
+  MouseAt(210, 10);  // over b now
   engine->UpdateWindows();
   EXPECT_EQ(engine->hoveredWidget, a);
   EXPECT_EQ(engine->windows, (std::vector<UIWidgetPort*>{b, a}));
@@ -109,12 +110,34 @@ TEST_F(ScreensTest, HeldButtonKeepsTheHoverAndRaisesMovableWindows) {
   engine->UpdateWindows();
   EXPECT_EQ(engine->hoveredWidget, a);
 
-  // A disabled hovered widget is dropped at the next pass.
+  // A disabled hovered widget is dropped at the next pass, also while the button is held.
   a->dragging = false;
-  a->disabled = true;
+  MouseAt(10, 10);
   engine->keyStates[262] = 1;
   engine->UpdateWindows();
+  ASSERT_EQ(engine->hoveredWidget, a);
+  a->disabled = true;
+  engine->UpdateWindows();
   EXPECT_EQ(engine->hoveredWidget, nullptr);
+}
+
+// A slow frame reads the pointer's move onto a widget and the press together: the press is the
+// widget's under the pointer, not the one the pointer left.
+TEST_F(ScreensTest, APressReadWithThePointersMoveGoesToTheWidgetUnderThePointer) {
+  engine->CreateScreen("s");
+  TestWidget* a = Window("a", 0, 0);
+  TestWidget* b = Window("b", 200, 0);
+  MouseAt(10, 10);
+  engine->UpdateWindows();
+  ASSERT_EQ(engine->hoveredWidget, a);
+
+  engine->keyStates[262] = 1;
+  MouseAt(210, 10);
+  engine->UpdateWindows();
+  EXPECT_EQ(engine->hoveredWidget, b);
+  EXPECT_TRUE(b->hovered);
+  EXPECT_EQ(b->log.back(), "input");
+  EXPECT_FALSE(a->hovered);
 }
 
 TEST_F(ScreensTest, BringToFrontMovesTheTopLevelWindowAndTheWidget) {
