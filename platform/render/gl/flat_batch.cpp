@@ -34,25 +34,44 @@ FlatLook LookOfTexture(const RenderTexture* t) {
 
 std::vector<FlatVertex>& FlatBatch::Begin(GLenum primitive, const FlatLook& look) {
   const int mode = FadedMode(look.mode, look.alpha);
-  if (primitive != primitive_ || look.texture != texture_ || mode != mode_ ||
-      look.alphaRef != alphaRef_) {
-    Flush();
-    primitive_ = primitive;
-    texture_ = look.texture;
-    mode_ = mode;
-    alphaRef_ = look.alphaRef;
+  const bool same = !runs_.empty() && runs_.back().primitive == primitive &&
+                    runs_.back().texture == look.texture && runs_.back().mode == mode &&
+                    runs_.back().alphaRef == look.alphaRef;
+  if (!same) {
+    // A run that received no vertices gives its place to the next.
+    if (!runs_.empty() && runs_.back().first == vertices_.size()) runs_.pop_back();
+    runs_.push_back({primitive, look.texture, mode, look.alphaRef, vertices_.size()});
   }
   return vertices_;
 }
 
 void FlatBatch::Flush() {
-  if (vertices_.empty()) return;
+  if (vertices_.empty()) {
+    runs_.clear();
+    return;
+  }
   const CommonUniforms& u = device_.flat.common;
-  device_.BindTexture(u, texture_, clampEdges_);
-  glUniform1i(u.mode, mode_);
-  glUniform1f(u.alphaRef, static_cast<float>(alphaRef_));
-  ApplyBlend(mode_);
-  device_.stream.Draw(primitive_, vertices_.data(), vertices_.size());
+  device_.stream.Upload(vertices_.data(), vertices_.size());
+  const Run* previous = nullptr;
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    const Run& run = runs_[i];
+    const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
+    if (end == run.first) continue;
+    if (!previous || run.texture != previous->texture) {
+      device_.BindTexture(u, run.texture, clampEdges_);
+    }
+    if (!previous || run.mode != previous->mode) {
+      glUniform1i(u.mode, run.mode);
+      ApplyBlend(run.mode);
+    }
+    if (!previous || run.alphaRef != previous->alphaRef) {
+      glUniform1f(u.alphaRef, static_cast<float>(run.alphaRef));
+    }
+    device_.stream.Draw(run.primitive, run.first, end - run.first);
+    previous = &run;
+  }
+  device_.stream.End();
+  runs_.clear();
   vertices_.clear();
 }
 

@@ -1,6 +1,8 @@
 // Collects flat primitives that share a look (texture, blend mode, alpha reference) and draws
 // each run of them in one call. Primitives are lists (points, lines or triangles), so runs can
-// be joined.
+// be joined. The runs' vertices reach the device in one upload when the batch is flushed (a
+// fresh vertex store for every run cost a software driver as much as a small glyph's pixels),
+// and a run sets only the state that differs from the run before it.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -41,12 +43,17 @@ class FlatBatch {
   void Flush();
 
  private:
+  struct Run {
+    GLenum primitive = GL_TRIANGLES;
+    const RenderTexture* texture = nullptr;
+    int mode = -1;
+    int alphaRef = 0;
+    std::size_t first = 0;  // in vertices_
+  };
+
   Device& device_;
   bool clampEdges_;
-  GLenum primitive_ = GL_TRIANGLES;
-  const RenderTexture* texture_ = nullptr;
-  int mode_ = -1;
-  int alphaRef_ = 0;
+  std::vector<Run> runs_;
   std::vector<FlatVertex> vertices_;
 };
 
