@@ -50,7 +50,7 @@ void FlatBatch::Flush() {
     runs_.clear();
     return;
   }
-  const CommonUniforms& u = device_.flat.common;
+  const CommonUniforms& u = program_.common;
   device_.stream.Upload(vertices_.data(), vertices_.size());
   const Run* previous = nullptr;
   for (std::size_t i = 0; i < runs_.size(); ++i) {
@@ -85,11 +85,10 @@ void AddQuad(std::vector<FlatVertex>& out, const Vector (&c)[4], const float (&u
 }
 
 void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight) {
-  const FlatProgram& p = device.flat;
+  const FlatProgram& p = device.layoutFlat;
   glUseProgram(p.id);
   const Mat4 m = LayoutMatrix(layoutWidth, layoutHeight);
   glUniformMatrix4fv(p.common.viewProj, 1, GL_FALSE, m.data());
-  glUniform1i(p.common.fogOn, 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
 }

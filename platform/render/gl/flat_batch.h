@@ -32,7 +32,9 @@ FlatLook LookOfTexture(const RenderTexture* texture);
 
 class FlatBatch {
  public:
-  FlatBatch(Device& device, bool clampEdges) : device_(device), clampEdges_(clampEdges) {}
+  // Draws with the program, which the caller has in use.
+  FlatBatch(Device& device, const FlatProgram& program, bool clampEdges)
+      : device_(device), program_(program), clampEdges_(clampEdges) {}
   ~FlatBatch() { Flush(); }
   FlatBatch(const FlatBatch&) = delete;
   FlatBatch& operator=(const FlatBatch&) = delete;
@@ -52,12 +54,14 @@ class FlatBatch {
   };
 
   Device& device_;
+  const FlatProgram& program_;
   bool clampEdges_;
   std::vector<Run> runs_;
   std::vector<FlatVertex> vertices_;
 };
 
-// Sets the flat program up for 2D items in layout pixels: no depth test, culling or fog.
+// Puts the device's layout program in use for 2D items in layout pixels: no depth test,
+// culling or fog.
 void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight);
 // Ends it: blending off, no program in use.
 void EndLayoutDrawing();

@@ -170,7 +170,11 @@ in vec2 vTexCoord;
 in vec4 vColor;
 void main() {
   vec4 tex = uHasTex ? texture(uTex, vTexCoord) : vec4(1.0);
+#if FOG
   fragColor = Finish(tex.rgb * vColor.rgb, vColor.a, tex.a, FogFactor(vPos));
+#else
+  fragColor = Finish(tex.rgb * vColor.rgb, vColor.a, tex.a, 0.0);
+#endif
 }
 )";
 
@@ -303,8 +307,8 @@ void SurfacePrograms::Destroy() {
   programs_.clear();
 }
 
-bool BuildFlatProgram(FlatProgram& f) {
-  f.id = Link(kFlatVertex, "", kFlatFragment, "flat");
+bool BuildFlatProgram(FlatProgram& f, bool fog) {
+  f.id = Link(kFlatVertex, fog ? "#define FOG 1\n" : "#define FOG 0\n", kFlatFragment, "flat");
   if (!f.id) return false;
   FindCommon(f.id, f.common);
   glUseProgram(0);

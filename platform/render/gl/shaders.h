@@ -74,8 +74,10 @@ class SurfacePrograms {
   std::deque<SurfaceProgram> programs_;  // a handful, searched in order; they stay in place
 };
 
-// Compiles and links the flat program; false (the compiler's log on stderr) on failure.
-bool BuildFlatProgram(FlatProgram& flat);
+// Compiles and links the flat program, with fog or without (2D items: a software driver runs
+// the fog's code for every pixel even while the fog is off); false (the compiler's log on
+// stderr) on failure.
+bool BuildFlatProgram(FlatProgram& flat, bool fog);
 void DestroyFlatProgram(FlatProgram& flat);
 
 }  // namespace plat::render::gl
