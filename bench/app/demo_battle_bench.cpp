@@ -4,9 +4,10 @@
 // whole frame of the main loop (world, AI, scripts, HUD, drawing) for 60 s of game time at the
 // game's 20 ms step: milliseconds per frame, mean and worst, and the frames per second they
 // give; on the null renderer and through the OpenGL back end (run it with
-// SDL_VIDEODRIVER=offscreen for an offscreen window). One iteration each: pin the run to one
-// core, e.g.
+// SDL_VIDEODRIVER=offscreen for an offscreen window, or on an X server for a full-screen one at
+// its size). One iteration each: pin the run to one core, e.g.
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null taskset -c 5 build/bench/app/bench_demo_battle
+//   DISPLAY=:86 ALSOFT_DRIVERS=null taskset -c 5 build/bench/app/bench_demo_battle  # Xvfb
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
