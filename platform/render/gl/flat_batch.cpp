@@ -50,13 +50,21 @@ void FlatBatch::Flush() {
     runs_.clear();
     return;
   }
-  const CommonUniforms& u = program_.common;
   device_.stream.Upload(vertices_.data(), vertices_.size());
+  const FlatProgram* inUse = &textured_;
   const Run* previous = nullptr;
   for (std::size_t i = 0; i < runs_.size(); ++i) {
     const Run& run = runs_[i];
     const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
     if (end == run.first) continue;
+    const FlatProgram& program = run.texture ? textured_ : untextured_;
+    if (&program != inUse) {
+      // Each program keeps uniforms of its own: all of them are set after a change.
+      glUseProgram(program.id);
+      inUse = &program;
+      previous = nullptr;
+    }
+    const CommonUniforms& u = program.common;
     if (!previous || run.texture != previous->texture) {
       device_.BindTexture(u, run.texture, clampEdges_);
     }
@@ -71,6 +79,7 @@ void FlatBatch::Flush() {
     previous = &run;
   }
   device_.stream.End();
+  if (inUse != &textured_) glUseProgram(textured_.id);
   runs_.clear();
   vertices_.clear();
 }
@@ -85,10 +94,11 @@ void AddQuad(std::vector<FlatVertex>& out, const Vector (&c)[4], const float (&u
 }
 
 void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight) {
-  const FlatProgram& p = device.layoutFlat;
-  glUseProgram(p.id);
   const Mat4 m = LayoutMatrix(layoutWidth, layoutHeight);
-  glUniformMatrix4fv(p.common.viewProj, 1, GL_FALSE, m.data());
+  for (const FlatProgram* p : {&device.layoutSolid, &device.layoutFlat}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->common.viewProj, 1, GL_FALSE, m.data());
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
 }

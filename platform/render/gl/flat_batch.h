@@ -32,9 +32,11 @@ FlatLook LookOfTexture(const RenderTexture* texture);
 
 class FlatBatch {
  public:
-  // Draws with the program, which the caller has in use.
-  FlatBatch(Device& device, const FlatProgram& program, bool clampEdges)
-      : device_(device), program_(program), clampEdges_(clampEdges) {}
+  // Draws runs with a texture with the first program, which the caller has in use (and is in
+  // use again after a flush), and runs without one with the second.
+  FlatBatch(Device& device, const FlatProgram& textured, const FlatProgram& untextured,
+            bool clampEdges)
+      : device_(device), textured_(textured), untextured_(untextured), clampEdges_(clampEdges) {}
   ~FlatBatch() { Flush(); }
   FlatBatch(const FlatBatch&) = delete;
   FlatBatch& operator=(const FlatBatch&) = delete;
@@ -54,14 +56,15 @@ class FlatBatch {
   };
 
   Device& device_;
-  const FlatProgram& program_;
+  const FlatProgram& textured_;
+  const FlatProgram& untextured_;
   bool clampEdges_;
   std::vector<Run> runs_;
   std::vector<FlatVertex> vertices_;
 };
 
-// Puts the device's layout program in use for 2D items in layout pixels: no depth test,
-// culling or fog.
+// Puts the device's layout programs in place for 2D items in layout pixels, the textured one in
+// use: no depth test, culling or fog.
 void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight);
 // Ends it: blending off, no program in use.
 void EndLayoutDrawing();
