@@ -177,9 +177,11 @@ void Light::DrawFlare(float frameSeconds) {
   float depth = 0.0f;
   if (!viewPosition_.GetTransformedToScreen(engine->currentCamera, screen, depth)) return;
   if (screen.x < -0.2f || screen.x > 1.2f || screen.y < -0.2f || screen.y > 1.2f) return;
+  // The draw queue takes a sprite's centre and size as fractions of the screen width, on both
+  // axes.
   const float width = static_cast<float>(engine->screenWidth);
-  const float height = static_cast<float>(engine->screenHeight);
-  const float x = screen.x * width, y = screen.y * height;
+  const float aspect = static_cast<float>(engine->screenHeight) / std::max(width, 1.0f);
+  const float pixel = 1.0f / std::max(width, 1.0f);
   // The glow shrinks with distance past the flare distance and flickers a little. A larger
   // light keeps its glow full size farther out, but no glow grows past that of a light of size 1
   // at hand: the tractor beam's (size 1000) covered the whole screen many times over as the
@@ -188,13 +190,13 @@ void Light::DrawFlare(float frameSeconds) {
   phase_ += frameSeconds * 7.0f;
   const float flicker = 0.95f + 0.05f * std::sin(phase_);
   const float reach = std::min(size_ * scale, 1.0f);
-  const float glow = width * kGlowShare * reach * flareSize_ * flicker * fade_ * level_;
+  const float glow = kGlowShare * reach * flareSize_ * flicker * fade_ * level_;
   const Color c = color_;
   const std::int32_t materials = engine->GetReflectionMaterialCount();
   RenderMaterial* main = materials > 0 ? engine->reflectionMaterials[0] : nullptr;
-  if (glow >= 1.0f && main) {
-    engine->DrawTexturedRect(x - glow, y - glow, 0.0f, glow * 2.0f, glow * 2.0f, 0.0f, c.r, c.g,
-                             c.b, main, 1);
+  if (glow >= pixel && main) {
+    engine->DrawTexturedRect(screen.x, screen.y * aspect, 0.0f, glow * 2.0f, glow * 2.0f, 0.0f, c.r,
+                             c.g, c.b, main, 1);
   }
   // Near the centre of the view the light dazzles.
   const float off = std::hypot(screen.x - 0.5f, screen.y - 0.5f);
@@ -209,11 +211,10 @@ void Light::DrawFlare(float frameSeconds) {
         materials > 1 ? engine->reflectionMaterials[1 + i % (materials - 1)] : main;
     if (!material) continue;
     const float t = kReflectionPlaces[i];
-    const float rx = width * (0.5f + (screen.x - 0.5f) * t);
-    const float ry = height * (0.5f + (screen.y - 0.5f) * t);
-    const float r = width * 0.05f * kReflectionSizes[i] * flareSize_ * fade_;
-    if (r < 1.0f) continue;
-    engine->DrawTexturedRect(rx - r, ry - r, 0.0f, r * 2.0f, r * 2.0f, 0.6f, c.r, c.g, c.b,
-                             material, 1);
+    const float rx = 0.5f + (screen.x - 0.5f) * t;
+    const float ry = (0.5f + (screen.y - 0.5f) * t) * aspect;
+    const float r = 0.05f * kReflectionSizes[i] * flareSize_ * fade_;
+    if (r < pixel) continue;
+    engine->DrawTexturedRect(rx, ry, 0.0f, r * 2.0f, r * 2.0f, 0.6f, c.r, c.g, c.b, material, 1);
   }
 }

@@ -1,12 +1,13 @@
-// Mission 4's biggest battle on the bundled game: New game from the main menu, then every craft
+// Mission 4's biggest battle on the bundled game: New game at the main menu, then every craft
 // of the mission's scenes (the carrier's escort drones, the station, both freighters, the three
 // raider waves and the Warden wing) placed at once beside the campaign's own, all fighting. The
 // whole frame of the main loop (world, AI, scripts, HUD, drawing) for 60 s of game time at the
 // game's 20 ms step: milliseconds per frame, mean and worst, and the frames per second they
 // give; on the null renderer and through the OpenGL back end (run it with
-// SDL_VIDEODRIVER=offscreen for an offscreen window). One iteration each: pin the run to one
-// core, e.g.
+// SDL_VIDEODRIVER=offscreen for an offscreen window, or on an X server for a full-screen one at
+// its size). One iteration each: pin the run to one core, e.g.
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null taskset -c 5 build/bench/app/bench_demo_battle
+//   DISPLAY=:86 ALSOFT_DRIVERS=null taskset -c 5 build/bench/app/bench_demo_battle  # Xvfb
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,8 +39,15 @@ int CraftsInTheWorld() {
 void BM_DemoBattleFrame(benchmark::State& state, const char* renderer) {
   for (auto _ : state) {
     played::GameDriver game(OV_GAME_DIR, renderer);
-    if (!game.RunUntil([&] { return game.AtMainMenu(); }, 60 * 1000) || !game.Click("New game") ||
-        !game.RunUntil([&] { return game.Flying(); }, 60 * 1000)) {
+    if (!game.RunUntil([&] { return game.AtMainMenu(); }, 60 * 1000)) {
+      state.SkipWithError("the game did not reach the main menu");
+      return;
+    }
+    // New game's own command rather than a click on it: in a real window the game's pointer
+    // follows the system pointer (on a bare X display it lies over the full-screen window from
+    // the start), which scripted pointer moves do not move.
+    gEngine->ExecuteConsoleCommand("exec(campaign.cfg)");
+    if (!game.RunUntil([&] { return game.Flying(); }, 60 * 1000)) {
       state.SkipWithError("the game did not reach flight from the main menu");
       return;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "object/type_codes.h"
 #include "objects/light.h"
@@ -96,13 +97,56 @@ TEST_F(LightTest, ALightAheadDrawsItsFlareAndAHiddenOneDoesNot) {
   EXPECT_EQ(QueuedSprites(), 0);
 }
 
+// The draw queue takes centres and sizes as fractions of the screen width: the glow lies on
+// the light and the reflections on the line from it through the screen's centre, each a small
+// part of the screen (given in pixels, each glow was about 1,000 screens wide, off the screen).
+TEST_F(LightTest, AFlareIsQueuedWhereTheLightIsInFractionsOfTheScreenWidth) {
+  engine->AddReflectionMaterial("flare1.bmp");
+  engine->AddReflectionMaterial("flare2.bmp");
+  const float aspect =
+      static_cast<float>(engine->screenHeight) / static_cast<float>(engine->screenWidth);
+  for (const double x : {0.0, 12.0, -20.0}) {
+    SCOPED_TRACE(x);
+    auto* lamp =
+        new Light(nullptr, Position::FromDoubles(x, 6, 50), Color(1, 1, 1), 1.0f, nullptr, nullptr);
+    lamp->JoinDimension(world);
+    lamp->SetReflection(true);
+    Frame(0.02f);
+    Vector screen;
+    float depth = 0.0f;
+    ASSERT_TRUE(Vector(static_cast<float>(x), 6, 50)
+                    .GetTransformedToScreen(engine->currentCamera, screen, depth));
+    std::vector<const DrawQueueEntry*> queued;
+    for (const auto& entry : engine->drawQueue) {
+      if (entry.inUse) queued.push_back(&entry);
+    }
+    ASSERT_EQ(queued.size(), 6u);  // the glow and five reflections
+    EXPECT_NEAR(queued[0]->x, screen.x, 1e-4f);
+    EXPECT_NEAR(queued[0]->y, screen.y * aspect, 1e-4f);
+    for (const DrawQueueEntry* entry : queued) {
+      EXPECT_GT(entry->width, 0.0f);
+      EXPECT_LE(entry->width, 0.24f);
+      // On the line from the light through the centre, and on the screen.
+      const float cross = (entry->x - 0.5f) * (screen.y - 0.5f) * aspect -
+                          (entry->y - 0.5f * aspect) * (screen.x - 0.5f);
+      EXPECT_NEAR(cross, 0.0f, 1e-4f);
+      EXPECT_GE(entry->x, 0.0f);
+      EXPECT_LE(entry->x, 1.0f);
+      EXPECT_GE(entry->y, 0.0f);
+      EXPECT_LE(entry->y, aspect);
+    }
+    lamp->RemoveFromWorld(false);
+    Frame(0.02f);
+  }
+}
+
 // The tractor beam's light (size 1000, its level the beam's extension) as the camera nears the
 // carrier's bay: its glow stays within the largest glow a light has, and the light lights the
 // hulls near it at most at full strength, so neither whitens the screen.
 TEST_F(LightTest, ABigLightsGlowAndStrengthStayBoundedAsTheCameraNears) {
   engine->AddReflectionMaterial("flare1.bmp");
   float extension = 1.0f;
-  const float widest = 2.0f * 0.12f * static_cast<float>(engine->screenWidth);
+  const float widest = 2.0f * 0.12f;  // of the screen width
   for (const double distance : {5000.0, 1000.0, 150.0, 40.0}) {
     SCOPED_TRACE(distance);
     auto* beam = new Light(nullptr, Position::FromDoubles(0, 0, distance), Color(2, 1.6f, 0.4f),

@@ -19,7 +19,8 @@ constexpr float kWidestBeam = 1.4f;
 
 class BillboardBuilder {
  public:
-  BillboardBuilder(Device& d, const Pass3D& pass) : batch_(d, true), cam_(pass.camera) {}
+  BillboardBuilder(Device& d, const Pass3D& pass)
+      : batch_(d, d.flat, d.flat, true), cam_(pass.camera) {}
 
   // A square of full width size facing the camera, its image turned counter-clockwise on the
   // screen by rotation.

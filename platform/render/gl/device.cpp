@@ -30,10 +30,13 @@ bool Device::Init() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
   // The plain surface program tells whether the driver compiles the surface code at all.
-  if (!BuildFlatProgram(flat) || !surfaces.Get(SurfaceKey(0, false, false, false)) ||
-      !bloom.Init()) {
+  if (!BuildFlatProgram(flat, true, true) || !BuildFlatProgram(layoutFlat, false, true) ||
+      !BuildFlatProgram(layoutSolid, false, false) ||
+      !surfaces.Get(SurfaceKey(0, false, false, false)) || !bloom.Init()) {
     surfaces.Destroy();
     DestroyFlatProgram(flat);
+    DestroyFlatProgram(layoutFlat);
+    DestroyFlatProgram(layoutSolid);
     return false;
   }
   stream.Init();
@@ -55,6 +58,8 @@ void Device::Destroy() {
   repeatSampler = clampSampler = 0;
   surfaces.Destroy();
   DestroyFlatProgram(flat);
+  DestroyFlatProgram(layoutFlat);
+  DestroyFlatProgram(layoutSolid);
 }
 
 void Device::BindTexture(const CommonUniforms& u, const RenderTexture* texture, bool clampEdges) {

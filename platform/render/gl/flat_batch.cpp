@@ -34,25 +34,53 @@ FlatLook LookOfTexture(const RenderTexture* t) {
 
 std::vector<FlatVertex>& FlatBatch::Begin(GLenum primitive, const FlatLook& look) {
   const int mode = FadedMode(look.mode, look.alpha);
-  if (primitive != primitive_ || look.texture != texture_ || mode != mode_ ||
-      look.alphaRef != alphaRef_) {
-    Flush();
-    primitive_ = primitive;
-    texture_ = look.texture;
-    mode_ = mode;
-    alphaRef_ = look.alphaRef;
+  const bool same = !runs_.empty() && runs_.back().primitive == primitive &&
+                    runs_.back().texture == look.texture && runs_.back().mode == mode &&
+                    runs_.back().alphaRef == look.alphaRef;
+  if (!same) {
+    // A run that received no vertices gives its place to the next.
+    if (!runs_.empty() && runs_.back().first == vertices_.size()) runs_.pop_back();
+    runs_.push_back({primitive, look.texture, mode, look.alphaRef, vertices_.size()});
   }
   return vertices_;
 }
 
 void FlatBatch::Flush() {
-  if (vertices_.empty()) return;
-  const CommonUniforms& u = device_.flat.common;
-  device_.BindTexture(u, texture_, clampEdges_);
-  glUniform1i(u.mode, mode_);
-  glUniform1f(u.alphaRef, static_cast<float>(alphaRef_));
-  ApplyBlend(mode_);
-  device_.stream.Draw(primitive_, vertices_.data(), vertices_.size());
+  if (vertices_.empty()) {
+    runs_.clear();
+    return;
+  }
+  device_.stream.Upload(vertices_.data(), vertices_.size());
+  const FlatProgram* inUse = &textured_;
+  const Run* previous = nullptr;
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    const Run& run = runs_[i];
+    const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
+    if (end == run.first) continue;
+    const FlatProgram& program = run.texture ? textured_ : untextured_;
+    if (&program != inUse) {
+      // Each program keeps uniforms of its own: all of them are set after a change.
+      glUseProgram(program.id);
+      inUse = &program;
+      previous = nullptr;
+    }
+    const CommonUniforms& u = program.common;
+    if (!previous || run.texture != previous->texture) {
+      device_.BindTexture(u, run.texture, clampEdges_);
+    }
+    if (!previous || run.mode != previous->mode) {
+      glUniform1i(u.mode, run.mode);
+      ApplyBlend(run.mode);
+    }
+    if (!previous || run.alphaRef != previous->alphaRef) {
+      glUniform1f(u.alphaRef, static_cast<float>(run.alphaRef));
+    }
+    device_.stream.Draw(run.primitive, run.first, end - run.first);
+    previous = &run;
+  }
+  device_.stream.End();
+  if (inUse != &textured_) glUseProgram(textured_.id);
+  runs_.clear();
   vertices_.clear();
 }
 
@@ -66,11 +94,11 @@ void AddQuad(std::vector<FlatVertex>& out, const Vector (&c)[4], const float (&u
 }
 
 void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight) {
-  const FlatProgram& p = device.flat;
-  glUseProgram(p.id);
   const Mat4 m = LayoutMatrix(layoutWidth, layoutHeight);
-  glUniformMatrix4fv(p.common.viewProj, 1, GL_FALSE, m.data());
-  glUniform1i(p.common.fogOn, 0);
+  for (const FlatProgram* p : {&device.layoutSolid, &device.layoutFlat}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->common.viewProj, 1, GL_FALSE, m.data());
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
 }

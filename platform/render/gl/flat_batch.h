@@ -1,6 +1,8 @@
 // Collects flat primitives that share a look (texture, blend mode, alpha reference) and draws
 // each run of them in one call. Primitives are lists (points, lines or triangles), so runs can
-// be joined.
+// be joined. The runs' vertices reach the device in one upload when the batch is flushed (a
+// fresh vertex store for every run cost a software driver as much as a small glyph's pixels),
+// and a run sets only the state that differs from the run before it.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -30,7 +32,11 @@ FlatLook LookOfTexture(const RenderTexture* texture);
 
 class FlatBatch {
  public:
-  FlatBatch(Device& device, bool clampEdges) : device_(device), clampEdges_(clampEdges) {}
+  // Draws runs with a texture with the first program, which the caller has in use (and is in
+  // use again after a flush), and runs without one with the second.
+  FlatBatch(Device& device, const FlatProgram& textured, const FlatProgram& untextured,
+            bool clampEdges)
+      : device_(device), textured_(textured), untextured_(untextured), clampEdges_(clampEdges) {}
   ~FlatBatch() { Flush(); }
   FlatBatch(const FlatBatch&) = delete;
   FlatBatch& operator=(const FlatBatch&) = delete;
@@ -41,16 +47,24 @@ class FlatBatch {
   void Flush();
 
  private:
+  struct Run {
+    GLenum primitive = GL_TRIANGLES;
+    const RenderTexture* texture = nullptr;
+    int mode = -1;
+    int alphaRef = 0;
+    std::size_t first = 0;  // in vertices_
+  };
+
   Device& device_;
+  const FlatProgram& textured_;
+  const FlatProgram& untextured_;
   bool clampEdges_;
-  GLenum primitive_ = GL_TRIANGLES;
-  const RenderTexture* texture_ = nullptr;
-  int mode_ = -1;
-  int alphaRef_ = 0;
+  std::vector<Run> runs_;
   std::vector<FlatVertex> vertices_;
 };
 
-// Sets the flat program up for 2D items in layout pixels: no depth test, culling or fog.
+// Puts the device's layout programs in place for 2D items in layout pixels, the textured one in
+// use: no depth test, culling or fog.
 void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight);
 // Ends it: blending off, no program in use.
 void EndLayoutDrawing();

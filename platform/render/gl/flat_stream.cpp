@@ -30,15 +30,18 @@ void FlatStream::Destroy() {
   vao_ = buffer_ = 0;
 }
 
-void FlatStream::Draw(GLenum primitive, const FlatVertex* vertices, std::size_t count) {
-  if (count == 0) return;
+void FlatStream::Upload(const FlatVertex* vertices, std::size_t count) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   // A fresh store each time, so the driver need not wait for the previous draw.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(FlatVertex)), vertices,
                GL_STREAM_DRAW);
-  glDrawArrays(primitive, 0, static_cast<GLsizei>(count));
-  glBindVertexArray(0);
 }
+
+void FlatStream::Draw(GLenum primitive, std::size_t first, std::size_t count) {
+  if (count > 0) glDrawArrays(primitive, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+void FlatStream::End() { glBindVertexArray(0); }
 
 }  // namespace plat::render::gl

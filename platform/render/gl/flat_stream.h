@@ -18,8 +18,13 @@ class FlatStream {
  public:
   void Init();
   void Destroy();
-  // Draws count vertices as the primitive with the flat program's current state.
-  void Draw(GLenum primitive, const FlatVertex* vertices, std::size_t count);
+  // Hands the device the vertices of the draws that follow, and keeps them bound.
+  void Upload(const FlatVertex* vertices, std::size_t count);
+  // Draws count of the uploaded vertices from first as the primitive with the flat program's
+  // current state.
+  void Draw(GLenum primitive, std::size_t first, std::size_t count);
+  // Unbinds the uploaded vertices.
+  void End();
 
  private:
   GLuint vao_ = 0, buffer_ = 0;

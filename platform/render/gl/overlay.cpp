@@ -189,7 +189,7 @@ void DrawOverlay(Device& d, const Frame& frame, float layoutWidth, float layoutH
   if (first >= items.size() || layoutWidth <= 0.0f || layoutHeight <= 0.0f) return;
   BeginLayoutDrawing(d, layoutWidth, layoutHeight);
   {
-    FlatBatch batch(d, true);
+    FlatBatch batch(d, d.layoutFlat, d.layoutSolid, true);
     for (std::size_t i = first; i < items.size(); ++i) {
       const Item2D& item = items[i];
       switch (item.kind) {

@@ -169,8 +169,16 @@ in vec3 vPos;
 in vec2 vTexCoord;
 in vec4 vColor;
 void main() {
+#if TEXTURED
   vec4 tex = uHasTex ? texture(uTex, vTexCoord) : vec4(1.0);
+#else
+  vec4 tex = vec4(1.0);
+#endif
+#if FOG
   fragColor = Finish(tex.rgb * vColor.rgb, vColor.a, tex.a, FogFactor(vPos));
+#else
+  fragColor = Finish(tex.rgb * vColor.rgb, vColor.a, tex.a, 0.0);
+#endif
 }
 )";
 
@@ -303,8 +311,10 @@ void SurfacePrograms::Destroy() {
   programs_.clear();
 }
 
-bool BuildFlatProgram(FlatProgram& f) {
-  f.id = Link(kFlatVertex, "", kFlatFragment, "flat");
+bool BuildFlatProgram(FlatProgram& f, bool fog, bool textured) {
+  const std::string defines = std::string("#define FOG ") + (fog ? "1" : "0") +
+                              "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+  f.id = Link(kFlatVertex, defines, kFlatFragment, "flat");
   if (!f.id) return false;
   FindCommon(f.id, f.common);
   glUseProgram(0);

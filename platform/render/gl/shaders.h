@@ -74,8 +74,11 @@ class SurfacePrograms {
   std::deque<SurfaceProgram> programs_;  // a handful, searched in order; they stay in place
 };
 
-// Compiles and links the flat program; false (the compiler's log on stderr) on failure.
-bool BuildFlatProgram(FlatProgram& flat);
+// Compiles and links the flat program, with fog or without, and with textures or without (a
+// software driver runs the fog's code and the texture lookup for every pixel of a 2D item even
+// while the fog is off or the item has no texture); false (the compiler's log on stderr) on
+// failure.
+bool BuildFlatProgram(FlatProgram& flat, bool fog, bool textured);
 void DestroyFlatProgram(FlatProgram& flat);
 
 }  // namespace plat::render::gl

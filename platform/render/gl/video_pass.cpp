@@ -10,7 +10,7 @@ void DrawVideoPass(Device& d, const Pass3D& pass, float layoutWidth, float layou
   if (!pass.videoFrame || layoutWidth <= 0.0f || layoutHeight <= 0.0f) return;
   BeginLayoutDrawing(d, layoutWidth, layoutHeight);
   {
-    FlatBatch batch(d, true);
+    FlatBatch batch(d, d.layoutFlat, d.layoutSolid, true);
     FlatLook look;
     look.texture = pass.videoFrame.get();
     look.mode = 0;
