@@ -1,6 +1,7 @@
 // Object labels and target brackets: distance texts, the bracket corners and the lock fly-in,
 // the arrow of an object behind the camera, keeping a label on the screen and off the HUD's
 // framed windows, the label list and the lock sounds.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -291,10 +292,12 @@ TEST_F(ObjectLabelTest, ABracketCornerOverAPanelIsLeftOut) {
     panel.disabled = c.disabled;
     engine->ResetFrameQueues();
     const std::vector<Item2D> drawn = drawHud();
-    ASSERT_EQ(drawn.size(), c.corners);
-    for (std::size_t i = 0; i < c.corners; ++i)
+    // No assertion leaves the loop early: the panel must come off the Engine's list below.
+    EXPECT_EQ(drawn.size(), c.corners);
+    for (std::size_t i = 0; i < std::min(c.corners, drawn.size()); ++i) {
       EXPECT_EQ(drawn[i].orientation, whole[i].orientation);
-    ASSERT_EQ(engine->labelCount, 1);
+    }
+    EXPECT_EQ(engine->labelCount, 1);
     EXPECT_FLOAT_EQ(engine->labelRects[0].height, rect.height);
     EXPECT_FLOAT_EQ(engine->labelRects[0].width, rect.width);
   }
