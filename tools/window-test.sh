@@ -1599,8 +1599,9 @@ run_windows() {
   tour_shot flight-target $((w - 270)) $((h - 150)) 260 140
 
   # The function buttons on the speed dial: the hyperdrive list, the objectives and the cargo
-  # window (each closed again by its button; each has its own place below the message frames),
-  # then the system map and its Exit.
+  # window (a second click on a button brings its window to the front and leaves it open, so the
+  # three end open together, each in its own place below the message frames), then the system
+  # map and its Exit.
   local cx=$((w / 2)) fb=$h
   tour_click $((cx - 23)) $((fb - 79))
   tour_shot hyperdrive-list 0 130 "$w" $((h / 2))
