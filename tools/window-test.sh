@@ -1673,20 +1673,22 @@ run_windows() {
   tour_shot flight-target $((w - 270)) $((h - 150)) 260 140
 
   # The function buttons on the speed dial: the hyperdrive list, the objectives and the cargo
-  # window (each closed again by its button), then the system map and its Exit.
+  # window (a second click on a button brings its window to the front and leaves it open, so the
+  # three end open together, each in its own place below the message frames), then the system
+  # map and its Exit.
   local cx=$((w / 2)) fb=$h
   tour_click $((cx - 23)) $((fb - 79))
-  tour_shot hyperdrive-list 0 60 $((w / 2)) $((h / 2))
+  tour_shot hyperdrive-list 0 130 "$w" $((h / 2))
   tour_click $((cx - 23)) $((fb - 79))
-  tour_shot hyperdrive-list-closed 0 60 $((w / 2)) $((h / 2))
+  tour_shot hyperdrive-list-closed 0 130 "$w" $((h / 2))
   tour_click $((cx + 5)) $((fb - 78))
-  tour_shot objectives 0 60 $((w / 2)) $((h / 2))
+  tour_shot objectives 0 130 "$w" $((h / 2))
   tour_click $((cx + 5)) $((fb - 78))
-  tour_shot objectives-closed 0 60 $((w / 2)) $((h / 2))
+  tour_shot objectives-closed 0 130 "$w" $((h / 2))
   tour_click $((cx + 6)) $((fb - 49))
-  tour_shot cargo 0 60 $((w / 2)) $((h / 2))
+  tour_shot cargo 0 130 "$w" $((h / 2))
   tour_click $((cx + 6)) $((fb - 49))
-  tour_shot cargo-closed 0 60 $((w / 2)) $((h / 2))
+  tour_shot cargo-closed 0 130 "$w" $((h / 2))
   tour_click $((cx - 23)) $((fb - 51))
   tour_shot system-map 0 0 "$w" "$h"
   centre_pointer

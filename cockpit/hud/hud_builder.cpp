@@ -51,7 +51,7 @@ constexpr std::int32_t kOpenWindow = 800015;
 // The function buttons' message climbs from the panel to the Engine within these hops.
 constexpr std::int32_t kOpenWindowHops = 20;
 constexpr std::int32_t kCloseWindowHops = 2;
-// The pop-ups open below the radio frame, not over its radio line.
+// Where a pop-up is built; the HUD builder then puts each in its own place.
 constexpr std::int32_t kPopupX = 10, kPopupY = kPopupTop;
 const Color kCloseTextColor(0.25f, 0.5f, 1.0f);
 constexpr std::int32_t kCloseSize = 30;
@@ -187,7 +187,7 @@ void BuildMapScreens(Engine& engine) {
   engine.SelectScreen(gStartup.gameScreen);
 }
 
-// A pop-up window at the top left, movable, closed until a function button opens it.
+// A pop-up window, movable, closed until a function button opens it.
 ListWindow* NewPopupWindow(Engine& engine, const char* title, const char* caption,
                            std::int32_t width, std::int32_t height) {
   auto* window = new ListWindow(title, "", kPopupX, kPopupY, width, height, SmallFont);
@@ -286,6 +286,7 @@ void BuildWindows(Engine& engine) {
   // Drawn last, over the rest.
   engine.AddWindow(popups.hyperdrive);
   engine.AddWindow(popups.cargo);
+  PutPopupsInPlace(engine);
   if (CurrentDimension) CurrentDimension->RebuildObjectLists();
   engine.SelectScreen(previousScreen);
   RefreshCargoWindow();

@@ -258,7 +258,7 @@ void DrawInFlightHud() {
   if (radio && radio->GetTypeCode() == ListWindow::kTypeCode) {
     FitMessageFrameToScreen(*static_cast<ListWindow*>(radio), kRadioFrameWidth, engine);
   }
-  KeepPopupsClearOfMessageFrames(engine);
+  PlacePopups(engine);
   Craft* craft = PlayerCraft;
   if (craft && HudVisible && CurrentDimension) {
     DrawShownHud(engine, *craft);

@@ -48,6 +48,16 @@ void MarkRefused(Button& button) {
   button.clickColor = kRefusedClickColor;
 }
 
+// The caption starts at the button's left edge (a caption centred at the style's 0.47 of the
+// button's width starts further left the longer it is), so the destinations line up.
+void AlignCaptionLeft(Button& button) {
+  if (!button.font) return;
+  const auto captionWidth =
+      static_cast<std::int32_t>(button.font->GetTextWidth(button.GetText(), 1.0f));
+  // The font centres a caption on its point: half its whole width to the left.
+  button.textX = static_cast<float>(captionWidth / 2);
+}
+
 }  // namespace
 
 void RebuildHyperdriveList() {
@@ -70,6 +80,7 @@ void RebuildHyperdriveList() {
     WorldObject* object = (*destinations)[i];
     auto* button = new Button("apd", object->GetFullName(), x, y, font);
     button->SetStyle(gEngine, "menu");
+    AlignCaptionLeft(*button);
     if (fleet && !fleet->IsAutopilotAllowed(object->GetName())) MarkRefused(*button);
     button->SetValueText(std::to_string(object->GetId()).c_str());
     button->SetOnClick(HyperdriveListClick);

@@ -1,55 +1,62 @@
 #include "cockpit/hud/popup_layout.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/cargo_window.h"
-#include "cockpit/hud/message_window.h"
 #include "cockpit/hud/objectives_list.h"
+#include "cockpit/hud/status_window.h"
 #include "engine/core/engine.h"
-#include "engine/core/label_rect.h"
 #include "ui/widgets/list_window.h"
 #include "ui/widgets/text_window.h"
 
 namespace {
 
-// The pop-ups' own most heights, and the room they leave under themselves.
+// The pop-ups' own most heights.
 constexpr float kHyperdriveHeight = 500.0f;
 constexpr float kObjectivesHeight = 400.0f;
-constexpr std::int32_t kBottomMargin = 3;
+// The width the Hyperdrive and Objectives windows are given.
+constexpr std::int32_t kListWidth = 350;
+// The Cargo window, at the right, stands below the scanner's disc in the top right corner.
+constexpr std::int32_t kBelowScanner = 152;
+// The room at the screen's left edge, between two pop-ups and above the status panels.
+constexpr std::int32_t kMargin = 10;
+constexpr std::int32_t kGap = 8;
+// On a narrow screen the Hyperdrive list's share of the left column's height, and the least
+// height of the column that is shared: on a lower one each takes the whole column.
+constexpr float kHyperdriveShare = 0.4f;
+constexpr std::int32_t kLeastSharedHeight = 280;
 // Below this a window would have no row (one row of 20 pixels).
 constexpr float kLeastHeight = 20.0f;
 // The room under the Objectives window's last line.
 constexpr float kLinesGap = 10.0f;
 
-// A pop-up under the pointer is in use: it stays where it is (a click meant for one of its rows
-// would otherwise land on whatever moved there), and moves once the pointer has left it.
-void KeepBelow(const std::vector<UIWidgetPort*>& frames, UIWidget* popup, const Engine& engine) {
-  if (!popup) return;
-  if (!popup->IsDisabled() &&
-      popup->ContainsPoint(static_cast<std::int32_t>(engine.mousePosition.x),
-                           static_cast<std::int32_t>(engine.mousePosition.y))) {
-    return;
+// The top of the status panels standing at the screen's bottom.
+std::int32_t PanelsTop(const Engine& engine) {
+  std::int32_t top = engine.screenHeight;
+  for (const StatusWindow* panel : {PlayerStatusPanel, TargetStatusPanel}) {
+    const UIWidget* frame = panel ? panel->ParentWidget() : nullptr;
+    if (frame) top = std::min(top, engine.screenHeight - frame->height);
   }
-  const float top = KeepLabelOffWindows(
-      frames, static_cast<float>(popup->GetScreenX()), static_cast<float>(popup->GetScreenY()),
-      static_cast<float>(popup->width), static_cast<float>(popup->height), engine.screenHeightF);
-  popup->y += static_cast<std::int32_t>(top) - popup->GetScreenY();
+  return top;
 }
 
-// A pop-up's own height, or the room from its top to the screen's bottom when that is less.
-float MostHeight(const ListWindow& window, float ownHeight, const Engine& engine) {
-  const float room = static_cast<float>(engine.screenHeight - window.y - kBottomMargin);
-  return std::max(kLeastHeight, std::min(ownHeight, room));
+ListWindow* AsListWindow(UIWidget* widget) {
+  return widget && widget->GetTypeCode() == ListWindow::kTypeCode ? static_cast<ListWindow*>(widget)
+                                                                  : nullptr;
 }
 
-// Sets the window's most height as above. A window that fits itself to its contents (the
-// Hyperdrive list) is only cut to it; the Cargo window takes it. True when it changed.
-bool FitToScreen(UIWidget* popup, float ownHeight, bool fitsContents, const Engine& engine) {
-  if (!popup || popup->GetTypeCode() != ListWindow::kTypeCode) return false;
-  auto* window = static_cast<ListWindow*>(popup);
-  const float height = MostHeight(*window, ownHeight, engine);
+ListWindow* ObjectivesWindow() {
+  return AsListWindow(HudObjectivesList ? HudObjectivesList->ParentWidget() : nullptr);
+}
+
+// Sets the window's most height: its own, or its place's when that is less. A window that fits
+// itself to its contents (the Hyperdrive list) is only cut to it; the Cargo window takes it. True
+// when it changed.
+bool FitToPlace(ListWindow* window, float ownHeight, float placeHeight, bool fitsContents) {
+  if (!window) return false;
+  const float height = std::max(kLeastHeight, std::min(ownHeight, placeHeight));
   if (height == window->maximumHeight) return false;
   window->maximumHeight = height;
   const auto most = static_cast<std::int32_t>(height);
@@ -59,13 +66,9 @@ bool FitToScreen(UIWidget* popup, float ownHeight, bool fitsContents, const Engi
   return true;
 }
 
-// The Objectives window as tall as its lines (so that at small screen sizes it leaves the
-// function panel's buttons free), at most its own height or the room to the screen's bottom.
-void FitObjectivesWindow(const Engine& engine) {
-  UIWidget* parent = HudObjectivesList ? HudObjectivesList->ParentWidget() : nullptr;
-  if (!parent || parent->GetTypeCode() != ListWindow::kTypeCode) return;
-  auto* window = static_cast<ListWindow*>(parent);
-  const float most = MostHeight(*window, kObjectivesHeight, engine);
+// The Objectives window as tall as its lines, at most its own height or its place's.
+void FitObjectivesWindow(ListWindow& window, float placeHeight) {
+  const float most = std::max(kLeastHeight, std::min(kObjectivesHeight, placeHeight));
   float height = most;
   if (!HudObjectivesList->GetLines().empty()) {
     // Where the lines end unscrolled.
@@ -75,33 +78,92 @@ void FitObjectivesWindow(const Engine& engine) {
     }
     linesBottom += HudObjectivesList->GetScroll();
     // The lines stand below the list's top, which stands below the window's caption strip.
-    height = std::min(most, window->marginTop + static_cast<float>(linesBottom) +
-                                window->marginBottom + kLinesGap);
+    height = std::min(
+        most, window.marginTop + static_cast<float>(linesBottom) + window.marginBottom + kLinesGap);
   }
   const auto fitted = static_cast<std::int32_t>(height);
-  if (most == window->maximumHeight && fitted == window->height) return;
-  window->maximumHeight = most;
-  window->height = fitted;
-  window->Resize(-1, -1);
-  HudObjectivesList->height = window->height;
+  if (most == window.maximumHeight && fitted == window.height) return;
+  window.maximumHeight = most;
+  window.height = fitted;
+  window.Resize(-1, -1);
+  HudObjectivesList->height = window.height;
   HudObjectivesList->ScrollToCurrent();
+}
+
+// A pop-up's place: its top-left corner, the width it is given and its most height.
+struct PopupPlace {
+  std::int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+enum class Popup { kHyperdrive, kObjectives, kCargo };
+
+// The pop-up's place on a screen of that size whose status panels begin at panelsTop, with a
+// Cargo window of that width and whole height. A wide screen holds the three side by side; a
+// narrower one holds the Hyperdrive list over the Objectives on the left and the Cargo window on
+// the right.
+PopupPlace PlaceOfPopup(Popup popup, std::int32_t screenWidth, std::int32_t screenHeight,
+                        std::int32_t panelsTop, std::int32_t cargoWidth, std::int32_t cargoHeight) {
+  const std::int32_t bottom = std::min(panelsTop, screenHeight) - kGap;
+  const auto least = static_cast<std::int32_t>(kLeastHeight);
+  const std::int32_t height = std::max(bottom - kPopupTop, least);
+  const bool wide = kMargin + 2 * (kListWidth + kGap) + cargoWidth + kMargin <= screenWidth;
+  if (popup == Popup::kCargo) {
+    // Right of the other two, else at the right edge (at the left one on a screen too narrow).
+    const std::int32_t x = wide ? kMargin + 2 * (kListWidth + kGap)
+                                : std::max(kMargin, screenWidth - kMargin - cargoWidth);
+    // Below the scanner's disc; a little higher where its whole height then fits.
+    const std::int32_t y = std::clamp(bottom - cargoHeight, kPopupTop, kBelowScanner);
+    return {x, y, cargoWidth, std::max(bottom - y, least)};
+  }
+  if (wide) {
+    const std::int32_t x = popup == Popup::kHyperdrive ? kMargin : kMargin + kListWidth + kGap;
+    return {x, kPopupTop, kListWidth, height};
+  }
+  // One column: the Hyperdrive list over the Objectives, or each in the whole of a low one.
+  if (height < kLeastSharedHeight) return {kMargin, kPopupTop, kListWidth, height};
+  const auto upper = static_cast<std::int32_t>(static_cast<float>(height) * kHyperdriveShare);
+  if (popup == Popup::kHyperdrive) return {kMargin, kPopupTop, kListWidth, upper};
+  return {kMargin, kPopupTop + upper + kGap, kListWidth, height - upper - kGap};
+}
+
+// The screen size the pop-ups were last put in place for.
+std::int32_t placedWidth = 0, placedHeight = 0;
+
+PopupPlace PlaceOn(const Engine& engine, Popup popup) {
+  const ListWindow* cargo = AsListWindow(CargoWindow);
+  return PlaceOfPopup(popup, engine.screenWidth, engine.screenHeight, PanelsTop(engine),
+                      cargo ? cargo->width : 0, CargoWindowFullHeight());
 }
 
 }  // namespace
 
-void KeepPopupsClearOfMessageFrames(Engine& engine) {
-  static std::vector<UIWidgetPort*> frames(2);
-  frames[0] = engine.GetMessageFrame();
-  auto* conversation = static_cast<MessageWindow*>(engine.conversationWindow);
-  frames[1] = conversation ? conversation->GetFrame() : nullptr;
-  KeepBelow(frames, HyperdriveWindow, engine);
-  KeepBelow(frames, CargoWindow, engine);
-  KeepBelow(frames, HudObjectivesList ? HudObjectivesList->ParentWidget() : nullptr, engine);
+void PutPopupsInPlace(const Engine& engine) {
+  placedWidth = engine.screenWidth;
+  placedHeight = engine.screenHeight;
+  for (const auto& [window, popup] : {std::pair{AsListWindow(HyperdriveWindow), Popup::kHyperdrive},
+                                      std::pair{ObjectivesWindow(), Popup::kObjectives},
+                                      std::pair{AsListWindow(CargoWindow), Popup::kCargo}}) {
+    if (!window) continue;
+    const PopupPlace at = PlaceOn(engine, popup);
+    window->x = at.x;
+    window->y = at.y;
+  }
+}
+
+void PlacePopups(Engine& engine) {
+  if (placedWidth != engine.screenWidth || placedHeight != engine.screenHeight) {
+    PutPopupsInPlace(engine);
+  }
   // A changed height asks for the Hyperdrive list to be rebuilt in columns that fit; the Cargo
   // window scrolls its grid.
-  if (FitToScreen(HyperdriveWindow, kHyperdriveHeight, true, engine)) HyperdriveListDirty = true;
-  if (CargoWindow) {
-    FitToScreen(CargoWindow, static_cast<float>(CargoWindowFullHeight()), false, engine);
+  if (FitToPlace(AsListWindow(HyperdriveWindow), kHyperdriveHeight,
+                 static_cast<float>(PlaceOn(engine, Popup::kHyperdrive).height), true)) {
+    HyperdriveListDirty = true;
   }
-  FitObjectivesWindow(engine);
+  FitToPlace(AsListWindow(CargoWindow), static_cast<float>(CargoWindowFullHeight()),
+             static_cast<float>(PlaceOn(engine, Popup::kCargo).height), false);
+  if (ListWindow* objectives = ObjectivesWindow()) {
+    FitObjectivesWindow(*objectives,
+                        static_cast<float>(PlaceOn(engine, Popup::kObjectives).height));
+  }
 }

@@ -1,17 +1,22 @@
-// Where the HUD's pop-up windows (Hyperdrive, Cargo, Objectives) stand: below the message frames
-// of the top-left corner, so that a radio line or a conversation stays readable beside an open
-// list at every screen size.
+// Where the HUD's pop-up windows (Hyperdrive, Objectives, Cargo) stand: each in a place of its
+// own between the message frames of the top-left corner and the status panels at the bottom, so
+// that any two open together stand apart and a radio line, a conversation or a status panel
+// stays readable beside them.
 #pragma once
 
 #include <cstdint>
 
 class Engine;
 
-// The pop-ups' top when they are built: just below the radio frame showing a radio line of two
-// lines (its own height fits one).
-inline constexpr std::int32_t kPopupTop = 96;
+// The pop-ups' top: below the conversation frame as built (and a radio line of up to four lines).
+inline constexpr std::int32_t kPopupTop = 136;
 
-// Once a frame: a pop-up that a shown message frame covers (a radio frame grown for a long line,
-// a conversation) moves below it, and every pop-up keeps within the screen below its top (a
-// changed height asks for the Hyperdrive list to be rebuilt in columns that fit).
-void KeepPopupsClearOfMessageFrames(Engine& engine);
+// Puts each pop-up in its place at the screen's size; the HUD builder calls it once the windows
+// are built.
+void PutPopupsInPlace(const Engine& engine);
+
+// Once a frame: after a change of screen size each pop-up goes to its place again; an open one
+// never moves otherwise, so a click meant for one of its rows lands there.
+// Every pop-up keeps within its place's height (a changed height asks for the Hyperdrive list to
+// be rebuilt in columns that fit).
+void PlacePopups(Engine& engine);

@@ -6,7 +6,6 @@
 #include "ai/worldsim/affiliation_manager.h"
 #include "ai/worldsim/fleet.h"
 #include "ai/worldsim/sim_affiliation.h"
-#include "cockpit/maps/map_labels.h"
 #include "cockpit/maps/system_map.h"
 #include "core/string.h"
 #include "craft/craft.h"
@@ -225,8 +224,7 @@ void StarMap::DrawPasses() {
       }
     }
     if (cornerImage_ && (emphasised || hovered) && OnScreen(p)) {
-      DrawMapLabel(MapLabel{p, p, marker.size + kCornerMargin, portal, nullptr, cornerImage_,
-                            colors.marker, false});
+      DrawCorners(p, marker.size + kCornerMargin, *portal, colors.marker);
     }
     if (system) DrawConnections(*system, p);
   }

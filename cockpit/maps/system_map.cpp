@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "cockpit/maps/map_labels.h"
 #include "core/error_box.h"
 #include "core/string.h"
 #include "craft/craft.h"
@@ -176,8 +175,7 @@ void SystemMap::DrawMarkers() {
       DrawCentred(scannerIcon_, p, Vector2D(marker.size, marker.size));
     }
     if (cornerImage_ && marker.picked && OnScreen(p)) {
-      DrawMapLabel(MapLabel{p, p, kCornerMargin + marker.size, object, nullptr, cornerImage_,
-                            kMarkerGreen, false});
+      DrawCorners(p, kCornerMargin + marker.size, *object, kMarkerGreen);
     }
   }
   const float labelHeight = labelFont_ ? static_cast<float>(labelFont_->GetHeight()) *

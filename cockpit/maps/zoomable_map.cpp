@@ -10,6 +10,7 @@
 #include "craft/autopilot_drive.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/core/label_rect.h"
 #include "engine/input/fixed_keys.h"
 #include "engine/ports/presentation.h"
 #include "objects/object_info.h"
@@ -290,6 +291,14 @@ void ZoomableMap::DrawLabelBeside(const Vector2D& p, float bracket, WorldObject&
   DrawMapLabel(MapLabel{p, at, bracket, &object, labelFont_, nullptr, color, details});
 }
 
+void ZoomableMap::DrawCorners(const Vector2D& p, float bracket, WorldObject& object,
+                              const Color& color) {
+  // The Engine draws the four corners in one square round the point.
+  const float half = kLabelCornerPixels * 0.5f;
+  labels_.KeepOut(p.x - half, p.y - half, kLabelCornerPixels, kLabelCornerPixels);
+  DrawMapLabel(MapLabel{p, p, bracket, &object, nullptr, cornerImage_, color, false});
+}
+
 void ZoomableMap::DrawCentred(RenderMaterial* image, const Vector2D& centre, const Vector2D& size,
                               float angle) const {
   if (!image || !gEngine || !gEngine->activeScene) return;
@@ -498,8 +507,7 @@ void ZoomableMap::DrawObjects() {
       const Color corner = &object == focus ? kMapWhite
                            : scannerIcon_   ? scannerIcon_->GetColor()
                                             : kMapGrey;
-      DrawMapLabel(MapLabel{drawn.point, drawn.point, kCornerMargin + drawn.size, &object, nullptr,
-                            cornerImage_, corner, false});
+      DrawCorners(drawn.point, kCornerMargin + drawn.size, object, corner);
     }
   }
 

@@ -141,6 +141,9 @@ class ZoomableMap : public MapView {
   // with the object's point p and kept out of the labels placed before it in this frame.
   void DrawLabelBeside(const Vector2D& p, float bracket, WorldObject& object, float height,
                        const Color& color, bool details);
+  // The corners round the object's point p (the bracket's side given), in the colour; the labels
+  // drawn after them in this frame keep off them.
+  void DrawCorners(const Vector2D& p, float bracket, WorldObject& object, const Color& color);
   // A sprite of the image centred on the point.
   void DrawCentred(RenderMaterial* image, const Vector2D& centre, const Vector2D& size,
                    float angle = 0.0f) const;

@@ -9,6 +9,10 @@
 
 class UIWidgetPort;
 
+// The side of a bracket corner's picture, pixels; a map marking's four corners share one square
+// of this side round the marking's point.
+inline constexpr float kLabelCornerPixels = 32.45f;
+
 struct LabelRect {
   float x = 0.0f, y = 0.0f;  // top left, pixels
   float width = 0.0f, height = 0.0f;
@@ -19,9 +23,14 @@ struct LabelRect {
 // and "M km" above 1e9 (the thresholds themselves stay in the smaller unit).
 String FormatLabelDistance(float distance);
 
+// Whether the window is one of the HUD's own panels that labels and brackets keep off: a shown
+// framed window (the radio frame, the status panels, a pop-up) or a gauge (the speed dial and
+// the fuel bar).
+bool IsLabelFreePanel(const UIWidgetPort& window);
+
 // The top edge (pixels) of a box of that size whose left edge and top edge are given (an object
-// label, a HUD pop-up window), moved off every shown framed window of the list it overlaps, in
-// list order: below a window whose middle lies higher than the box's, above it otherwise, but to
-// the other side where the box would leave the screen and has room there.
+// label), moved off every panel of the list it overlaps (IsLabelFreePanel), in list order: below
+// a panel whose middle lies higher than the box's, above it otherwise, but to the other side
+// where the box would leave the screen and has room there.
 float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left, float top,
                           float width, float height, float screenHeight);

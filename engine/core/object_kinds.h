@@ -11,6 +11,7 @@
 inline constexpr std::int32_t kButtonTypeCode = 2001;
 inline constexpr std::int32_t kFramedWindowTypeCode = 2002;
 inline constexpr std::int32_t kSelectWindowTypeCode = 2005;
+inline constexpr std::int32_t kGaugeTypeCode = 2008;
 
 // The world object behind an object with the world-object flag; null for any other.
 inline WorldObjectPort* AsWorldObject(zObject* object) {

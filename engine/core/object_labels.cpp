@@ -16,8 +16,7 @@ namespace {
 constexpr int kCorners = 4;
 constexpr float kPi = 3.14159265f;
 constexpr float kCornerStep = 2.0f * kPi / kCorners;
-// The corner picture's side, pixels.
-constexpr float kCornerPixels = 32.45f;
+constexpr float kCornerPixels = kLabelCornerPixels;
 // Bracket corners and arrows are projected at this distance along their direction.
 constexpr float kProjectionDistance = 10.0f;
 constexpr float kBarWidth = 40.0f;
@@ -63,15 +62,33 @@ float LabelDistance(WorldObjectPort& object, zObject* player) {
   return object.GetViewPosition().GetLength() - object.GetRadius();
 }
 
+// Whether a box of that size at that top-left corner covers part of one of the HUD's panels.
+bool CoversPanel(const std::vector<UIWidgetPort*>& windows, float left, float top, float width,
+                 float height) {
+  for (UIWidgetPort* window : windows) {
+    if (!window || !IsLabelFreePanel(*window)) continue;
+    const auto windowLeft = static_cast<float>(window->GetScreenX());
+    const auto windowTop = static_cast<float>(window->GetScreenY());
+    if (left < windowLeft + static_cast<float>(window->GetWidth()) && windowLeft < left + width &&
+        top < windowTop + static_cast<float>(window->GetHeight()) && windowTop < top + height) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool IsLabelFreePanel(const UIWidgetPort& window) {
+  const std::int32_t type = window.GetTypeCode();
+  return (type == kFramedWindowTypeCode || type == kGaugeTypeCode) && window.IsVisible() &&
+         !window.IsDisabled();
+}
 
 float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left, float top,
                           float width, float height, float screenHeight) {
   for (UIWidgetPort* window : windows) {
-    if (!window || window->GetTypeCode() != kFramedWindowTypeCode || !window->IsVisible() ||
-        window->IsDisabled()) {
-      continue;
-    }
+    if (!window || !IsLabelFreePanel(*window)) continue;
     const auto windowLeft = static_cast<float>(window->GetScreenX());
     const auto windowTop = static_cast<float>(window->GetScreenY());
     const float windowRight = windowLeft + static_cast<float>(window->GetWidth());
@@ -157,10 +174,12 @@ void Engine::DrawTargetBracket(const Vector& position, float size, RenderMateria
       const Vector from = ScreenCorner(i);
       p = p * progress + from * (1.0f - progress);
     }
-    activeScene->DrawSprite(corner,
-                            Vector2D(std::floor(p.x * screenWidthF) - sprite * 0.5f,
-                                     std::floor(p.y * screenHeightF) - sprite * 0.5f),
-                            Vector2D(sprite, sprite), 0.0f, i);
+    // A corner that would cover part of a HUD panel is left out; it still bounds the label.
+    const Vector2D at(std::floor(p.x * screenWidthF) - sprite * 0.5f,
+                      std::floor(p.y * screenHeightF) - sprite * 0.5f);
+    if (!CoversPanel(windows, at.x, at.y, sprite, sprite)) {
+      activeScene->DrawSprite(corner, at, Vector2D(sprite, sprite), 0.0f, i);
+    }
     bracketCornerA = Vector2D(std::min(bracketCornerA.x, p.x), std::min(bracketCornerA.y, p.y));
     bracketCornerB = Vector2D(std::max(bracketCornerB.x, p.x), std::max(bracketCornerB.y, p.y));
     side.Rotate(step);

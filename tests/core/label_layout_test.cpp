@@ -79,3 +79,29 @@ TEST(LabelLayout, CrowdAtOneSpotSettlesWithNoTwoLabelsTouching) {
 }
 
 }  // namespace
+
+// Kept-out rectangles (a crowd of map markers' corners, covering each other) push the labels
+// added after them away, are no labels themselves and go with the pass.
+TEST(LabelLayout, LabelsKeepOffTheKeptOutRectangles) {
+  const std::vector<Box> corners = {{374, 290, 32, 32}, {385, 285, 32, 32}, {380, 300, 32, 32}};
+  LabelLayout layout;
+  for (const Box& c : corners) layout.KeepOut(c[0], c[1], c[2], c[3]);
+  EXPECT_EQ(layout.GetCount(), 0);
+  // Each label asked for just right of its own marker, where the next marker's corners are.
+  const std::vector<Box> labels = {
+      {407, 290, 110, 14}, {418, 285, 60, 14}, {413, 300, 60, 14}, {396, 296, 60, 14}};
+  for (const Box& l : labels) layout.Add(l[0], l[1], l[2], l[3]);
+  ASSERT_EQ(layout.GetCount(), static_cast<std::int32_t>(labels.size()));
+  for (std::int32_t i = 0; i < layout.GetCount(); ++i) {
+    for (const Box& c : corners) {
+      EXPECT_FALSE(Touch(layout.GetRect(i), LabelLayout::Rect{true, c[0], c[1], c[2], c[3]}))
+          << "label " << i << " covers the corners at " << c[0] << "," << c[1];
+    }
+    for (std::int32_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(Touch(layout.GetRect(i), layout.GetRect(j))) << i << " covers " << j;
+    }
+  }
+  // The next pass starts with none.
+  layout.Clear();
+  EXPECT_FLOAT_EQ(layout.Add(407, 290, 110, 14).x, 407.0f);
+}

@@ -1,6 +1,7 @@
 // The bundled game as a player sees it from the smallest screen up: the maps' buttons stand
 // apart on the screen and hold their captions, the status panels stand clear of the gauges, map
-// labels stand beside their objects' brackets, and planets and suns carry their own names and
+// labels stand beside their objects' brackets and off the other markings' corners, and planets
+// and suns carry their own names and
 // descriptions.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "core/label_layout.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/core/label_rect.h"
 #include "objects/object_info.h"
 #include "objects/world_object.h"
 #include "platform/render/image_codec.h"
@@ -115,7 +117,7 @@ TEST_P(ScreenLayout, SystemMapLabelsStandBesideTheirBrackets) {
   EXPECT_GT(named, 0);
 }
 
-TEST_P(ScreenLayout, SystemMapLabelsOfACrowdAtOneSpotDoNotOverlap) {
+TEST_P(ScreenLayout, SystemMapLabelsOfACrowdAtOneSpotCoverNeitherEachOtherNorTheCorners) {
   // A carrier and its wing a few metres apart: one spot on the map.
   Dimension* world = CurrentDimension;
   ASSERT_NE(world, nullptr);
@@ -145,6 +147,21 @@ TEST_P(ScreenLayout, SystemMapLabelsOfACrowdAtOneSpotDoNotOverlap) {
           << "label " << i << " covers label " << j;
     }
   }
+  // Nor a marking's corners, drawn in a square round its point: each label stands beside its
+  // own corners and off the others'.
+  int corners = 0;
+  for (const MapLabel& drawn : DrawnLabels()) {
+    if (!drawn.corner) continue;
+    ++corners;
+    const float half = kLabelCornerPixels / 2.0f;
+    for (std::int32_t i = 0; i < labels.GetCount(); ++i) {
+      const LabelLayout::Rect& r = labels.GetRect(i);
+      EXPECT_FALSE(r.x < drawn.anchor.x + half && drawn.anchor.x - half < r.x + r.width &&
+                   r.y < drawn.anchor.y + half && drawn.anchor.y - half < r.y + r.height)
+          << "label " << i << " covers the corners of " << drawn.object->GetFullName();
+    }
+  }
+  EXPECT_GE(corners, static_cast<int>(crowd.size()));
 }
 
 // From 800 pixels wide up the target panel has its full width (a smaller screen narrows it and

@@ -287,6 +287,26 @@ TEST_F(FlightHudPicture, RadioLinesShowTheSpeakersPortraitElseTheRadio) {
   EXPECT_EQ(shownFor(nullptr), "hud\\speaker-default.png");
 }
 
+// The Hyperdrive list's destinations, names short and long, start at one left edge: each name's
+// first letter is drawn at its button's left.
+TEST_F(FlightHudPicture, TheHyperdriveDestinationsLineUpOnTheLeft) {
+  Run(5);
+  ASSERT_NE(HyperdriveWindow, nullptr);
+  HyperdriveWindow->SetDisabled(false);
+  Run(3);
+  ASSERT_GE(HyperdriveButtons.size(), 2u);
+  for (UIWidget* destination : HyperdriveButtons) {
+    SCOPED_TRACE(static_cast<Button*>(destination)->GetText());
+    EXPECT_EQ(destination->GetScreenX(), HyperdriveButtons.front()->GetScreenX());
+    const std::vector<Item> items = DrawnBy(*destination);
+    const auto letter = std::find_if(items.begin(), items.end(), [](const Item& item) {
+      return item.kind == Item::Kind::Sprite;
+    });
+    ASSERT_NE(letter, items.end());
+    EXPECT_EQ(static_cast<int>(letter->x), destination->GetScreenX());
+  }
+}
+
 // A label never covers the radio line or a status panel: a label box over a shown framed window
 // moves below it (a window higher up, or one with no room above it on the screen) or above it
 // (one lower down); elsewhere, or over a frame that is not shown, it stays.

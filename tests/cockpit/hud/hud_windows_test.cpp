@@ -6,7 +6,9 @@
 // screen, and the close buttons in the caption strip.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cockpit/cockpit_state.h"
@@ -15,7 +17,7 @@
 #include "cockpit/hud/hyperdrive_list.h"
 #include "cockpit/hud/message_window.h"
 #include "cockpit/hud/objectives_list.h"
-#include "cockpit/hud/popup_layout.h"
+#include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
 #include "core/config_block.h"
 #include "craft/craft.h"
@@ -153,8 +155,6 @@ TEST_P(HudWindowsLayout, TheGameScreenHoldsThePopupsLastAndClosed) {
       {HyperdriveWindow, "Hyperdrive"}, {CargoWindow, "Cargo"}, {objectives, "Objectives"}};
   for (const Popup& popup : popups) {
     SCOPED_TRACE(popup.caption);
-    EXPECT_EQ(popup.window->x, 10);
-    EXPECT_EQ(popup.window->y, kPopupTop);
     EXPECT_TRUE(popup.window->IsDisabled());
     EXPECT_STREQ(static_cast<ListWindow*>(popup.window)->GetCaption(), popup.caption);
     EXPECT_NE(CloseButton(*static_cast<ListWindow*>(popup.window)), nullptr);
@@ -228,8 +228,10 @@ TEST_P(HudWindowsLayout, TheMessageFramesEndLeftOfTheScannersDisc) {
 
 // The radio line, a conversation and the open pop-ups are all readable together: each pop-up
 // stands below the shown message frame (also one grown for a long line, also when it opens while
-// the frame shows) and ends within the screen; the Objectives window, as tall as its lines, leaves
-// the function buttons free, so the other pop-ups open while it is open.
+// the frame shows; on the smallest screen a long line may reach them) and ends within the screen;
+// an open pop-up never moves for a message (a click meant for one of its rows would land on
+// whatever moved there); the Objectives window, as tall as its lines, leaves the function buttons
+// free, so the other pop-ups open while it is open.
 TEST_P(HudWindowsLayout, TheOpenPopupsStandClearOfTheRadioLineAndTheConversation) {
   Run(5);
   AddObjectives();
@@ -250,11 +252,16 @@ TEST_P(HudWindowsLayout, TheOpenPopupsStandClearOfTheRadioLineAndTheConversation
       ASSERT_FALSE(popups[opener++]->IsDisabled()) << when << ": opener " << button;
     }
   };
-  const auto expectClear = [&](UIWidget* frame, const char* what) {
-    for (UIWidget* popup : popups) {
+  std::vector<std::pair<int, int>> opened;
+  const auto expectClear = [&](UIWidget* frame, const char* what, bool mayReach = false) {
+    for (std::size_t i = 0; i < std::size(popups); ++i) {
+      UIWidget* popup = popups[i];
       SCOPED_TRACE(std::string(what) + " / " + popup->GetTitleText());
-      if (frame) {
+      if (frame && !(mayReach && GetParam().width < 800)) {
         EXPECT_FALSE(Overlap(*frame, *popup));
+      }
+      if (i < opened.size()) {
+        EXPECT_EQ(std::make_pair(popup->GetScreenX(), popup->GetScreenY()), opened[i]);
       }
       EXPECT_GE(popup->GetScreenY(), 0);
       EXPECT_LE(popup->GetScreenY() + popup->height, GetParam().height);
@@ -262,6 +269,7 @@ TEST_P(HudWindowsLayout, TheOpenPopupsStandClearOfTheRadioLineAndTheConversation
   };
   openAll("no message shown", true);
   expectClear(nullptr, "no message shown");
+  for (UIWidget* popup : popups) opened.emplace_back(popup->GetScreenX(), popup->GetScreenY());
   // The Objectives window fits its lines: it ends below the last one.
   ASSERT_FALSE(HudObjectivesList->GetLines().empty());
   TextWindow* last = HudObjectivesList->GetLines().back();
@@ -283,7 +291,7 @@ TEST_P(HudWindowsLayout, TheOpenPopupsStandClearOfTheRadioLineAndTheConversation
     gEngine->PrintText(line.text, nullptr, nullptr);
     ASSERT_TRUE(RunUntil([&] { return !radio->IsDisabled(); }, 500)) << line.what;
     Run(2);
-    expectClear(radio, line.what);
+    expectClear(radio, line.what, true);
     // Put away at once: the raiders of this flight would shoot the player down while the line
     // waits out its time.
     radio->SetDisabled(true);
@@ -302,6 +310,7 @@ TEST_P(HudWindowsLayout, TheOpenPopupsStandClearOfTheRadioLineAndTheConversation
     Run(2);
     ASSERT_TRUE(popup->IsDisabled()) << popup->GetTitleText();
   }
+  opened.clear();
   openAll("during the conversation", false);
   Run(2);
   expectClear(talk, "opened during the conversation");
@@ -353,6 +362,54 @@ INSTANTIATE_TEST_SUITE_P(HudWindows, HudWindowsLayout,
                                   std::to_string(info.param.height);
                          });
 
+// The three pop-ups opened together, measured from their own rectangles: each in a place of its
+// own, so no two overlap (on the smallest screen they may, but stay inside it), and none covers a
+// status panel, the conversation frame as built or a radio line of two lines.
+class PopupPlaces : public HudWindowsLayout {};
+
+TEST_P(PopupPlaces, OpenTogetherThePopupsStandApartAndClearOfTheHudsPanels) {
+  Run(5);
+  AddObjectives();
+  gEngine->PrintText("Vigilant Control: Kestrel Lead, the convoy waits for you at the Belvas gate.",
+                     nullptr, nullptr);
+  for (std::size_t button : {0u, 2u, 1u}) ClickOn(*FunctionButton(button));
+  Run(3);
+  const bool roomy = GetParam().width >= 800;
+  UIWidget* popups[] = {HyperdriveWindow, Window("ow"), CargoWindow};
+  auto* conversation = static_cast<MessageWindow*>(gEngine->conversationWindow);
+  ASSERT_NE(conversation, nullptr);
+  UIWidget* radio = AsUIWidget(gEngine->GetMessageFrame());
+  ASSERT_NE(radio, nullptr);
+  ASSERT_FALSE(radio->IsDisabled());
+  UIWidget* panels[] = {radio, conversation->GetFrame(), PlayerStatusPanel->ParentWidget(),
+                        TargetStatusPanel->ParentWidget()};
+  for (std::size_t i = 0; i < std::size(popups); ++i) {
+    UIWidget& popup = *popups[i];
+    SCOPED_TRACE(popup.GetTitleText());
+    ASSERT_FALSE(popup.IsDisabled());
+    EXPECT_GE(popup.GetScreenX(), 0);
+    EXPECT_GE(popup.GetScreenY(), 0);
+    EXPECT_LE(popup.GetScreenX() + popup.width, GetParam().width);
+    EXPECT_LE(popup.GetScreenY() + popup.height, GetParam().height);
+    for (UIWidget* panel : panels) {
+      ASSERT_NE(panel, nullptr);
+      EXPECT_FALSE(Overlap(popup, *panel)) << "covers " << panel->GetTitleText();
+    }
+    for (std::size_t j = 0; j < i && roomy; ++j) {
+      EXPECT_FALSE(Overlap(popup, *popups[j])) << "covers " << popups[j]->GetTitleText();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HudWindows, PopupPlaces,
+                         ::testing::Values(ScreenSize{640, 480}, ScreenSize{800, 600},
+                                           ScreenSize{1024, 768}, ScreenSize{1280, 1024},
+                                           ScreenSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
 using HudWindowsClicks = HudWindowsFlight;
 
 TEST_F(HudWindowsClicks, TheFunctionButtonsOpenThePopupsAndTheCloseButtonsCloseThem) {
@@ -381,34 +438,6 @@ TEST_F(HudWindowsClicks, TheFunctionButtonsOpenThePopupsAndTheCloseButtonsCloseT
     close->Click();
     EXPECT_TRUE(row.window->IsDisabled());
   }
-}
-
-// The Hyperdrive list the pointer is on stays where it is when a conversation opens over the
-// top left (a click meant for a destination would land on whatever moved there); it moves below
-// the conversation once the pointer has left it.
-TEST_F(HudWindowsClicks, TheHyperdriveListUnderThePointerDoesNotMove) {
-  Run(5);
-  ClickOn(*FunctionButton(0));
-  ASSERT_FALSE(HyperdriveWindow->IsDisabled());
-  ASSERT_FALSE(HyperdriveButtons.empty());
-  UIWidget& destination = *HyperdriveButtons.front();
-  const int x = destination.GetScreenX() + destination.width / 2;
-  const int y = destination.GetScreenY() + destination.height / 2;
-  input.MouseMove(x - static_cast<int>(gEngine->mousePosition.x),
-                  y - static_cast<int>(gEngine->mousePosition.y));
-  Run(2);
-  const int top = HyperdriveWindow->GetScreenY();
-  auto* conversation = static_cast<MessageWindow*>(gEngine->conversationWindow);
-  ASSERT_NE(conversation, nullptr);
-  ListWindow* talk = conversation->GetFrame();
-  talk->SetDisabled(false);
-  Run(3);
-  ASSERT_TRUE(Overlap(*talk, *HyperdriveWindow)) << "the conversation does not reach the list";
-  EXPECT_EQ(HyperdriveWindow->GetScreenY(), top);
-  // The pointer away: the list moves clear of the conversation.
-  input.MouseMove(600 - x, 500 - y);
-  Run(3);
-  EXPECT_FALSE(Overlap(*talk, *HyperdriveWindow));
 }
 
 TEST_F(HudWindowsClicks, TheHyperdriveWindowKeepsItsSizeOverRebuilds) {

@@ -1,6 +1,7 @@
 // Object labels and target brackets: distance texts, the bracket corners and the lock fly-in,
 // the arrow of an object behind the camera, keeping a label on the screen and off the HUD's
 // framed windows, the label list and the lock sounds.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -216,7 +217,7 @@ TEST_F(ObjectLabelTest, LabelKeptOnScreenByTheFirstRuleThatHolds) {
   EXPECT_LT(Texts()[0].y, 0);
 }
 
-TEST_F(ObjectLabelTest, LabelMovesOffAShownFramedWindowOnly) {
+TEST_F(ObjectLabelTest, LabelMovesOffAShownFramedWindowOrGaugeOnly) {
   DrawnItems(scene, [&] { engine->DrawHud(&target, &font, corner, Color(1, 1, 1)); });
   ASSERT_EQ(Texts().size(), 2u);
   const int x = Texts()[0].x, y = Texts()[0].y;
@@ -234,6 +235,7 @@ TEST_F(ObjectLabelTest, LabelMovesOffAShownFramedWindowOnly) {
     int nameY;
   } cases[] = {
       {"shown framed window", 2002, true, false, y + 10},
+      {"shown gauge (the speed dial, the fuel bar)", 2008, true, false, y + 10},
       {"framed window fading out", 2002, true, true, y},
       {"hidden framed window", 2002, false, false, y},
       {"other widget", 2000, true, false, y},
@@ -247,6 +249,57 @@ TEST_F(ObjectLabelTest, LabelMovesOffAShownFramedWindowOnly) {
     ASSERT_EQ(Texts().size(), 2u) << c.what;
     EXPECT_EQ(Texts()[0].x, x) << c.what;
     EXPECT_EQ(Texts()[0].y, c.nameY) << c.what;
+  }
+  engine->windows.clear();
+}
+
+// A bracket corner that would cover part of a HUD panel (a status window, a gauge) is left out;
+// the others are drawn, and the label rectangle the pick reads still holds the whole bracket.
+TEST_F(ObjectLabelTest, ABracketCornerOverAPanelIsLeftOut) {
+  target.position = Position::FromDoubles(0.0, 0.0, 100.0);
+  target.view = Vector(0.0f, 0.0f, 100.0f);
+  const auto drawHud = [&] {
+    return Sprites(
+        DrawnItems(scene, [&] { engine->DrawHud(&target, nullptr, corner, Color(1, 1, 1)); }),
+        corner);
+  };
+  const std::vector<Item2D> whole = drawHud();
+  ASSERT_EQ(whole.size(), 4u);
+  ASSERT_EQ(engine->labelCount, 1);
+  const LabelRect rect = engine->labelRects[0];
+  // A panel over the bottom left corner's lower half only.
+  const Item2D& bottomLeft = whole[3];
+  TestWidget panel("panel", 2002);
+  panel.x = static_cast<std::int32_t>(bottomLeft.x) - 40;
+  panel.y = static_cast<std::int32_t>(bottomLeft.y + bottomLeft.h / 2);
+  panel.width = 60;
+  panel.height = 100;
+  engine->windows.push_back(&panel);
+  const struct {
+    const char* what;
+    std::int32_t type;
+    bool disabled;
+    std::size_t corners;
+  } cases[] = {
+      {"framed window", 2002, false, 3},
+      {"gauge", 2008, false, 3},
+      {"framed window fading out", 2002, true, 4},
+      {"other widget", 2000, false, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel.typeCode = c.type;
+    panel.disabled = c.disabled;
+    engine->ResetFrameQueues();
+    const std::vector<Item2D> drawn = drawHud();
+    // No assertion leaves the loop early: the panel must come off the Engine's list below.
+    EXPECT_EQ(drawn.size(), c.corners);
+    for (std::size_t i = 0; i < std::min(c.corners, drawn.size()); ++i) {
+      EXPECT_EQ(drawn[i].orientation, whole[i].orientation);
+    }
+    EXPECT_EQ(engine->labelCount, 1);
+    EXPECT_FLOAT_EQ(engine->labelRects[0].height, rect.height);
+    EXPECT_FLOAT_EQ(engine->labelRects[0].width, rect.width);
   }
   engine->windows.clear();
 }
