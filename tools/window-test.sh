@@ -1741,20 +1741,19 @@ answer_conversation() {
 }
 
 # fight_until LINE SECONDS: the nearest raider (U) under the missiles (2) and the guns (SPACE held
-# for eight seconds) again and again, with hostile craft only (M) and full throttle, until the
-# output shows LINE once more.
+# for eight seconds) again and again, with hostile craft only (M), near the friendly guns where
+# the raiders come, until the output shows LINE once more. The HUD's status panel gone (the
+# craft shot down, the death menu up) ends the case.
 fight_until() {
   local line=$1 limit=$2 before end
   before=$(count_lines "$line")
   end=$((SECONDS + limit))
   press m
-  xdotool keydown a
-  sleep 2
-  xdotool keyup a
   until [ "$(count_lines "$line")" -gt "$before" ]; do
     [ $SECONDS -lt $end ] || fail "timed out after ${limit}s fighting for \"$line\""
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
-    grep -q '^Event player_died\|^Player died' "$work/game.out" && fail "the player's craft was shot down"
+    hud_shown fight-round || within 5 hud_shown fight-round ||
+      fail "the player's craft was shot down fighting for \"$line\""
     press u
     sleep 0.3
     press 2
@@ -1870,11 +1869,11 @@ hyperdrive_to_entry() {
   # The list's top edge: the first row lit there that was dark before (the message window above
   # comes and goes with the radio's lines, the list stays where it opened).
   local now was
-  for ((y = 40; y < layout_h / 2; y += 2)); do
+  for ((y = 40; y < layout_h / 2; y += 4)); do
     # shellcheck disable=SC2046
-    read -r now _ < <(region_in_window "$1" $(layout_to_window 20 "$y" 40 2))
+    read -r now _ < <(region_in_window "$1" $(layout_to_window 20 "$y" 40 4))
     # shellcheck disable=SC2046
-    read -r was _ < <(region_in_window before-list $(layout_to_window 20 "$y" 40 2))
+    read -r was _ < <(region_in_window before-list $(layout_to_window 20 "$y" 40 4))
     if at_least "$(awk -v a="$now" -v b="$was" 'BEGIN { print a - b }')" 60; then
       top=$y
       break
