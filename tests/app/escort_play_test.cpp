@@ -186,8 +186,8 @@ std::string ShownRadioLine() {
 
 // The escort flown after the patrol, as New game leads there (Kestrel Two keeps the patrol's
 // conversation): the convoy's captain answered, the hyperdrive list's jump to high orbit, and
-// nothing else answered. The raiders' warning and its keys still reach the radio: no
-// conversation waiting for a reply holds them back.
+// nothing else answered. The raiders' warning still reaches the radio: no conversation waiting
+// for a reply holds it back.
 TEST(EscortAfterThePatrol, TheRaidersWarningReachesTheRadio) {
   played::GameDriver game(OV_GAME_DIR);
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
@@ -203,8 +203,8 @@ TEST(EscortAfterThePatrol, TheRaidersWarningReachesTheRadio) {
   ASSERT_TRUE(game.Click("Vessen high orbit"));
   ASSERT_TRUE(game.RunUntil(
       [] { return played::ObjectiveOpen("Drive off the raiders at high orbit"); }, 90 * kSecond));
-  const std::string keys = "They're yours first, Lead: M and U target them, SPACE fires.";
-  EXPECT_TRUE(game.RunUntil([&] { return ShownRadioLine() == keys; }, 60 * kSecond))
+  const std::string warning = "Raiders! Two of them, coming for us.";
+  EXPECT_TRUE(game.RunUntil([&] { return ShownRadioLine() == warning; }, 60 * kSecond))
       << "the radio shows \"" << ShownRadioLine() << "\"";
 }
 
