@@ -43,9 +43,18 @@
 #   windows  every window in turn, full screen in a layout of the screen's size, one picture
 #           each (tour-*.png, for looking at): the main menu, the campaign panel, options with
 #           each of its lists open, New game's flight with a radio line, a target selected (the
-#           target panel), the hyperdrive list, the objectives, the cargo window, the system
-#           map, F11's in-game menu, and the death menu (left Alt+K); its Quit to OS ends the
-#           game with 0.
+#           target panel), its COMM button's conversation with reply buttons (answered until it
+#           is over), the hyperdrive list, the objectives, the cargo window, the system map,
+#           F11's in-game menu, and the death menu (left Alt+K); its Quit to OS ends the game
+#           with 0.
+#   star_map  New game in a layout of the screen's size, the cruise to the Aurin gate and the
+#           jump into hyperspace, the star map (star-map.png, for looking at); F11's Exit.
+#   campaign_end  missions 2 to 4 played to their ends in a layout of the screen's size, each
+#           loading the next as a player meets it: pictures at each mission's start (mN-start),
+#           its conversation with reply buttons (m2-conversation, m3-conversation, m4-debrief)
+#           and its end (m2-end, m3-star-map, m4-end), the main menu after the campaign, Quit.
+#           The console loads mission 2 after New game, and the last mission's campaign after
+#           the third mission's star map: the rest of that chase is minutes of cruising.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
@@ -72,15 +81,15 @@ while [ $# -gt 0 ]; do
     --display) display=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
     --wm) wm=1; shift ;;
-    -h | --help) sed -n '2,45p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death | windows)
+    -h | --help) sed -n '2,64p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death | campaign_end | star_map | windows)
       case_name=$1
       shift
       ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play, campaign_fight, campaign_travel, campaign_death or windows)" >&2; exit 2; }
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play, campaign_fight, campaign_travel, campaign_death, campaign_end, star_map or windows)" >&2; exit 2; }
 game_exe=$build/app/orvalon
 probe=$build/tools/window_probe
 for tool in Xvfb xdotool xwd xwininfo; do
@@ -1671,6 +1680,12 @@ run_windows() {
   tour_shot flight-radio 0 0 "$w" "$h"
   press t
   tour_shot flight-target $((w - 270)) $((h - 150)) 260 140
+  # The target panel's COMM button: Kestrel Two's conversation, answered with its last reply
+  # each time until it is over (tour-conversation-replies: its first reply buttons).
+  tour_click $((w - 220)) $((h - 16))
+  tour_shot conversation 0 0 $((w / 2)) 200
+  answer_conversation tour-conversation-replies
+  tour_shot conversation-closed 0 0 $((w / 2)) 200
 
   # The function buttons on the speed dial: the hyperdrive list, the objectives and the cargo
   # window (a second click on a button brings its window to the front and leaves it open, so the
@@ -1728,6 +1743,265 @@ run_windows() {
     within 5 window_gone && break
   done
   expect_exit_zero "the death menu's Quit to OS"
+}
+
+# star_map: New game in a layout of the screen's size, Y seven times and P to the Aurin gate
+# approach, T and J through the gate into hyperspace, the function panel's tactical button: the
+# star map (star-map.png, for looking at); its Exit, F11's Exit.
+run_star_map() {
+  local w=${screen%x*} h=${screen#*x}
+  game_args=(--no-intro --exec "vid_mode($w,$h,1)")
+  start_x
+  start_game
+  wait_for 60 "the ${screen} layout" grep -q -x "Video restart successful" "$work/game.out"
+  layout_w=$w
+  layout_h=$h
+  realign_menu
+  measure_window
+  sleep 2
+  start_new_game star
+  use_layout_coordinates
+  centre_pointer
+  status_panel=(10 $((h - 130)) 250 120)
+  wait_for 60 "the HUD" hud_shown star-flight
+  target_aurin_gate
+  cruise_to_aurin_gate
+  jump_into_hyperspace
+  tour_click $((w / 2 - 23)) $((h - 51))
+  sleep 4
+  dump star-map
+  leave_map
+  exit_from_ingame_menu
+}
+
+# --- The campaign's second to last missions played to their ends
+
+# The message window's reply buttons (yellow captions below the speaker's name, from layout y 38:
+# the name above can be yellow too, a trader's) in the dump NAME: the layout y of each caption's
+# middle, one a line, top first.
+reply_rows() {
+  local y lit run=0 from=0
+  # shellcheck disable=SC2046
+  lit=$("$probe" tint "$work/dumps/$1.xwd" $(layout_to_window 80 38 600 162) ffff80)
+  echo " (the reply area's yellow $lit per mille)" >"$work/why"
+  [ "$lit" -gt 0 ] || return 0
+  for ((y = 38; y <= 200; y += 3)); do
+    # shellcheck disable=SC2046
+    lit=$("$probe" tint "$work/dumps/$1.xwd" $(layout_to_window 80 "$y" 600 3) ffff80)
+    if [ "$lit" -gt 0 ]; then
+      [ $run -eq 1 ] || from=$y
+      run=1
+    elif [ $run -eq 1 ]; then
+      echo $(((from + y) / 2))
+      run=0
+    fi
+  done
+}
+# replies_shown NAME: a new dump NAME shows reply buttons (their rows in $work/replies).
+replies_shown() {
+  quick_dump "$1"
+  reply_rows "$1" >"$work/replies"
+  [ -s "$work/replies" ]
+}
+# answer_conversation NAME: the conversation's replies answered as they come, the last one each
+# time (each conversation's last reply moves it on or ends it), until none has come for 25 s;
+# the first picture with replies kept as NAME.png.
+answer_conversation() {
+  local name=$1 first=1 y
+  wait_for 90 "the reply buttons of $name" replies_shown "$name-now"
+  while :; do
+    if [ $first -eq 1 ]; then
+      "$probe" png "$work/dumps/$name-now.xwd" "$shots/$name.png"
+      first=0
+    fi
+    y=$(tail -n 1 "$work/replies")
+    note "$name: $(wc -l <"$work/replies") replies; the last one clicked (layout y $y)"
+    tour_click 160 "$y"
+    sleep 1
+    centre_pointer
+    within 25 replies_shown "$name-now" || break
+  done
+}
+
+# fight_until LINE SECONDS: the nearest raider (U) under the missiles (2) and the guns (SPACE held
+# for eight seconds) again and again, with hostile craft only (M), near the friendly guns where
+# the raiders come, until the output shows LINE once more. The HUD's status panel gone (the
+# craft shot down, the death menu up) ends the case.
+fight_until() {
+  local line=$1 limit=$2 before end
+  before=$(count_lines "$line")
+  end=$((SECONDS + limit))
+  press m
+  until [ "$(count_lines "$line")" -gt "$before" ]; do
+    [ $SECONDS -lt $end ] || fail "timed out after ${limit}s fighting for \"$line\""
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
+    hud_shown fight-round || within 5 hud_shown fight-round ||
+      fail "the player's craft was shot down fighting for \"$line\""
+    press u
+    sleep 0.3
+    press 2
+    xdotool keydown space
+    sleep 8
+    xdotool keyup space
+  done
+  press m
+}
+
+# mission_start N BEFORE: waits until mission N loads (once more than BEFORE), then 10 s (its
+# opening shot and radio), and keeps the picture mN-start.
+mission_start() {
+  wait_for_line 120 "Loading mission missions.demo$1" "$2"
+  sleep 10
+  dump "m$1-start"
+  note "mission $1 started"
+}
+
+# campaign_end: the campaign's second, third and fourth missions, each from its start to its end
+# in a layout of the screen's size. New game, then the second mission loaded from the console
+# (the first mission is the other cases'). Between the missions the game goes on by itself, as
+# each mission loads the next at its end. The third mission's chase through hyperspace (minutes
+# of cruising) is flown as far as the star map; the rest of its way back is the console's.
+run_campaign_end() {
+  local w=${screen%x*} h=${screen#*x} before
+  game_args=(--no-intro --exec "vid_mode($w,$h,1)")
+  start_x
+  start_game
+  wait_for 60 "the ${screen} layout" grep -q -x "Video restart successful" "$work/game.out"
+  layout_w=$w
+  layout_h=$h
+  realign_menu
+  measure_window
+  sleep 2
+  start_new_game end
+  use_layout_coordinates
+  centre_pointer
+  status_panel=(10 $((h - 130)) 250 120)
+  wait_for 60 "the HUD" hud_shown end-flight
+
+  # The escort: Y six times targets the Belvas gate approach, P flies there; the convoy's
+  # captain talks; the hyperdrive list's first line, Vessen high orbit, jumps there and the
+  # convoy follows; the two raider waves; the canister (T steps to it, B tractors it); the
+  # carrier (Y, B) and docking.
+  before=$(count_lines "Loading mission missions.demo2")
+  console "loadmission(missions.demo2)"
+  mission_start 2 "$before"
+  press_times y 6
+  press p
+  wait_for_line 240 "Event complete: Meet the convoy at the Belvas gate approach" 0
+  answer_conversation m2-conversation
+  dump m2-convoy
+  hyperdrive_to_entry m2-hyperdrive-list 0
+  wait_for_line 240 "Event complete: See the convoy safely to Vessen high orbit" 0
+  fight_until "Event complete: Break the raiders' second wave" 600
+  pick_up_canister
+  before=$(count_lines "Loading mission missions.demo3")
+  dock_at_vigilant m2-end
+  note "mission 2 ended by docking"
+
+  # The raid and the pursuit: launched from the carrier, the raid fought until it is broken (or
+  # the relief's 90 seconds); Kestrel Two's question answered; the hyperdrive list's second line,
+  # the Aurin gate approach; T and J into hyperspace; the star map. The rest of the chase (the
+  # cruise through hyperspace to the Aurin portal, Aurin's field edge and the way back: minutes
+  # of cruising, played headless by the star map's played tests) is skipped from the console:
+  # the last mission's campaign, as the death menu's Restart loads it.
+  mission_start 3 "$before"
+  fight_until "Event complete: Hold out against the raiders" 400
+  answer_conversation m3-conversation
+  wait_for_line 60 "Event open: Cruise to the Aurin gate approach" 0
+  hyperdrive_to_entry m3-hyperdrive-list 1
+  wait_for_line 300 "Event complete: Cruise to the Aurin gate approach" 0
+  jump_into_hyperspace
+  tour_click $((w / 2 - 23)) $((h - 51))
+  sleep 3
+  dump m3-star-map
+  leave_map
+  dump m3-end
+  note "mission 3 played into hyperspace and its star map"
+  before=$(count_lines "Loading mission missions.demo4")
+  open_console
+  for line in "loadcampaign(demo4)" "setcontext(game)" "setplayer(plyr1)"; do type_line "$line"; done
+  close_console
+  console "unloadmenu"
+
+  # The last stand: the hyperdrive list's first line, Vessen high orbit, where the carrier is;
+  # the three waves; the captain's debriefing answered; the end message; the main menu; Quit.
+  mission_start 4 "$before"
+  hyperdrive_to_entry m4-hyperdrive-list 0
+  wait_for_line 120 "Event complete: Reach the Vigilant at high orbit" 0
+  fight_until "Event complete: Hold the line at the Vigilant" 900
+  answer_conversation m4-debrief
+  wait_for_line 120 "Event complete: Report to Captain Marr" 0
+  sleep 12
+  dump m4-end
+  realign_menu
+  wait_for 90 "the main menu after the campaign's end" menu_fits m4-main-menu
+  note "mission 4 ended: the debriefing, the end message and the main menu"
+  quit_and_expect_zero
+}
+
+# hyperdrive_to_entry NAME INDEX: the function panel's hyperdrive button (>>) opens its list
+# below the message window; a click on the list's line INDEX (0 the first: the first row the
+# list changed is its top edge, the first line 36 pixels below it, the next ones 19 apart) jumps
+# there. The picture with the list is kept as NAME.
+hyperdrive_to_entry() {
+  local y top=""
+  quick_dump before-list
+  tour_click $((layout_w / 2 - 23)) $((layout_h - 79))
+  sleep 1.5
+  dump "$1"
+  # The list's top edge: the first row lit there that was dark before (the message window above
+  # comes and goes with the radio's lines, the list stays where it opened).
+  local now was
+  for ((y = 40; y < layout_h / 2; y += 4)); do
+    # shellcheck disable=SC2046
+    read -r now _ < <(region_in_window "$1" $(layout_to_window 20 "$y" 40 4))
+    # shellcheck disable=SC2046
+    read -r was _ < <(region_in_window before-list $(layout_to_window 20 "$y" 40 4))
+    if at_least "$(awk -v a="$now" -v b="$was" 'BEGIN { print a - b }')" 60; then
+      top=$y
+      break
+    fi
+  done
+  [ -n "$top" ] || fail "$1: the hyperdrive list did not open"
+  tour_click 70 $((top + 36 + $2 * 19))
+  centre_pointer
+  note "the hyperdrive list's line $2 clicked (its top at layout y $top)"
+}
+
+# The canister: T steps through what is near and B asks to pick each up until the output says
+# the canister is being picked up; its pick-up completes the objective.
+pick_up_canister() {
+  local try picking
+  wait_for_line 120 "Event open: Tractor the Tenacity's lost canister" 0
+  sleep 6
+  for ((try = 0; try < 16; ++try)); do
+    picking=$(count_lines "Picking up .*canister")
+    press t
+    sleep 0.5
+    press b
+    within 3 more_picking && break
+  done
+  more_picking || fail "T and B never picked up the canister"
+  wait_for_line 120 "Event complete: Tractor the Tenacity's lost canister" 0
+  note "the canister is in the hold"
+}
+more_picking() { [ "$(count_lines "Picking up .*canister")" -gt "$picking" ]; }
+
+# dock_at_vigilant NAME: Y steps through the destinations and B asks each to take the craft
+# aboard until the carrier draws it in and it docks; the picture NAME after it.
+dock_at_vigilant() {
+  local before try
+  before=$(count_lines "Event dock: ")
+  docked() { [ "$(count_lines "Event dock: ")" -gt "$before" ]; }
+  for ((try = 0; try < 12; ++try)); do
+    press y
+    sleep 0.5
+    press b
+    within 40 docked && break
+  done
+  docked || fail "Y and B never docked the craft in the Vigilant"
+  sleep 3
+  dump "$1"
 }
 
 run_"$case_name"

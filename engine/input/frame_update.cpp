@@ -84,6 +84,14 @@ void ShowNextLine(Engine& engine) {
 
 void UpdateMessageLines(Engine& engine) {
   if (engine.gameStep <= 0.0f) return;
+  // The conversation window stands where the message window does: a line shown when a
+  // conversation opens is hidden, its time held, and comes back once the conversation is over.
+  const bool talking = ConversationOpen(engine);
+  if (engine.lineDisplayTime > 0.0f && engine.hudMessageWindow &&
+      engine.hudMessageWindow->IsDisabled() != talking) {
+    engine.hudMessageWindow->SetDisabled(talking);
+  }
+  if (talking && engine.lineDisplayTime > 0.0f) return;
   if (engine.lineDisplayTime > 0.0f) {
     engine.lineDisplayTime -= engine.gameStep;
     if (engine.lineDisplayTime <= 0.0f) EndShownLine(engine);

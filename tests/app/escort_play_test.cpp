@@ -12,6 +12,7 @@
 
 #include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/ports/presentation.h"
 #include "objects/position_units.h"
 #include "platform/render/halcyx3d.h"
 #include "tests/app/game_driver.h"
@@ -175,6 +176,36 @@ TEST_F(EscortPlay, ARaiderDrawnOutByAFasterCraftBreaksOffAndComesBack) {
   EXPECT_LT(farthest, kLeash + 5000.0f);
   EXPECT_TRUE(back) << "the raider stayed " << Distance(raider->GetPosition(), highOrbit)
                     << " units from high orbit";
+}
+
+// The text of the HUD's radio line now.
+std::string ShownRadioLine() {
+  String* text = gEngine->hudTextWindow ? gEngine->hudTextWindow->GetWidgetText() : nullptr;
+  return text ? text->GetText() : "";
+}
+
+// The escort flown after the patrol, as New game leads there (Kestrel Two keeps the patrol's
+// conversation): the convoy's captain answered, the hyperdrive list's jump to high orbit, and
+// nothing else answered. The raiders' warning still reaches the radio: no conversation waiting
+// for a reply holds it back.
+TEST(EscortAfterThePatrol, TheRaidersWarningReachesTheRadio) {
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  ASSERT_TRUE(game.StartCampaign("demo"));
+  gEngine->ExecuteConsoleCommand("loadmission(missions.demo2)");
+  game.RunFor(7 * kSecond);
+  FlyTo(game, "Belvas gate approach");
+  const char* reply = "Follow my lead: we jump together.";
+  ASSERT_TRUE(game.RunUntil([&] { return game.Shows(reply); }, 60 * kSecond));
+  ASSERT_TRUE(game.Click(reply));
+  ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
+  game.RunFor(500);
+  ASSERT_TRUE(game.Click("Vessen high orbit"));
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveOpen("Drive off the raiders at high orbit"); }, 90 * kSecond));
+  const std::string warning = "Raiders! Two of them, coming for us.";
+  EXPECT_TRUE(game.RunUntil([&] { return ShownRadioLine() == warning; }, 60 * kSecond))
+      << "the radio shows \"" << ShownRadioLine() << "\"";
 }
 
 // The patrol's wingman, Kestrel Two, flies on the lead's wing: after the launch she keeps close

@@ -111,6 +111,26 @@ TEST_F(MessageLineTest, LinesWaitWhileAConversationIsOpen) {
   EXPECT_STREQ(textWindow.text.GetText(), "later");
 }
 
+// The conversation window takes the message window's place: a line on show when a
+// conversation opens is hidden with its time held, and shows again for the rest of its time
+// once the conversation is over.
+TEST_F(MessageLineTest, ALineOnShowIsHeldWhileAConversationIsOpen) {
+  engine->messageLines.push_back(new MessageLine("abc", nullptr, ObjectHandle{}));
+  Frame(0.5f);
+  ASSERT_FALSE(messageWindow.disabled);
+  RecordingConversation conversation(&conversationWindow);
+  conversationWindow.open = &conversation;
+  for (int frame = 0; frame < 10; ++frame) Frame(0.5f);
+  EXPECT_TRUE(messageWindow.disabled) << "the line shows through the conversation";
+  EXPECT_NEAR(engine->lineDisplayTime, 1.65f, 1e-5f);
+  EXPECT_STREQ(textWindow.text.GetText(), "abc");
+  conversationWindow.open = nullptr;
+  Frame(0.5f);
+  EXPECT_FALSE(messageWindow.disabled);
+  EXPECT_NEAR(engine->lineDisplayTime, 1.15f, 1e-5f);
+  EXPECT_STREQ(textWindow.text.GetText(), "abc");
+}
+
 TEST_F(MessageLineTest, ALineQueuedTwiceShowsOnce) {
   auto* line = new MessageLine("twice", nullptr, ObjectHandle{});
   engine->messageLines = {line, line};
