@@ -1019,7 +1019,9 @@ measure_joystick_turn() {
       took=$(awk -v a="$from" -v b="$(since_start)" 'BEGIN { print b - a }')
     done
     [ -n "$at0" ] && below "$(plus "$at1" "$(awk -v t="$took" 'BEGIN { print t / 2 }')")" 0 && break
-    note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push"
+    # The next push far enough ahead for three dumps as slow as this one.
+    joy_lead=$(awk -v t="$took" -v l="$joy_lead" 'BEGIN { n = int(3 * t + 1.5); print (n > l ? n : l) }')
+    note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push, dumps from $joy_lead s before it"
     [ $try -lt 5 ] || fail "the dumps before the stick's push were not done in time five times"
   done
   read -r shift _ < <(shift_of joystick-before joystick-still "$most")
