@@ -1019,8 +1019,8 @@ measure_joystick_turn() {
       took=$(awk -v a="$from" -v b="$(since_start)" 'BEGIN { print b - a }')
     done
     [ -n "$at0" ] && below "$(plus "$at1" "$(awk -v t="$took" 'BEGIN { print t / 2 }')")" 0 && break
-    # The next push far enough ahead for three dumps as slow as this one.
-    joy_lead=$(awk -v t="$took" -v l="$joy_lead" 'BEGIN { n = int(3 * t + 1.5); print (n > l ? n : l) }')
+    # The dumps for the next push start earlier: 5 s, or enough for three dumps as slow as this.
+    joy_lead=$(awk -v t="$took" -v l="$joy_lead" 'BEGIN { n = int(3 * t + 1.5); print (n > l + 5 ? n : l + 5) }')
     note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push, dumps from $joy_lead s before it"
     [ $try -lt 5 ] || fail "the dumps before the stick's push were not done in time five times"
   done
