@@ -1030,15 +1030,21 @@ measure_joystick_turn() {
     at1=""
     took=0
     while below "$(plus "$(since_start)" "$took")" "$(plus "$t0" -0.5)"; do
-      [ -z "$at1" ] || cp "$work/dumps/joystick-still.xwd" "$work/dumps/joystick-before.xwd"
-      at0=$at1
-      local from
+      local from at
       from=$(since_start)
-      at1=$(timed_dump joystick-still)
+      at=$(timed_dump joystick-next)
       took=$(awk -v a="$from" -v b="$(since_start)" 'BEGIN { print b - a }')
+      # A dump slower than the one before can end after the push: it does not count.
+      below "$(since_start)" "$t0" || break
+      [ -z "$at1" ] || cp "$work/dumps/joystick-still.xwd" "$work/dumps/joystick-before.xwd"
+      cp "$work/dumps/joystick-next.xwd" "$work/dumps/joystick-still.xwd"
+      at0=$at1
+      at1=$at
     done
-    [ -n "$at0" ] && below "$(plus "$at1" "$(awk -v t="$took" 'BEGIN { print t / 2 }')")" 0 && break
-    note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push"
+    [ -n "$at0" ] && break
+    # The dumps for the next push start earlier: 5 s, or enough for three dumps as slow as this.
+    joy_lead=$(awk -v t="$took" -v l="$joy_lead" 'BEGIN { n = int(3 * t + 1.5); print (n > l + 5 ? n : l + 5) }')
+    note "the dumps before the stick's push at $t0 s were not done in time (a dump took $took s); the next push, dumps from $joy_lead s before it"
     [ $try -lt 5 ] || fail "the dumps before the stick's push were not done in time five times"
   done
   read -r shift _ < <(shift_of joystick-before joystick-still "$most")
