@@ -286,9 +286,12 @@ void ZoomableMap::FollowCentre() {
 void ZoomableMap::DrawLabelBeside(const Vector2D& p, float bracket, WorldObject& object,
                                   float height, const Color& color, bool details) {
   const float line = labelFont_ ? static_cast<float>(labelFont_->GetHeight()) : 0.0f;
-  const Vector2D at = labels_.Add(p.x + bracket * 0.5f, p.y - kMapLabelTextTop - line * 0.5f,
-                                  LabelWidth(object), height);
-  DrawMapLabel(MapLabel{p, at, bracket, &object, labelFont_, nullptr, color, details});
+  // The layout keeps the box asked for from the name's top, or the lines as drawn if taller.
+  const float kept = std::max(height, LabelLinesHeight(line, details));
+  const Vector2D at =
+      labels_.Add(p.x + bracket * 0.5f, p.y - line * 0.5f, LabelWidth(object), kept);
+  DrawMapLabel(MapLabel{p, Vector2D(at.x, at.y - kMapLabelTextTop), bracket, &object, labelFont_,
+                        nullptr, color, details});
 }
 
 void ZoomableMap::DrawCorners(const Vector2D& p, float bracket, WorldObject& object,

@@ -23,6 +23,10 @@ struct LabelRect {
 // and "M km" above 1e9 (the thresholds themselves stay in the smaller unit).
 String FormatLabelDistance(float distance);
 
+// The height of an object label's lines as drawn below their top: the name, and with details the
+// distance and up to two bars.
+float LabelLinesHeight(float fontHeight, bool details);
+
 // Whether the window is one of the HUD's own panels that labels and brackets keep off: a shown
 // framed window (the radio frame, the status panels, a pop-up) or a gauge (the speed dial and
 // the fuel bar).

@@ -108,6 +108,10 @@ float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left,
   return top;
 }
 
+float LabelLinesHeight(float fontHeight, bool details) {
+  return details ? 2.0f * (fontHeight + 4.0f) + 2.0f * kBarHeight : fontHeight;
+}
+
 String FormatLabelDistance(float distance) {
   // A viewer inside an object's radius is at no distance from its surface, not a negative one.
   if (!(distance > 0.0f)) distance = 0.0f;
@@ -272,7 +276,7 @@ void Engine::DrawHud(WorldObjectPort* object, FontPort* font, RenderMaterial* co
   const String distance = FormatLabelDistance(LabelDistance(*object, playerCraft));
   const float width = std::max({font->GetTextWidth(object->GetFullName(), 1.0f),
                                 font->GetTextWidth(distance.GetText(), 1.0f), kBarWidth});
-  const float height = 2.0f * (fontHeight + 4.0f) + 2.0f * kBarHeight;
+  const float height = LabelLinesHeight(fontHeight, true);
   // Objects near one spot (a gate, its beacon, crafts) would pile their labels up: each stands
   // clear of the labels drawn before it this frame, then off the HUD's windows.
   const Vector2D clear = flightLabels.Add(x + 2.0f, y + 5.0f, width, height);

@@ -105,14 +105,22 @@ TEST_P(ScreenLayout, SystemMapLabelsStandBesideTheirBrackets) {
   OpenSystemMap(nullptr);
   Run(30);
   DrawnLabels().clear();
-  Run(2);
+  Run(1);  // one frame: the labels drawn are the layout's
+  const LabelLayout& kept = TheSystemMap->GetLabels();
   int named = 0;
   for (const MapLabel& label : DrawnLabels()) {
     if (!label.font) continue;
-    ++named;
     SCOPED_TRACE(label.object->GetFullName());
     // The name is printed 2 pixels into its label: right of the bracket.
     EXPECT_GE(label.label.x + 2.0f, label.anchor.x + label.size * 0.5f);
+    // The layout keeps the lines as drawn, the name 5 pixels below the label's point, so that
+    // no other label lands on them.
+    ASSERT_LT(named, kept.GetCount());
+    const LabelLayout::Rect& r = kept.GetRect(named++);
+    const float top = label.label.y + 5.0f;
+    EXPECT_LE(r.y, top);
+    EXPECT_GE(r.y + r.height,
+              top + LabelLinesHeight(static_cast<float>(label.font->GetHeight()), label.details));
   }
   EXPECT_GT(named, 0);
 }
