@@ -115,7 +115,13 @@ cleanup() {
     tail -n 15 "$work/game.err" >&2
   fi
   [ -n "${intro_dumper:-}" ] && kill "$intro_dumper" 2>/dev/null && wait "$intro_dumper" 2>/dev/null
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  # A game held in a modal box does not answer TERM: it is killed after a few seconds.
+  if [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; then
+    local i
+    for i in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
+    kill -KILL "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
   # The game's whole output beside the kept dumps.
   [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$work/fight.log" "$shots/" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null

@@ -108,24 +108,27 @@ bool ReadSystemWindowSize(const SDL_Event& event, SDL_Window* window, int& width
 BoxKeyboardFocus::BoxKeyboardFocus(SDL_Window* parent) {
   ::Window xparent = 0;
   if (!OnX11() || !GetXLib().loaded || !XWindowOf(parent, xparent)) return;
+  // A connection of its own: the box has one, and SDL's belongs to the waiting main thread. It is
+  // opened and closed here, on the main thread, before and after the box: the X library, not set
+  // up for threads, keeps state shared by every connection that opening and closing change.
+  display_ = GetXLib().openDisplay(nullptr);
+  if (!display_) return;
   thread_ = std::thread([this, xparent] {
     const XLib& x = GetXLib();
-    // A connection of its own: the box has one, and SDL's belongs to the waiting main thread.
-    Display* display = x.openDisplay(nullptr);
-    if (!display) return;
     // The box shows within a moment; where a window manager runs it never shows as a child of
     // the root window, and the watch ends with the box.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!stop_ && std::chrono::steady_clock::now() < end && !FocusBoxOf(x, display, xparent)) {
+    while (!stop_ && std::chrono::steady_clock::now() < end && !FocusBoxOf(x, display_, xparent)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    x.closeDisplay(display);
   });
 }
 
 void BoxKeyboardFocus::Stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
+  if (display_) GetXLib().closeDisplay(display_);
+  display_ = nullptr;
 }
 
 }  // namespace plat::win

@@ -9,6 +9,8 @@
 union SDL_Event;
 struct SDL_Window;
 
+struct _XDisplay;  // the X library's connection (its Display)
+
 namespace plat::win {
 
 // Asks SDL for the system's own window events (SDL_SYSWMEVENT), which carry the X events.
@@ -32,6 +34,7 @@ class BoxKeyboardFocus {
 
  private:
   std::atomic<bool> stop_{false};
+  ::_XDisplay* display_ = nullptr;  // the watch's own connection to the X server
   std::thread thread_;
 };
 
