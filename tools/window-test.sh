@@ -1757,10 +1757,9 @@ run_windows() {
   expect_exit_zero "the death menu's Quit to OS"
 }
 
-# star_map: New game in a layout of the screen's size, Y seven times and P to the Aurin gate
-# approach, T and J through the gate into hyperspace, the function panel's tactical button: the
-# star map (star-map.png, for looking at); its Exit, F11's Exit.
-run_star_map() {
+# start_in_screen_layout NAME: the game in full screen with a layout of the screen's size, then
+# New game (dumps named after NAME).
+start_in_screen_layout() {
   local w=${screen%x*} h=${screen#*x}
   game_args=(--no-intro --exec "vid_mode($w,$h,1)")
   start_x
@@ -1771,7 +1770,15 @@ run_star_map() {
   realign_menu
   measure_window
   sleep 2
-  start_new_game star
+  start_new_game "$1"
+}
+
+# star_map: New game in a layout of the screen's size, Y seven times and P to the Aurin gate
+# approach, T and J through the gate into hyperspace, the function panel's tactical button: the
+# star map (star-map.png, for looking at); its Exit, F11's Exit.
+run_star_map() {
+  local w=${screen%x*} h=${screen#*x}
+  start_in_screen_layout star
   use_layout_coordinates
   centre_pointer
   status_panel=(10 $((h - 130)) 250 120)
@@ -1875,16 +1882,7 @@ mission_start() {
 # of cruising) is flown as far as the star map; the rest of its way back is the console's.
 run_campaign_end() {
   local w=${screen%x*} h=${screen#*x} before
-  game_args=(--no-intro --exec "vid_mode($w,$h,1)")
-  start_x
-  start_game
-  wait_for 60 "the ${screen} layout" grep -q -x "Video restart successful" "$work/game.out"
-  layout_w=$w
-  layout_h=$h
-  realign_menu
-  measure_window
-  sleep 2
-  start_new_game end
+  start_in_screen_layout end
   use_layout_coordinates
   centre_pointer
   status_panel=(10 $((h - 130)) 250 120)
