@@ -1365,19 +1365,26 @@ turn_onto_target() {
   done
 }
 
+# press_pair_until PATTERN TRIES FIRST SECOND SECONDS: FIRST, then SECOND half a second later,
+# until the game prints a new line starting with PATTERN (each try waits up to SECONDS for it);
+# fails after TRIES tries.
+press_pair_until() {
+  local pattern=$1 tries=$2 first=$3 second=$4 seconds=$5 before try
+  before=$(count_lines "$pattern")
+  line_grew() { [ "$(count_lines "$pattern")" -gt "$before" ]; }
+  for ((try = 0; try < tries; ++try)); do
+    press "$first"
+    sleep 0.5
+    press "$second"
+    within "$seconds" line_grew && return 0
+  done
+  return 1
+}
+
 # The Aurin gate: T steps through what is near until J jumps (J acts only on a gate); the gate
 # leads into hyperspace, whose sky and the HUD show.
 jump_into_hyperspace() {
-  local before try
-  before=$(count_lines "Event player_jump: ")
-  jumped() { [ "$(count_lines "Event player_jump: ")" -gt "$before" ]; }
-  for ((try = 0; try < 8; ++try)); do
-    press t
-    sleep 0.5
-    press j
-    within 5 jumped && break
-  done
-  jumped || fail "T and J did not jump through the gate"
+  press_pair_until "Event player_jump: " 8 t j 5 || fail "T and J did not jump through the gate"
   grep -q "^Processing file starsystems.hyperspace" "$work/game.out" ||
     fail "the Aurin gate did not lead into hyperspace"
   wait_for 30 "the flight in hyperspace" hud_shown jump-hyperspace
@@ -2000,16 +2007,7 @@ more_picking() { [ "$(count_lines "Picking up .*canister")" -gt "$picking" ]; }
 # dock_at_vigilant NAME: Y steps through the destinations and B asks each to take the craft
 # aboard until the carrier draws it in and it docks; the picture NAME after it.
 dock_at_vigilant() {
-  local before try
-  before=$(count_lines "Event dock: ")
-  docked() { [ "$(count_lines "Event dock: ")" -gt "$before" ]; }
-  for ((try = 0; try < 12; ++try)); do
-    press y
-    sleep 0.5
-    press b
-    within 40 docked && break
-  done
-  docked || fail "Y and B never docked the craft in the Vigilant"
+  press_pair_until "Event dock: " 12 y b 40 || fail "Y and B never docked the craft in the Vigilant"
   sleep 3
   dump "$1"
 }
