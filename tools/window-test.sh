@@ -53,8 +53,9 @@
 #           loading the next as a player meets it: pictures at each mission's start (mN-start),
 #           its conversation with reply buttons (m2-conversation, m3-conversation, m4-debrief)
 #           and its end (m2-end, m3-star-map, m4-end), the main menu after the campaign, Quit.
-#           The console loads mission 2 after New game, and the last mission's campaign after
-#           the third mission's star map: the rest of that chase is minutes of cruising.
+#           The game starts with the second mission's campaign, and again with the last
+#           mission's after the third mission's star map (F11's Exit): the rest of that chase is
+#           minutes of cruising.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
@@ -777,6 +778,16 @@ run_typing() {
   note "three lines typed at 30, 60 and 120 ms per key arrived whole"
 }
 
+# quit_to_main_menu PREFIX: F11's in-game menu (dump PREFIX-ingame-menu), its Quit to main menu;
+# the main menu (PREFIX-menu-again).
+quit_to_main_menu() {
+  local x y
+  open_ingame_menu "$1-ingame-menu"
+  read -r x y < <(to_window 512 393)
+  click_at "$x" "$y"
+  wait_for 60 "the main menu after Quit to main menu" menu_fits "$1-menu-again"
+}
+
 # quit_and_expect_zero: Quit clicked on the main menu; the game ends with 0.
 quit_and_expect_zero() {
   local x y
@@ -880,11 +891,7 @@ run_play() {
   wait_for 60 "the HUD" hud_shown play-flight
   note "New game reached flight"
 
-  # F11: the in-game menu; Quit to main menu.
-  open_ingame_menu play-ingame-menu
-  read -r x y < <(to_window 512 393)
-  click_at "$x" "$y"
-  wait_for 60 "the main menu after Quit to main menu" menu_fits play-menu-again
+  quit_to_main_menu play
   note "F11 opened the in-game menu, Quit to main menu returned"
 
   quit_and_expect_zero
@@ -1764,12 +1771,17 @@ run_windows() {
   expect_exit_zero "the death menu's Quit to OS"
 }
 
-# start_in_screen_layout NAME: the game in full screen with a layout of the screen's size, then
-# New game (dumps named after NAME).
-start_in_screen_layout() {
-  local w=${screen%x*} h=${screen#*x}
+# launch_in_screen_layout [CAMPAIGN]: the game started in full screen with a layout of the
+# screen's size, at the main menu; with a campaign file named, that campaign started at launch
+# as New game starts the first (the lines campaign.cfg runs), in flight.
+launch_in_screen_layout() {
+  local w=${screen%x*} h=${screen#*x} line
   game_args=(--no-intro --exec "vid_mode($w,$h,1)")
-  start_x
+  if [ -n "${1:-}" ]; then
+    for line in "loadcampaign($1)" "setcontext(game)" "setplayer(plyr1)" "unloadmenu"; do
+      game_args+=(--exec "$line")
+    done
+  fi
   start_game
   wait_for 60 "the ${screen} layout" grep -q -x "Video restart successful" "$work/game.out"
   layout_w=$w
@@ -1777,6 +1789,12 @@ start_in_screen_layout() {
   realign_menu
   measure_window
   sleep 2
+}
+# start_in_screen_layout NAME: the X server, the game in a layout of the screen's size, then New
+# game (dumps named after NAME).
+start_in_screen_layout() {
+  start_x
+  launch_in_screen_layout
   start_new_game "$1"
 }
 
@@ -1849,15 +1867,19 @@ answer_conversation() {
   done
 }
 
-# fight_until LINE SECONDS: the nearest raider (U) under the missiles (2) and the guns (SPACE held
-# for eight seconds) again and again, with hostile craft only (M), near the friendly guns where
-# the raiders come, until the output shows LINE once more. The HUD's status panel gone (the
-# craft shot down, the death menu up) ends the case.
+# fight_until LINE SECONDS: with hostile craft only (M) and full throttle (right Shift), again and
+# again the nearest raider (U), the wingmen sent at it (Ctrl+A), the missiles (2) and the guns
+# (SPACE held) while the craft turns (Right held) for two seconds and flies on for six, weaving
+# across the fight near the friendly guns where the raiders come, until the output shows LINE
+# once more. (A craft flown straight ahead leaves the fight; one circling tight bleeds its speed
+# and is rammed.) The HUD's status panel gone (the craft shot down, the death menu up) ends the
+# case.
 fight_until() {
   local line=$1 limit=$2 before end
   before=$(count_lines "$line")
   end=$((SECONDS + limit))
   press m
+  press Shift_R
   until [ "$(count_lines "$line")" -gt "$before" ]; do
     [ $SECONDS -lt $end ] || fail "timed out after ${limit}s fighting for \"$line\""
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
@@ -1865,9 +1887,13 @@ fight_until() {
       fail "the player's craft was shot down fighting for \"$line\""
     press u
     sleep 0.3
+    press ctrl+a
+    sleep 0.3
     press 2
-    xdotool keydown space
-    sleep 8
+    xdotool keydown space keydown Right
+    sleep 2
+    xdotool keyup Right
+    sleep 6
     xdotool keyup space
   done
   press m
@@ -1883,25 +1909,24 @@ mission_start() {
 }
 
 # campaign_end: the campaign's second, third and fourth missions, each from its start to its end
-# in a layout of the screen's size. New game, then the second mission loaded from the console
-# (the first mission is the other cases'). Between the missions the game goes on by itself, as
-# each mission loads the next at its end. The third mission's chase through hyperspace (minutes
-# of cruising) is flown as far as the star map; the rest of its way back is the console's.
+# in a layout of the screen's size. The game starts with the second mission's campaign (the first
+# mission is the other cases'). Between the missions the game goes on by itself, as each mission
+# loads the next at its end. The third mission's chase through hyperspace (minutes of cruising)
+# is flown as far as the star map; then the game ends and starts again with the last mission's
+# campaign, as the death menu's Restart loads it.
 run_campaign_end() {
   local w=${screen%x*} h=${screen#*x} before
-  start_in_screen_layout end
-  use_layout_coordinates
-  centre_pointer
   status_panel=(10 $((h - 130)) 250 120)
-  wait_for 60 "the HUD" hud_shown end-flight
+  start_x
 
   # The escort: Y six times targets the Belvas gate approach, P flies there; the convoy's
   # captain talks; the hyperdrive list's first line, Vessen high orbit, jumps there and the
   # convoy follows; the two raider waves; the canister (T steps to it, B tractors it); the
   # carrier (Y, B) and docking.
-  before=$(count_lines "Loading mission missions.demo2")
-  console "loadmission(missions.demo2)"
-  mission_start 2 "$before"
+  launch_in_screen_layout demo2
+  use_layout_coordinates
+  centre_pointer
+  mission_start 2 0
   press_times y 6
   press p
   wait_for_line 240 "Event complete: Meet the convoy at the Belvas gate approach" 0
@@ -1919,8 +1944,8 @@ run_campaign_end() {
   # the relief's 90 seconds); Kestrel Two's question answered; the hyperdrive list's second line,
   # the Aurin gate approach; T and J into hyperspace; the star map. The rest of the chase (the
   # cruise through hyperspace to the Aurin portal, Aurin's field edge and the way back: minutes
-  # of cruising, played headless by the star map's played tests) is skipped from the console:
-  # the last mission's campaign, as the death menu's Restart loads it.
+  # of cruising, played headless by the star map's played tests) is skipped: F11's Exit, and the
+  # game starts again with the last mission's campaign, as the death menu's Restart loads it.
   mission_start 3 "$before"
   fight_until "Event complete: Hold out against the raiders" 400
   answer_conversation m3-conversation
@@ -1934,15 +1959,14 @@ run_campaign_end() {
   leave_map
   dump m3-end
   note "mission 3 played into hyperspace and its star map"
-  before=$(count_lines "Loading mission missions.demo4")
-  open_console
-  for line in "loadcampaign(demo4)" "setcontext(game)" "setplayer(plyr1)"; do type_line "$line"; done
-  close_console
-  console "unloadmenu"
+  exit_from_ingame_menu
+  launch_in_screen_layout demo4
+  use_layout_coordinates
+  centre_pointer
 
   # The last stand: the hyperdrive list's first line, Vessen high orbit, where the carrier is;
   # the three waves; the captain's debriefing answered; the end message; the main menu; Quit.
-  mission_start 4 "$before"
+  mission_start 4 0
   hyperdrive_to_entry m4-hyperdrive-list 0
   wait_for_line 120 "Event complete: Reach the Vigilant at high orbit" 0
   fight_until "Event complete: Hold the line at the Vigilant" 900

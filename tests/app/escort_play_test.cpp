@@ -178,6 +178,39 @@ TEST_F(EscortPlay, ARaiderDrawnOutByAFasterCraftBreaksOffAndComesBack) {
                     << " units from high orbit";
 }
 
+// The escort's two raider waves fought as a newcomer without aim can: hostile craft only (M),
+// full throttle (right Shift), then again and again the nearest raider (U), the wingmen sent at
+// it (Ctrl+A) and the missiles (2, SPACE held) while the craft turns (RIGHT held) for two seconds
+// and flies on for six, weaving across the fight. The waves break and the lead lives through
+// them. (Flown straight ahead the lead left the fight and hit Vessen Prime; circling tight, the
+// craft bled its speed and a raider rammed it.)
+TEST_F(EscortPlay, TheRaiderWavesBreakAroundALeadWhoWeavesAndFires) {
+  game.RunFor(7 * kSecond);
+  FlyTo(game, "Belvas gate approach");
+  const char* reply = "Follow my lead: we jump together.";
+  ASSERT_TRUE(game.RunUntil([&] { return game.Shows(reply); }, 60 * kSecond));
+  ASSERT_TRUE(game.Click(reply));
+  ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
+  game.RunFor(500);
+  ASSERT_TRUE(game.Click("Vessen high orbit"));
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveOpen("Drive off the raiders at high orbit"); }, 90 * kSecond));
+  game.PressKey(kM);
+  game.PressKey(kRightShift);
+  const std::uint32_t end = game.NowMs() + 6 * 60 * kSecond;
+  while (!played::ObjectiveCompleted("Break the raiders' second wave") && game.NowMs() < end) {
+    ASSERT_TRUE(game.Flying()) << "the lead was shot down after " << game.NowMs() << " ms";
+    game.PressKey(kU);
+    game.HoldKeys({kLeftCtrl, kA}, 60);
+    game.PressKey(kTwo);
+    game.HoldKeys({kRight, kSpace}, 2 * kSecond);
+    game.HoldKey(kSpace, 6 * kSecond);
+  }
+  EXPECT_TRUE(played::ObjectiveCompleted("Drive off the raiders at high orbit"));
+  EXPECT_TRUE(played::ObjectiveCompleted("Break the raiders' second wave"));
+  EXPECT_TRUE(game.Flying());
+}
+
 // The text of the HUD's radio line now.
 std::string ShownRadioLine() {
   String* text = gEngine->hudTextWindow ? gEngine->hudTextWindow->GetWidgetText() : nullptr;

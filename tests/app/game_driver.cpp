@@ -1,6 +1,7 @@
 #include "tests/app/game_driver.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -166,11 +167,11 @@ void GameDriver::PressKey(int code) {
   RunFor(3 * kStepMs);
 }
 
-void GameDriver::HoldKey(int code, std::uint32_t ms) {
+void GameDriver::HoldKeys(std::initializer_list<int> codes, std::uint32_t ms) {
   plat::input::ScriptedInput input;
-  input.KeyDown(code);
+  for (const int code : codes) input.KeyDown(code);
   RunFor(ms);
-  input.KeyUp(code);
+  for (auto code = std::rbegin(codes); code != std::rend(codes); ++code) input.KeyUp(*code);
   RunFor(3 * kStepMs);
 }
 

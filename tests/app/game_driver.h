@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,7 +50,9 @@ class GameDriver {
   // Presses and releases the key (DirectInput scan code).
   void PressKey(int code);
   // Holds the key down for the time, then releases it.
-  void HoldKey(int code, std::uint32_t ms);
+  void HoldKey(int code, std::uint32_t ms) { HoldKeys({code}, ms); }
+  // The same for keys held together (a modifier first), released in the opposite order.
+  void HoldKeys(std::initializer_list<int> codes, std::uint32_t ms);
 
   // From the main menu, the bundled campaign file (demo, demo2 ...) started as New game starts
   // the first, with the player in the fighter "plyr1"; false when no flight follows.
