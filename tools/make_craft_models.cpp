@@ -13,8 +13,8 @@
 //   the glowing material "carrier-bay") with landing lights "baylight-N" along the openings; the
 //   fighter has the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at the nose),
 //   each with a flame glow, the nozzles "nozzle1", "nozzle2" beside the main engine, the cameras
-//   "camera_2".."camera_4", the cargo input "input1" and the tractor emitter glow "tractor" under
-//   its nose; the raider and the drone have the engine mount "engine1" at the tail, with its
+//   "camera_2".."camera_4", the cargo input "input1" and the tractor emitter's mount "tractor1"
+//   and glow "tractor" under its nose; the raider and the drone have the engine mount "engine1" at the tail, with its
 //   flame glow;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
 //   and "gun3" under the fighter, "gun1" on the point-defence mount and the drone's nose;
@@ -337,8 +337,13 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
     helpers.push_back({"axis", "camera_2", {0, c.halfHeight * 2.5, -c.length * 0.4}, {0, 0, 1}});
     helpers.push_back({"axis", "camera_3", {0, c.halfHeight * 1.2, -c.length * 0.5}, {0, 0, -1}});
     helpers.push_back({"axis", "camera_4", {c.halfWidth * 1.5, -c.halfHeight, 0}, {0, 0, 1}});
-    // The cargo hatch under the belly, where the tractor beam draws cargo in.
-    helpers.push_back({"point", "input1", {0, -c.halfHeight * 1.2, -c.length * 0.1}, {}});
+    // Below the belly, where the tractor beam draws cargo in before the hatch takes it: clear of
+    // the collision spheres (a canister pulled into them was broken by the impacts).
+    const double clear = std::max(c.halfWidth, c.halfHeight) + 2.5;
+    helpers.push_back({"point", "input1", {0, -clear, -c.length * 0.1}, {}});
+    // The tractor emitter's mount under the nose, by its glow (a beam reaches out only from a
+    // mounted device).
+    helpers.push_back({"axis", "tractor1", {0, -c.halfHeight, muzzle - 3}, {0, -1, 0}});
     // Engine nozzles either side of the main engine: the craft's flares.
     for (int side : {1, 2}) {
       const double x = side == 1 ? 1.2 : -1.2;

@@ -965,6 +965,16 @@ sky_band=(0 95 640 175)
 # sky alone a few.
 status_panel=(10 470 250 120)
 
+# status_panel_drawn NAME: a new dump NAME has the status panel's frame and backdrop where it
+# belongs, whatever its shield rings show (red and dim when the craft is hurt); gone, the place
+# is as dark as the sky (the craft shot down).
+status_panel_drawn() {
+  dump "$1"
+  local mean
+  read -r mean _ < <(region "$1" "${status_panel[@]}")
+  echo " (the status panel's place luma $mean)" >"$work/why"
+  at_least "$mean" 15
+}
 hud_shown() {  # hud_shown NAME: a new dump NAME shows the player's status panel
   dump "$1"
   local lit
@@ -1596,7 +1606,7 @@ run_campaign_travel() {
 # then resized to --window's size), New game, death and the death menu's Restart, docking in the
 # carrier, F11's Quit to main menu, Quit.
 run_campaign_death() {
-  local music_from music_to x y
+  local music_from music_to
   start_x
   start_game
   measure_window
@@ -1618,10 +1628,7 @@ run_campaign_death() {
   dock_with_carrier
 
   # Quit to main menu returns; Quit ends the game with 0.
-  open_ingame_menu campaign-ingame-menu
-  read -r x y < <(to_window 512 393)
-  click_at "$x" "$y"
-  wait_for 60 "the main menu after Quit to main menu" menu_fits campaign-menu-again
+  quit_to_main_menu campaign
   note "F11 opened the in-game menu, Quit to main menu returned"
   quit_and_expect_zero
 }
@@ -1869,11 +1876,11 @@ answer_conversation() {
 
 # fight_until LINE SECONDS: with hostile craft only (M) and full throttle (right Shift), again and
 # again the nearest raider (U), the wingmen sent at it (Ctrl+A), the missiles (2) and the guns
-# (SPACE held) while the craft turns (Right held) for two seconds and flies on for six, weaving
-# across the fight near the friendly guns where the raiders come, until the output shows LINE
-# once more. (A craft flown straight ahead leaves the fight; one circling tight bleeds its speed
-# and is rammed.) The HUD's status panel gone (the craft shot down, the death menu up) ends the
-# case.
+# (SPACE held) while the craft turns (Right held) for two seconds, then flies on for six, three
+# of them on the afterburner (Tab): weaving across the fight near the friendly guns where the
+# raiders come, until the output shows LINE once more. (A craft flown straight ahead leaves the
+# fight; one circling tight bleeds its speed and is rammed.) The status panel gone (the craft
+# shot down, the death menu up) ends the case.
 fight_until() {
   local line=$1 limit=$2 before end
   before=$(count_lines "$line")
@@ -1883,7 +1890,7 @@ fight_until() {
   until [ "$(count_lines "$line")" -gt "$before" ]; do
     [ $SECONDS -lt $end ] || fail "timed out after ${limit}s fighting for \"$line\""
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
-    hud_shown fight-round || within 5 hud_shown fight-round ||
+    status_panel_drawn fight-round || within 5 status_panel_drawn fight-round ||
       fail "the player's craft was shot down fighting for \"$line\""
     press u
     sleep 0.3
@@ -1892,8 +1899,10 @@ fight_until() {
     press 2
     xdotool keydown space keydown Right
     sleep 2
-    xdotool keyup Right
-    sleep 6
+    xdotool keyup Right keydown Tab
+    sleep 3
+    xdotool keyup Tab
+    sleep 3
     xdotool keyup space
   done
   press m
@@ -1921,7 +1930,7 @@ run_campaign_end() {
 
   # The escort: Y six times targets the Belvas gate approach, P flies there; the convoy's
   # captain talks; the hyperdrive list's first line, Vessen high orbit, jumps there and the
-  # convoy follows; the two raider waves; the canister (T steps to it, B tractors it); the
+  # convoy follows; the two raider waves; the canister (Y to it, X, B tractors it); the
   # carrier (Y, B) and docking.
   launch_in_screen_layout demo2
   use_layout_coordinates
@@ -2009,29 +2018,26 @@ hyperdrive_to_entry() {
   note "the hyperdrive list's line $2 clicked (its top at layout y $top)"
 }
 
-# The canister: T steps through what is near and B asks to pick each up until the output says
-# the canister is being picked up; its pick-up completes the objective.
+# The canister, as the radio says: Y until it is the target (it is the newest of the targets Y
+# steps through, marked as a nav point so that it is found from afar: the first press), X to
+# match its speed (it lies still: the craft stops), B: the beam draws it into the hold from where
+# it lies, which completes the objective.
 pick_up_canister() {
-  local try picking
   wait_for_line 120 "Event open: Tractor the Tenacity's lost canister" 0
-  sleep 6
-  for ((try = 0; try < 16; ++try)); do
-    picking=$(count_lines "Picking up .*canister")
-    press t
-    sleep 0.5
-    press b
-    within 3 more_picking && break
-  done
-  more_picking || fail "T and B never picked up the canister"
+  sleep 3
+  press y
+  sleep 0.5
+  press x
+  sleep 3
+  press b
   wait_for_line 120 "Event complete: Tractor the Tenacity's lost canister" 0
   note "the canister is in the hold"
 }
-more_picking() { [ "$(count_lines "Picking up .*canister")" -gt "$picking" ]; }
 
-# dock_at_vigilant NAME: Y steps through the destinations and B asks each to take the craft
-# aboard until the carrier draws it in and it docks; the picture NAME after it.
+# dock_at_vigilant NAME: as the radio says, T steps through what is near and B asks each to take
+# the craft aboard until the carrier draws it in and it docks; the picture NAME after it.
 dock_at_vigilant() {
-  press_pair_until "Event dock: " 12 y b 40 || fail "Y and B never docked the craft in the Vigilant"
+  press_pair_until "Event dock: " 12 t b 40 || fail "T and B never docked the craft in the Vigilant"
   sleep 3
   dump "$1"
 }

@@ -178,13 +178,19 @@ TEST_F(EscortPlay, ARaiderDrawnOutByAFasterCraftBreaksOffAndComesBack) {
                     << " units from high orbit";
 }
 
-// The escort's two raider waves fought as a newcomer without aim can: hostile craft only (M),
-// full throttle (right Shift), then again and again the nearest raider (U), the wingmen sent at
-// it (Ctrl+A) and the missiles (2, SPACE held) while the craft turns (RIGHT held) for two seconds
-// and flies on for six, weaving across the fight. The waves break and the lead lives through
-// them. (Flown straight ahead the lead left the fight and hit Vessen Prime; circling tight, the
-// craft bled its speed and a raider rammed it.)
-TEST_F(EscortPlay, TheRaiderWavesBreakAroundALeadWhoWeavesAndFires) {
+// The escort played to its end as its radio and objectives teach it, by keys: the two raider
+// waves fought as a newcomer without aim can (hostile craft only (M), full throttle (right
+// Shift), then again and again the nearest raider (U), the wingmen sent at it (Ctrl+A) and the
+// missiles (2, SPACE held) while the craft turns (RIGHT held) for two seconds, then flies on,
+// three seconds of them on the afterburner (TAB): weaving across the fight); the lost canister
+// by Y until it is the target, X to match its speed (a craft flying on leaves the canister its
+// beam holds trailing behind), then B, wherever the fight left the lead; the carrier by T until
+// it is the target, then B. The waves break, the lead lives through them, and the mission ends
+// aboard the carrier. (Flown straight ahead the lead left the fight and hit Vessen Prime;
+// circling tight, the craft bled its speed and a raider rammed it. The canister, too small to be
+// seen from afar, was not among Y's targets; the fighter's own tractor beam, not on a device it
+// carries, never reached it; and its hatch, inside its collision spheres, broke the canister.)
+TEST_F(EscortPlay, TheEscortPlaysToItsEndByTheKeysItTeaches) {
   game.RunFor(7 * kSecond);
   FlyTo(game, "Belvas gate approach");
   const char* reply = "Follow my lead: we jump together.";
@@ -204,11 +210,30 @@ TEST_F(EscortPlay, TheRaiderWavesBreakAroundALeadWhoWeavesAndFires) {
     game.HoldKeys({kLeftCtrl, kA}, 60);
     game.PressKey(kTwo);
     game.HoldKeys({kRight, kSpace}, 2 * kSecond);
-    game.HoldKey(kSpace, 6 * kSecond);
+    game.HoldKeys({kTab, kSpace}, 3 * kSecond);
+    game.HoldKey(kSpace, 3 * kSecond);
   }
-  EXPECT_TRUE(played::ObjectiveCompleted("Drive off the raiders at high orbit"));
-  EXPECT_TRUE(played::ObjectiveCompleted("Break the raiders' second wave"));
-  EXPECT_TRUE(game.Flying());
+  ASSERT_TRUE(played::ObjectiveCompleted("Drive off the raiders at high orbit"));
+  ASSERT_TRUE(played::ObjectiveCompleted("Break the raiders' second wave"));
+  ASSERT_TRUE(game.Flying());
+
+  game.PressKey(kM);
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveOpen("Tractor the Tenacity's lost canister"); }, 30 * kSecond));
+  game.RunFor(2 * kSecond);
+  ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
+  game.PressKey(kX);
+  game.RunFor(3 * kSecond);
+  game.PressKey(kB);
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("Tractor the Tenacity's lost canister"); },
+      90 * kSecond));
+  ASSERT_TRUE(played::StepTargetTo(game, kT, "Carrier Vigilant"));
+  game.PressKey(kB);
+  EXPECT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveCompleted("Dock with the Vigilant to deliver the canister"); },
+      120 * kSecond));
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 
 // The text of the HUD's radio line now.
