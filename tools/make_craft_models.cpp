@@ -13,9 +13,9 @@
 //   the glowing material "carrier-bay") with landing lights "baylight-N" along the openings; the
 //   fighter has the engine mounts "engine1" (main, at the tail) and "engine2" (retro, at the nose),
 //   each with a flame glow, the nozzles "nozzle1", "nozzle2" beside the main engine, the cameras
-//   "camera_2".."camera_4", the cargo input "input1" and the tractor emitter's mount "tractor1"
-//   and glow "tractor" under its nose; the raider and the drone have the engine mount "engine1" at the tail, with its
-//   flame glow;
+//   "camera_2".."camera_4", the cargo input "input1" below its belly and the tractor emitter's
+//   mount "tractor1" and glow "tractor" under its nose; the raider and the drone have the engine
+//   mount "engine1" at the tail, with its flame glow;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
 //   and "gun3" under the fighter, "gun1" on the point-defence mount and the drone's nose;
 // - NAME.bmp: its hull plating (panels in the craft's colour with darker seams).
