@@ -1854,12 +1854,17 @@ replies_shown() {
   reply_rows "$1" >"$work/replies"
   [ -s "$work/replies" ]
 }
-# answer_conversation NAME: the conversation's replies answered as they come, the last one each
-# time (each conversation's last reply moves it on or ends it), until none has come for 25 s;
-# the first picture with replies kept as NAME.png.
+# answer_conversation NAME [optional]: the conversation's replies answered as they come, the
+# last one each time (each conversation's last reply moves it on or ends it), until none has come
+# for 25 s; the first picture with replies kept as NAME.png. An optional conversation (one a
+# pilot lost in an earlier fight would have begun) may not come within 30 s.
 answer_conversation() {
   local name=$1 first=1 y
-  wait_for 90 "the reply buttons of $name" replies_shown "$name-now"
+  if [ "${2:-}" = optional ]; then
+    within 30 replies_shown "$name-now" || { note "$name: no conversation came"; return 0; }
+  else
+    wait_for 90 "the reply buttons of $name" replies_shown "$name-now"
+  fi
   while :; do
     if [ $first -eq 1 ]; then
       "$probe" png "$work/dumps/$name-now.xwd" "$shots/$name.png"
@@ -1957,7 +1962,8 @@ run_campaign_end() {
   # game starts again with the last mission's campaign, as the death menu's Restart loads it.
   mission_start 3 "$before"
   fight_until "Event complete: Hold out against the raiders" 400
-  answer_conversation m3-conversation
+  # Kestrel Two asks her question when she lived through the escort.
+  answer_conversation m3-conversation optional
   wait_for_line 60 "Event open: Cruise to the Aurin gate approach" 0
   hyperdrive_to_entry m3-hyperdrive-list 1
   wait_for_line 300 "Event complete: Cruise to the Aurin gate approach" 0
