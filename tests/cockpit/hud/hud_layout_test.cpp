@@ -226,8 +226,7 @@ class TextBoxFont : public FontPort {
 
 // The target panel's texts for every object of the flight that has a description, as the
 // panel draws them: each inside its frame, whole, none over another or over the COMM button,
-// and texts side by side at least 4 pixels apart. From 800 pixels wide up the panel shows the
-// demo's descriptions uncut.
+// and texts side by side at least 4 pixels apart; the demo's descriptions uncut.
 class TargetPanelLayout : public ScreenLayout {
  protected:
   // Outlives the panel's drawings.
@@ -269,9 +268,7 @@ TEST_P(TargetPanelLayout, EveryTextStandsInsideThePanelApartFromTheOthers) {
       EXPECT_TRUE(inside.left <= box.left && box.right <= inside.right && inside.top <= box.top &&
                   box.bottom <= inside.bottom)
           << "\"" << texts[a].text << "\" off the frame's inside";
-      if (GetParam().width >= 800) {
-        EXPECT_FALSE(texts[a].text.ends_with("...")) << texts[a].text;
-      }
+      EXPECT_FALSE(texts[a].text.ends_with("...")) << texts[a].text;
       for (std::size_t b = 0; b < a; ++b) {
         const Box& other = texts[b].box;
         // Side by side: the gap between them; one over the other: apart.
