@@ -291,17 +291,31 @@ void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_
   };
   const std::int32_t widest = std::max(widthOf(diameter.c_str()), widthOf(velocity.c_str()));
   const std::int32_t right = TextRight(engine, sx);
-  std::int32_t column = std::min(sx + kMeasuresX, right - widest);
-  // In a narrow panel it keeps clear of the range and the weapon state left of it, where the
-  // room kept free at the right edge allows.
-  std::int32_t leftEnd = sx + kRangeX + widthOf(rangeText.c_str());
-  if (AsCraftObject(object)) {
-    leftEnd = std::max(leftEnd, sx + kWeaponStateX +
-                                    std::max(widthOf(kWeaponsHotText), widthOf(kWeaponsColdText)));
+  const std::int32_t preferred = std::min(sx + kMeasuresX, right - widest);
+  // It keeps clear of the texts left of it on its rows, into the room kept free at the right edge
+  // where it must: the range and the weapon state, or (a row lower) the weapon state and the
+  // COMM button, whose row is free right of the button.
+  const std::int32_t rangeEnd = sx + kRangeX + widthOf(rangeText.c_str());
+  const std::int32_t stateEnd =
+      AsCraftObject(object)
+          ? sx + kWeaponStateX + std::max(widthOf(kWeaponsHotText), widthOf(kWeaponsColdText))
+          : sx;
+  const auto clearOf = [&](std::int32_t leftEnd) {
+    return std::max(preferred, leftEnd + kRightGap);
+  };
+  const std::int32_t edge = right + kRightGap;
+  std::int32_t column = clearOf(std::max(rangeEnd, stateEnd));
+  std::int32_t rowY = top;
+  if (column + widest > edge && commButton) {
+    const std::int32_t commEnd = sx + commButton->x + commButton->width - x;
+    const std::int32_t lower = clearOf(std::max(stateEnd, commEnd));
+    if (lower + widest <= edge) {
+      column = lower;
+      rowY = sy + kWeaponStateY;
+    }
   }
-  if (column < leftEnd + kRightGap && leftEnd + widest <= right) {
-    column = leftEnd + kRightGap;
-  }
-  Print(column, top, kTextWhite, diameter.c_str(), transparency);
-  Print(column, sy + kWeaponStateY, kTextWhite, velocity.c_str(), transparency);
+  // No room anywhere: where it ends inside the panel, over what it must cover.
+  if (column + widest > edge) column = preferred;
+  Print(column, rowY, kTextWhite, diameter.c_str(), transparency);
+  Print(column, rowY + RowStep(), kTextWhite, velocity.c_str(), transparency);
 }

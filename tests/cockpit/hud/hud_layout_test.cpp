@@ -233,6 +233,44 @@ class TargetPanelLayout : public ScreenLayout {
   TextBoxFont font{nullptr};
 };
 
+// The texts the target panel draws for the object and its COMM button, checked.
+void ExpectTargetPanelClean(WorldObject* object, TextBoxFont& font) {
+  SCOPED_TRACE(object->GetFullName());
+  constexpr int kGap = 4;
+  font.drawn.clear();
+  TargetStatusPanel->DrawSelf(gEngine);
+  UIWidget* frame = TargetStatusPanel->ParentWidget();
+  ASSERT_NE(frame, nullptr);
+  const Box inside{frame->GetScreenX() + static_cast<int>(frame->marginLeft),
+                   frame->GetScreenY() + static_cast<int>(frame->marginTop),
+                   frame->GetScreenX() + frame->width - static_cast<int>(frame->marginRight),
+                   frame->GetScreenY() + frame->height - static_cast<int>(frame->marginBottom)};
+  std::vector<TextBoxFont::Drawn> texts = font.drawn;
+  ASSERT_GE(texts.size(), 3u);
+  Button* comm = TargetStatusPanel->GetCommButton();
+  ASSERT_NE(comm, nullptr);
+  texts.push_back({{comm->GetScreenX(), comm->GetScreenY(), comm->GetScreenX() + comm->width,
+                    comm->GetScreenY() + comm->height},
+                   "COMM"});
+  for (std::size_t a = 0; a < texts.size(); ++a) {
+    const Box& box = texts[a].box;
+    EXPECT_TRUE(inside.left <= box.left && box.right <= inside.right && inside.top <= box.top &&
+                box.bottom <= inside.bottom)
+        << "\"" << texts[a].text << "\" off the frame's inside";
+    EXPECT_FALSE(texts[a].text.ends_with("...")) << texts[a].text;
+    for (std::size_t b = 0; b < a; ++b) {
+      const Box& other = texts[b].box;
+      // Side by side: the gap between them; one over the other: apart.
+      const bool sameRows = box.top < other.bottom && other.top < box.bottom;
+      const Box wider{box.left - (sameRows ? kGap : 0), box.top, box.right + (sameRows ? kGap : 0),
+                      box.bottom};
+      EXPECT_FALSE(Overlap(wider, other))
+          << "\"" << texts[a].text << "\" at " << box.left << "," << box.top << " and \""
+          << texts[b].text << "\" at " << other.left << "," << other.top;
+    }
+  }
+}
+
 TEST_P(TargetPanelLayout, EveryTextStandsInsideThePanelApartFromTheOthers) {
   ASSERT_NE(TargetStatusPanel, nullptr);
   ASSERT_NE(SmallFont, nullptr);
@@ -240,49 +278,27 @@ TEST_P(TargetPanelLayout, EveryTextStandsInsideThePanelApartFromTheOthers) {
   TargetStatusPanel->SetFont(&font);
   Dimension* world = CurrentDimension;
   ASSERT_NE(world, nullptr);
-  constexpr int kGap = 4;
   int shown = 0;
+  WorldObject* largest = nullptr;
   for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
     WorldObject* object = AsWorld(world->GetObjectAt(i));
     if (!object || object == PlayerCraft || object->GetParent() || !object->GetInfo()) continue;
-    SCOPED_TRACE(object->GetFullName());
     PlayerCraft->SetTarget(object, false);
     Run(3);
-    font.drawn.clear();
-    TargetStatusPanel->DrawSelf(gEngine);
-    UIWidget* frame = TargetStatusPanel->ParentWidget();
-    ASSERT_NE(frame, nullptr);
-    const Box inside{frame->GetScreenX() + static_cast<int>(frame->marginLeft),
-                     frame->GetScreenY() + static_cast<int>(frame->marginTop),
-                     frame->GetScreenX() + frame->width - static_cast<int>(frame->marginRight),
-                     frame->GetScreenY() + frame->height - static_cast<int>(frame->marginBottom)};
-    std::vector<TextBoxFont::Drawn> texts = font.drawn;
-    ASSERT_GE(texts.size(), 3u);
-    Button* comm = TargetStatusPanel->GetCommButton();
-    ASSERT_NE(comm, nullptr);
-    texts.push_back({{comm->GetScreenX(), comm->GetScreenY(), comm->GetScreenX() + comm->width,
-                      comm->GetScreenY() + comm->height},
-                     "COMM"});
-    for (std::size_t a = 0; a < texts.size(); ++a) {
-      const Box& box = texts[a].box;
-      EXPECT_TRUE(inside.left <= box.left && box.right <= inside.right && inside.top <= box.top &&
-                  box.bottom <= inside.bottom)
-          << "\"" << texts[a].text << "\" off the frame's inside";
-      EXPECT_FALSE(texts[a].text.ends_with("...")) << texts[a].text;
-      for (std::size_t b = 0; b < a; ++b) {
-        const Box& other = texts[b].box;
-        // Side by side: the gap between them; one over the other: apart.
-        const bool sameRows = box.top < other.bottom && other.top < box.bottom;
-        const Box wider{box.left - (sameRows ? kGap : 0), box.top,
-                        box.right + (sameRows ? kGap : 0), box.bottom};
-        EXPECT_FALSE(Overlap(wider, other))
-            << "\"" << texts[a].text << "\" at " << box.left << "," << box.top << " and \""
-            << texts[b].text << "\" at " << other.left << "," << other.top;
-      }
+    ExpectTargetPanelClean(object, font);
+    if (AsCraftObject(object) && (!largest || object->GetRadius() > largest->GetRadius())) {
+      largest = object;
     }
     ++shown;
   }
   EXPECT_GT(shown, 5);
+  // The carrier some kilometres off: the longest range beside the widest diameter.
+  ASSERT_NE(largest, nullptr);
+  largest->SetPosition(
+      Position::AddVector(PlayerCraft->GetPosition(), Vector(0.0f, 0.0f, 9000.0f)));
+  PlayerCraft->SetTarget(largest, false);
+  Run(3);
+  ExpectTargetPanelClean(largest, font);
 }
 
 // The first column of the picture with any coverage (the fuel bar's pictures are drawn as wide
