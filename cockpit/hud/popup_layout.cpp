@@ -145,8 +145,8 @@ PopupPlace PlaceOfPopup(Popup popup, std::int32_t screenWidth, std::int32_t scre
 // place at the right edge follows it) and whether the two lists were open.
 std::int32_t placedWidth = 0, placedHeight = 0, placedHyperdriveWidth = 0;
 bool hyperdriveWasOpen = false, objectivesWereOpen = false;
-// The Objectives window's width as built, which a narrow place cuts and a wider one gives back.
-std::int32_t objectivesBuiltWidth = 0;
+// The Objectives window's width before a narrow place cut it, which a wider place gives back.
+std::int32_t objectivesWideWidth = 0;
 
 bool IsOpen(const UIWidget* window) { return window && !window->IsDisabled(); }
 
@@ -173,8 +173,13 @@ void PlaceOnOpening(const Engine& engine, UIWidget* window, Popup popup, bool& w
 
 // The Objectives window as wide as its place allows, its lines wrapped again when that changed.
 void FitObjectivesWidth(ListWindow& window, std::int32_t placeWidth) {
-  if (objectivesBuiltWidth == 0) objectivesBuiltWidth = window.width;
-  const std::int32_t width = placeWidth < kListWidth ? placeWidth : objectivesBuiltWidth;
+  std::int32_t width = window.width;
+  if (placeWidth < kListWidth) {
+    if (window.width >= kListWidth) objectivesWideWidth = window.width;
+    width = placeWidth;
+  } else if (window.width < kListWidth) {
+    width = std::max(objectivesWideWidth, kListWidth);
+  }
   if (width == window.width) return;
   window.width = width;
   window.Resize(-1, -1);
