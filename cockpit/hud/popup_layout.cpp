@@ -225,8 +225,10 @@ void PlacePopups(Engine& engine) {
                  static_cast<float>(PlaceOn(engine, Popup::kHyperdrive).height), true)) {
     HyperdriveListDirty = true;
   }
-  FitToPlace(AsListWindow(CargoWindow), static_cast<float>(CargoWindowFullHeight()),
-             static_cast<float>(PlaceOn(engine, Popup::kCargo).height), false);
+  if (FitToPlace(AsListWindow(CargoWindow), static_cast<float>(CargoWindowFullHeight()),
+                 static_cast<float>(PlaceOn(engine, Popup::kCargo).height), false)) {
+    ShowCargoActionsWithin();
+  }
   if (ListWindow* objectives = ObjectivesWindow()) {
     FitObjectivesWindow(*objectives,
                         static_cast<float>(PlaceOn(engine, Popup::kObjectives).height));

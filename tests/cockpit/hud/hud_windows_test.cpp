@@ -420,11 +420,10 @@ TEST_P(PopupPlaces, AnyTwoOpenedTogetherStandApart) {
                    second.window->GetTitleText());
       for (const Opener& o : openers) o.window->SetDisabled(true);
       Run(2);
-      // Pressed by the buttons' own clicks: at 640 x 480 the Cargo window's action column, below
-      // the cut window, lies over the upper function buttons.
-      FunctionButton(first.button)->Click();
-      Run(2);
-      FunctionButton(second.button)->Click();
+      // Clicked with the mouse: nothing of the first (the Cargo window's action column below
+      // the window cut to a low screen) stands unseen over the second one's button.
+      ClickOn(*FunctionButton(first.button));
+      ClickOn(*FunctionButton(second.button));
       Run(2);
       ASSERT_FALSE(first.window->IsDisabled());
       ASSERT_FALSE(second.window->IsDisabled());
