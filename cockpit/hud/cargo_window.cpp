@@ -134,6 +134,18 @@ ListWindow* BuildCargoWindow(Engine& engine) {
 
 std::int32_t CargoWindowFullHeight() { return CargoWindow ? fullHeight : 0; }
 
+void ShowCargoActionsWithin() {
+  if (!CargoWindow || CargoWindow->GetTypeCode() != ListWindow::kTypeCode) return;
+  const auto& window = static_cast<const ListWindow&>(*CargoWindow);
+  for (zObject* child : window.children) {
+    UIWidget* column = AsUIWidget(child);
+    if (column && column->GetTypeCode() == ActionButtonColumn::kTypeCode) {
+      const bool within = column->y + column->height <= window.clientHeight;
+      if (column->visible != within) column->SetVisible(within);
+    }
+  }
+}
+
 void UpdateCargoButtons() {
   if (!PlayerCraft || !CargoGrid || !CargoWindow) return;
   RemoveNamedChildren(CargoWindow,

@@ -23,5 +23,9 @@ void RefreshCargoWindow();
 // before it is built.
 std::int32_t CargoWindowFullHeight();
 
+// The action column shows (and takes clicks) only while the window, cut to a low screen's room,
+// still holds it: below the window it would stand unseen over the windows under it.
+void ShowCargoActionsWithin();
+
 // Takes the Cargo window's item-name children ("il_..." names) away.
 void UpdateCargoButtons();

@@ -27,6 +27,8 @@ constexpr std::int32_t kGap = 8;
 // height of the column that is shared: on a lower one each takes the whole column.
 constexpr float kHyperdriveShare = 0.4f;
 constexpr std::int32_t kLeastSharedHeight = 280;
+// The Objectives window is never narrower: its lines wrap in what is left of it.
+constexpr std::int32_t kLeastListWidth = 180;
 // Below this a window would have no row (one row of 20 pixels).
 constexpr float kLeastHeight = 20.0f;
 // The room under the Objectives window's last line.
@@ -90,19 +92,25 @@ void FitObjectivesWindow(ListWindow& window, float placeHeight) {
   HudObjectivesList->ScrollToCurrent();
 }
 
-// A pop-up's place: its top-left corner, the width it is given and its most height.
+// A pop-up's place: its top-left corner, the width it is given and its most height; whether it
+// depends on the other pop-ups open (and the window's own width).
 struct PopupPlace {
   std::int32_t x = 0, y = 0, width = 0, height = 0;
+  bool followsOthers = false;
 };
 
 enum class Popup { kHyperdrive, kObjectives, kCargo };
 
 // The pop-up's place on a screen of that size whose status panels begin at panelsTop, with a
-// Cargo window of that width and whole height. A wide screen holds the three side by side; a
-// narrower one holds the Hyperdrive list over the Objectives on the left and the Cargo window on
-// the right.
+// Cargo window of that width and whole height and a Hyperdrive list of that width. A wide
+// screen holds the three side by side; a narrower one holds the Hyperdrive list over the
+// Objectives on the left and the Cargo window on the right. On a screen too low to share the
+// left column the Hyperdrive list and the Objectives (as narrow as the Cargo window beside them
+// needs) each open at the left edge, beside the Cargo window, or at the right edge while the
+// other stands open at the left: any two stand apart where the screen is wide enough for them.
 PopupPlace PlaceOfPopup(Popup popup, std::int32_t screenWidth, std::int32_t screenHeight,
-                        std::int32_t panelsTop, std::int32_t cargoWidth, std::int32_t cargoHeight) {
+                        std::int32_t panelsTop, std::int32_t cargoWidth, std::int32_t cargoHeight,
+                        std::int32_t ownWidth, bool leftTaken) {
   const std::int32_t bottom = std::min(panelsTop, screenHeight) - kGap;
   const auto least = static_cast<std::int32_t>(kLeastHeight);
   const std::int32_t height = std::max(bottom - kPopupTop, least);
@@ -119,20 +127,64 @@ PopupPlace PlaceOfPopup(Popup popup, std::int32_t screenWidth, std::int32_t scre
     const std::int32_t x = popup == Popup::kHyperdrive ? kMargin : kMargin + kListWidth + kGap;
     return {x, kPopupTop, kListWidth, height};
   }
-  // One column: the Hyperdrive list over the Objectives, or each in the whole of a low one.
-  if (height < kLeastSharedHeight) return {kMargin, kPopupTop, kListWidth, height};
+  if (height < kLeastSharedHeight) {
+    const std::int32_t width =
+        popup == Popup::kObjectives
+            ? std::clamp(screenWidth - 2 * kMargin - kGap - cargoWidth, kLeastListWidth, kListWidth)
+            : ownWidth;
+    const std::int32_t x = leftTaken ? std::max(kMargin, screenWidth - kMargin - width) : kMargin;
+    return {x, kPopupTop, width, height, true};
+  }
+  // One column: the Hyperdrive list over the Objectives.
   const auto upper = static_cast<std::int32_t>(static_cast<float>(height) * kHyperdriveShare);
   if (popup == Popup::kHyperdrive) return {kMargin, kPopupTop, kListWidth, upper};
   return {kMargin, kPopupTop + upper + kGap, kListWidth, height - upper - kGap};
 }
 
-// The screen size the pop-ups were last put in place for.
-std::int32_t placedWidth = 0, placedHeight = 0;
+// The screen size the pop-ups were last put in place for, the Hyperdrive list's width then (its
+// place at the right edge follows it) and whether the two lists were open.
+std::int32_t placedWidth = 0, placedHeight = 0, placedHyperdriveWidth = 0;
+bool hyperdriveWasOpen = false, objectivesWereOpen = false;
+// The Objectives window's width before a narrow place cut it, which a wider place gives back.
+std::int32_t objectivesWideWidth = 0;
+
+bool IsOpen(const UIWidget* window) { return window && !window->IsDisabled(); }
 
 PopupPlace PlaceOn(const Engine& engine, Popup popup) {
   const ListWindow* cargo = AsListWindow(CargoWindow);
+  UIWidget* own = popup == Popup::kHyperdrive ? HyperdriveWindow : ObjectivesWindow();
+  // The other list, open at the left edge.
+  const UIWidget* other = popup == Popup::kHyperdrive ? ObjectivesWindow() : HyperdriveWindow;
+  const bool leftTaken = popup != Popup::kCargo && IsOpen(other) && other->x == kMargin;
   return PlaceOfPopup(popup, engine.screenWidth, engine.screenHeight, PanelsTop(engine),
-                      cargo ? cargo->width : 0, CargoWindowFullHeight());
+                      cargo ? cargo->width : 0, CargoWindowFullHeight(), own ? own->width : 0,
+                      leftTaken);
+}
+
+// The list goes to its place as it opens where that depends on the other list.
+void PlaceOnOpening(const Engine& engine, UIWidget* window, Popup popup, bool& wasOpen) {
+  const bool open = IsOpen(window);
+  if (open && !wasOpen) {
+    const PopupPlace at = PlaceOn(engine, popup);
+    if (at.followsOthers) window->x = at.x;
+  }
+  wasOpen = open;
+}
+
+// The Objectives window as wide as its place allows, its lines wrapped again when that changed.
+void FitObjectivesWidth(ListWindow& window, std::int32_t placeWidth) {
+  std::int32_t width = window.width;
+  if (placeWidth < kListWidth) {
+    if (window.width >= kListWidth) objectivesWideWidth = window.width;
+    width = placeWidth;
+  } else if (window.width < kListWidth) {
+    width = std::max(objectivesWideWidth, kListWidth);
+  }
+  if (width == window.width) return;
+  window.width = width;
+  window.Resize(-1, -1);
+  HudObjectivesList->width = window.width;
+  HudObjectivesList->Refresh();
 }
 
 }  // namespace
@@ -140,6 +192,7 @@ PopupPlace PlaceOn(const Engine& engine, Popup popup) {
 void PutPopupsInPlace(const Engine& engine) {
   placedWidth = engine.screenWidth;
   placedHeight = engine.screenHeight;
+  placedHyperdriveWidth = HyperdriveWindow ? HyperdriveWindow->width : 0;
   for (const auto& [window, popup] : {std::pair{AsListWindow(HyperdriveWindow), Popup::kHyperdrive},
                                       std::pair{ObjectivesWindow(), Popup::kObjectives},
                                       std::pair{AsListWindow(CargoWindow), Popup::kCargo}}) {
@@ -147,6 +200,7 @@ void PutPopupsInPlace(const Engine& engine) {
     const PopupPlace at = PlaceOn(engine, popup);
     window->x = at.x;
     window->y = at.y;
+    if (popup == Popup::kObjectives) FitObjectivesWidth(*window, at.width);
   }
 }
 
@@ -154,14 +208,27 @@ void PlacePopups(Engine& engine) {
   if (placedWidth != engine.screenWidth || placedHeight != engine.screenHeight) {
     PutPopupsInPlace(engine);
   }
+  // On a low screen the two lists go to their places as they open, and the Hyperdrive list at
+  // the right edge keeps to it when rebuilt to another width (its rows new).
+  PlaceOnOpening(engine, HyperdriveWindow, Popup::kHyperdrive, hyperdriveWasOpen);
+  PlaceOnOpening(engine, ObjectivesWindow(), Popup::kObjectives, objectivesWereOpen);
+  if (HyperdriveWindow && HyperdriveWindow->width != placedHyperdriveWidth) {
+    placedHyperdriveWidth = HyperdriveWindow->width;
+    if (PlaceOn(engine, Popup::kHyperdrive).followsOthers && HyperdriveWindow->x != kMargin) {
+      HyperdriveWindow->x =
+          std::max(kMargin, engine.screenWidth - kMargin - HyperdriveWindow->width);
+    }
+  }
   // A changed height asks for the Hyperdrive list to be rebuilt in columns that fit; the Cargo
   // window scrolls its grid.
   if (FitToPlace(AsListWindow(HyperdriveWindow), kHyperdriveHeight,
                  static_cast<float>(PlaceOn(engine, Popup::kHyperdrive).height), true)) {
     HyperdriveListDirty = true;
   }
-  FitToPlace(AsListWindow(CargoWindow), static_cast<float>(CargoWindowFullHeight()),
-             static_cast<float>(PlaceOn(engine, Popup::kCargo).height), false);
+  if (FitToPlace(AsListWindow(CargoWindow), static_cast<float>(CargoWindowFullHeight()),
+                 static_cast<float>(PlaceOn(engine, Popup::kCargo).height), false)) {
+    ShowCargoActionsWithin();
+  }
   if (ListWindow* objectives = ObjectivesWindow()) {
     FitObjectivesWindow(*objectives,
                         static_cast<float>(PlaceOn(engine, Popup::kObjectives).height));

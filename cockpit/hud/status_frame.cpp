@@ -18,7 +18,9 @@ constexpr float kFuelColumnLeft = 44.0f;
 
 StatusFrame::StatusFrame(const char* name, std::int32_t frameWidth, std::int32_t frameHeight,
                          FontPort* font)
-    : ListWindow(name, "", 0, 0, frameWidth, frameHeight, font), builtWidth(frameWidth) {}
+    : ListWindow(name, "", 0, 0, frameWidth, frameHeight, font),
+      builtWidth(frameWidth),
+      builtHeight(frameHeight) {}
 
 void StatusFrame::Hold(UIWidget* panel) {
   if (!panel) return;
@@ -39,12 +41,16 @@ void StatusFrame::SetAlignment(Engine* engine, std::int32_t horizontalMode,
   UIWidget* panel = HeldPanel();
   // The built size first: a screen grown again gives the width back.
   width = builtWidth;
+  height = builtHeight;
+  maximumHeight = static_cast<float>(height);
   if (panel) panel->width = panelWidth;
   Resize(-1, -1);
   ListWindow::SetAlignment(engine, horizontalMode, verticalMode);
   const std::int32_t cut = std::min(OverlapWithGauges(), width - kNarrowest);
   if (cut <= 0) return;
   width -= cut;
+  height += narrowGrowth;
+  maximumHeight = static_cast<float>(height);
   if (panel) panel->width = std::max(0, panel->width - cut);
   Resize(-1, -1);
   ListWindow::SetAlignment(engine, horizontalMode, verticalMode);

@@ -1,7 +1,8 @@
 // The frame of a status panel in a bottom corner. It fits its panel as built where the screen
 // has room; on a small screen it gives up as much width as it needs to stay clear of the fuel
-// bar and the speed dial at the bottom centre, and the panel inside narrows with it. Each
-// alignment (also after a change of screen size) fits it again.
+// bar and the speed dial at the bottom centre, and the panel inside narrows with it; a frame
+// given a growth then stands that much taller, for the rows the narrowed panel's texts take
+// one under the other. Each alignment (also after a change of screen size) fits it again.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ class StatusFrame : public ListWindow {
   // Puts the status panel into the frame; the panel's width now is the one it gets back on a
   // large screen.
   void Hold(UIWidget* panel);
+  // How much taller the frame stands while it is narrowed.
+  void SetNarrowGrowth(std::int32_t growth) { narrowGrowth = growth; }
   void SetAlignment(Engine* engine, std::int32_t horizontalMode,
                     std::int32_t verticalMode) override;
 
@@ -31,5 +34,7 @@ class StatusFrame : public ListWindow {
   UIWidget* HeldPanel();
 
   std::int32_t builtWidth;
+  std::int32_t builtHeight;
   std::int32_t panelWidth = 0;
+  std::int32_t narrowGrowth = 0;
 };

@@ -46,6 +46,10 @@ class StatusWindow : public UIWidget {
   // shown and a refresh is made pending.
   void SetContext(zObject* engine, zObject* dimension, const char* imageName,
                   const char* secondImageName);
+  // The font of the panel's texts (and of its shield display, made at the first drawing).
+  void SetFont(FontPort* textFont) { font = textFont; }
+  // The rows its texts stand apart: a line of the font and a small gap.
+  std::int32_t RowStep() const;
   // The message code that carries a new object id to this panel.
   virtual void SetMessageCode(std::int32_t code) { messageCode = code; }
   // Shows an active object, or nothing for null (or an inactive one).
@@ -98,9 +102,17 @@ class StatusWindow : public UIWidget {
   // Where the panel's texts end: what it shows of its width, within its parent window's frame
   // and the screen, less a small gap.
   std::int32_t TextRight(const Engine* engine, std::int32_t sx) const;
+  // The COMM button at the bottom of the frame's inside (also in a frame grown taller).
+  void PlaceCommButton();
+  // Whether the measures stand one under the other: where the COMM button stands low enough for
+  // their three rows above it (a narrowed panel, whose frame stands taller). The weapon state
+  // then stands beside the button.
+  bool IsStacked() const;
   // Range, diameter and velocity of an object other than the player craft.
   void DrawMeasures(Engine* engine, WorldObject* object, std::int32_t sx, std::int32_t sy,
-                    float transparency);
+                    float transparency, bool stacked);
+  // "Weapons hot" or "Weapons cold" of a craft.
+  void DrawWeaponState(std::int32_t sx, std::int32_t sy, bool atBattle, bool stacked);
   void Print(std::int32_t x, std::int32_t y, const Color& color, const char* text,
              float transparency);
 

@@ -58,6 +58,8 @@ constexpr const char* kWeaponsColdText = "Weapons cold";
 constexpr std::int32_t kRangeX = 5;
 // The column of the diameter and velocity, where the panel has room for them.
 constexpr std::int32_t kMeasuresX = 130;
+// The rows of range, diameter and velocity one under the other.
+constexpr std::int32_t kStackedRows = 3;
 
 // A weapon's charge as a share of its capacity, within 0..1 (none without a capacity).
 float ChargeShare(const Weapon& weapon) {
@@ -90,6 +92,14 @@ std::string FitToWidth(const FontPort& font, const std::string& text, float room
     (fits(middle) ? low : high) = middle;
   }
   return cut(low);
+}
+
+// The lines cut to the rows, the last row ending with an ellipsis where more followed.
+void CutToRows(const FontPort& font, std::vector<std::string>& lines, std::size_t rows,
+               float room) {
+  if (lines.size() <= rows) return;
+  if (rows > 0) lines[rows - 1] = FitToWidth(font, lines[rows - 1] + " " + lines[rows], room);
+  lines.resize(rows);
 }
 
 // The top of the range and diameter line: a line of the font and a gap above the weapon state.
@@ -135,6 +145,8 @@ void StatusWindow::DrawSelf(Engine* engine) {
   if (!visible || (disabled && fade == 1.0f)) return;
   if (!listBuilt) RefreshObjectList(engine);
   MakeCompanions(engine);
+  PlaceCommButton();
+  const bool stacked = IsStacked();
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
   if (font) {
@@ -142,7 +154,7 @@ void StatusWindow::DrawSelf(Engine* engine) {
     DrawHeading(engine, sx, sy,
                 (bottom - kHeadingY + kHeadingLineGap) / (font->GetHeight() + kHeadingLineGap));
   }
-  if (object != engine->playerCraft) DrawMeasures(engine, object, sx, sy, fade);
+  if (object != engine->playerCraft) DrawMeasures(engine, object, sx, sy, fade, stacked);
   Craft* craft = AsCraftObject(object);
   if (!craft) {
     SetCommInteractive(commButton, false);
@@ -164,9 +176,38 @@ void StatusWindow::DrawSelf(Engine* engine) {
     Print(sx + kHeadingX, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
           GroupLine(engine, sx, group->GetDescription().GetText()), 0.0f);
   }
-  Print(sx + kWeaponStateX, sy + kWeaponStateY, atBattle ? kWeaponsHot : kWeaponsCold,
-        atBattle ? kWeaponsHotText : kWeaponsColdText, fade);
+  DrawWeaponState(sx, sy, atBattle, stacked);
   SetCommInteractive(commButton, craft->simUnit && craft->simUnit->conversation);
+}
+
+std::int32_t StatusWindow::RowStep() const {
+  return (font ? font->GetHeight() : 0) + kHeadingLineGap;
+}
+
+void StatusWindow::PlaceCommButton() {
+  const UIWidget* frame = ParentWidget();
+  if (!commButton || !frame) return;
+  const auto inside =
+      frame->height - static_cast<std::int32_t>(frame->marginTop + frame->marginBottom);
+  commButton->y = inside - commButton->height;
+}
+
+bool StatusWindow::IsStacked() const {
+  if (!commButton || !font) return false;
+  // The button and the panel are placed alike in the frame.
+  const std::int32_t commTop = commButton->y - y;
+  return commTop - MeasuresTop(font) >= kStackedRows * RowStep();
+}
+
+void StatusWindow::DrawWeaponState(std::int32_t sx, std::int32_t sy, bool atBattle, bool stacked) {
+  std::int32_t stateX = kWeaponStateX, stateY = kWeaponStateY;
+  if (stacked) {
+    // Right of the COMM button, on its middle.
+    stateX = commButton->x + commButton->width - x + kRightGap;
+    stateY = commButton->y - y + (commButton->height - font->GetHeight()) / 2;
+  }
+  Print(sx + stateX, sy + stateY, atBattle ? kWeaponsHot : kWeaponsCold,
+        atBattle ? kWeaponsHotText : kWeaponsColdText, fade);
 }
 
 std::int32_t StatusWindow::TextRight(const Engine* engine, std::int32_t sx) const {
@@ -220,44 +261,61 @@ void StatusWindow::WrapHeading(float room, std::int32_t rows) {
       split < wrappedHeading.size()
           ? BreakIntoLines(font, wrappedHeading.substr(split + 1), 1.0f, room, true)
           : std::vector<std::string>();
-  // The name keeps its rows; a description longer than the rows left ends with an ellipsis.
-  const auto left = static_cast<std::size_t>(
-      std::max<std::int32_t>(1, rows - static_cast<std::int32_t>(rest.size())));
-  if (description.size() > left) {
-    description[left - 1] =
-        FitToWidth(*font, description[left - 1] + " " + description[left], room);
-    description.resize(left);
-  }
+  // The name keeps its rows, which tell craft of one wing apart: on a panel too low for both
+  // the description gives way to it. Lines beyond the rows end with an ellipsis.
+  const auto total = static_cast<std::size_t>(std::max<std::int32_t>(1, rows));
+  const std::size_t left = total > rest.size() ? total - rest.size() : 0;
+  CutToRows(*font, description, left, room);
   headingLines = std::move(description);
   headingLines.insert(headingLines.end(), rest.begin(), rest.end());
+  CutToRows(*font, headingLines, total, room);
 }
 
 void StatusWindow::DrawMeasures(Engine* engine, WorldObject* object, std::int32_t sx,
-                                std::int32_t sy, float transparency) {
+                                std::int32_t sy, float transparency, bool stacked) {
   const float radius = object->GetRadius();
   const float range = dimension->ToCameraSpace(object->GetPosition()).GetLength() - radius;
   const std::int32_t top = sy + MeasuresTop(font);
   const std::string rangeText = "Range: " + DistanceText(range);
   Print(sx + kRangeX, top, kTextWhite, rangeText.c_str(), transparency);
-  // The right column moves left as far as a long text needs to end inside the panel.
   const std::string diameter = "Diameter: " + KiloText(2.0f * radius, "m");
   const std::string velocity = "Velocity: " + KiloText(object->GetSpeed(), "m/s");
+  if (stacked) {
+    Print(sx + kRangeX, top + RowStep(), kTextWhite, diameter.c_str(), transparency);
+    Print(sx + kRangeX, top + 2 * RowStep(), kTextWhite, velocity.c_str(), transparency);
+    return;
+  }
+  // The right column moves left as far as a long text needs to end inside the panel.
   const auto widthOf = [this](const char* text) {
     return font ? static_cast<std::int32_t>(std::ceil(font->GetTextWidth(text, 1.0f))) : 0;
   };
   const std::int32_t widest = std::max(widthOf(diameter.c_str()), widthOf(velocity.c_str()));
   const std::int32_t right = TextRight(engine, sx);
-  std::int32_t column = std::min(sx + kMeasuresX, right - widest);
-  // In a narrow panel it keeps clear of the range and the weapon state left of it, where the
-  // room kept free at the right edge allows.
-  std::int32_t leftEnd = sx + kRangeX + widthOf(rangeText.c_str());
-  if (AsCraftObject(object)) {
-    leftEnd = std::max(leftEnd, sx + kWeaponStateX +
-                                    std::max(widthOf(kWeaponsHotText), widthOf(kWeaponsColdText)));
+  const std::int32_t preferred = std::min(sx + kMeasuresX, right - widest);
+  // It keeps clear of the texts left of it on its rows, into the room kept free at the right edge
+  // where it must: the range and the weapon state, or (a row lower) the weapon state and the
+  // COMM button, whose row is free right of the button.
+  const std::int32_t rangeEnd = sx + kRangeX + widthOf(rangeText.c_str());
+  const std::int32_t stateEnd =
+      AsCraftObject(object)
+          ? sx + kWeaponStateX + std::max(widthOf(kWeaponsHotText), widthOf(kWeaponsColdText))
+          : sx;
+  const auto clearOf = [&](std::int32_t leftEnd) {
+    return std::max(preferred, leftEnd + kRightGap);
+  };
+  const std::int32_t edge = right + kRightGap;
+  std::int32_t column = clearOf(std::max(rangeEnd, stateEnd));
+  std::int32_t rowY = top;
+  if (column + widest > edge && commButton) {
+    const std::int32_t commEnd = sx + commButton->x + commButton->width - x;
+    const std::int32_t lower = clearOf(std::max(stateEnd, commEnd));
+    if (lower + widest <= edge) {
+      column = lower;
+      rowY = sy + kWeaponStateY;
+    }
   }
-  if (column < leftEnd + kRightGap && leftEnd + widest <= right) {
-    column = leftEnd + kRightGap;
-  }
-  Print(column, top, kTextWhite, diameter.c_str(), transparency);
-  Print(column, sy + kWeaponStateY, kTextWhite, velocity.c_str(), transparency);
+  // No room anywhere: where it ends inside the panel, over what it must cover.
+  if (column + widest > edge) column = preferred;
+  Print(column, rowY, kTextWhite, diameter.c_str(), transparency);
+  Print(column, rowY + RowStep(), kTextWhite, velocity.c_str(), transparency);
 }

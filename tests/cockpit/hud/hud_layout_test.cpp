@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -196,6 +197,110 @@ TEST_P(TargetHeadingLayout, EveryCraftsHeadingFitsTheTargetPanelUncut) {
   EXPECT_GT(shown, 3);
 }
 
+// A font that draws with the game's and keeps the box of each text: from its point, or round
+// it for a centred one.
+class TextBoxFont : public FontPort {
+ public:
+  struct Drawn {
+    Box box;
+    std::string text;
+  };
+  explicit TextBoxFont(FontPort* drawing) : real(drawing) {}
+  int GetHeight() const override { return real->GetHeight(); }
+  float GetTextWidth(const char* text, float scale) const override {
+    return real->GetTextWidth(text, scale);
+  }
+  void Print(int x, int y, float scale, const Color& color, const char* text, float transparency,
+             int align, int highlight) override {
+    const int w = static_cast<int>(std::ceil(GetTextWidth(text, scale))), h = GetHeight();
+    const int left = align == 1 ? x - w / 2 : align == 2 ? x - w : x;
+    const int top = align == 1 ? y - h / 2 : y;
+    drawn.push_back({{left, top, left + w, top + h}, text});
+    real->Print(x, y, scale, color, text, transparency, align, highlight);
+  }
+  void SetScene(RenderScene* scene) override { real->SetScene(scene); }
+
+  FontPort* real;
+  std::vector<Drawn> drawn;
+};
+
+// The target panel's texts for every object of the flight that has a description, as the
+// panel draws them: each inside its frame, whole, none over another or over the COMM button,
+// and texts side by side at least 4 pixels apart; the demo's descriptions uncut.
+class TargetPanelLayout : public ScreenLayout {
+ protected:
+  // Outlives the panel's drawings.
+  TextBoxFont font{nullptr};
+};
+
+// The texts the target panel draws for the object and its COMM button, checked.
+void ExpectTargetPanelClean(WorldObject* object, TextBoxFont& font) {
+  SCOPED_TRACE(object->GetFullName());
+  constexpr int kGap = 4;
+  font.drawn.clear();
+  TargetStatusPanel->DrawSelf(gEngine);
+  UIWidget* frame = TargetStatusPanel->ParentWidget();
+  ASSERT_NE(frame, nullptr);
+  const Box inside{frame->GetScreenX() + static_cast<int>(frame->marginLeft),
+                   frame->GetScreenY() + static_cast<int>(frame->marginTop),
+                   frame->GetScreenX() + frame->width - static_cast<int>(frame->marginRight),
+                   frame->GetScreenY() + frame->height - static_cast<int>(frame->marginBottom)};
+  std::vector<TextBoxFont::Drawn> texts = font.drawn;
+  ASSERT_GE(texts.size(), 3u);
+  Button* comm = TargetStatusPanel->GetCommButton();
+  ASSERT_NE(comm, nullptr);
+  texts.push_back({{comm->GetScreenX(), comm->GetScreenY(), comm->GetScreenX() + comm->width,
+                    comm->GetScreenY() + comm->height},
+                   "COMM"});
+  for (std::size_t a = 0; a < texts.size(); ++a) {
+    const Box& box = texts[a].box;
+    EXPECT_TRUE(inside.left <= box.left && box.right <= inside.right && inside.top <= box.top &&
+                box.bottom <= inside.bottom)
+        << "\"" << texts[a].text << "\" off the frame's inside";
+    EXPECT_FALSE(texts[a].text.ends_with("...")) << texts[a].text;
+    for (std::size_t b = 0; b < a; ++b) {
+      const Box& other = texts[b].box;
+      // Side by side: the gap between them; one over the other: apart.
+      const bool sameRows = box.top < other.bottom && other.top < box.bottom;
+      const Box wider{box.left - (sameRows ? kGap : 0), box.top, box.right + (sameRows ? kGap : 0),
+                      box.bottom};
+      EXPECT_FALSE(Overlap(wider, other))
+          << "\"" << texts[a].text << "\" at " << box.left << "," << box.top << " and \""
+          << texts[b].text << "\" at " << other.left << "," << other.top;
+    }
+  }
+}
+
+TEST_P(TargetPanelLayout, EveryTextStandsInsideThePanelApartFromTheOthers) {
+  ASSERT_NE(TargetStatusPanel, nullptr);
+  ASSERT_NE(SmallFont, nullptr);
+  font.real = SmallFont;
+  TargetStatusPanel->SetFont(&font);
+  Dimension* world = CurrentDimension;
+  ASSERT_NE(world, nullptr);
+  int shown = 0;
+  WorldObject* largest = nullptr;
+  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
+    WorldObject* object = AsWorld(world->GetObjectAt(i));
+    if (!object || object == PlayerCraft || object->GetParent() || !object->GetInfo()) continue;
+    PlayerCraft->SetTarget(object, false);
+    Run(3);
+    ExpectTargetPanelClean(object, font);
+    if (AsCraftObject(object) && (!largest || object->GetRadius() > largest->GetRadius())) {
+      largest = object;
+    }
+    ++shown;
+  }
+  EXPECT_GT(shown, 5);
+  // The carrier some kilometres off: the longest range beside the widest diameter.
+  ASSERT_NE(largest, nullptr);
+  largest->SetPosition(
+      Position::AddVector(PlayerCraft->GetPosition(), Vector(0.0f, 0.0f, 9000.0f)));
+  PlayerCraft->SetTarget(largest, false);
+  Run(3);
+  ExpectTargetPanelClean(largest, font);
+}
+
 // The first column of the picture with any coverage (the fuel bar's pictures are drawn as wide
 // as the bar widget, from its anchor), -1 without a picture.
 int FirstCoveredColumn(const char* file) {
@@ -265,6 +370,10 @@ std::string LayoutScreenName(const ::testing::TestParamInfo<LayoutScreen>& info)
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                          ::testing::Values(LayoutScreen{640, 480}, LayoutScreen{800, 600},
                                            LayoutScreen{1024, 768}, LayoutScreen{1920, 1080}),
+                         LayoutScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, TargetPanelLayout,
+                         ::testing::Values(LayoutScreen{640, 480}, LayoutScreen{800, 600},
+                                           LayoutScreen{1024, 768}),
                          LayoutScreenName);
 INSTANTIATE_TEST_SUITE_P(Screens, TargetHeadingLayout,
                          ::testing::Values(LayoutScreen{800, 600}, LayoutScreen{1920, 1080}),

@@ -401,6 +401,49 @@ TEST_P(PopupPlaces, OpenTogetherThePopupsStandApartAndClearOfTheHudsPanels) {
   }
 }
 
+// Any two pop-ups opened one after the other, in either order, stand apart inside the screen
+// (on the smallest screen a list opens at the right edge when the other stands at the left, and
+// the Objectives narrow to stand beside the Cargo window).
+TEST_P(PopupPlaces, AnyTwoOpenedTogetherStandApart) {
+  Run(5);
+  AddObjectives();
+  ListWindow* objectives = Window("ow");
+  ASSERT_NE(objectives, nullptr);
+  struct Opener {
+    UIWidget* window;
+    std::size_t button;
+  } openers[] = {{HyperdriveWindow, 0u}, {objectives, 2u}, {CargoWindow, 1u}};
+  for (const Opener& first : openers) {
+    for (const Opener& second : openers) {
+      if (first.window == second.window) continue;
+      SCOPED_TRACE(std::string(first.window->GetTitleText()) + " then " +
+                   second.window->GetTitleText());
+      for (const Opener& o : openers) o.window->SetDisabled(true);
+      Run(2);
+      // Clicked with the mouse: nothing of the first (the Cargo window's action column below
+      // the window cut to a low screen) stands unseen over the second one's button.
+      ClickOn(*FunctionButton(first.button));
+      ClickOn(*FunctionButton(second.button));
+      Run(2);
+      ASSERT_FALSE(first.window->IsDisabled());
+      ASSERT_FALSE(second.window->IsDisabled());
+      // Only the Hyperdrive list, as wide as its destinations, and the Cargo window, as wide as
+      // its grid, may overlap: where the screen's margins and the gap leave too little room for
+      // both.
+      const bool listAndCargo = first.window != objectives && second.window != objectives;
+      if (!listAndCargo || first.window->width + second.window->width + 28 <= GetParam().width) {
+        EXPECT_FALSE(Overlap(*first.window, *second.window))
+            << first.window->GetScreenX() << "+" << first.window->width << " and "
+            << second.window->GetScreenX() << "+" << second.window->width;
+      }
+      for (const Opener& o : {first, second}) {
+        EXPECT_GE(o.window->GetScreenX(), 0);
+        EXPECT_LE(o.window->GetScreenX() + o.window->width, GetParam().width);
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(HudWindows, PopupPlaces,
                          ::testing::Values(ScreenSize{640, 480}, ScreenSize{800, 600},
                                            ScreenSize{1024, 768}, ScreenSize{1280, 1024},
