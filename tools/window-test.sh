@@ -1272,10 +1272,14 @@ shoot_down_scout() {
   note "the guns shot the raider scout down"
 }
 
-# Where find_mark looks (layout coordinates): the picture between the message window at the top
-# and the status panels at the bottom but the radar at the top right, and between the panels
-# down to the speed dial (where the ring's lower arrow lies).
-mark_regions=("0 95 640 350" "640 155 160 290" "285 445 230 50")
+# Where find_mark looks (layout coordinates, "X Y W H" each): the picture between the message
+# window at the top and the status panels at the bottom but the radar at the top right, and
+# between the panels down to the speed dial (where the ring's lower arrow lies).
+mark_regions() {
+  echo "0 95 $((layout_w - 160)) $((layout_h - 250))"
+  echo "$((layout_w - 160)) 155 160 $((layout_h - 310))"
+  echo "$((layout_w / 2 - 115)) $((layout_h - 155)) 230 50"
+}
 # find_mark NAME HUE: "X Y N SPAN", the middle in window pixels of the HUD's marks of that hue
 # in the dump NAME, their pixels and the larger side of the box round them ("-1 -1 0 0" when
 # none). A mark is a shape no larger than the corner picture of the brackets and arrows (32
@@ -1283,10 +1287,10 @@ mark_regions=("0 95 640 350" "640 155 160 290" "285 445 230 50")
 find_mark() {
   local region most parts=""
   most=$(awk -v s="$scale" 'BEGIN { print int(34 * s) }')
-  for region in "${mark_regions[@]}"; do
+  while read -r region; do
     # shellcheck disable=SC2046,SC2086
     parts="$parts $("$probe" mark "$work/dumps/$1.xwd" $(to_window $region) "$2" "$most")"
-  done
+  done < <(mark_regions)
   awk -v p="$parts" 'BEGIN {
     k = split(p, v, " "); n = 0; sx = 0; sy = 0; span = 0
     for (i = 1; i <= k; i += 4) {
@@ -2027,17 +2031,43 @@ hyperdrive_to_entry() {
 # The canister, as the radio says: Y until it is the target (it is the newest of the targets Y
 # steps through, marked as a nav point so that it is found from afar: the first press), X to
 # match its speed (it lies still: the craft stops), B: the beam draws it into the hold from where
-# it lies, which completes the objective.
+# it lies, which completes the objective. Out of the beam's reach (the fight can leave the craft
+# tens of kilometres off), the craft is turned onto the canister's blue marks and flown at it
+# for a while, then stopped and B asked again, as a player closes in.
 pick_up_canister() {
   wait_for_line 120 "Event open: Tractor the Tenacity's lost canister" 0
   sleep 3
+  picked=$(count_lines "Event picked_up: Tractor the Tenacity's lost canister")
   press y
   sleep 0.5
   press x
   sleep 3
   press b
+  if ! within 60 canister_picked; then
+    note "the canister is out of the beam's reach: the craft flies at it"
+    # The pointer steers (V) while the craft turns onto the canister.
+    press v
+    turn_onto_target 300 0080ff close_in_on_canister
+    press v
+    centre_pointer
+  fi
   wait_for_line 120 "Event complete: Tractor the Tenacity's lost canister" 0
   note "the canister is in the hold"
+}
+canister_picked() {
+  [ "$(count_lines "Event picked_up: Tractor the Tenacity's lost canister")" -gt "$picked" ]
+}
+# With the canister's marks near the middle of the picture, full throttle for fifteen seconds,
+# then X and B; true once the beam has drawn it in.
+close_in_on_canister() {
+  canister_picked && return 0
+  [ -n "$mark_offset" ] && [ "$mark_offset" -lt 80 ] || return 1
+  press Shift_R
+  sleep 15
+  press x
+  sleep 3
+  press b
+  within 60 canister_picked
 }
 
 # dock_at_vigilant NAME: as the radio says, T steps through what is near and B asks each to take
