@@ -72,9 +72,10 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
 
   // AddKept(String::Borrow(value), String::Borrow(name)), both made in place: texts that
   // outlive the list, each followed by a NUL.
-  void AddKeptBorrowed(std::string_view value,
-                       std::string_view name) requires std::is_same_v<T, String> {
-    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) AddGrownKeptBatch();
+  [[gnu::always_inline]] void AddKeptBorrowed(
+      std::string_view value, std::string_view name) requires std::is_same_v<T, String> {
+    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) [[unlikely]]
+      AddGrownKeptBatch();
     KeptEntry* entry = new (keptBatch_->entries + keptBatch_->used)
         KeptEntry{Node(nullptr, typename Node::BorrowedKey{name}),
                   String::Borrow(value.data(), static_cast<std::int32_t>(value.size()))};
@@ -134,12 +135,14 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   char* KeepBytes(std::unique_ptr<char[]> bytes) {
     return keptTexts_.emplace_front(std::move(bytes)).get();
   }
-  // Keeps a copy of the text with a NUL after it, like KeepBytes, in storage shared with the kept
-  // entries. Gives the copy, which kept entries may borrow pieces of and write into.
-  char* KeepCopy(std::string_view text) {
-    auto* copy = static_cast<char*>(keptArena_.Allocate(text.size() + 1, 1));
+  // Keeps a copy of the text followed by zeros NULs (at least one), like KeepBytes, in storage
+  // shared with the kept entries. Gives the copy, which kept entries may borrow pieces of and
+  // write into.
+  char* KeepCopy(std::string_view text, std::size_t zeros = 1) {
+    zeros = std::max<std::size_t>(zeros, 1);
+    auto* copy = static_cast<char*>(keptArena_.Allocate(text.size() + zeros, 1));
     std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = 0;
+    std::memset(copy + text.size(), 0, zeros);
     return copy;
   }
 
