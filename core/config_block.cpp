@@ -122,9 +122,8 @@ class BlockParser {
       const auto end = static_cast<std::size_t>(std::countr_zero(ends));  // 32 when none
       LineEnd line;
       if (end < 32 && (!pair || (end > 0 && p[start + end - 1] == first))) {
-        const std::uint32_t before = marks & ((std::uint32_t{1} << end) - 1);
-        line.equals =
-            before ? static_cast<std::size_t>(std::countr_zero(before)) : std::string_view::npos;
+        const auto mark = static_cast<std::size_t>(std::countr_zero(marks));  // 32 when none
+        line.equals = mark < end ? mark : std::string_view::npos;
         // None splits that starts within the last m bytes: the line then runs to the end.
         line.separator = start + end + 1 < size ? start + end + 1 - m : size;
       } else {
