@@ -135,8 +135,8 @@ class CursorList {
   Node* cursor_;
   Node* tail_;  // the last node (the sentinel when empty)
   std::int32_t count_ = 0;
-  std::int32_t keptCount_ = 0;  // of the linked nodes, those kept in a list's own storage
   bool ownsValues_;
+  std::int32_t keptCount_ = 0;  // of the linked nodes, those kept in a list's own storage
 };
 
 }  // namespace core_detail
