@@ -1,6 +1,5 @@
 #include "core/config_block.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
