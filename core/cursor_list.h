@@ -117,7 +117,7 @@ class CursorList {
   }
   // Destroys every entry (not the sentinel) and leaves the list empty.
   void DestroyEntries() {
-    // Kept nodes alone go with their storage: no walk.
+    // A list of kept nodes alone has none to free: no walk.
     for (Node* node = count_ == keptCount_ ? nullptr : head_->next; node;) {
       Node* next = node->next;
       Destroy(node);
@@ -136,7 +136,7 @@ class CursorList {
   Node* tail_;  // the last node (the sentinel when empty)
   std::int32_t count_ = 0;
   bool ownsValues_;
-  std::int32_t keptCount_ = 0;  // of the linked nodes, those kept in a list's own storage
+  std::int32_t keptCount_ = 0;  // of the linked nodes, the kept ones (never freed here)
 };
 
 }  // namespace core_detail

@@ -29,17 +29,6 @@ inline std::uint32_t ByteBits(Bytes16 hits) {
 #endif
 }
 
-// b without what a has: b & ~a, one instruction where the compiler would otherwise invert a
-// comparison first.
-inline Bytes16 AndNot(Bytes16 a, Bytes16 b) {
-#if defined(__SSE2__)
-  return reinterpret_cast<Bytes16>(
-      _mm_andnot_si128(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
-#else
-  return ~a & b;
-#endif
-}
-
 // The first position at or after from where the byte first stands, followed by the byte second
 // when pair; npos when none. Sixteen positions are tested at a time and the first hit among them
 // is read off the comparison's bits, so the short stretches between line ends cost no call.
