@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data_paths.h"
 #include "core/data_text_scan.h"
@@ -26,6 +27,7 @@ struct FileText {
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
   std::size_t emptyLine = std::string_view::npos;
+  std::vector<std::size_t> blockSeparators;  // when asked for: where each starts, in order
 };
 
 // Room for size bytes and a NUL after them, not cleared first.
@@ -35,8 +37,9 @@ char* MakeRoom(std::unique_ptr<char[]>& bytes, std::size_t size) {
 }
 
 // The file's bytes with lone LFs read as CR LF, cut to maxBytes (when >= 1) and then at the first
-// NUL. A text without lone LFs is used as read: one scan finds the NUL and the empty lines.
-FileText ReadFileText(const char* name, std::int32_t maxBytes) {
+// NUL. A text without lone LFs is used as read: one scan finds the NUL and the empty lines, and
+// the block separators when findBlocks.
+FileText ReadFileText(const char* name, std::int32_t maxBytes, bool findBlocks) {
   const char* file = name ? name : "";
   if (!EnterScriptsFolder()) ShowError("Could not change to directory scripts");
   FileText text;
@@ -55,14 +58,16 @@ FileText ReadFileText(const char* name, std::int32_t maxBytes) {
   };
   // Bytes before the first lone LF read the same turned or not: a text that ends (at maxBytes
   // or at a NUL) before any lone LF is used as read.
+  std::vector<std::size_t>* const separators = findBlocks ? &text.blockSeparators : nullptr;
   std::string_view bytes = cut(*read);
-  DataTextMarks marks = ScanDataText(bytes);
+  DataTextMarks marks = ScanDataText(bytes, separators);
   if (marks.loneLf) {
     const std::string crlf = plat::fs::ToCrLf(*read);
     bytes = cut(crlf);
     bytes = std::string_view(MakeRoom(text.bytes, bytes.size()), bytes.size());
     std::memcpy(text.bytes.get(), crlf.data(), bytes.size());
-    marks = ScanDataText(bytes);
+    text.blockSeparators.clear();
+    marks = ScanDataText(bytes, separators);
   }
   text.size = marks.stop;
   text.bytes[text.size] = 0;
@@ -102,23 +107,29 @@ std::size_t JoinDoubledLineEnds(char* data, std::size_t size, std::size_t at) {
 }  // namespace
 
 String ReadTextFile(const char* name, std::int32_t maxBytes) {
-  const FileText text = ReadFileText(name, maxBytes);
+  const FileText text = ReadFileText(name, maxBytes, false);
   return String::FromBytes(text.bytes.get(), static_cast<std::int32_t>(text.size));
 }
 
 // The blocks borrow their texts from the file's buffer, which the list keeps: each block ends
-// where its separator's CR is overwritten by a NUL.
+// where its separator's CR is overwritten by a NUL. A text with empty lines is split after they
+// are joined; else at the separators its scan found.
 void LoadConfigBlocks(BlockList* out, const char* name, std::int32_t maxBytes) {
-  FileText text = ReadFileText(name, maxBytes);
+  FileText text = ReadFileText(name, maxBytes, true);
   if (!out) return;
   if (text.size > 0) {
     char* const data = out->KeepBytes(std::move(text.bytes));
-    const std::string_view kept(data, JoinDoubledLineEnds(data, text.size, text.emptyLine));
-    ForEachPiece(kept, "\r\nBLOCK\r\n", String::kNoSplitLimit, [&](std::string_view block) {
+    const auto add = [&](std::string_view block) {
       data[block.data() - data + static_cast<std::ptrdiff_t>(block.size())] = 0;
-      out->AddKept(String::Borrow(block.data(), static_cast<std::int32_t>(block.size())),
-                   String(""));
-    });
+      out->AddKeptBorrowed(block, {});
+    };
+    if (text.emptyLine == std::string_view::npos) {
+      ForEachPieceAt(std::string_view(data, text.size), kBlockSeparator.size(),
+                     text.blockSeparators, add);
+    } else {
+      const std::string_view kept(data, JoinDoubledLineEnds(data, text.size, text.emptyLine));
+      ForEachPiece(kept, kBlockSeparator, String::kNoSplitLimit, add);
+    }
   }
   out->Rewind();
 }

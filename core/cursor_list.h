@@ -68,6 +68,7 @@ class CursorList {
     tail_->next = node;
     tail_ = cursor_ = node;
     ++count_;
+    if constexpr (requires { node->kept; }) keptCount_ += node->kept;
   }
   // Removes the entry after the cursor; the cursor stays. Nothing when there is none.
   void RemoveNext() {
@@ -103,6 +104,7 @@ class CursorList {
     if (tail_ == node) tail_ = node->prev;
     node->next = node->prev = nullptr;
     --count_;
+    if constexpr (requires { node->kept; }) keptCount_ -= node->kept;
     return node;
   }
   void Destroy(Node* node) {
@@ -115,7 +117,8 @@ class CursorList {
   }
   // Destroys every entry (not the sentinel) and leaves the list empty.
   void DestroyEntries() {
-    for (Node* node = head_->next; node;) {
+    // A list of kept nodes alone has none to free: no walk.
+    for (Node* node = count_ == keptCount_ ? nullptr : head_->next; node;) {
       Node* next = node->next;
       Destroy(node);
       node = next;
@@ -123,6 +126,7 @@ class CursorList {
     head_->next = nullptr;
     tail_ = cursor_ = head_;
     count_ = 0;
+    keptCount_ = 0;
   }
 
   // The sentinel lives in the list (a list is never moved), so a new list allocates nothing.
@@ -132,6 +136,7 @@ class CursorList {
   Node* tail_;  // the last node (the sentinel when empty)
   std::int32_t count_ = 0;
   bool ownsValues_;
+  std::int32_t keptCount_ = 0;  // of the linked nodes, the kept ones (never freed here)
 };
 
 }  // namespace core_detail

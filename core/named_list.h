@@ -61,27 +61,15 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   // entries at once; the cursor is left on the new entry. The value lives as long as the list
   // (also when the list does not own its values or the entry is removed earlier).
   void AddKept(T value, String name) {
-    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) AddGrownKeptBatch();
-    KeptEntry* entry = new (keptBatch_->entries + keptBatch_->used)
-        KeptEntry{Node(nullptr, std::move(name)), std::move(value)};
-    ++keptBatch_->used;
-    entry->node.value = &entry->value;
-    entry->node.kept = true;
-    this->AppendNode(&entry->node);
+    this->AppendNode(&(new (NewKeptSlot()) KeptEntry(std::move(name), std::move(value)))->node);
   }
 
   // AddKept(String::Borrow(value), String::Borrow(name)), both made in place: texts that
   // outlive the list, each followed by a NUL.
-  void AddKeptBorrowed(std::string_view value,
-                       std::string_view name) requires std::is_same_v<T, String> {
-    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) AddGrownKeptBatch();
-    KeptEntry* entry = new (keptBatch_->entries + keptBatch_->used)
-        KeptEntry{Node(nullptr, typename Node::BorrowedKey{name}),
-                  String::Borrow(value.data(), static_cast<std::int32_t>(value.size()))};
-    ++keptBatch_->used;
-    entry->node.value = &entry->value;
-    entry->node.kept = true;
-    this->AppendNode(&entry->node);
+  [[gnu::always_inline]] void AddKeptBorrowed(
+      std::string_view value, std::string_view name) requires std::is_same_v<T, String> {
+    this->AppendNode(
+        &(new (NewKeptSlot()) KeptEntry(typename Node::BorrowedKey{name}, value))->node);
   }
 
   // Makes room for count more kept entries at once where the newest storage lacks it (a copy
@@ -134,17 +122,29 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   char* KeepBytes(std::unique_ptr<char[]> bytes) {
     return keptTexts_.emplace_front(std::move(bytes)).get();
   }
-  // Keeps a copy of the text with a NUL after it, like KeepBytes, in storage shared with the kept
-  // entries. Gives the copy, which kept entries may borrow pieces of and write into.
-  char* KeepCopy(std::string_view text) {
-    auto* copy = static_cast<char*>(keptArena_.Allocate(text.size() + 1, 1));
+  // Keeps a copy of the text followed by zeros NULs (at least one), like KeepBytes, in storage
+  // shared with the kept entries. Gives the copy, which kept entries may borrow pieces of and
+  // write into.
+  char* KeepCopy(std::string_view text, std::size_t zeros = 1) {
+    zeros = std::max<std::size_t>(zeros, 1);
+    auto* copy = static_cast<char*>(keptArena_.Allocate(text.size() + zeros, 1));
     std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = 0;
+    std::memset(copy + text.size(), 0, zeros);
     return copy;
   }
 
  private:
+  // A kept node and the value it points at.
   struct KeptEntry {
+    KeptEntry(String name, T v) : node(&value, std::move(name)), value(std::move(v)) {
+      node.kept = true;
+    }
+    KeptEntry(typename Node::BorrowedKey name,
+              std::string_view borrowed) requires std::is_same_v<T, String>
+        : node(&value, name),
+          value(String::Borrow(borrowed.data(), static_cast<std::int32_t>(borrowed.size()))) {
+      node.kept = true;
+    }
     Node node;
     T value;
   };
@@ -160,6 +160,12 @@ class NamedList : public core_detail::CursorList<T, NamedListNode<T>> {
   KeptArena keptArena_;             // the batches, their entries and the kept copies
   KeptBatch* keptBatch_ = nullptr;  // the newest
 
+  // Room for one more kept entry, counted as made.
+  KeptEntry* NewKeptSlot() {
+    if (!keptBatch_ || keptBatch_->used == keptBatch_->capacity) [[unlikely]]
+      AddGrownKeptBatch();
+    return keptBatch_->entries + keptBatch_->used++;
+  }
   [[gnu::noinline]] void AddGrownKeptBatch() {
     AddKeptBatch(keptBatch_ ? std::min<std::size_t>(2 * keptBatch_->capacity, 1024) : 16);
   }

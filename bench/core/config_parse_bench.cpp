@@ -71,11 +71,14 @@ BenchData& Data() {
 
 void BM_LoadConfigBlocks(benchmark::State& state) {
   const std::size_t bytes = Data().Bytes();
+  std::int64_t blocksRead = 0;
   for (auto _ : state) {
     BlockList blocks(true);
     LoadConfigBlocks(&blocks, "bench.ini", -1);
-    benchmark::DoNotOptimize(blocks.GetCount());
+    blocksRead += blocks.GetCount();
   }
+  benchmark::DoNotOptimize(blocksRead);
+  if (blocksRead == 0) state.SkipWithError("no block was read");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_LoadConfigBlocks)->Unit(benchmark::kMillisecond);
@@ -93,6 +96,7 @@ void BM_LoadAndParseEveryBlock(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(entries);
+  if (entries == 0) state.SkipWithError("no entry was parsed");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_LoadAndParseEveryBlock)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,15 +23,15 @@ Entries EntriesOf(ConfigBlock& block) {
   return out;
 }
 
-Entries Parse(const char* text) {
+Entries Parse(const std::string& text) {
   ConfigBlock block(true);
-  ParseConfigBlock(&block, String(text));
+  ParseConfigBlock(&block, String::FromBytes(text.data(), static_cast<std::int32_t>(text.size())));
   return EntriesOf(block);
 }
 
 struct BlockCase {
   const char* name;
-  const char* text;
+  std::string text;
   Entries expected;
 };
 
@@ -65,6 +66,19 @@ TEST(ConfigBlockTest, LinesOfABlock) {
        "Type=a\r\ntype=b\r\ntype=c",
        {{"Type", "a"}, {"type", "b"}, {"type", "c"}}},
       {"empty text", "", {}},
+      {"lines longer than a look",
+       "a_key_of_more_than_thirty_two_bytes_=1\r\nk=" + std::string(70, 'v') + "=w\r\n" +
+           std::string(40, 'f'),
+       {{"a_key_of_more_than_thirty_two_bytes_", "1"},
+        {"k", std::string(70, 'v') + "=w"},
+        {std::string(40, 'f'), "1"}}},
+      {"a lone LF is no line end",
+       "a=1\nb=2\r\n\nc=3\r\nd",
+       {{"a", "1\nb=2"}, {"\nc", "3"}, {"d", "1"}}},
+      {"a line end at the end stays in the last line",
+       "x=1\r\nflag\r\n",
+       {{"x", "1"}, {"flag\r\n", "1"}}},
+      {"line ends in a row", "a=1\r\n\r\n\r\r\n=b\r\nc", {{"a", "1"}, {"\r", "1"}, {"c", "1"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.expected) << c.name;
 }
@@ -76,6 +90,10 @@ TEST(ConfigBlockTest, OneLineBlocks) {
   ConfigBlock leading(true);
   ParseConfigLine(&leading, "|jumppoint=jp1|config=effects.ps");
   EXPECT_EQ(EntriesOf(leading), (Entries{{"jumppoint", "jp1"}, {"config", "effects.ps"}}));
+  ConfigBlock longer(true);
+  const std::string name(50, 'n');
+  ParseConfigLine(&longer, String(("a=" + name + "||b|").c_str()));
+  EXPECT_EQ(EntriesOf(longer), (Entries{{"a", name}, {"b|", "1"}}));
 }
 
 TEST(ConfigBlockTest, LookupsGiveTheFirstEntry) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,12 +27,27 @@ DataTextMarks MarksByteWise(std::string_view text) {
   return marks;
 }
 
+// Where every block separator before the stop starts, overlapping ones too.
+std::vector<std::size_t> SeparatorsByteWise(std::string_view text, std::size_t stop) {
+  std::vector<std::size_t> out;
+  for (std::size_t at = text.find(kBlockSeparator);
+       at != std::string_view::npos && at + kBlockSeparator.size() <= stop;
+       at = text.find(kBlockSeparator, at + 1)) {
+    out.push_back(at);
+  }
+  return out;
+}
+
 void ExpectMarks(std::string_view text, const std::string& what) {
   const DataTextMarks expected = MarksByteWise(text);
-  const DataTextMarks found = ScanDataText(text);
-  EXPECT_EQ(found.stop, expected.stop) << what;
-  EXPECT_EQ(found.loneLf, expected.loneLf) << what;
-  EXPECT_EQ(found.emptyLine, expected.emptyLine) << what;
+  std::vector<std::size_t> separators;
+  for (const bool withSeparators : {false, true}) {
+    const DataTextMarks found = ScanDataText(text, withSeparators ? &separators : nullptr);
+    EXPECT_EQ(found.stop, expected.stop) << what;
+    EXPECT_EQ(found.loneLf, expected.loneLf) << what;
+    EXPECT_EQ(found.emptyLine, expected.emptyLine) << what;
+  }
+  EXPECT_EQ(separators, SeparatorsByteWise(text, expected.stop)) << what;
 }
 
 TEST(DataTextScanTest, ShortTexts) {
@@ -84,6 +100,12 @@ TEST(DataTextScanTest, MarksAreFoundAtEveryPosition) {
     text.insert(at, "\r\n");
     text[crlf.size() - at / 3] = '\n';
     ExpectMarks(text, "CR LF and LF" + where);
+    text = crlf;
+    text.insert(at, "\r\nBLOCK\r\n");  // a separator, whole where at is a line's start
+    ExpectMarks(text, "separator" + where);
+    text.insert(at / 2, "BLOCK\r\n");    // and one more, or a line that is no separator
+    text[text.size() - 1 - at / 4] = 0;  // the text ends before, within or after them
+    ExpectMarks(text, "separators and NUL" + where);
   }
 }
 
