@@ -32,10 +32,14 @@ struct CommonUniforms {
 
 // What a surface program is compiled for: bits 1..7 the material's layers that have a texture
 // (bit i: layer i), then whether the reflection layer is a cube target, whether lights reach the
-// surface, and whether it draws the glow image.
+// surface, whether it draws the glow image, whether fog may show on it, and its blend mode
+// (0..7) in the top bits. A software driver runs every branch of the blend modes and the fog for
+// every pixel when they are chosen at draw time.
 inline constexpr int kKeyLayerBits = 0xFE, kKeyCubeReflection = 1 << 8, kKeyLit = 1 << 9,
-                     kKeyGlowPass = 1 << 10;
-int SurfaceKey(int layerBits, bool cubeReflection, bool lit, bool glowPass);
+                     kKeyGlowPass = 1 << 10, kKeyFog = 1 << 11, kKeyModeShift = 12;
+// The glow pass writes the glow image whatever the mode and fog: its key has neither.
+int SurfaceKey(int layerBits, bool cubeReflection, bool lit, bool glowPass, int mode = 0,
+               bool fog = false);
 
 struct SurfaceProgram {
   GLuint id = 0;
