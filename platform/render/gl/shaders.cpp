@@ -321,9 +321,12 @@ void SurfacePrograms::Destroy() {
   programs_.clear();
 }
 
-bool BuildFlatProgram(FlatProgram& f, bool fog, bool textured) {
+namespace {
+
+bool BuildFlatProgram(FlatProgram& f, bool fog, bool textured, int mode) {
   const std::string defines = std::string("#define FOG ") + (fog ? "1" : "0") +
-                              "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+                              "\n#define TEXTURED " + (textured ? "1" : "0") + "\n#define MODE " +
+                              std::to_string(mode) + "\n";
   f.id = Link(kFlatVertex, defines, kFlatFragment, "flat");
   if (!f.id) return false;
   FindCommon(f.id, f.common);
@@ -331,9 +334,59 @@ bool BuildFlatProgram(FlatProgram& f, bool fog, bool textured) {
   return true;
 }
 
-void DestroyFlatProgram(FlatProgram& f) {
-  if (f.id) glDeleteProgram(f.id);
-  f = FlatProgram();
+}  // namespace
+
+bool FlatPrograms::Init(bool fog, bool textured) {
+  Destroy();
+  fog_ = fog;
+  textured_ = textured;
+  // The alpha blend: the most common mode, and the test of whether the driver compiles them.
+  Built& first = modes_[1];
+  first.tried = true;
+  return BuildFlatProgram(first.program, fog_, textured_, 1);
+}
+
+void FlatPrograms::Destroy() {
+  for (Built& b : modes_) {
+    if (b.program.id) glDeleteProgram(b.program.id);
+    b = Built();
+  }
+}
+
+void FlatPrograms::SetView(const Mat4& viewProj) {
+  viewProj_ = viewProj;
+  ++shared_;
+}
+
+void FlatPrograms::SetFog(const Vector& eye, bool on, const Color& color, float nearest,
+                          float farthest) {
+  eye_ = eye;
+  fogOn_ = on;
+  fogColor_ = color;
+  fogNearest_ = nearest;
+  fogFarthest_ = farthest;
+  ++shared_;
+}
+
+const FlatProgram* FlatPrograms::Use(int mode) {
+  Built& b = modes_[std::clamp(mode, 0, 7)];
+  if (!b.tried) {
+    // One that does not compile is kept too (id 0), so that it is not tried again every draw.
+    b.tried = true;
+    BuildFlatProgram(b.program, fog_, textured_, std::clamp(mode, 0, 7));
+  }
+  if (!b.program.id) return nullptr;
+  const CommonUniforms& u = b.program.common;
+  glUseProgram(b.program.id);
+  if (b.shared != shared_) {
+    b.shared = shared_;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj_.data());
+    glUniform3f(u.cameraPos, eye_.x, eye_.y, eye_.z);
+    glUniform1i(u.fogOn, fogOn_);
+    glUniform3f(u.fogColor, fogColor_.r, fogColor_.g, fogColor_.b);
+    glUniform2f(u.fogRange, fogNearest_, fogFarthest_);
+  }
+  return &b.program;
 }
 
 }  // namespace plat::render::gl
