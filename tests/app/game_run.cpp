@@ -124,11 +124,12 @@ GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files, in
 
 namespace {
 
-// The arguments of an offscreen OpenGL run that takes a screenshot of the frame into the file.
-std::string ScreenshotArguments(const std::filesystem::path& shot, int frame) {
-  return "--renderer gl --fixed-step 10 --screenshot \"" + shot.string() +
-         "\" --screenshot-frame " + std::to_string(frame) + " --exit-after-frames " +
-         std::to_string(frame + 2);
+// The arguments of an offscreen OpenGL run with the clock step that takes a screenshot of the
+// frame into the file.
+std::string ScreenshotArguments(const std::filesystem::path& shot, int frame, int stepMs = 10) {
+  return "--renderer gl --fixed-step " + std::to_string(stepMs) + " --screenshot \"" +
+         shot.string() + "\" --screenshot-frame " + std::to_string(frame) +
+         " --exit-after-frames " + std::to_string(frame + 2);
 }
 
 // The screenshot the run took, removed from its file.
@@ -141,10 +142,11 @@ std::optional<plat::render::Image> TakenScreenshot(const GameRun& run,
 }  // namespace
 
 std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,
-                                                       GameRun& run) {
+                                                       GameRun& run, int stepMs) {
   const auto shot = TempFile(".png");
   std::filesystem::remove(shot);
-  run = RunGame("SDL_VIDEODRIVER=offscreen", arguments + " " + ScreenshotArguments(shot, frame));
+  run = RunGame("SDL_VIDEODRIVER=offscreen",
+                arguments + " " + ScreenshotArguments(shot, frame, stepMs));
   return TakenScreenshot(run, shot);
 }
 

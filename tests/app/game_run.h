@@ -60,10 +60,11 @@ GameRun RunOnEditedCopy(const std::function<void(const std::filesystem::path&)>&
 // added, whose start-up commands end with the lines; the run's exit code and whole output.
 GameRun RunWithStartupLines(const std::string& lines, const GameFiles& files = {}, int frames = 5);
 
-// Runs the game offscreen through the OpenGL back end with a fixed clock step of 10 ms and the
-// arguments, and decodes the screenshot of the frame; none when the run failed or took none.
+// Runs the game offscreen through the OpenGL back end with a fixed clock step (10 ms unless
+// given) and the arguments, and decodes the screenshot of the frame; none when the run failed or
+// took none.
 std::optional<plat::render::Image> OffscreenScreenshot(const std::string& arguments, int frame,
-                                                       GameRun& run);
+                                                       GameRun& run, int stepMs = 10);
 // The same on a copy of the bundled game folder with the files added, whose start-up commands
 // end with the lines.
 std::optional<plat::render::Image> OffscreenScreenshotOnCopy(const GameFiles& files,

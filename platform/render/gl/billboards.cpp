@@ -155,14 +155,8 @@ FlatLook LookOfSprite(const PassSprite& s) {
 }  // namespace
 
 void DrawPassBillboards(Device& d, const Pass3D& pass, const Mat4& viewProj) {
-  const FlatProgram& p = d.flat;
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.common.viewProj, 1, GL_FALSE, viewProj.data());
-  const Vector& eye = pass.camera.position;
-  glUniform3f(p.common.cameraPos, eye.x, eye.y, eye.z);
-  glUniform1i(p.common.fogOn, pass.fog);
-  glUniform3f(p.common.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
-  glUniform2f(p.common.fogRange, pass.fogMin, pass.fogMax);
+  d.flat.SetView(viewProj);
+  d.flat.SetFog(pass.camera.position, pass.fog, pass.fogColor, pass.fogMin, pass.fogMax);
 
   BillboardBuilder b(d, pass);
   // Glows: value 1 (the level) scales size and alpha.

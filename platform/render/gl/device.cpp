@@ -30,13 +30,12 @@ bool Device::Init() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
   // The plain surface program tells whether the driver compiles the surface code at all.
-  if (!BuildFlatProgram(flat, true, true) || !BuildFlatProgram(layoutFlat, false, true) ||
-      !BuildFlatProgram(layoutSolid, false, false) ||
+  if (!flat.Init(true, true) || !layoutFlat.Init(false, true) || !layoutSolid.Init(false, false) ||
       !surfaces.Get(SurfaceKey(0, false, false, false)) || !bloom.Init()) {
     surfaces.Destroy();
-    DestroyFlatProgram(flat);
-    DestroyFlatProgram(layoutFlat);
-    DestroyFlatProgram(layoutSolid);
+    flat.Destroy();
+    layoutFlat.Destroy();
+    layoutSolid.Destroy();
     return false;
   }
   stream.Init();
@@ -57,9 +56,9 @@ void Device::Destroy() {
   if (clampSampler) glDeleteSamplers(1, &clampSampler);
   repeatSampler = clampSampler = 0;
   surfaces.Destroy();
-  DestroyFlatProgram(flat);
-  DestroyFlatProgram(layoutFlat);
-  DestroyFlatProgram(layoutSolid);
+  flat.Destroy();
+  layoutFlat.Destroy();
+  layoutSolid.Destroy();
 }
 
 void Device::BindTexture(const CommonUniforms& u, const RenderTexture* texture, bool clampEdges) {

@@ -17,9 +17,9 @@ namespace plat::render::gl {
 
 struct Device {
   SurfacePrograms surfaces;
-  FlatProgram flat;         // billboards and 3D lines, in the scene's fog
-  FlatProgram layoutFlat;   // 2D items and video frames, never fogged
-  FlatProgram layoutSolid;  // 2D items without a texture
+  FlatPrograms flat;         // billboards and 3D lines, in the scene's fog
+  FlatPrograms layoutFlat;   // 2D items and video frames, never fogged
+  FlatPrograms layoutSolid;  // 2D items without a texture
   TextureCache textures;
   GeometryCache geometry;
   FlatStream stream;

@@ -51,27 +51,28 @@ void FlatBatch::Flush() {
     return;
   }
   device_.stream.Upload(vertices_.data(), vertices_.size());
-  const FlatProgram* inUse = &textured_;
+  const FlatProgram* inUse = nullptr;
+  const FlatPrograms* kindInUse = nullptr;
+  int modeInUse = -1;
   const Run* previous = nullptr;
   for (std::size_t i = 0; i < runs_.size(); ++i) {
     const Run& run = runs_[i];
     const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : vertices_.size();
     if (end == run.first) continue;
-    const FlatProgram& program = run.texture ? textured_ : untextured_;
-    if (&program != inUse) {
+    FlatPrograms& kind = run.texture ? textured_ : untextured_;
+    if (&kind != kindInUse || run.mode != modeInUse) {
       // Each program keeps uniforms of its own: all of them are set after a change.
-      glUseProgram(program.id);
-      inUse = &program;
+      inUse = kind.Use(run.mode);
+      kindInUse = &kind;
+      modeInUse = run.mode;
       previous = nullptr;
     }
-    const CommonUniforms& u = program.common;
+    if (!inUse) continue;
+    const CommonUniforms& u = inUse->common;
     if (!previous || run.texture != previous->texture) {
       device_.BindTexture(u, run.texture, clampEdges_);
     }
-    if (!previous || run.mode != previous->mode) {
-      glUniform1i(u.mode, run.mode);
-      ApplyBlend(run.mode);
-    }
+    if (!previous || run.mode != previous->mode) ApplyBlend(run.mode);
     if (!previous || run.alphaRef != previous->alphaRef) {
       glUniform1f(u.alphaRef, static_cast<float>(run.alphaRef));
     }
@@ -79,7 +80,6 @@ void FlatBatch::Flush() {
     previous = &run;
   }
   device_.stream.End();
-  if (inUse != &textured_) glUseProgram(textured_.id);
   runs_.clear();
   vertices_.clear();
 }
@@ -95,10 +95,8 @@ void AddQuad(std::vector<FlatVertex>& out, const Vector (&c)[4], const float (&u
 
 void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight) {
   const Mat4 m = LayoutMatrix(layoutWidth, layoutHeight);
-  for (const FlatProgram* p : {&device.layoutSolid, &device.layoutFlat}) {
-    glUseProgram(p->id);
-    glUniformMatrix4fv(p->common.viewProj, 1, GL_FALSE, m.data());
-  }
+  device.layoutSolid.SetView(m);
+  device.layoutFlat.SetView(m);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
 }

@@ -32,10 +32,9 @@ FlatLook LookOfTexture(const RenderTexture* texture);
 
 class FlatBatch {
  public:
-  // Draws runs with a texture with the first program, which the caller has in use (and is in
-  // use again after a flush), and runs without one with the second.
-  FlatBatch(Device& device, const FlatProgram& textured, const FlatProgram& untextured,
-            bool clampEdges)
+  // Draws runs with a texture with the first kind of program and runs without one with the
+  // second, each run with its mode's program.
+  FlatBatch(Device& device, FlatPrograms& textured, FlatPrograms& untextured, bool clampEdges)
       : device_(device), textured_(textured), untextured_(untextured), clampEdges_(clampEdges) {}
   ~FlatBatch() { Flush(); }
   FlatBatch(const FlatBatch&) = delete;
@@ -56,15 +55,15 @@ class FlatBatch {
   };
 
   Device& device_;
-  const FlatProgram& textured_;
-  const FlatProgram& untextured_;
+  FlatPrograms& textured_;
+  FlatPrograms& untextured_;
   bool clampEdges_;
   std::vector<Run> runs_;
   std::vector<FlatVertex> vertices_;
 };
 
-// Puts the device's layout programs in place for 2D items in layout pixels, the textured one in
-// use: no depth test, culling or fog.
+// Puts the device's layout programs in place for 2D items in layout pixels: no depth test,
+// culling or fog.
 void BeginLayoutDrawing(Device& device, float layoutWidth, float layoutHeight);
 // Ends it: blending off, no program in use.
 void EndLayoutDrawing();

@@ -167,7 +167,7 @@ class SurfaceDrawer {
     }
     bool cube = false;
     const int layers = TexturedLayers(look.material, cube);
-    if (!Use(SurfaceKey(layers, cube, lights.count > 0, glowPass_))) return;
+    if (!Use(SurfaceKey(layers, cube, lights.count > 0, glowPass_, look.mode, fog_))) return;
     const SurfaceProgram& u = *u_;
     const Mat4 model = FromAffine(n.transform);
     const Mat3 normal = NormalMatrix(n.transform);
@@ -181,7 +181,6 @@ class SurfaceDrawer {
     glUniform1f(u.specPower, look.specPower);
     glUniform1f(u.alpha, look.alpha);
     glUniform1i(u.twoSided, look.twoSided);
-    glUniform1i(u.common.mode, look.mode);
     glUniform1f(u.common.alphaRef, static_cast<float>(look.alphaRef));
 
     glUniform3f(u.ambient, lights.ambient.r, lights.ambient.g, lights.ambient.b);

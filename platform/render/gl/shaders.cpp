@@ -1,5 +1,6 @@
 #include "platform/render/gl/shaders.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,8 +16,12 @@ namespace {
 // blend then multiply. Fog pulls each mode towards the colour that leaves the picture as fog:
 // the fog colour for the alpha modes, nothing for the additive ones, white or grey for the
 // multiplying ones.
+// MODE is the mode uniform unless a program is built for one mode.
 const char* const kFragmentCommon = R"(
+#ifndef MODE
 uniform int uMode;
+#define MODE uMode
+#endif
 uniform float uAlphaRef;
 uniform bool uHasTex;
 uniform sampler2D uTex;
@@ -35,12 +40,12 @@ float FogFactor(vec3 p) {
 }
 
 vec4 Finish(vec3 rgb, float a, float texAlpha, float fog) {
-  if (uMode == 0 || uMode == 2 || uMode == 6 || uMode == 7) a *= texAlpha;
-  if (uMode == 0 && a * 255.0 < uAlphaRef) discard;
-  if (uMode == 3 || uMode == 6) return vec4(rgb * (1.0 - fog), a);
-  if (uMode == 4) return vec4(mix(vec3(1.0), mix(rgb, vec3(1.0), fog), a), 1.0);
-  if (uMode == 5) return vec4(mix(vec3(0.5), mix(rgb, vec3(0.5), fog), a), 1.0);
-  if (uMode == 7) return vec4(mix(rgb, vec3(1.0), fog) * a, a);
+  if (MODE == 0 || MODE == 2 || MODE == 6 || MODE == 7) a *= texAlpha;
+  if (MODE == 0 && a * 255.0 < uAlphaRef) discard;
+  if (MODE == 3 || MODE == 6) return vec4(rgb * (1.0 - fog), a);
+  if (MODE == 4) return vec4(mix(vec3(1.0), mix(rgb, vec3(1.0), fog), a), 1.0);
+  if (MODE == 5) return vec4(mix(vec3(0.5), mix(rgb, vec3(0.5), fog), a), 1.0);
+  if (MODE == 7) return vec4(mix(rgb, vec3(1.0), fog) * a, a);
   return vec4(mix(rgb, uFogColor, fog), a);
 }
 )";
@@ -142,8 +147,10 @@ void main() {
   rgb = LayeredResult(rgb, n, v);
 #if GLOW_PASS
   fragColor = vec4(GlowOf(rgb) * uAlpha * vColor.a, 1.0);
-#else
+#elif FOG
   fragColor = Finish(rgb, uAlpha * vColor.a, tex.a, FogFactor(vPos));
+#else
+  fragColor = Finish(rgb, uAlpha * vColor.a, tex.a, 0.0);
 #endif
 }
 )";
@@ -212,7 +219,8 @@ std::string SurfaceDefines(int key) {
   auto flag = [key](int bit) { return (key & bit) != 0 ? "1\n" : "0\n"; };
   return "#define LAYERS " + std::to_string(key & kKeyLayerBits) + "\n#define REFLECT_CUBE " +
          flag(kKeyCubeReflection) + "#define LIT " + flag(kKeyLit) + "#define GLOW_PASS " +
-         flag(kKeyGlowPass);
+         flag(kKeyGlowPass) + "#define FOG " + flag(kKeyFog) + "#define MODE " +
+         std::to_string(key >> kKeyModeShift) + "\n";
 }
 
 void FindCommon(GLuint p, CommonUniforms& u) {
@@ -290,9 +298,11 @@ SurfaceProgram BuildSurfaceProgram(int key) {
 
 }  // namespace
 
-int SurfaceKey(int layerBits, bool cubeReflection, bool lit, bool glowPass) {
-  return (layerBits & kKeyLayerBits) | (cubeReflection ? kKeyCubeReflection : 0) |
-         (lit ? kKeyLit : 0) | (glowPass ? kKeyGlowPass : 0);
+int SurfaceKey(int layerBits, bool cubeReflection, bool lit, bool glowPass, int mode, bool fog) {
+  const int key =
+      (layerBits & kKeyLayerBits) | (cubeReflection ? kKeyCubeReflection : 0) | (lit ? kKeyLit : 0);
+  if (glowPass) return key | kKeyGlowPass;
+  return key | (fog ? kKeyFog : 0) | (std::clamp(mode, 0, 7) << kKeyModeShift);
 }
 
 const SurfaceProgram* SurfacePrograms::Get(int key) {
@@ -311,9 +321,12 @@ void SurfacePrograms::Destroy() {
   programs_.clear();
 }
 
-bool BuildFlatProgram(FlatProgram& f, bool fog, bool textured) {
+namespace {
+
+bool BuildFlatProgram(FlatProgram& f, bool fog, bool textured, int mode) {
   const std::string defines = std::string("#define FOG ") + (fog ? "1" : "0") +
-                              "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+                              "\n#define TEXTURED " + (textured ? "1" : "0") + "\n#define MODE " +
+                              std::to_string(mode) + "\n";
   f.id = Link(kFlatVertex, defines, kFlatFragment, "flat");
   if (!f.id) return false;
   FindCommon(f.id, f.common);
@@ -321,9 +334,59 @@ bool BuildFlatProgram(FlatProgram& f, bool fog, bool textured) {
   return true;
 }
 
-void DestroyFlatProgram(FlatProgram& f) {
-  if (f.id) glDeleteProgram(f.id);
-  f = FlatProgram();
+}  // namespace
+
+bool FlatPrograms::Init(bool fog, bool textured) {
+  Destroy();
+  fog_ = fog;
+  textured_ = textured;
+  // The alpha blend: the most common mode, and the test of whether the driver compiles them.
+  Built& first = modes_[1];
+  first.tried = true;
+  return BuildFlatProgram(first.program, fog_, textured_, 1);
+}
+
+void FlatPrograms::Destroy() {
+  for (Built& b : modes_) {
+    if (b.program.id) glDeleteProgram(b.program.id);
+    b = Built();
+  }
+}
+
+void FlatPrograms::SetView(const Mat4& viewProj) {
+  viewProj_ = viewProj;
+  ++shared_;
+}
+
+void FlatPrograms::SetFog(const Vector& eye, bool on, const Color& color, float nearest,
+                          float farthest) {
+  eye_ = eye;
+  fogOn_ = on;
+  fogColor_ = color;
+  fogNearest_ = nearest;
+  fogFarthest_ = farthest;
+  ++shared_;
+}
+
+const FlatProgram* FlatPrograms::Use(int mode) {
+  Built& b = modes_[std::clamp(mode, 0, 7)];
+  if (!b.tried) {
+    // One that does not compile is kept too (id 0), so that it is not tried again every draw.
+    b.tried = true;
+    BuildFlatProgram(b.program, fog_, textured_, std::clamp(mode, 0, 7));
+  }
+  if (!b.program.id) return nullptr;
+  const CommonUniforms& u = b.program.common;
+  glUseProgram(b.program.id);
+  if (b.shared != shared_) {
+    b.shared = shared_;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj_.data());
+    glUniform3f(u.cameraPos, eye_.x, eye_.y, eye_.z);
+    glUniform1i(u.fogOn, fogOn_);
+    glUniform3f(u.fogColor, fogColor_.r, fogColor_.g, fogColor_.b);
+    glUniform2f(u.fogRange, fogNearest_, fogFarthest_);
+  }
+  return &b.program;
 }
 
 }  // namespace plat::render::gl

@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/render/gl/gl_math.h"
 #include "platform/render/gl/layers.h"
 
 namespace plat::render::gl {
@@ -32,10 +33,14 @@ struct CommonUniforms {
 
 // What a surface program is compiled for: bits 1..7 the material's layers that have a texture
 // (bit i: layer i), then whether the reflection layer is a cube target, whether lights reach the
-// surface, and whether it draws the glow image.
+// surface, whether it draws the glow image, whether fog may show on it, and its blend mode
+// (0..7) in the top bits. A software driver runs every branch of the blend modes and the fog for
+// every pixel when they are chosen at draw time.
 inline constexpr int kKeyLayerBits = 0xFE, kKeyCubeReflection = 1 << 8, kKeyLit = 1 << 9,
-                     kKeyGlowPass = 1 << 10;
-int SurfaceKey(int layerBits, bool cubeReflection, bool lit, bool glowPass);
+                     kKeyGlowPass = 1 << 10, kKeyFog = 1 << 11, kKeyModeShift = 12;
+// The glow pass writes the glow image whatever the mode and fog: its key has neither.
+int SurfaceKey(int layerBits, bool cubeReflection, bool lit, bool glowPass, int mode = 0,
+               bool fog = false);
 
 struct SurfaceProgram {
   GLuint id = 0;
@@ -74,11 +79,36 @@ class SurfacePrograms {
   std::deque<SurfaceProgram> programs_;  // a handful, searched in order; they stay in place
 };
 
-// Compiles and links the flat program, with fog or without, and with textures or without (a
-// software driver runs the fog's code and the texture lookup for every pixel of a 2D item even
-// while the fog is off or the item has no texture); false (the compiler's log on stderr) on
-// failure.
-bool BuildFlatProgram(FlatProgram& flat, bool fog, bool textured);
-void DestroyFlatProgram(FlatProgram& flat);
+// The flat programs of one kind: with fog or without, with textures or without (a software
+// driver runs the fog's code and the texture lookup for every pixel of a 2D item even while the
+// fog is off or the item has no texture). Each blend mode has a program of its own, built when a
+// draw first needs it, for the same reason. The uniforms the draws share (the matrix, the eye and
+// the fog) are kept here and given to each program as it comes into use.
+class FlatPrograms {
+ public:
+  // Builds the kind's first program; false (the compiler's log on stderr) when it cannot.
+  bool Init(bool fog, bool textured);
+  void Destroy();
+  // The shared uniforms of the draws that follow.
+  void SetView(const Mat4& viewProj);
+  void SetFog(const Vector& eye, bool on, const Color& color, float nearest, float farthest);
+  // Puts the mode's program in use with the shared uniforms; null when it does not compile.
+  const FlatProgram* Use(int mode);
+
+ private:
+  struct Built {
+    FlatProgram program;
+    bool tried = false;
+    unsigned shared = 0;  // the version of the shared uniforms it holds
+  };
+  Built modes_[8];
+  bool fog_ = false, textured_ = false;
+  unsigned shared_ = 1;
+  Mat4 viewProj_{};
+  Vector eye_;
+  bool fogOn_ = false;
+  Color fogColor_;
+  float fogNearest_ = 0.0f, fogFarthest_ = 0.0f;
+};
 
 }  // namespace plat::render::gl

@@ -1,5 +1,5 @@
 // Bloom: a glow-only quad (left) and a quad with a glow layer (middle) beside a plain box
-// (right), with the glow on and off.
+// (right), with the glow on and off; a small glow in the picture's top left corner.
 #include "gl_fixture.h"
 #include "golden.h"
 #include "textures.h"
@@ -78,6 +78,49 @@ TEST_F(BloomTest, GlowOnlySurfacesShowOnlyThroughTheBloomAndTheBloomSpreads) {
   // The plain box is unchanged (away from the glows).
   EXPECT_TRUE(Near(PixelAt(images[0], kWidth / 2 + 95, kHeight / 2),
                    PixelAt(images[1], kWidth / 2 + 95, kHeight / 2), 2));
+}
+
+// The glow is added only where the blurred glow image is lit: a small glow-only quad in the top
+// left corner brightens its surroundings there as the whole add would (in the glow image's rows
+// and columns, not mirrored or shifted by a tile), and leaves the rest of the picture exactly as
+// without the glow.
+TEST_F(BloomTest, ASmallGlowBrightensItsSurroundingsAndNothingElse) {
+  plat::render::Image images[2];
+  for (int enable = 0; enable < 2; ++enable) {
+    scene_ = r_->CreateScene();
+    r_->SetGlow(1.0f, 5.0f, 128, enable);
+    scene_->SetBackgroundColor(Color(0.05f, 0.05f, 0.1f));
+    RenderMaterial* glow =
+        Unlit(LoadModel("quad.h3d", Vector(-13.0f, 8.0f, 30.0f), 1.0f)->FindMaterial("quad"),
+              Color(1.0f, 0.5f, 0.1f));
+    glow->SetGlowOnly(true);
+    scene_->Render();
+    images[enable] = Present();
+  }
+  // The quad's place: lit by the bloom only.
+  int qx = -1, qy = -1;
+  for (int y = 0; y < kHeight && qx < 0; ++y) {
+    for (int x = 0; x < kWidth && qx < 0; ++x) {
+      if (PixelAt(images[1], x, y).r > 100) qx = x, qy = y;
+    }
+  }
+  ASSERT_GE(qx, 0) << "no bloom";
+  EXPECT_LT(qx, kWidth / 2);
+  EXPECT_LT(qy, kHeight / 2);
+  // Beside it (past the quad, within the blur's reach) the bloom spreads on each side.
+  for (const auto& [dx, dy] : {std::pair{-6, 0}, {0, -6}, {24, 6}, {6, 24}}) {
+    const Rgb off = PixelAt(images[0], qx + dx, qy + dy), on = PixelAt(images[1], qx + dx, qy + dy);
+    EXPECT_GT(on.r, off.r) << dx << ", " << dy;
+  }
+  // Far from it the pixels are the same.
+  long differing = 0;
+  for (int y = kHeight / 2; y < kHeight; ++y) {
+    for (int x = kWidth / 2; x < kWidth; ++x) {
+      differing += images[0].pixels[static_cast<std::size_t>(y) * kWidth + x] !=
+                   images[1].pixels[static_cast<std::size_t>(y) * kWidth + x];
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
