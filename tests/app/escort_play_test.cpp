@@ -36,6 +36,21 @@ void FlyTo(played::GameDriver& game, const std::string& name) {
   ASSERT_TRUE(played::AutopilotTo(game, name)) << name;
 }
 
+// As the radio says: to the Belvas gate approach (Y, P), the convoy's captain answered, the
+// hyperdrive list's jump to Vessen high orbit, until the raiders' first wave is on its way.
+void LeadTheConvoyToHighOrbit(played::GameDriver& game) {
+  game.RunFor(7 * kSecond);
+  FlyTo(game, "Belvas gate approach");
+  const char* reply = "Follow my lead: we jump together.";
+  ASSERT_TRUE(game.RunUntil([&] { return game.Shows(reply); }, 60 * kSecond));
+  ASSERT_TRUE(game.Click(reply));
+  ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
+  game.RunFor(500);
+  ASSERT_TRUE(game.Click("Vessen high orbit"));
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveOpen("Drive off the raiders at high orbit"); }, 90 * kSecond));
+}
+
 class EscortPlay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -191,16 +206,7 @@ TEST_F(EscortPlay, ARaiderDrawnOutByAFasterCraftBreaksOffAndComesBack) {
 // seen from afar, was not among Y's targets; the fighter's own tractor beam, not on a device it
 // carries, never reached it; and its hatch, inside its collision spheres, broke the canister.)
 TEST_F(EscortPlay, TheEscortPlaysToItsEndByTheKeysItTeaches) {
-  game.RunFor(7 * kSecond);
-  FlyTo(game, "Belvas gate approach");
-  const char* reply = "Follow my lead: we jump together.";
-  ASSERT_TRUE(game.RunUntil([&] { return game.Shows(reply); }, 60 * kSecond));
-  ASSERT_TRUE(game.Click(reply));
-  ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
-  game.RunFor(500);
-  ASSERT_TRUE(game.Click("Vessen high orbit"));
-  ASSERT_TRUE(game.RunUntil(
-      [] { return played::ObjectiveOpen("Drive off the raiders at high orbit"); }, 90 * kSecond));
+  ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
   game.PressKey(kM);
   game.PressKey(kRightShift);
   const std::uint32_t end = game.NowMs() + 6 * 60 * kSecond;
@@ -251,16 +257,7 @@ TEST(EscortAfterThePatrol, TheRaidersWarningReachesTheRadio) {
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo"));
   gEngine->ExecuteConsoleCommand("loadmission(missions.demo2)");
-  game.RunFor(7 * kSecond);
-  FlyTo(game, "Belvas gate approach");
-  const char* reply = "Follow my lead: we jump together.";
-  ASSERT_TRUE(game.RunUntil([&] { return game.Shows(reply); }, 60 * kSecond));
-  ASSERT_TRUE(game.Click(reply));
-  ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
-  game.RunFor(500);
-  ASSERT_TRUE(game.Click("Vessen high orbit"));
-  ASSERT_TRUE(game.RunUntil(
-      [] { return played::ObjectiveOpen("Drive off the raiders at high orbit"); }, 90 * kSecond));
+  ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
   const std::string warning = "Raiders! Two of them, coming for us.";
   EXPECT_TRUE(game.RunUntil([&] { return ShownRadioLine() == warning; }, 60 * kSecond))
       << "the radio shows \"" << ShownRadioLine() << "\"";
