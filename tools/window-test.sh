@@ -2031,10 +2031,10 @@ hyperdrive_to_entry() {
 # The canister, as the radio says: Y until it is the target (it is the newest of the targets Y
 # steps through, marked as a nav point so that it is found from afar: the first press), X to
 # match its speed (it lies still: the craft stops), B: the beam draws it into the hold from where
-# it lies, which completes the objective. Out of the beam's reach (the fight can leave the craft
-# tens of kilometres off), the craft is turned onto the canister's blue marks and flown at it
-# for a while, then stopped and B asked again, as a player closes in.
+# it lies, which completes the objective. The harness does not steer a craft the fight left out
+# of the beam's reach (20 km) back to it: the case then fails with that said.
 pick_up_canister() {
+  local picked
   wait_for_line 120 "Event open: Tractor the Tenacity's lost canister" 0
   sleep 3
   picked=$(count_lines "Event picked_up: Tractor the Tenacity's lost canister")
@@ -2043,31 +2043,13 @@ pick_up_canister() {
   press x
   sleep 3
   press b
-  if ! within 60 canister_picked; then
-    note "the canister is out of the beam's reach: the craft flies at it"
-    # The pointer steers (V) while the craft turns onto the canister.
-    press v
-    turn_onto_target 300 0080ff close_in_on_canister
-    press v
-    centre_pointer
-  fi
+  canister_picked() {
+    [ "$(count_lines "Event picked_up: Tractor the Tenacity's lost canister")" -gt "$picked" ]
+  }
+  within 90 canister_picked ||
+    fail "Y, X and B did not draw the canister in (the fight may have left the craft out of the beam's reach)"
   wait_for_line 120 "Event complete: Tractor the Tenacity's lost canister" 0
   note "the canister is in the hold"
-}
-canister_picked() {
-  [ "$(count_lines "Event picked_up: Tractor the Tenacity's lost canister")" -gt "$picked" ]
-}
-# With the canister's marks near the middle of the picture, full throttle for fifteen seconds,
-# then X and B; true once the beam has drawn it in.
-close_in_on_canister() {
-  canister_picked && return 0
-  [ -n "$mark_offset" ] && [ "$mark_offset" -lt 80 ] || return 1
-  press Shift_R
-  sleep 15
-  press x
-  sleep 3
-  press b
-  within 60 canister_picked
 }
 
 # dock_at_vigilant NAME: as the radio says, T steps through what is near and B asks each to take
