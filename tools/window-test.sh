@@ -1939,8 +1939,8 @@ run_campaign_end() {
 
   # The escort: Y six times targets the Belvas gate approach, P flies there; the convoy's
   # captain talks; the hyperdrive list's first line, Vessen high orbit, jumps there and the
-  # convoy follows; the two raider waves; the canister (Y to it, X, B tractors it); the
-  # carrier (Y, B) and docking.
+  # convoy follows; the two raider waves; the canister (Y to it, X, B tractors it; from beyond
+  # the beam's reach the hyperdrive list away and back first); the carrier (Y, B) and docking.
   launch_in_screen_layout demo2
   use_layout_coordinates
   centre_pointer
@@ -2031,23 +2031,38 @@ hyperdrive_to_entry() {
 # The canister, as the radio says: Y until it is the target (it is the newest of the targets Y
 # steps through, marked as a nav point so that it is found from afar: the first press), X to
 # match its speed (it lies still: the craft stops), B: the beam draws it into the hold from where
-# it lies, which completes the objective. The harness does not steer a craft the fight left out
-# of the beam's reach (20 km) back to it: the case then fails with that said.
+# it lies, which completes the objective. The beam reaches 20 km; a fight that left the craft
+# farther out is answered as the objectives list says: the hyperdrive list's Belvas gate
+# approach (line 2) and back to Vessen high orbit (line 0), where the canister drifts (each hop
+# ends with an arrival the open objectives hear), then Y, X and B again.
 pick_up_canister() {
-  local picked
+  local picked arrivals
   wait_for_line 120 "Event open: Tractor the Tenacity's lost canister" 0
   sleep 3
   picked=$(count_lines "Event picked_up: Tractor the Tenacity's lost canister")
-  press y
-  sleep 0.5
-  press x
-  sleep 3
-  press b
   canister_picked() {
     [ "$(count_lines "Event picked_up: Tractor the Tenacity's lost canister")" -gt "$picked" ]
   }
-  within 90 canister_picked ||
-    fail "Y, X and B did not draw the canister in (the fight may have left the craft out of the beam's reach)"
+  tractor_target() {
+    press y
+    sleep 0.5
+    press x
+    sleep 3
+    press b
+  }
+  tractor_target
+  if ! within 20 canister_picked; then
+    note "the canister is out of the beam's reach: the hyperdrive list away and back"
+    arrivals=$(count_lines "Event player_arrive: Tractor the Tenacity's lost canister")
+    hyperdrive_to_entry m2-canister-away 2
+    wait_for_line 180 "Event player_arrive: Tractor the Tenacity's lost canister" "$arrivals"
+    arrivals=$(count_lines "Event player_arrive: Tractor the Tenacity's lost canister")
+    hyperdrive_to_entry m2-canister-back 0
+    wait_for_line 180 "Event player_arrive: Tractor the Tenacity's lost canister" "$arrivals"
+    sleep 2
+    tractor_target
+  fi
+  within 90 canister_picked || fail "Y, X and B did not draw the canister in"
   wait_for_line 120 "Event complete: Tractor the Tenacity's lost canister" 0
   note "the canister is in the hold"
 }

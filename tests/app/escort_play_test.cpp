@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "craft/autopilot_drive.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/ports/presentation.h"
@@ -193,20 +194,9 @@ TEST_F(EscortPlay, ARaiderDrawnOutByAFasterCraftBreaksOffAndComesBack) {
                     << " units from high orbit";
 }
 
-// The escort played to its end as its radio and objectives teach it, by keys: the two raider
-// waves fought as a newcomer without aim can (hostile craft only (M), full throttle (right
-// Shift), then again and again the nearest raider (U), the wingmen sent at it (Ctrl+A) and the
-// missiles (2, SPACE held) while the craft turns (RIGHT held) for two seconds, then flies on,
-// three seconds of them on the afterburner (TAB): weaving across the fight); the lost canister
-// by Y until it is the target, X to match its speed (a craft flying on leaves the canister its
-// beam holds trailing behind), then B, wherever the fight left the lead; the carrier by T until
-// it is the target, then B. The waves break, the lead lives through them, and the mission ends
-// aboard the carrier. (Flown straight ahead the lead left the fight and hit Vessen Prime;
-// circling tight, the craft bled its speed and a raider rammed it. The canister, too small to be
-// seen from afar, was not among Y's targets; the fighter's own tractor beam, not on a device it
-// carries, never reached it; and its hatch, inside its collision spheres, broke the canister.)
-TEST_F(EscortPlay, TheEscortPlaysToItsEndByTheKeysItTeaches) {
-  ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
+// The two raider waves fought as a newcomer without aim can (see below), until the second one
+// breaks and the canister's objective opens.
+void BreakBothWaves(played::GameDriver& game) {
   game.PressKey(kM);
   game.PressKey(kRightShift);
   const std::uint32_t end = game.NowMs() + 6 * 60 * kSecond;
@@ -222,24 +212,87 @@ TEST_F(EscortPlay, TheEscortPlaysToItsEndByTheKeysItTeaches) {
   ASSERT_TRUE(played::ObjectiveCompleted("Drive off the raiders at high orbit"));
   ASSERT_TRUE(played::ObjectiveCompleted("Break the raiders' second wave"));
   ASSERT_TRUE(game.Flying());
-
   game.PressKey(kM);
   ASSERT_TRUE(game.RunUntil(
       [] { return played::ObjectiveOpen("Tractor the Tenacity's lost canister"); }, 30 * kSecond));
   game.RunFor(2 * kSecond);
-  ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
+}
+
+// The canister targeted: X to match its speed, then B; the beam draws it into the hold.
+void StopAndTractorTheTarget(played::GameDriver& game) {
   game.PressKey(kX);
   game.RunFor(3 * kSecond);
   game.PressKey(kB);
   ASSERT_TRUE(game.RunUntil(
       [] { return played::ObjectiveCompleted("Tractor the Tenacity's lost canister"); },
       90 * kSecond));
+}
+
+// T until the carrier is the target, then B: the mission ends aboard her, with nothing wrong
+// said on the console.
+void DockWithTheVigilant(played::GameDriver& game) {
   ASSERT_TRUE(played::StepTargetTo(game, kT, "Carrier Vigilant"));
   game.PressKey(kB);
   EXPECT_TRUE(game.RunUntil(
       [] { return played::ObjectiveCompleted("Dock with the Vigilant to deliver the canister"); },
       120 * kSecond));
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+// The escort played to its end as its radio and objectives teach it, by keys: the two raider
+// waves fought as a newcomer without aim can (hostile craft only (M), full throttle (right
+// Shift), then again and again the nearest raider (U), the wingmen sent at it (Ctrl+A) and the
+// missiles (2, SPACE held) while the craft turns (RIGHT held) for two seconds, then flies on,
+// three seconds of them on the afterburner (TAB): weaving across the fight); the lost canister
+// by Y until it is the target, X to match its speed (a craft flying on leaves the canister its
+// beam holds trailing behind), then B (this course's fight leaves the lead within the beam's
+// reach; the next test takes one that does not); the carrier by T until
+// it is the target, then B. The waves break, the lead lives through them, and the mission ends
+// aboard the carrier. (Flown straight ahead the lead left the fight and hit Vessen Prime;
+// circling tight, the craft bled its speed and a raider rammed it. The canister, too small to be
+// seen from afar, was not among Y's targets; the fighter's own tractor beam, not on a device it
+// carries, never reached it; and its hatch, inside its collision spheres, broke the canister.)
+TEST_F(EscortPlay, TheEscortPlaysToItsEndByTheKeysItTeaches) {
+  ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
+  ASSERT_NO_FATAL_FAILURE(BreakBothWaves(game));
+  ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
+  ASSERT_NO_FATAL_FAILURE(StopAndTractorTheTarget(game));
+  ASSERT_NO_FATAL_FAILURE(DockWithTheVigilant(game));
+}
+
+// A lead the fight left 35 km from the canister (the beam reaches 20 km, and the autopilot takes
+// no trip under 60 km) brings it in as the objectives list says: the hyperdrive list to the
+// Belvas gate approach and back to Vessen high orbit, where the canister drifts; then Y, X and B.
+TEST_F(EscortPlay, ALeadOutOfTheBeamsReachHyperdrivesAwayAndBackToTheCanister) {
+  ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
+  ASSERT_NO_FATAL_FAILURE(BreakBothWaves(game));
+  WorldObject* canister = Named("lost-can");
+  ASSERT_TRUE(canister);
+  Player()->SetPosition(Position::AddVector(canister->GetPosition(), Vector(0, 0, 1), 35000.0f));
+  ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
+  game.PressKey(kX);
+  game.RunFor(3 * kSecond);
+  game.PressKey(kB);
+  game.RunFor(10 * kSecond);
+  ASSERT_FALSE(played::ObjectiveCompleted("Tractor the Tenacity's lost canister"));
+  ASSERT_TRUE(played::ObjectiveOpen(
+      "Out of range? Fly at it, or hyperdrive to Belvas gate approach and back to Vessen high "
+      "orbit"));
+
+  for (const char* destination : {"Belvas gate approach", "Vessen high orbit"}) {
+    ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace")) << destination;
+    game.RunFor(500);
+    ASSERT_TRUE(game.Click(destination)) << destination;
+    game.RunFor(kSecond);
+    ASSERT_TRUE(
+        game.RunUntil([] { return Player()->autopilotDrive->GetState() == AutopilotDrive::kIdle; },
+                      120 * kSecond))
+        << destination;
+  }
+  EXPECT_LT(Distance(Player()->GetPosition(), canister->GetPosition()), 20000.0f);
+  ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
+  ASSERT_NO_FATAL_FAILURE(StopAndTractorTheTarget(game));
+  ASSERT_NO_FATAL_FAILURE(DockWithTheVigilant(game));
 }
 
 // The text of the HUD's radio line now.
