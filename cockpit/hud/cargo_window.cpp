@@ -1,6 +1,7 @@
 #include "cockpit/hud/cargo_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,19 +59,58 @@ GridMeasures MeasureTile(const ListWindow& window) {
   return measures;
 }
 
+// The cells' height and the band below them that the window was built with, and the rows of the
+// grid it shows.
+float cellHeight = kFallbackCell;
+float actionBand = kMinimumColumnBand;
+std::int32_t shownRows = kRows;
+
+// The window's height with that many rows of cells and the action band.
+std::int32_t HeightWithRows(const ListWindow& window, std::int32_t rows) {
+  return static_cast<std::int32_t>(window.marginTop + static_cast<float>(rows) * cellHeight +
+                                   actionBand + window.marginBottom);
+}
+
 // The window is as big as its frame around the grid: the frame's middle tiles are the grid's
 // cells, so no cell is drawn that the grid does not have, and the band below them (the
 // picture's bottom region, at least room for a row of buttons and the item's name) holds the
 // action column.
 void FitToGrid(ListWindow& window, const GridMeasures& m) {
-  const float band = std::max(m.remainder.y - window.marginBottom, kMinimumColumnBand);
+  cellHeight = m.cell.y;
+  actionBand = std::max(m.remainder.y - window.marginBottom, kMinimumColumnBand);
+  shownRows = kRows;
   window.width = static_cast<std::int32_t>(
       window.marginLeft + static_cast<float>(kColumns) * m.cell.x + window.marginRight);
-  window.height = static_cast<std::int32_t>(
-      window.marginTop + static_cast<float>(kRows) * m.cell.y + band + window.marginBottom);
+  window.height = HeightWithRows(window, kRows);
   window.maximumHeight = static_cast<float>(window.height);
   window.Resize(-1, -1);
   fullHeight = window.height;
+}
+
+// The action column fills the band just below the rows shown (in the window's client
+// coordinates).
+void PlaceColumn(const ListWindow& window, UIWidget& column) {
+  CargoButtonsOrigin = Vector2D(0.0f, static_cast<float>(shownRows) * cellHeight + kColumnGap);
+  column.x = static_cast<std::int32_t>(CargoButtonsOrigin.x);
+  column.y = static_cast<std::int32_t>(CargoButtonsOrigin.y);
+  column.width = window.clientWidth;
+  column.height = std::max(window.clientHeight - column.y, 0);
+}
+
+template <class Visit>
+void ForEachChildOfType(const ListWindow& window, std::int32_t typeCode, Visit visit) {
+  for (zObject* child : window.children) {
+    UIWidget* widget = AsUIWidget(child);
+    if (widget && widget->GetTypeCode() == typeCode) visit(*widget);
+  }
+}
+
+// The window scrolls its grid by whole rows, so that no row stands half over the caption or
+// the action band; where it shows the whole grid it does not scroll.
+void KeepRowsWhole(ListWindow& window) {
+  const auto hiddenRows = static_cast<float>(kRows - shownRows);
+  const float first = std::clamp(std::round(-window.scrollY / cellHeight), 0.0f, hiddenRows);
+  window.scrollY = -first * cellHeight;
 }
 
 // The close button stands at the right end of the caption band, above the cells.
@@ -95,17 +135,14 @@ void BuildContents(Engine& engine, ListWindow* window) {
   CargoGrid->SetParent(window);
   CargoWindow = window;
   FitToGrid(*window, m);
+  // Where a low screen cuts the window to fewer rows, its scroll bar scrolls the grid.
+  CargoGrid->fixed = false;
   new ScrollBar(window);
-  // In the window's client coordinates: the column starts just below the grid's last row.
-  CargoButtonsOrigin = Vector2D(0.0f, static_cast<float>(kRows) * m.cell.y + kColumnGap);
-  // The column and the close button stand where they are put, like the grid: the window keeps
-  // its width (the grid alone widens it) and they do not scroll away from the grid.
+  // The column and the close button stand where they are put: the window keeps its width (the
+  // grid alone widens it) and they do not scroll away with the grid.
   auto* column = new ActionButtonColumn(CargoGrid);
   column->fixed = true;
-  column->x = static_cast<std::int32_t>(CargoButtonsOrigin.x);
-  column->y = static_cast<std::int32_t>(CargoButtonsOrigin.y);
-  column->width = window->clientWidth;
-  column->height = window->clientHeight - column->y;
+  PlaceColumn(*window, *column);
   column->SetParent(window);
   AddCloseButton(engine, *window);
 }
@@ -134,16 +171,31 @@ ListWindow* BuildCargoWindow(Engine& engine) {
 
 std::int32_t CargoWindowFullHeight() { return CargoWindow ? fullHeight : 0; }
 
-void ShowCargoActionsWithin() {
+void FitCargoWindow(float placeHeight) {
   if (!CargoWindow || CargoWindow->GetTypeCode() != ListWindow::kTypeCode) return;
-  const auto& window = static_cast<const ListWindow&>(*CargoWindow);
-  for (zObject* child : window.children) {
-    UIWidget* column = AsUIWidget(child);
-    if (column && column->GetTypeCode() == ActionButtonColumn::kTypeCode) {
-      const bool within = column->y + column->height <= window.clientHeight;
-      if (column->visible != within) column->SetVisible(within);
-    }
+  auto& window = static_cast<ListWindow&>(*CargoWindow);
+  std::int32_t rows = kRows;
+  while (rows > 1 && static_cast<float>(HeightWithRows(window, rows)) > placeHeight) --rows;
+  const std::int32_t height =
+      std::min(HeightWithRows(window, rows), static_cast<std::int32_t>(placeHeight));
+  if (rows != shownRows || height != window.height) {
+    shownRows = rows;
+    window.maximumHeight = static_cast<float>(height);
+    window.height = height;
+    window.Resize(-1, -1);
+    // The grid shows from its first row again.
+    window.scrollY = 0.0f;
+    ForEachChildOfType(window, ScrollBar::kTypeCode,
+                       [](UIWidget& bar) { static_cast<ScrollBar&>(bar).thumbPosition = 0; });
+    // The column shows (and takes clicks) only while the window still holds it: below the
+    // window it would stand unseen over the windows under it.
+    const bool within = height == HeightWithRows(window, rows);
+    ForEachChildOfType(window, ActionButtonColumn::kTypeCode, [&window, within](UIWidget& column) {
+      PlaceColumn(window, column);
+      if (column.visible != within) column.SetVisible(within);
+    });
   }
+  KeepRowsWhole(window);
 }
 
 void UpdateCargoButtons() {

@@ -23,9 +23,12 @@ void RefreshCargoWindow();
 // before it is built.
 std::int32_t CargoWindowFullHeight();
 
-// The action column shows (and takes clicks) only while the window, cut to a low screen's room,
-// still holds it: below the window it would stand unseen over the windows under it.
-void ShowCargoActionsWithin();
+// Fits the window to a place of that height (at least a row of 20 pixels), once a frame: on a
+// screen too low for the whole grid it shows the rows that fit above its action band (at least
+// one), its scroll bar scrolling the grid by whole rows, and the action column stands just below
+// the rows shown. The grid shows nothing outside the window; the column shows only while the
+// window holds it.
+void FitCargoWindow(float placeHeight);
 
 // Takes the Cargo window's item-name children ("il_..." names) away.
 void UpdateCargoButtons();

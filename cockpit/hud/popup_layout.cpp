@@ -53,16 +53,14 @@ ListWindow* ObjectivesWindow() {
   return AsListWindow(HudObjectivesList ? HudObjectivesList->ParentWidget() : nullptr);
 }
 
-// Sets the window's most height: its own, or its place's when that is less. A window that fits
-// itself to its contents (the Hyperdrive list) is only cut to it; the Cargo window takes it. True
-// when it changed.
-bool FitToPlace(ListWindow* window, float ownHeight, float placeHeight, bool fitsContents) {
+// Cuts the window (which fits itself to its contents) to its place's height, or gives it back
+// its own. True when its most height changed.
+bool FitToPlace(ListWindow* window, float ownHeight, float placeHeight) {
   if (!window) return false;
   const float height = std::max(kLeastHeight, std::min(ownHeight, placeHeight));
   if (height == window->maximumHeight) return false;
   window->maximumHeight = height;
-  const auto most = static_cast<std::int32_t>(height);
-  window->height = fitsContents ? std::min(window->height, most) : most;
+  window->height = std::min(window->height, static_cast<std::int32_t>(height));
   // The frame's picture and the client rows follow the new height.
   window->Resize(-1, -1);
   return true;
@@ -220,15 +218,12 @@ void PlacePopups(Engine& engine) {
     }
   }
   // A changed height asks for the Hyperdrive list to be rebuilt in columns that fit; the Cargo
-  // window scrolls its grid.
+  // window shows the rows of its grid that fit.
   if (FitToPlace(AsListWindow(HyperdriveWindow), kHyperdriveHeight,
-                 static_cast<float>(PlaceOn(engine, Popup::kHyperdrive).height), true)) {
+                 static_cast<float>(PlaceOn(engine, Popup::kHyperdrive).height))) {
     HyperdriveListDirty = true;
   }
-  if (FitToPlace(AsListWindow(CargoWindow), static_cast<float>(CargoWindowFullHeight()),
-                 static_cast<float>(PlaceOn(engine, Popup::kCargo).height), false)) {
-    ShowCargoActionsWithin();
-  }
+  FitCargoWindow(static_cast<float>(PlaceOn(engine, Popup::kCargo).height));
   if (ListWindow* objectives = ObjectivesWindow()) {
     FitObjectivesWindow(*objectives,
                         static_cast<float>(PlaceOn(engine, Popup::kObjectives).height));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "platform/math/float_to_int.h"
 #include "ui/widgets/action_button_column.h"
 #include "ui/widgets/item_icon.h"
 
@@ -21,6 +22,16 @@ constexpr float kHalf = 0.5f;
 // Whole cells that cover the pixels, at least one.
 std::int32_t CellsFor(std::int32_t pixels, std::int32_t cell) {
   return std::max((pixels + cell - 1) / cell, 1);
+}
+
+// Shows or hides the widget by whether its screen rectangle lies wholly within the area.
+void ShowWhenWithin(UIWidget& widget, std::int32_t left, std::int32_t top, std::int32_t right,
+                    std::int32_t bottom) {
+  const std::int32_t x = widget.GetScreenX();
+  const std::int32_t y = widget.GetScreenY();
+  const bool within =
+      x >= left && y >= top && x + widget.width <= right && y + widget.height <= bottom;
+  if (widget.visible != within) widget.SetVisible(within);
 }
 
 // Floor division: a point left of or above the grid gives a negative cell.
@@ -202,9 +213,43 @@ bool SelectionView::PlaceItem(ItemIcon* icon, bool search) {
   return true;
 }
 
+bool SelectionView::ParentClientArea(std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                                     std::int32_t& bottom) const {
+  UIWidget* p = ParentWidget();
+  if (!p) return false;
+  left = plat::ToIntClamped(static_cast<float>(p->GetScreenX()) + p->marginLeft);
+  top = plat::ToIntClamped(static_cast<float>(p->GetScreenY()) + p->marginTop);
+  right = left + p->clientWidth;
+  bottom = top + p->clientHeight;
+  return true;
+}
+
+void SelectionView::UpdateScreenPosition(Engine* engine) {
+  UIWidget::UpdateScreenPosition(engine);
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  if (!visible || disabled || !ParentClientArea(left, top, right, bottom)) return;
+  for (GridCell* cell : cells_) ShowWhenWithin(*cell, left, top, right, bottom);
+  for (ItemIcon* icon : items_) {
+    if (!icon->dragging) ShowWhenWithin(*icon, left, top, right, bottom);
+  }
+}
+
+bool SelectionView::HitTest(std::int32_t px, std::int32_t py) {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  if (ParentClientArea(left, top, right, bottom) &&
+      (px < left || px >= right || py < top || py >= bottom)) {
+    return false;
+  }
+  return UIWidget::HitTest(px, py);
+}
+
 void SelectionView::DrawSelf(Engine* engine) {
   if (!engine || !visible || disabled) return;
   for (GridCell* cell : cells_) {
+    if (!cell->visible) {
+      cell->marked = false;
+      continue;
+    }
     const std::int32_t left = cell->GetScreenX();
     const std::int32_t top = cell->GetScreenY();
     const std::int32_t right = left + cell->width;

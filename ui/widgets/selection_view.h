@@ -54,6 +54,12 @@ class SelectionView : public UIWidget {
   // the top, each from the left); false when it does not fit.
   bool PlaceItem(ItemIcon* icon, bool search);
 
+  // Only what lies wholly within the parent widget's client area shows and takes the mouse (a
+  // window cut to a low screen, or scrolled): the cells and icons outside it are hidden (an icon
+  // being dragged stays), and the view answers no point outside it.
+  void UpdateScreenPosition(Engine* engine) override;
+  bool HitTest(std::int32_t px, std::int32_t py) override;
+  // The cells shown (see UpdateScreenPosition), with their holders' and the preview's colours.
   void DrawSelf(Engine* engine) override;
 
   const std::vector<ItemIcon*>& GetSelection() const { return selection_; }
@@ -70,6 +76,9 @@ class SelectionView : public UIWidget {
  private:
   // The icon's footprint in cells from its pixel size.
   void SizeFootprint(ItemIcon* icon) const;
+  // The parent widget's client area on the screen; false without a widget parent.
+  bool ParentClientArea(std::int32_t& left, std::int32_t& top, std::int32_t& right,
+                        std::int32_t& bottom) const;
 
   std::vector<ItemIcon*> selection_;
   ActionButtonColumn* column_ = nullptr;

@@ -20,14 +20,18 @@
 #include "cockpit/hud/status_window.h"
 #include "cockpit/hud/target_marker.h"
 #include "core/config_block.h"
+#include "craft/cargo_bay.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "engine/input/key_codes.h"
 #include "mission/objective.h"
 #include "tests/cockpit/game_flight_fixture.h"
 #include "ui/styles/ui_style.h"
+#include "ui/widgets/action_button_column.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/item_icon.h"
 #include "ui/widgets/list_window.h"
+#include "ui/widgets/selection_view.h"
 #include "ui/widgets/text_window.h"
 
 namespace {
@@ -111,6 +115,10 @@ class HudWindowsFlight : public CockpitFlight {
     Run(2);
   }
 };
+
+std::string SizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 class HudWindowsLayout : public HudWindowsFlight, public ::testing::WithParamInterface<ScreenSize> {
  protected:
@@ -357,10 +365,7 @@ TEST_P(HudWindowsLayout, TheCloseButtonsStandInTheCaptionStrip) {
 INSTANTIATE_TEST_SUITE_P(HudWindows, HudWindowsLayout,
                          ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600},
                                            ScreenSize{640, 480}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+                         SizeName);
 
 // The three pop-ups opened together, measured from their own rectangles: each in a place of its
 // own, so no two overlap (on the smallest screen they may, but stay inside it), and none covers a
@@ -448,10 +453,124 @@ INSTANTIATE_TEST_SUITE_P(HudWindows, PopupPlaces,
                          ::testing::Values(ScreenSize{640, 480}, ScreenSize{800, 600},
                                            ScreenSize{1024, 768}, ScreenSize{1280, 1024},
                                            ScreenSize{1920, 1080}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+                         SizeName);
+
+// A crate for the player's cargo bay.
+class Crate : public WorldObject {
+ public:
+  Crate() {
+    SetName("crate");
+    radius_ = 1.0f;
+    radiusComputed_ = true;
+  }
+};
+
+// The Cargo window with the whole grid filled, measured from its widgets' own rectangles: at any
+// screen size nothing of it shows or takes the mouse outside the window (a low screen shows the
+// rows that fit and scrolls the rest by whole rows), and the selected crate's actions stand
+// inside the window and the screen.
+class CargoWindowPlaces : public HudWindowsLayout {
+ protected:
+  // Every shown widget under the widget lies within the box; the grid draws nothing of its own
+  // but its cells (its clicks are tested apart).
+  static void ExpectShownWithin(UIWidget& widget, int left, int top, int right, int bottom) {
+    for (zObject* child : widget.children) {
+      UIWidget* shown = AsUIWidget(child);
+      if (!shown || !shown->visible || shown->IsDisabled()) continue;
+      ExpectShownWithin(*shown, left, top, right, bottom);
+      if (shown == CargoGrid) continue;
+      const int x = shown->GetScreenX(), y = shown->GetScreenY();
+      EXPECT_TRUE(left <= x && top <= y && x + shown->width <= right && y + shown->height <= bottom)
+          << shown->GetTitleText() << " (type " << shown->GetTypeCode() << ") at " << x << "," << y
+          << " " << shown->width << "x" << shown->height << " off " << left << "," << top << ".."
+          << right << "," << bottom;
+    }
+  }
+};
+
+TEST_P(CargoWindowPlaces, NothingShowsOutsideTheWindowAndTheActionsStandInIt) {
+  Run(3);
+  ASSERT_NE(PlayerCraft, nullptr);
+  // The craft deletes its bays and what they hold.
+  auto* bay = new CargoBay(PlayerCraft);
+  bay->SetCapacity(1000.0f);
+  PlayerCraft->cargoBays.push_back(bay);
+  for (int i = 0; i < 18; ++i) bay->Dock(new Crate());
+  CargoWindowDirty = true;
+  ClickOn(*FunctionButton(1));
+  Run(50);  // faded in
+  auto* window = static_cast<ListWindow*>(CargoWindow);
+  ASSERT_FALSE(window->IsDisabled());
+  ASSERT_EQ(CargoGrid->GetItems().size(), 18u);
+  const int left = window->GetScreenX(), top = window->GetScreenY();
+  const int right = left + window->width, bottom = top + window->height;
+  EXPECT_GE(left, 0);
+  EXPECT_LE(right, GetParam().width);
+  EXPECT_LE(bottom, GetParam().height);
+  // At least a row of the grid shows, and only whole cells within the client area.
+  const int clientTop = top + static_cast<int>(window->marginTop);
+  const int clientBottom = clientTop + window->clientHeight;
+  const auto shownCells = [&] {
+    int shown = 0;
+    for (int i = 0; i < CargoGrid->GetCellCount(); ++i) shown += CargoGrid->GetCell(i)->visible;
+    return shown;
+  };
+  EXPECT_GE(shownCells(), CargoGrid->GetColumns());
+  ExpectShownWithin(*CargoGrid, left, clientTop, right, clientBottom);
+  // The grid takes no click below the window (over the target panel).
+  EXPECT_FALSE(window->HitTest(left + window->width / 2, bottom + 2));
+  EXPECT_FALSE(window->HitTest(left + window->width / 2, bottom + 40));
+
+  // A crate clicked: its actions (and name) in the band below the rows shown.
+  ItemIcon* icon = CargoGrid->GetItems().front();
+  ClickOn(*icon);
+  ASSERT_EQ(CargoGrid->GetSelection().size(), 1u);
+  ActionButtonColumn* column = CargoGrid->GetActionColumn();
+  ASSERT_NE(column, nullptr);
+  EXPECT_TRUE(column->visible);
+  ASSERT_FALSE(column->GetButtons().empty());
+  ExpectShownWithin(*window, left, top, right, bottom);
+  for (Button* button : column->GetButtons()) {
+    SCOPED_TRACE(button->GetText());
+    EXPECT_GE(button->GetScreenY(), clientTop);
+    EXPECT_LE(button->GetScreenY() + button->height, std::min(bottom, GetParam().height));
+  }
+
+  // The last row scrolled into sight with the scroll bar, where the window is cut: whole rows,
+  // still nothing outside the window.
+  ScrollBar* bar = nullptr;
+  for (zObject* child : window->children) {
+    if (child && child->GetTypeCode() == ScrollBar::kTypeCode) bar = static_cast<ScrollBar*>(child);
+  }
+  ASSERT_NE(bar, nullptr);
+  if (shownCells() == CargoGrid->GetCellCount()) {
+    EXPECT_FALSE(bar->visible);
+    return;
+  }
+  ASSERT_TRUE(bar->visible);
+  const int barX = bar->GetScreenX() + bar->width / 2;
+  input.MouseMove(barX - static_cast<int>(gEngine->mousePosition.x),
+                  bar->GetScreenY() + 2 - static_cast<int>(gEngine->mousePosition.y));
+  Run(2);
+  input.Button(0, true);
+  Run(2);
+  input.MouseMove(0, bar->height);
+  Run(2);
+  input.Button(0, false);
+  Run(2);
+  GridCell* last = CargoGrid->GetCell(CargoGrid->GetCellCount() - 1);
+  EXPECT_TRUE(last->visible);
+  EXPECT_FALSE(CargoGrid->GetCell(0)->visible);
+  EXPECT_EQ(static_cast<int>(window->scrollY) % CargoGrid->GetCellHeight(), 0);
+  EXPECT_TRUE(CargoGrid->GetItems().back()->visible);
+  ExpectShownWithin(*window, left, top, right, bottom);
+  EXPECT_FALSE(window->HitTest(left + window->width / 2, top + 2 - CargoGrid->GetCellHeight()));
+}
+
+INSTANTIATE_TEST_SUITE_P(HudWindows, CargoWindowPlaces,
+                         ::testing::Values(ScreenSize{640, 480}, ScreenSize{800, 600},
+                                           ScreenSize{1024, 768}),
+                         SizeName);
 
 using HudWindowsClicks = HudWindowsFlight;
 

@@ -235,4 +235,48 @@ TEST_F(SelectionViewTest, CellsShowFreeHeldSelectedAndThePreview) {
   EXPECT_FLOAT_EQ(next[2].color.b, 1.0f);
 }
 
+// In a window cut lower than the grid, and scrolled, only the rows wholly within the window's
+// client area show: their cells are drawn and their icons shown, and the grid takes no click
+// outside it.
+TEST_F(SelectionViewTest, OnlyWhatLiesWithinTheWindowShowsAndTakesClicks) {
+  SelectionView* view = AddGrid(4, 3);
+  view->fixed = false;  // scrolled with the window
+  std::vector<ItemIcon*> placed;
+  for (int i = 0; i < 9; ++i) {
+    placed.push_back(Icon(20, 20));
+    ASSERT_TRUE(view->PlaceItem(placed.back(), true));
+  }
+  // Two whole rows and half of the third.
+  window->height = 50;
+  window->maximumHeight = 50.0f;
+  window->Resize(-1, -1);
+  auto cellFills = [this] {
+    int fills = 0;
+    for (const auto& item : Frame(0, 0, false)) {
+      fills += item.kind == plat::render::Item2D::Kind::Sprite && item.w == 20.0f;
+    }
+    return fills;
+  };
+  struct Case {
+    float scroll;
+    int firstShownRow;
+  } cases[] = {{0.0f, 0}, {-20.0f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scroll);
+    window->scrollY = c.scroll;
+    EXPECT_EQ(cellFills(), 8);
+    for (int i = 0; i < 9; ++i) {
+      const int row = i / 4;
+      EXPECT_EQ(placed[static_cast<std::size_t>(i)]->visible,
+                row >= c.firstShownRow && row < c.firstShownRow + 2)
+          << i;
+    }
+    // Inside the window, and below it or above it over the grid's other rows.
+    EXPECT_TRUE(window->HitTest(110, 60));
+    EXPECT_FALSE(window->HitTest(110, 105));
+    EXPECT_FALSE(view->HitTest(110, 105));
+    EXPECT_FALSE(view->HitTest(110, 45));
+  }
+}
+
 }  // namespace
