@@ -135,8 +135,9 @@ StatusWindow* BuildStatusWindow(Engine& engine, const char* title, const char* s
   auto* panel = new StatusWindow(&engine, SmallFont, 5, 5, 260, 140);
   panel->SetContext(&engine, CurrentDimension, "", "");
   panel->SetMessageCode(followedCode);
-  // Narrowed, the target panel stands its measures one under the other: a row more.
-  if (followedCode == kFollowTarget) frame->SetNarrowGrowth(panel->RowStep());
+  // Narrowed, a panel stands a row taller: the target panel's measures one under the other, the
+  // player's wrapped heading and weapon group.
+  frame->SetNarrowGrowth(panel->RowStep());
   frame->Hold(panel);
   // Fitted to its panel, in its corner and clear of the gauges.
   frame->SetAlignment(&engine, horizontal, kBottom);

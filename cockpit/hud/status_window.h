@@ -96,9 +96,17 @@ class StatusWindow : public UIWidget {
   void DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy, std::int32_t rows);
   // The heading's lines within the room and the rows.
   void WrapHeading(float room, std::int32_t rows);
-  // The selected group's description as it fits the panel, cut with an ellipsis on a narrow
-  // one.
-  const char* GroupLine(const Engine* engine, std::int32_t sx, const char* description);
+  // The selected group's description wrapped to the panel's width within the rows (the last
+  // one cut with an ellipsis where more followed), into groupLines.
+  void GroupLines(const Engine* engine, std::int32_t sx, const char* description,
+                  std::int32_t rows);
+  // The whole rows free in the frame below the weapon state, which stands under the icon strip
+  // where that comes down to its row.
+  std::int32_t SpareRows() const;
+  // The weapon state's row (unless stacked) with the icon strip that far below its place.
+  std::int32_t WeaponStateTop(std::int32_t shift) const;
+  // The icon strip that far below its place.
+  void PlaceStrip(std::int32_t shift);
   // Where the panel's texts end: what it shows of its width, within its parent window's frame
   // and the screen, less a small gap.
   std::int32_t TextRight(const Engine* engine, std::int32_t sx) const;
@@ -111,8 +119,10 @@ class StatusWindow : public UIWidget {
   // Range, diameter and velocity of an object other than the player craft.
   void DrawMeasures(Engine* engine, WorldObject* object, std::int32_t sx, std::int32_t sy,
                     float transparency, bool stacked);
-  // "Weapons hot" or "Weapons cold" of a craft.
-  void DrawWeaponState(std::int32_t sx, std::int32_t sy, bool atBattle, bool stacked);
+  // "Weapons hot" or "Weapons cold" of a craft; shift: how far the icon strip stands below its
+  // place.
+  void DrawWeaponState(std::int32_t sx, std::int32_t sy, bool atBattle, bool stacked,
+                       std::int32_t shift);
   void Print(std::int32_t x, std::int32_t y, const Color& color, const char* text,
              float transparency);
 
@@ -125,10 +135,11 @@ class StatusWindow : public UIWidget {
   float wrappedRoom = -1.0f;
   std::int32_t wrappedRows = 0;
   std::vector<std::string> headingLines;
-  // The group's description as last fitted, the room it was fitted to and the line drawn.
+  // The group's description as last wrapped, the room and rows it was wrapped to and its lines.
   std::string groupDescription;
   float groupRoom = -1.0f;
-  std::string groupLine;
+  std::int32_t groupRows = 0;
+  std::vector<std::string> groupLines;
   RenderMaterial* picture = nullptr;
   ShieldDisplay* shieldDisplay = nullptr;
   Button* commButton = nullptr;

@@ -8,6 +8,7 @@
 #include "ai/worldsim/sim_unit.h"
 #include "cockpit/hud/conversation_buttons.h"
 #include "cockpit/hud/hud_text.h"
+#include "cockpit/hud/object_list_entry.h"
 #include "cockpit/hud/shield_display.h"
 #include "cockpit/hud/status_window.h"
 #include "craft/craft.h"
@@ -149,20 +150,35 @@ void StatusWindow::DrawSelf(Engine* engine) {
   const bool stacked = IsStacked();
   const std::int32_t sx = GetScreenX();
   const std::int32_t sy = GetScreenY();
-  if (font) {
-    const std::int32_t bottom = AsCraftObject(object) ? kGroupY : MeasuresTop(font);
-    DrawHeading(engine, sx, sy,
-                (bottom - kHeadingY + kHeadingLineGap) / (font->GetHeight() + kHeadingLineGap));
-  }
-  if (object != engine->playerCraft) DrawMeasures(engine, object, sx, sy, fade, stacked);
+  const bool measured = object != engine->playerCraft;
   Craft* craft = AsCraftObject(object);
+  // The rows below the icon strip, free on the player craft's own panel (it shows no measures),
+  // go to a heading and a group line that wrap on a narrow panel: the lines below them move
+  // down by the rows they take.
+  std::int32_t spare = craft && !measured ? SpareRows() : 0;
+  std::int32_t lent = 0;
+  if (font) {
+    const std::int32_t bottom = craft ? kGroupY : MeasuresTop(font);
+    const std::int32_t rows = (bottom - kHeadingY + kHeadingLineGap) / RowStep();
+    DrawHeading(engine, sx, sy, rows + spare);
+    lent = std::max(0, static_cast<std::int32_t>(headingLines.size()) - rows);
+    spare -= lent;
+  }
+  if (measured) DrawMeasures(engine, object, sx, sy, fade, stacked);
   if (!craft) {
     SetCommInteractive(commButton, false);
     return;
   }
+  const ObjectInfo* group = SelectedGroupInfo(*craft);
+  const std::int32_t groupY = kGroupY + lent * RowStep();
+  if (group) {
+    GroupLines(engine, sx, group->GetDescription().GetText(), 1 + spare);
+    lent += std::max(0, static_cast<std::int32_t>(groupLines.size()) - 1);
+  }
+  PlaceStrip(lent * RowStep());
   // The bars stand under the selected group's line, not across it.
   const std::int32_t barsTop =
-      sy + std::max(kBarsY, kGroupY + (font ? font->GetHeight() : 0) + kBarsGap);
+      sy + std::max(kBarsY, kGroupY + (font ? font->GetHeight() : 0) + kBarsGap) + lent * RowStep();
   std::int32_t n = 0;
   for (Weapon* weapon : craft->weapons) {
     if (!weapon || weapon->group != craft->selectedWeaponGroup) continue;
@@ -172,12 +188,32 @@ void StatusWindow::DrawSelf(Engine* engine) {
     ++n;
   }
   const bool atBattle = craft->IsAtBattleStations();
-  if (ObjectInfo* group = SelectedGroupInfo(*craft)) {
-    Print(sx + kHeadingX, sy + kGroupY, atBattle ? kGroupAtBattle : kGroupAtRest,
-          GroupLine(engine, sx, group->GetDescription().GetText()), 0.0f);
+  if (group) {
+    std::int32_t lineY = sy + groupY;
+    for (const std::string& line : groupLines) {
+      Print(sx + kHeadingX, lineY, atBattle ? kGroupAtBattle : kGroupAtRest, line.c_str(), 0.0f);
+      lineY += RowStep();
+    }
   }
-  DrawWeaponState(sx, sy, atBattle, stacked);
+  DrawWeaponState(sx, sy, atBattle, stacked, lent * RowStep());
   SetCommInteractive(commButton, craft->simUnit && craft->simUnit->conversation);
+}
+
+std::int32_t StatusWindow::WeaponStateTop(std::int32_t shift) const {
+  return std::max(kWeaponStateY, kStripY + kIconSize + kBarsGap + shift);
+}
+
+std::int32_t StatusWindow::SpareRows() const {
+  const UIWidget* frame = ParentWidget();
+  if (!frame || !font) return 0;
+  const std::int32_t bottom = frame->clientHeight - y;
+  std::int32_t rows = 0;
+  while (WeaponStateTop((rows + 1) * RowStep()) + font->GetHeight() <= bottom) ++rows;
+  return rows;
+}
+
+void StatusWindow::PlaceStrip(std::int32_t shift) {
+  for (ObjectListEntry* entry : entries) entry->y = kStripY + shift;
 }
 
 std::int32_t StatusWindow::RowStep() const {
@@ -199,8 +235,9 @@ bool StatusWindow::IsStacked() const {
   return commTop - MeasuresTop(font) >= kStackedRows * RowStep();
 }
 
-void StatusWindow::DrawWeaponState(std::int32_t sx, std::int32_t sy, bool atBattle, bool stacked) {
-  std::int32_t stateX = kWeaponStateX, stateY = kWeaponStateY;
+void StatusWindow::DrawWeaponState(std::int32_t sx, std::int32_t sy, bool atBattle, bool stacked,
+                                   std::int32_t shift) {
+  std::int32_t stateX = kWeaponStateX, stateY = WeaponStateTop(shift);
   if (stacked) {
     // Right of the COMM button, on its middle.
     stateX = commButton->x + commButton->width - x + kRightGap;
@@ -219,16 +256,22 @@ std::int32_t StatusWindow::TextRight(const Engine* engine, std::int32_t sx) cons
   return right - kRightGap;
 }
 
-const char* StatusWindow::GroupLine(const Engine* engine, std::int32_t sx,
-                                    const char* description) {
+void StatusWindow::GroupLines(const Engine* engine, std::int32_t sx, const char* description,
+                              std::int32_t rows) {
   const float room = static_cast<float>(TextRight(engine, sx) - (sx + kHeadingX));
-  // Fitted again only when the description or the room change.
-  if (room != groupRoom || groupDescription != description) {
-    groupRoom = room;
-    groupDescription = description;
-    groupLine = font ? FitToWidth(*font, groupDescription, room) : groupDescription;
+  // Wrapped again only when the description, the room or the rows change.
+  if (room == groupRoom && rows == groupRows && groupDescription == description) return;
+  groupRoom = room;
+  groupRows = rows;
+  groupDescription = description;
+  groupLines.clear();
+  if (!font) {
+    groupLines.push_back(groupDescription);
+    return;
   }
-  return groupLine.c_str();
+  if (!(room > 0.0f)) return;
+  groupLines = BreakIntoLines(font, groupDescription, 1.0f, room, true);
+  CutToRows(*font, groupLines, static_cast<std::size_t>(std::max<std::int32_t>(1, rows)), room);
 }
 
 void StatusWindow::DrawHeading(Engine* engine, std::int32_t sx, std::int32_t sy,

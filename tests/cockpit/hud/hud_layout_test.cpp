@@ -14,6 +14,7 @@
 
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/gauge_panel.h"
+#include "cockpit/hud/object_list_entry.h"
 #include "cockpit/hud/status_window.h"
 #include "cockpit/maps/map_handlers.h"
 #include "cockpit/maps/map_labels.h"
@@ -229,17 +230,38 @@ class TextBoxFont : public FontPort {
 // and texts side by side at least 4 pixels apart; the demo's descriptions uncut.
 class TargetPanelLayout : public ScreenLayout {
  protected:
+  // The panel draws with the recording font.
+  void Record(StatusWindow* panel) {
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(SmallFont, nullptr);
+    font.real = SmallFont;
+    panel->SetFont(&font);
+  }
+  // The flight's top-level objects that have a description.
+  static std::vector<WorldObject*> DescribedObjects() {
+    std::vector<WorldObject*> described;
+    Dimension* world = CurrentDimension;
+    for (std::int32_t i = 0; world && i < world->GetTableCount(); ++i) {
+      WorldObject* object = AsWorld(world->GetObjectAt(i));
+      if (object && !object->GetParent() && object->GetInfo()) described.push_back(object);
+    }
+    return described;
+  }
+
   // Outlives the panel's drawings.
   TextBoxFont font{nullptr};
 };
 
-// The texts the target panel draws for the object and its COMM button, checked.
-void ExpectTargetPanelClean(WorldObject* object, TextBoxFont& font) {
+constexpr const char* kStripIcon = "an icon of the strip";
+
+// The texts the panel draws for the object, with its COMM button (the target panel's) and,
+// with strip set, its icon strip, checked.
+void ExpectPanelClean(StatusWindow& panel, WorldObject* object, TextBoxFont& font, bool strip) {
   SCOPED_TRACE(object->GetFullName());
   constexpr int kGap = 4;
   font.drawn.clear();
-  TargetStatusPanel->DrawSelf(gEngine);
-  UIWidget* frame = TargetStatusPanel->ParentWidget();
+  panel.DrawSelf(gEngine);
+  UIWidget* frame = panel.ParentWidget();
   ASSERT_NE(frame, nullptr);
   const Box inside{frame->GetScreenX() + static_cast<int>(frame->marginLeft),
                    frame->GetScreenY() + static_cast<int>(frame->marginTop),
@@ -247,11 +269,18 @@ void ExpectTargetPanelClean(WorldObject* object, TextBoxFont& font) {
                    frame->GetScreenY() + frame->height - static_cast<int>(frame->marginBottom)};
   std::vector<TextBoxFont::Drawn> texts = font.drawn;
   ASSERT_GE(texts.size(), 3u);
-  Button* comm = TargetStatusPanel->GetCommButton();
-  ASSERT_NE(comm, nullptr);
-  texts.push_back({{comm->GetScreenX(), comm->GetScreenY(), comm->GetScreenX() + comm->width,
-                    comm->GetScreenY() + comm->height},
-                   "COMM"});
+  const auto boxOf = [](UIWidget& widget) {
+    return Box{widget.GetScreenX(), widget.GetScreenY(), widget.GetScreenX() + widget.width,
+               widget.GetScreenY() + widget.height};
+  };
+  Button* comm = panel.GetCommButton();
+  if (&panel == TargetStatusPanel) {
+    ASSERT_NE(comm, nullptr);
+    texts.push_back({boxOf(*comm), "COMM"});
+  }
+  for (ObjectListEntry* entry : panel.GetEntries()) {
+    if (strip) texts.push_back({boxOf(*entry), kStripIcon});
+  }
   for (std::size_t a = 0; a < texts.size(); ++a) {
     const Box& box = texts[a].box;
     EXPECT_TRUE(inside.left <= box.left && box.right <= inside.right && inside.top <= box.top &&
@@ -260,6 +289,8 @@ void ExpectTargetPanelClean(WorldObject* object, TextBoxFont& font) {
     EXPECT_FALSE(texts[a].text.ends_with("...")) << texts[a].text;
     for (std::size_t b = 0; b < a; ++b) {
       const Box& other = texts[b].box;
+      // The strip's icons stand side by side.
+      if (texts[a].text == kStripIcon && texts[b].text == kStripIcon) continue;
       // Side by side: the gap between them; one over the other: apart.
       const bool sameRows = box.top < other.bottom && other.top < box.bottom;
       const Box wider{box.left - (sameRows ? kGap : 0), box.top, box.right + (sameRows ? kGap : 0),
@@ -272,20 +303,14 @@ void ExpectTargetPanelClean(WorldObject* object, TextBoxFont& font) {
 }
 
 TEST_P(TargetPanelLayout, EveryTextStandsInsideThePanelApartFromTheOthers) {
-  ASSERT_NE(TargetStatusPanel, nullptr);
-  ASSERT_NE(SmallFont, nullptr);
-  font.real = SmallFont;
-  TargetStatusPanel->SetFont(&font);
-  Dimension* world = CurrentDimension;
-  ASSERT_NE(world, nullptr);
+  Record(TargetStatusPanel);
   int shown = 0;
   WorldObject* largest = nullptr;
-  for (std::int32_t i = 0; i < world->GetTableCount(); ++i) {
-    WorldObject* object = AsWorld(world->GetObjectAt(i));
-    if (!object || object == PlayerCraft || object->GetParent() || !object->GetInfo()) continue;
+  for (WorldObject* object : DescribedObjects()) {
+    if (object == PlayerCraft) continue;
     PlayerCraft->SetTarget(object, false);
     Run(3);
-    ExpectTargetPanelClean(object, font);
+    ExpectPanelClean(*TargetStatusPanel, object, font, false);
     if (AsCraftObject(object) && (!largest || object->GetRadius() > largest->GetRadius())) {
       largest = object;
     }
@@ -298,7 +323,30 @@ TEST_P(TargetPanelLayout, EveryTextStandsInsideThePanelApartFromTheOthers) {
       Position::AddVector(PlayerCraft->GetPosition(), Vector(0.0f, 0.0f, 9000.0f)));
   PlayerCraft->SetTarget(largest, false);
   Run(3);
-  ExpectTargetPanelClean(largest, font);
+  ExpectPanelClean(*TargetStatusPanel, largest, font, false);
+}
+
+// The player's panel shows every craft of the flight as its own (no measures): the texts, the
+// COMM-less bottom and the icon strip inside the frame and apart, the descriptions uncut (on a
+// narrow panel they wrap into the rows free below the strip).
+class PlayerPanelLayout : public TargetPanelLayout {};
+
+TEST_P(PlayerPanelLayout, EveryCraftsTextsStandInsideThePanelUncut) {
+  Record(PlayerStatusPanel);
+  zObject* player = gEngine->playerCraft;
+  ASSERT_NE(player, nullptr);
+  int shown = 0;
+  for (WorldObject* object : DescribedObjects()) {
+    Craft* craft = AsCraftObject(object);
+    if (!craft) continue;
+    gEngine->playerCraft = craft;
+    PlayerStatusPanel->SetObject(craft);
+    ExpectPanelClean(*PlayerStatusPanel, craft, font, true);
+    ++shown;
+  }
+  gEngine->playerCraft = player;
+  PlayerStatusPanel->SetObject(AsWorld(player));
+  EXPECT_GT(shown, 3);
 }
 
 // The first column of the picture with any coverage (the fuel bar's pictures are drawn as wide
@@ -372,6 +420,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                                            LayoutScreen{1024, 768}, LayoutScreen{1920, 1080}),
                          LayoutScreenName);
 INSTANTIATE_TEST_SUITE_P(Screens, TargetPanelLayout,
+                         ::testing::Values(LayoutScreen{640, 480}, LayoutScreen{800, 600},
+                                           LayoutScreen{1024, 768}),
+                         LayoutScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, PlayerPanelLayout,
                          ::testing::Values(LayoutScreen{640, 480}, LayoutScreen{800, 600},
                                            LayoutScreen{1024, 768}),
                          LayoutScreenName);
