@@ -1,8 +1,7 @@
 // The bundled game as a player sees it from the smallest screen up: the maps' buttons stand
-// apart on the screen and hold their captions, the status panels stand clear of the gauges, map
-// labels stand beside their objects' brackets and off the other markings' corners, and planets
-// and suns carry their own names and
-// descriptions.
+// apart on the screen and hold their captions, the status panels stand clear of the gauges and
+// hold their texts whole, map labels stand beside their objects' brackets and off the other
+// markings' corners, and planets and suns carry their own names and descriptions.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,7 +3,8 @@
 // the function-panel buttons that open them through the Engine's routing (mouse clicks on the
 // main loop), the close buttons, which refreshes the end of the frame serves for which requests,
 // the message frames kept clear of the scanner, the open pop-ups kept clear of them and within the
-// screen, and the close buttons in the caption strip.
+// screen, the close buttons in the caption strip, and the filled Cargo window's rows and actions
+// within it.
 #include <gtest/gtest.h>
 
 #include <iterator>
