@@ -2114,7 +2114,7 @@ vessen_on_star_map="-0.1087 -0.1019"
 # targets its portal.
 pick_star_system() {
   local name=$1 x y reach mx=-1 my=-1 n
-  # shellcheck disable=SC2046,SC2086
+  # shellcheck disable=SC2046
   read -r x y < <(layout_to_window $(awk -v w="$layout_w" -v h="$layout_h" -v d="$2" \
     'BEGIN { split(d, v, " "); printf "%d %d", w / 2 + v[1] * h, h / 2 + v[2] * h }'))
   reach=$(awk -v s="$scale" 'BEGIN { print int(40 * s) }')
@@ -2151,7 +2151,10 @@ jump_through_portal() {
 # red ring) clicked and Engage autopilot; J through the Aurin portal; the hyperdrive list's
 # first line, the Aurin field edge, where Skarn's fleet turns for Vessen; its third line, the
 # Vessen gate approach; T and J into hyperspace; Vessen clicked on the star map, Engage
-# autopilot, J at its portal: the last mission loads. F11's Exit.
+# autopilot, J at its portal: the last mission loads. F11's Exit. (In Aurin the radio's Y steps
+# through the raid's survivors, who fled there, before the field edge: a number of presses the
+# harness cannot tell beforehand, so it picks the places from the hyperdrive list, by their
+# lines, as the escort taught.)
 run_campaign_chase() {
   local h=${screen#*x} arrivals
   status_panel=(10 $((h - 130)) 250 120)
