@@ -2026,17 +2026,18 @@ hyperdrive_to_entry() {
   sleep 1.5
   dump "$1"
   # The list's top edge: the first row lit there that was dark before, or darkened where a bright
-  # planet filled the sky, and left as it was further right, where the list does not reach (the
-  # message window above comes, goes and grows with the radio's lines across its whole width;
-  # the list stays where it opened).
-  local now was
+  # planet filled the sky, and changed much less further right, where the list does not reach
+  # (the message window above comes, goes and grows with the radio's lines across its whole
+  # width; the list stays where it opened; a moving sky changes every row a little).
+  local now was change
   for ((y = 40; y < layout_h / 2; y += 4)); do
     # shellcheck disable=SC2046
     read -r now _ < <(region_in_window "$1" $(layout_to_window 20 "$y" 40 4))
     # shellcheck disable=SC2046
     read -r was _ < <(region_in_window before-list $(layout_to_window 20 "$y" 40 4))
-    if at_least "$(awk -v a="$now" -v b="$was" 'BEGIN { d = a - b; if (b >= 100 && d < 0) d = -d; print d }')" 60 &&
-      below "$(diff_of before-list "$1" 400 "$y" 40 4)" 20; then
+    change=$(awk -v a="$now" -v b="$was" 'BEGIN { d = a - b; if (b >= 100 && d < 0) d = -d; print d }')
+    if at_least "$change" 60 &&
+      below "$(diff_of before-list "$1" 400 "$y" 40 4)" "$(awk -v d="$change" 'BEGIN { print d / 2 }')"; then
       top=$y
       break
     fi
