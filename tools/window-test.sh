@@ -2015,37 +2015,27 @@ run_campaign_end() {
   quit_and_expect_zero
 }
 
-# hyperdrive_to_entry NAME INDEX: the function panel's hyperdrive button (>>) opens its list
-# below the message window; a click on the list's line INDEX (0 the first: the first row the
-# list changed is its top edge, the first line 36 pixels below it, the next ones 19 apart) jumps
-# there. The picture with the list is kept as NAME.
+# hyperdrive_to_entry NAME INDEX: the function panel's hyperdrive button (>>) opens its list at
+# the pop-ups' place below the message window (its top at layout y 136); a click on the list's
+# line INDEX (0 the first, 36 pixels below the top, the next ones 19 apart) jumps there. The
+# picture with the list is kept as NAME. The list is seen opened where its top row changed much:
+# over the dark sky it is lit, over a bright planet dark; a moving sky changes it a little, and
+# the message window above comes, goes and grows with the radio's lines.
 hyperdrive_to_entry() {
-  local y top=""
+  local top=136
   quick_dump before-list
   tour_click $((layout_w / 2 - 23)) $((layout_h - 79))
-  sleep 1.5
-  dump "$1"
-  # The list's top edge: the first row lit there that was dark before, or darkened where a bright
-  # planet filled the sky, and changed much less further right, where the list does not reach
-  # (the message window above comes, goes and grows with the radio's lines across its whole
-  # width; the list stays where it opened; a moving sky changes every row a little).
-  local now was change
-  for ((y = 40; y < layout_h / 2; y += 4)); do
-    # shellcheck disable=SC2046
-    read -r now _ < <(region_in_window "$1" $(layout_to_window 20 "$y" 40 4))
-    # shellcheck disable=SC2046
-    read -r was _ < <(region_in_window before-list $(layout_to_window 20 "$y" 40 4))
-    change=$(awk -v a="$now" -v b="$was" 'BEGIN { d = a - b; if (b >= 100 && d < 0) d = -d; print d }')
-    if at_least "$change" 60 &&
-      below "$(diff_of before-list "$1" 400 "$y" 40 4)" "$(awk -v d="$change" 'BEGIN { print d / 2 }')"; then
-      top=$y
-      break
-    fi
-  done
-  [ -n "$top" ] || fail "$1: the hyperdrive list did not open"
+  list_opened() {
+    dump "$1"
+    local change
+    change=$(diff_of before-list "$1" 20 "$top" 40 4)
+    echo " (its top row changed by $change)" >"$work/why"
+    at_least "$change" 60
+  }
+  wait_for 20 "the hyperdrive list ($1)" list_opened "$1"
   tour_click 70 $((top + 36 + $2 * 19))
   centre_pointer
-  note "the hyperdrive list's line $2 clicked (its top at layout y $top)"
+  note "the hyperdrive list's line $2 clicked"
 }
 
 # The canister, as the radio says: Y until it is the target (it is the newest of the targets Y
