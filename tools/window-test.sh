@@ -55,7 +55,13 @@
 #           and its end (m2-end, m3-star-map, m4-end), the main menu after the campaign, Quit.
 #           The game starts with the second mission's campaign, and again with the last
 #           mission's after the third mission's star map (F11's Exit): the rest of that chase is
-#           minutes of cruising.
+#           campaign_chase's.
+#   campaign_chase  the third mission from its campaign to the last mission's start in a layout
+#           of the screen's size, as the radio and the objectives teach it: the raid, the Aurin
+#           gate, on the star map Aurin clicked and Engage autopilot, J through its portal, the
+#           hyperdrive list to the field edge (the raider fleet) and on to the Vessen gate
+#           approach, T and J, Vessen clicked on the star map and Engage autopilot, J through its
+#           portal: the last mission loads. Pictures at each stage (m3-chase-*); F11's Exit.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
 # runs the X server on that display (default: the first free one). --window WxH: campaign_death
@@ -82,15 +88,15 @@ while [ $# -gt 0 ]; do
     --display) display=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
     --wm) wm=1; shift ;;
-    -h | --help) sed -n '2,64p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death | campaign_end | star_map | windows)
+    -h | --help) sed -n '2,/^set -euo/ s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death | campaign_end | campaign_chase | star_map | windows)
       case_name=$1
       shift
       ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play, campaign_fight, campaign_travel, campaign_death, campaign_end, star_map or windows)" >&2; exit 2; }
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play, campaign_fight, campaign_travel, campaign_death, campaign_end, campaign_chase, star_map or windows)" >&2; exit 2; }
 game_exe=$build/app/orvalon
 probe=$build/tools/window_probe
 for tool in Xvfb xdotool xwd xwininfo; do
@@ -1141,10 +1147,10 @@ map_shown() {  # map_shown NAME
   echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
   at_least "$exit" 15 && below "$panel" 15 && below "$tactical" 10
 }
-# The function panel's tactical button opens the system map.
+# The function panel's tactical button (left of the speed dial's bottom) opens the system map.
 click_tactical() {
   local x y
-  read -r x y < <(to_window 377 549)
+  read -r x y < <(layout_to_window $((layout_w / 2 - 23)) $((layout_h - 51)))
   click_at "$x" "$y"
 }
 # The map's Exit button returns to the flight; the pointer goes back to the middle soon after,
@@ -1386,17 +1392,21 @@ turn_onto_target() {
   done
 }
 
-# press_pair_until PATTERN TRIES FIRST SECOND SECONDS: FIRST, then SECOND half a second later,
-# until the game prints a new line starting with PATTERN (each try waits up to SECONDS for it);
-# fails after TRIES tries.
-press_pair_until() {
-  local pattern=$1 tries=$2 first=$3 second=$4 seconds=$5 before try
+# press_until PATTERN TRIES SECONDS KEY...: the keys in turn, half a second apart, until the game
+# prints a new line starting with PATTERN (each try waits up to SECONDS for it); fails after TRIES
+# tries.
+press_until() {
+  local pattern=$1 tries=$2 seconds=$3 before try key
+  shift 3
   before=$(count_lines "$pattern")
   line_grew() { [ "$(count_lines "$pattern")" -gt "$before" ]; }
   for ((try = 0; try < tries; ++try)); do
-    press "$first"
-    sleep 0.5
-    press "$second"
+    local gap=""
+    for key in "$@"; do
+      [ -z "$gap" ] || sleep 0.5
+      gap=1
+      press "$key"
+    done
     within "$seconds" line_grew && return 0
   done
   return 1
@@ -1405,7 +1415,7 @@ press_pair_until() {
 # The Aurin gate: T steps through what is near until J jumps (J acts only on a gate); the gate
 # leads into hyperspace, whose sky and the HUD show.
 jump_into_hyperspace() {
-  press_pair_until "Event player_jump: " 8 t j 5 || fail "T and J did not jump through the gate"
+  press_until "Event player_jump: " 8 5 t j || fail "T and J did not jump through the gate"
   grep -q "^Processing file starsystems.hyperspace" "$work/game.out" ||
     fail "the Aurin gate did not lead into hyperspace"
   wait_for 30 "the flight in hyperspace" hud_shown jump-hyperspace
@@ -1426,19 +1436,22 @@ tint() {  # tint NAME LX LY LW LH HUE: per mille of the region's pixels of that 
   "$probe" tint "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5") "$6"
 }
 side_colours=(coalition:5aaaff raiders:e63c28 traders:f0c850)
+star_map_shown() {  # star_map_shown NAME
+  dump "$1"
+  local exit panel tactical
+  read -r _ exit < <(region "$1" 12 12 80 14)
+  read -r panel _ < <(region "$1" "${status_panel[@]}")
+  read -r _ tactical < <(region "$1" 500 35 70 12)
+  echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
+  at_least "$exit" 15 && below "$panel" 15 && at_least "$tactical" 15
+}
+open_star_map() {  # open_star_map NAME: the tactical button in hyperspace; the picture NAME
+  click_tactical
+  wait_for 30 "the star map" star_map_shown "$1"
+}
 check_star_map() {
   local lines rings=0 side colour over corner missing=""
-  click_tactical
-  star_map_shown() {
-    dump star-map
-    local exit panel tactical
-    read -r _ exit < <(region star-map 12 12 80 14)
-    read -r panel _ < <(region star-map "${status_panel[@]}")
-    read -r _ tactical < <(region star-map 500 35 70 12)
-    echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
-    at_least "$exit" 15 && below "$panel" 15 && at_least "$tactical" 15
-  }
-  wait_for 30 "the star map" star_map_shown
+  open_star_map star-map
   lines=$(tint star-map 0 60 800 540 g)
   note "the star map: green over the map $lines per mille"
   # The connections are thin dim lines: about 2 per mille of the map's pixels.
@@ -1813,7 +1826,7 @@ start_in_screen_layout() {
 # approach, T and J through the gate into hyperspace, the function panel's tactical button: the
 # star map (star-map.png, for looking at); its Exit, F11's Exit.
 run_star_map() {
-  local w=${screen%x*} h=${screen#*x}
+  local h=${screen#*x}
   start_in_screen_layout star
   use_layout_coordinates
   centre_pointer
@@ -1822,7 +1835,7 @@ run_star_map() {
   target_aurin_gate
   cruise_to_aurin_gate
   jump_into_hyperspace
-  tour_click $((w / 2 - 23)) $((h - 51))
+  click_tactical
   sleep 4
   dump star-map
   leave_map
@@ -1925,15 +1938,35 @@ mission_start() {
   dump "m$1-start"
   note "mission $1 started"
 }
+# launch_mission N: the game started with mission N's campaign (campaigns/demoN.ini) in a layout
+# of the screen's size, until the mission has started.
+launch_mission() {
+  launch_in_screen_layout "demo$1"
+  use_layout_coordinates
+  centre_pointer
+  mission_start "$1" 0
+}
+
+# The third mission from its start: the raid fought until it is broken (or the relief's 90
+# seconds); Kestrel Two's question answered when she lived through the escort to ask it; the
+# hyperdrive list's second line, the Aurin gate approach; T and J into hyperspace.
+raid_into_hyperspace() {
+  fight_until "Event complete: Hold out against the raiders" 400
+  answer_conversation m3-conversation optional
+  wait_for_line 60 "Event open: Cruise to the Aurin gate approach" 0
+  hyperdrive_to_entry m3-hyperdrive-list 1
+  wait_for_line 300 "Event complete: Cruise to the Aurin gate approach" 0
+  jump_into_hyperspace
+}
 
 # campaign_end: the campaign's second, third and fourth missions, each from its start to its end
 # in a layout of the screen's size. The game starts with the second mission's campaign (the first
 # mission is the other cases'). Between the missions the game goes on by itself, as each mission
-# loads the next at its end. The third mission's chase through hyperspace (minutes of cruising)
-# is flown as far as the star map; then the game ends and starts again with the last mission's
-# campaign, as the death menu's Restart loads it.
+# loads the next at its end. The third mission's chase through hyperspace is flown as far as the
+# star map (campaign_chase flies the rest); then the game ends and starts again with the last
+# mission's campaign, as the death menu's Restart loads it.
 run_campaign_end() {
-  local w=${screen%x*} h=${screen#*x} before
+  local h=${screen#*x} before
   status_panel=(10 $((h - 130)) 250 120)
   start_x
 
@@ -1941,10 +1974,7 @@ run_campaign_end() {
   # captain talks; the hyperdrive list's first line, Vessen high orbit, jumps there and the
   # convoy follows; the two raider waves; the canister (Y to it, X, B tractors it; from beyond
   # the beam's reach the hyperdrive list away and back first); the carrier (Y, B) and docking.
-  launch_in_screen_layout demo2
-  use_layout_coordinates
-  centre_pointer
-  mission_start 2 0
+  launch_mission 2
   press_times y 6
   press p
   wait_for_line 240 "Event complete: Meet the convoy at the Belvas gate approach" 0
@@ -1958,34 +1988,20 @@ run_campaign_end() {
   dock_at_vigilant m2-end
   note "mission 2 ended by docking"
 
-  # The raid and the pursuit: launched from the carrier, the raid fought until it is broken (or
-  # the relief's 90 seconds); Kestrel Two's question answered; the hyperdrive list's second line,
-  # the Aurin gate approach; T and J into hyperspace; the star map. The rest of the chase (the
-  # cruise through hyperspace to the Aurin portal, Aurin's field edge and the way back: minutes
-  # of cruising, played headless by the star map's played tests) is skipped: F11's Exit, and the
-  # game starts again with the last mission's campaign, as the death menu's Restart loads it.
+  # The raid and the pursuit: launched from the carrier, the raid and the way into hyperspace;
+  # the star map. The rest of the chase is campaign_chase's: F11's Exit, and the game starts
+  # again with the last mission's campaign, as the death menu's Restart loads it.
   mission_start 3 "$before"
-  fight_until "Event complete: Hold out against the raiders" 400
-  # Kestrel Two asks her question when she lived through the escort.
-  answer_conversation m3-conversation optional
-  wait_for_line 60 "Event open: Cruise to the Aurin gate approach" 0
-  hyperdrive_to_entry m3-hyperdrive-list 1
-  wait_for_line 300 "Event complete: Cruise to the Aurin gate approach" 0
-  jump_into_hyperspace
-  tour_click $((w / 2 - 23)) $((h - 51))
-  sleep 3
-  dump m3-star-map
+  raid_into_hyperspace
+  open_star_map m3-star-map
   leave_map
   dump m3-end
   note "mission 3 played into hyperspace and its star map"
   exit_from_ingame_menu
-  launch_in_screen_layout demo4
-  use_layout_coordinates
-  centre_pointer
 
   # The last stand: the hyperdrive list's first line, Vessen high orbit, where the carrier is;
   # the three waves; the captain's debriefing answered; the end message; the main menu; Quit.
-  mission_start 4 0
+  launch_mission 4
   hyperdrive_to_entry m4-hyperdrive-list 0
   wait_for_line 120 "Event complete: Reach the Vigilant at high orbit" 0
   fight_until "Event complete: Hold the line at the Vigilant" 900
@@ -1999,33 +2015,27 @@ run_campaign_end() {
   quit_and_expect_zero
 }
 
-# hyperdrive_to_entry NAME INDEX: the function panel's hyperdrive button (>>) opens its list
-# below the message window; a click on the list's line INDEX (0 the first: the first row the
-# list changed is its top edge, the first line 36 pixels below it, the next ones 19 apart) jumps
-# there. The picture with the list is kept as NAME.
+# hyperdrive_to_entry NAME INDEX: the function panel's hyperdrive button (>>) opens its list at
+# the pop-ups' place below the message window (its top at layout y 136); a click on the list's
+# line INDEX (0 the first, 36 pixels below the top, the next ones 19 apart) jumps there. The
+# picture with the list is kept as NAME. The list is seen opened where its top row changed much:
+# over the dark sky it is lit, over a bright planet dark; a moving sky changes it a little, and
+# the message window above comes, goes and grows with the radio's lines.
 hyperdrive_to_entry() {
-  local y top=""
+  local top=136
   quick_dump before-list
   tour_click $((layout_w / 2 - 23)) $((layout_h - 79))
-  sleep 1.5
-  dump "$1"
-  # The list's top edge: the first row lit there that was dark before (the message window above
-  # comes and goes with the radio's lines, the list stays where it opened).
-  local now was
-  for ((y = 40; y < layout_h / 2; y += 4)); do
-    # shellcheck disable=SC2046
-    read -r now _ < <(region_in_window "$1" $(layout_to_window 20 "$y" 40 4))
-    # shellcheck disable=SC2046
-    read -r was _ < <(region_in_window before-list $(layout_to_window 20 "$y" 40 4))
-    if at_least "$(awk -v a="$now" -v b="$was" 'BEGIN { print a - b }')" 60; then
-      top=$y
-      break
-    fi
-  done
-  [ -n "$top" ] || fail "$1: the hyperdrive list did not open"
+  list_opened() {
+    dump "$1"
+    local change
+    change=$(diff_of before-list "$1" 20 "$top" 40 4)
+    echo " (its top row changed by $change)" >"$work/why"
+    at_least "$change" 60
+  }
+  wait_for 20 "the hyperdrive list ($1)" list_opened "$1"
   tour_click 70 $((top + 36 + $2 * 19))
   centre_pointer
-  note "the hyperdrive list's line $2 clicked (its top at layout y $top)"
+  note "the hyperdrive list's line $2 clicked"
 }
 
 # The canister, as the radio says: Y until it is the target (it is the newest of the targets Y
@@ -2070,9 +2080,120 @@ pick_up_canister() {
 # dock_at_vigilant NAME: as the radio says, T steps through what is near and B asks each to take
 # the craft aboard until the carrier draws it in and it docks; the picture NAME after it.
 dock_at_vigilant() {
-  press_pair_until "Event dock: " 12 t b 40 || fail "T and B never docked the craft in the Vigilant"
+  press_until "Event dock: " 12 40 t b || fail "T and B never docked the craft in the Vigilant"
   sleep 3
   dump "$1"
+}
+
+# --- The third mission's chase played to its end
+
+# Time sped up (F8) for a long cruise, as the radio says: F7 first puts it back to normal, since
+# F8 switches between the two and an earlier F8 may still hold.
+fast_time() {
+  press F7
+  sleep 0.4
+  press F8
+}
+
+# Where the star map, as it opens in hyperspace, draws each star system's marker: the view fits
+# the section's portals into the layout's height, so a marker lies a share of that height right
+# of and below the picture's middle ("DX DY").
+aurin_on_star_map="0.3858 -0.3181"
+vessen_on_star_map="-0.1087 -0.1019"
+# pick_star_system NAME "DX DY": the pointer on the star map's marker there until its corners
+# turn yellow (hovered: the picture NAME), then a click on their middle selects the system and
+# targets its portal.
+pick_star_system() {
+  local name=$1 x y reach mx=-1 my=-1 n
+  # shellcheck disable=SC2046
+  read -r x y < <(layout_to_window $(awk -v w="$layout_w" -v h="$layout_h" -v d="$2" \
+    'BEGIN { split(d, v, " "); printf "%d %d", w / 2 + v[1] * h, h / 2 + v[2] * h }'))
+  reach=$(awk -v s="$scale" 'BEGIN { print int(40 * s) }')
+  pointer_to "$x" "$y"
+  marker_hovered() {
+    quick_dump "$name"
+    read -r mx my n _ < <("$probe" mark "$work/dumps/$name.xwd" $((x - reach)) $((y - reach)) \
+      $((2 * reach)) $((2 * reach)) ffff00 "$reach")
+    echo " (yellow $n pixels within $reach of ($x,$y))" >"$work/why"
+    [ "$n" -gt 0 ]
+  }
+  wait_for 15 "the pointer over the star map's marker ($name)" marker_hovered
+  "$probe" png "$work/dumps/$name.xwd" "$shots/$name.png"
+  click_at "$mx" "$my"
+  sleep 1
+}
+# The star map's Engage autopilot (its row of buttons under Exit): the autopilot flies to the
+# target, the map closes and the flight shows (the picture NAME); time sped up.
+engage_from_star_map() {
+  tour_click 385 43
+  centre_pointer
+  wait_for 30 "the flight after Engage autopilot" hud_shown "$1"
+  fast_time
+}
+# jump_through_portal NAME: at the portal, J (the portal is the target) until the game jumps;
+# the flight after it, the picture NAME.
+jump_through_portal() {
+  press_until "Event player_jump: " 8 5 j || fail "J did not jump through the portal ($1)"
+  wait_for 30 "the flight after the jump ($1)" hud_shown "$1"
+}
+
+# campaign_chase: the third mission from its campaign, as a player meets it, to the last
+# mission's start: the raid and the way into hyperspace; on the star map Aurin (in the raiders'
+# red ring) clicked and Engage autopilot; J through the Aurin portal; the hyperdrive list's
+# first line, the Aurin field edge, where Skarn's fleet turns for Vessen; its third line, the
+# Vessen gate approach; T and J into hyperspace; Vessen clicked on the star map, Engage
+# autopilot, J at its portal: the last mission loads. F11's Exit. (In Aurin the radio's Y steps
+# through the raid's survivors, who fled there, before the field edge: a number of presses the
+# harness cannot tell beforehand, so it picks the places from the hyperdrive list, by their
+# lines, as the escort taught.)
+run_campaign_chase() {
+  local h=${screen#*x} arrivals
+  status_panel=(10 $((h - 130)) 250 120)
+  start_x
+  launch_mission 3
+  raid_into_hyperspace
+
+  wait_for_line 60 "Event open: Find the raider fleet on the star map and fly to its portal" 0
+  open_star_map m3-chase-star-map
+  pick_star_system m3-chase-pick-aurin "$aurin_on_star_map"
+  dump m3-chase-aurin-picked
+  engage_from_star_map m3-chase-cruise-to-aurin
+  wait_for_line 300 "Event complete: Find the raider fleet on the star map and fly to its portal" 0
+  dump m3-chase-aurin-portal
+  note "the star map's Engage autopilot flew to the Aurin portal"
+  jump_through_portal m3-chase-aurin
+  grep -q "^Event complete: Jump through the Aurin portal" "$work/game.out" ||
+    fail "J at the Aurin portal did not complete its objective"
+
+  wait_for_line 60 "Event open: Fly to the Aurin field edge, where the raiders gather" 0
+  hyperdrive_to_entry m3-chase-aurin-list 0
+  wait_for_line 300 "Event complete: Fly to the Aurin field edge, where the raiders gather" 0
+  dump m3-chase-field-edge
+  note "the hyperdrive list flew to the Aurin field edge: the raider fleet in sight"
+
+  wait_for_line 60 "Event open: The fleet is bound for Vessen" 0
+  arrivals=$(count_lines "Event player_arrive: The fleet is bound for Vessen")
+  hyperdrive_to_entry m3-chase-turn-back-list 2
+  wait_for_line 300 "Event player_arrive: The fleet is bound for Vessen" "$arrivals"
+  dump m3-chase-vessen-gate
+  press_until "Event player_jump: " 8 5 t j || fail "T and J did not jump through Aurin's Vessen gate"
+  wait_for 30 "the flight in hyperspace again" hud_shown m3-chase-hyperspace-again
+  note "T and J jumped through Aurin's Vessen gate into hyperspace"
+
+  arrivals=$(count_lines "Event player_arrive: The fleet is bound for Vessen")
+  open_star_map m3-chase-star-map-home
+  pick_star_system m3-chase-pick-vessen "$vessen_on_star_map"
+  dump m3-chase-vessen-picked
+  engage_from_star_map m3-chase-cruise-to-vessen
+  wait_for_line 300 "Event player_arrive: The fleet is bound for Vessen" "$arrivals"
+  dump m3-chase-vessen-portal
+  note "the star map's Engage autopilot flew to the Vessen portal"
+  jump_through_portal m3-chase-vessen
+  wait_for_line 120 "Loading mission missions.demo4" 0
+  note "J at the Vessen portal: the last mission loads"
+  sleep 10
+  dump m3-chase-end
+  exit_from_ingame_menu
 }
 
 run_"$case_name"
