@@ -1136,17 +1136,19 @@ with_alt() {
   xdotool keyup Alt_L
 }
 
-# The system map's screen: its buttons at the top left (Exit lit), no HUD, no Tactical button
-# (the star map's) right of the others.
-map_shown() {  # map_shown NAME
+# A map's screen: its buttons at the top left (Exit lit) and no HUD; how lit the place of the
+# Tactical button (the star map's, right of the others) is goes into map_tactical.
+map_screen() {  # map_screen NAME
   dump "$1"
-  local exit panel tactical
+  local exit panel
   read -r _ exit < <(region "$1" 12 12 80 14)
   read -r panel _ < <(region "$1" "${status_panel[@]}")
-  read -r _ tactical < <(region "$1" 500 35 70 12)
-  echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
-  at_least "$exit" 15 && below "$panel" 15 && below "$tactical" 10
+  read -r _ map_tactical < <(region "$1" 500 35 70 12)
+  echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $map_tactical per mille)" >"$work/why"
+  at_least "$exit" 15 && below "$panel" 15
 }
+# The system map's screen: no Tactical button.
+map_shown() { map_screen "$1" && below "$map_tactical" 10; }
 # The function panel's tactical button (left of the speed dial's bottom) opens the system map.
 click_tactical() {
   local x y
@@ -1436,15 +1438,7 @@ tint() {  # tint NAME LX LY LW LH HUE: per mille of the region's pixels of that 
   "$probe" tint "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5") "$6"
 }
 side_colours=(coalition:5aaaff raiders:e63c28 traders:f0c850)
-star_map_shown() {  # star_map_shown NAME
-  dump "$1"
-  local exit panel tactical
-  read -r _ exit < <(region "$1" 12 12 80 14)
-  read -r panel _ < <(region "$1" "${status_panel[@]}")
-  read -r _ tactical < <(region "$1" 500 35 70 12)
-  echo " (Exit lit $exit per mille, the status panel's place luma $panel, Tactical lit $tactical per mille)" >"$work/why"
-  at_least "$exit" 15 && below "$panel" 15 && at_least "$tactical" 15
-}
+star_map_shown() { map_screen "$1" && at_least "$map_tactical" 15; }  # star_map_shown NAME
 open_star_map() {  # open_star_map NAME: the tactical button in hyperspace; the picture NAME
   click_tactical
   wait_for 30 "the star map" star_map_shown "$1"
