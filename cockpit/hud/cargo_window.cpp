@@ -32,8 +32,6 @@ constexpr float kFallbackCell = 64.0f;
 constexpr float kColumnGap = 4.0f;
 constexpr float kMinimumColumnBand = 56.0f;
 
-// The height the window was built with, which the screen may cut.
-std::int32_t fullHeight = 0;
 constexpr std::int32_t kCloseHops = 2;
 
 // The grid's measures from the window's background tile: cell size, the tile's origin in the
@@ -84,7 +82,6 @@ void FitToGrid(ListWindow& window, const GridMeasures& m) {
   window.height = HeightWithRows(window, kRows);
   window.maximumHeight = static_cast<float>(window.height);
   window.Resize(-1, -1);
-  fullHeight = window.height;
 }
 
 // The action column fills the band just below the rows shown (in the window's client
@@ -169,7 +166,10 @@ ListWindow* BuildCargoWindow(Engine& engine) {
   return window;
 }
 
-std::int32_t CargoWindowFullHeight() { return CargoWindow ? fullHeight : 0; }
+std::int32_t CargoWindowFullHeight() {
+  if (!CargoWindow || CargoWindow->GetTypeCode() != ListWindow::kTypeCode) return 0;
+  return HeightWithRows(static_cast<const ListWindow&>(*CargoWindow), kRows);
+}
 
 void FitCargoWindow(float placeHeight) {
   if (!CargoWindow || CargoWindow->GetTypeCode() != ListWindow::kTypeCode) return;
