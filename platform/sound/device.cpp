@@ -22,9 +22,6 @@ namespace detail {
 namespace {
 
 constexpr int kMaxSources = 256;
-// The whole mix at half its level (-6 dB): every bundled sound peaks a little below full scale,
-// and music with a few effects at full volume would otherwise add up past it and clip.
-constexpr float kMixGain = 0.5f;
 
 struct Device {
   ALCdevice* device = nullptr;

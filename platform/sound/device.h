@@ -3,6 +3,11 @@
 
 namespace plat::sound::detail {
 
+// The whole mix at half its level (-6 dB), the listener's gain while nothing needs it lower:
+// every bundled sound peaks below full scale, and music with a few effects at full volume adds
+// up past it.
+inline constexpr float kMixGain = 0.5f;
+
 // Something that holds OpenAL objects. When the device is closed under it (plat::Exit,
 // CloseDevice) it is told first, frees its objects and from then on plays nothing.
 class DeviceUser {

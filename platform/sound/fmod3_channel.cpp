@@ -24,7 +24,7 @@ ALint SourceState(unsigned source) {
 // 0.5 + 0.5 * (right . direction) lands on the direction's own bearing. Stereo sounds move both
 // of their channels with it.
 void ApplyPan(const Channel& c) {
-  const float x = c.pan < 128 ? (c.pan - 128) / 128.0f : (c.pan - 128) / 127.0f;
+  const float x = PanPosition(c.pan);
   alSource3f(c.source, AL_POSITION, x, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - x * x)));
   constexpr float kSpread = std::numbers::pi_v<float> / 6;
   constexpr float kSide = std::numbers::pi_v<float> / 2;
@@ -117,6 +117,8 @@ void Start(Channel& c, bool paused) {
   }
   c.active = true;
   c.paused = paused;
+  // Counted in while paused too: unpausing it makes no room.
+  Admit(c);
   if (paused) return;
   if (c.stream) {
     c.stream->voice.Play();
@@ -175,6 +177,7 @@ signed char FSOUND_SetVolume(int channel, int volume) {
   Channel* c = Find(channel);
   if (!c || c->source == 0) return FALSE;
   c->volume = std::clamp(volume, 0, 255);
+  Admit(*c);
   alSourcef(c->source, AL_GAIN, c->volume / 255.0f);
   return TRUE;
 }
@@ -183,7 +186,10 @@ signed char FSOUND_SetPan(int channel, int pan) {
   Channel* c = Find(channel);
   if (!c || c->source == 0) return FALSE;
   c->pan = std::clamp(pan, 0, 255);
-  if (!c->is3D) ApplyPan(*c);
+  if (!c->is3D) {
+    Admit(*c);
+    ApplyPan(*c);
+  }
   return TRUE;
 }
 
@@ -208,6 +214,7 @@ signed char FSOUND_SetLoopMode(int channel, unsigned int loopMode) {
   }
   c->loopMode = (loopMode & FSOUND_LOOP_NORMAL) ? FSOUND_LOOP_NORMAL : FSOUND_LOOP_OFF;
   const bool loop = c->loopMode == FSOUND_LOOP_NORMAL;
+  Admit(*c);
   if (c->stream) {
     c->stream->voice.SetLoop(loop);
   } else {

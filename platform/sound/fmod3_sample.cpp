@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/sound/fmod3_state.h"
+#include "platform/sound/pcm_peaks.h"
 
 using namespace plat::sound::fmod;
 using plat::sound::detail::Decoder;
@@ -53,6 +54,8 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned int mode
   sample->buffer = buffer;
   sample->length = static_cast<unsigned>(frames);
   sample->rate = decoder->Rate();
+  sample->channels = channels;
+  sample->peaksToEnd = plat::sound::detail::PeaksToEnd(pcm, channels);
   const unsigned format = FSOUND_16BITS | FSOUND_SIGNED | (channels == 1 ? FSOUND_MONO : 0u);
   const unsigned kept = mode & ~(FSOUND_LOOP_OFF | FSOUND_LOOP_NORMAL | FSOUND_NONBLOCKING);
   if (const auto loop = decoder->Loop()) {
@@ -67,6 +70,10 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned int mode
     sample->loopEnd = static_cast<int>(frames - 1);
     sample->mode = kept | format | LoopFlagOf(mode);
   }
+  const auto loopFrom = static_cast<std::size_t>(sample->loopStart) * channels;
+  const auto loopTo = (static_cast<std::size_t>(sample->loopEnd) + 1) * channels;
+  sample->loopPeak = plat::sound::detail::PeakOf(
+      std::span<const std::int16_t>(pcm).subspan(loopFrom, loopTo - loopFrom));
   S().samples.push_back(std::move(sample));
   return S().samples.back().get();
 }

@@ -19,6 +19,11 @@ struct FSOUND_SAMPLE {
   int loopEnd = 0;  // last frame of the loop
   float minDistance = 1.0f;
   float maxDistance = 1000000000.0f;
+  int channels = 1;
+  // The loudest sample from each block to the end (pcm_peaks.h), and of the part that repeats
+  // when the sound loops (the loop, or the whole sound without one).
+  std::vector<float> peaksToEnd;
+  float loopPeak = 0.0f;
 };
 
 struct FSOUND_STREAM {
@@ -44,6 +49,9 @@ struct Channel {
   int pan = 128;
   int rate = 44100;  // the sound's own rate: frequency 'rate' plays it as recorded
   unsigned loopMode = FSOUND_LOOP_OFF;
+  // Its share of the mix's peak on each output, as last reckoned (mix_headroom.cpp).
+  float loadLeft = 0.0f;
+  float loadRight = 0.0f;
 };
 
 struct Listener {
@@ -64,6 +72,9 @@ class State final : public detail::DeviceUser {
   std::vector<std::unique_ptr<FSOUND_SAMPLE>> samples;
   std::vector<std::unique_ptr<FSOUND_STREAM>> streams;
   Listener listener;
+  float loadLeft = 0.0f;  // the channels' shares added up
+  float loadRight = 0.0f;
+  float mixScale = 1.0f;  // the listener gain's part below the mix gain that keeps the headroom
 
   void OnDeviceClosing() override { Shutdown(); }
   // Stops and frees everything and lets go of the device.
@@ -96,6 +107,19 @@ Channel* Take(int handle);
 void Start(Channel& channel, bool paused);
 int HandleOf(const Channel& channel);
 void ApplyListener();
+// A 2D channel's pan (0..255) as its place on the frontal half-circle, -1 left .. 1 right.
+inline float PanPosition(int pan) {
+  return pan < 128 ? (pan - 128) / 128.0f : (pan - 128) / 127.0f;
+}
+
+// The mix's headroom: on each output, the sum of what every channel can still play there (its
+// sound's loudest sample ahead x its volume x the most its panning gives that output) is kept
+// below full scale by turning the whole mix down when it would reach it, and back up as the
+// sounds end or fade.
+// Admit: the channel is about to be heard or louder; counts it in at once and turns the mix
+// down first when needed. Rebalance: every channel reckoned again (once per FSOUND_Update).
+void Admit(Channel& channel);
+void Rebalance();
 
 // World frame to OpenAL's: z negated.
 inline void ToOpenAl(const float* v, float out[3]) {

@@ -29,6 +29,9 @@ void State::Shutdown() {
     alDeleteBuffers(1, &buffer);
   }
   samples.clear();
+  loadLeft = 0.0f;
+  loadRight = 0.0f;
+  mixScale = 1.0f;
   detail::ReleaseDevice(*this);
   initialised = false;
   channelCount = 0;
@@ -140,6 +143,7 @@ void FSOUND_Update() {
   State& s = S();
   if (!s.initialised) return;
   for (int i = 0; i < s.channelCount; ++i) Refresh(s.channels[i]);
+  Rebalance();
 }
 
 int FSOUND_GetError() { return S().error; }

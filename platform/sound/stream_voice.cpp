@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/sound/decoder.h"
+#include "platform/sound/pcm_peaks.h"
 #include "platform/sound/sound.h"
 
 namespace plat::sound {
@@ -48,6 +49,7 @@ bool StreamVoice::Attach(unsigned source, Decoder& decoder, int chunkMs) {
   decoded_ = false;
   playing_ = false;
   free_ = buffers_;
+  queuedPeaks_.clear();
   stalled_ = false;
   alSourceRewind(source_);
   alSourcei(source_, AL_BUFFER, 0);
@@ -65,6 +67,7 @@ void StreamVoice::Detach() {
   decoder_ = nullptr;
   playing_ = false;
   free_ = buffers_;
+  queuedPeaks_.clear();
 }
 
 void StreamVoice::Play() {
@@ -102,6 +105,8 @@ bool StreamVoice::Fill(unsigned buffer) {
     rewound = true;
   }
   if (have == 0) return false;
+  queuedPeaks_.push_back(PeakOf(std::span<const std::int16_t>(pcm_).first(
+      static_cast<std::size_t>(have) * static_cast<std::size_t>(channels))));
   alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm_.data(),
                static_cast<ALsizei>(have * channels * sizeof(std::int16_t)), decoder_->Rate());
   return true;
@@ -118,6 +123,7 @@ void StreamVoice::Service() {
     ALuint buffer = 0;
     alSourceUnqueueBuffers(source_, 1, &buffer);
     free_.push_back(buffer);
+    if (!queuedPeaks_.empty()) queuedPeaks_.pop_front();
   }
   while (!free_.empty() && !decoded_) {
     const ALuint buffer = free_.back();
@@ -140,6 +146,12 @@ bool StreamVoice::Finished() const {
   if (source_ == 0 || !decoded_) return false;
   return SourceInt(source_, AL_BUFFERS_QUEUED) == 0 ||
          (SourceInt(source_, AL_SOURCE_STATE) == AL_STOPPED && !stalled_);
+}
+
+float StreamVoice::PeakAhead() const {
+  float peak = 0.0f;
+  for (float p : queuedPeaks_) peak = std::max(peak, p);
+  return peak;
 }
 
 void StreamVoice::FreeBuffers() {

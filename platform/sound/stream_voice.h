@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace plat::sound::detail {
@@ -34,6 +35,9 @@ class StreamVoice {
   bool Finished() const;
   // The device is closing: detach and delete the buffers.
   void FreeBuffers();
+  // The loudest sample (0..1) of the chunks on the source: what it plays next. A chunk decoded
+  // later joins behind them.
+  float PeakAhead() const;
 
  private:
   bool Fill(unsigned buffer);
@@ -43,6 +47,7 @@ class StreamVoice {
   std::vector<unsigned> buffers_;
   std::vector<unsigned> free_;
   std::vector<std::int16_t> pcm_;
+  std::deque<float> queuedPeaks_;  // of each chunk on the source, oldest first
   std::int64_t chunkFrames_ = 0;
   bool loop_ = false;
   bool playing_ = false;

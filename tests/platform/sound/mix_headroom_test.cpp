@@ -1,10 +1,13 @@
-// The mix keeps headroom: the loudest bundled music with the three loudest bundled effects, all
-// at full volume and started together, stays below full scale, where a 16-bit output clips.
+// The mix keeps headroom: the bundled game's sounds all started together at full volume (the
+// loudest moment of a battle: its music, explosions, shots and hits at once) stay below full
+// scale, where a 16-bit output clips; a sound heard alone keeps its level, before such a crowd
+// and after it.
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +17,8 @@
 
 namespace sound_test {
 namespace {
+
+const std::filesystem::path kSound = std::filesystem::path(OV_GAME_DIR) / "sound";
 
 // The peak of a sound file, 0..1.
 double FilePeak(const std::string& path) {
@@ -32,8 +37,8 @@ double FilePeak(const std::string& path) {
   return peak;
 }
 
-// The count loudest sound files of a folder of the bundled game (not its subfolders).
-std::vector<std::string> Loudest(const std::filesystem::path& folder, std::size_t count) {
+// The sound files of a folder of the bundled game (not its subfolders), loudest first.
+std::vector<std::string> ByLoudness(const std::filesystem::path& folder) {
   std::vector<std::pair<double, std::string>> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.is_regular_file() && entry.path().extension() == ".wav") {
@@ -41,44 +46,89 @@ std::vector<std::string> Loudest(const std::filesystem::path& folder, std::size_
     }
   }
   std::sort(files.begin(), files.end(), std::greater<>());
-  std::vector<std::string> loudest;
-  for (std::size_t i = 0; i < std::min(count, files.size()); ++i)
-    loudest.push_back(files[i].second);
-  return loudest;
+  std::vector<std::string> sorted;
+  for (const auto& file : files) sorted.push_back(file.second);
+  return sorted;
 }
 
-using MixHeadroomTest = FsoundTest;
+// The peak (0..1) of either output over the seconds, with FSOUND_Update every 50 ms as the
+// game's frames call it.
+double RenderPeak(double seconds) {
+  double peak = 0;
+  for (int block = 0; block < static_cast<int>(seconds * 20); ++block) {
+    for (float s : RenderFrames(kRate / 20)) {
+      peak = std::max(peak, static_cast<double>(std::fabs(s)));
+    }
+    FSOUND_Update();
+  }
+  return peak;
+}
 
-TEST_F(MixHeadroomTest, LoudestMusicAndThreeEffectsAtFullVolumeStayBelowFullScale) {
-  const std::filesystem::path sound = std::filesystem::path(OV_GAME_DIR) / "sound";
-  const std::vector<std::string> music = Loudest(sound / "music", 1);
-  const std::vector<std::string> effects = Loudest(sound, 3);
-  ASSERT_EQ(music.size(), 1u);
-  ASSERT_EQ(effects.size(), 3u);
+class MixHeadroomTest : public FsoundTest {
+ protected:
+  void SetUp() override {
+    FsoundTest::SetUp();
+    Reinit(128);
+  }
+
+  // Starts the effect at full volume at the pan; the channel.
+  int PlayEffect(const std::string& file, int pan) {
+    FSOUND_SAMPLE*& sample = loaded_[file];
+    if (!sample) sample = FSOUND_Sample_Load(FSOUND_FREE, file.c_str(), FSOUND_2D, 0, 0);
+    EXPECT_NE(sample, nullptr) << file;
+    const int channel = FSOUND_PlaySoundEx(FSOUND_FREE, sample, nullptr, TRUE);
+    EXPECT_GT(channel, 0) << file;
+    EXPECT_TRUE(FSOUND_SetVolume(channel, 255));
+    EXPECT_TRUE(FSOUND_SetPan(channel, pan));
+    return channel;
+  }
+
+  std::map<std::string, FSOUND_SAMPLE*> loaded_;
+};
+
+// The crowd: the loudest music, and every bundled effect three times over, by turns hard left,
+// in the middle and hard right, all started in the same frame.
+TEST_F(MixHeadroomTest, BattleCrowdAtFullVolumeStaysBelowFullScale) {
+  const std::vector<std::string> music = ByLoudness(kSound / "music");
+  const std::vector<std::string> effects = ByLoudness(kSound);
+  ASSERT_FALSE(music.empty());
+  ASSERT_GE(effects.size(), 20u) << "the bundled game's effects";
 
   FSOUND_STREAM* stream = FSOUND_Stream_Open(
       music[0].c_str(), FSOUND_NORMAL | FSOUND_LOOP_OFF | FSOUND_NONBLOCKING, 0, 0);
   ASSERT_NE(stream, nullptr) << music[0];
   std::vector<int> channels{FSOUND_Stream_PlayEx(FSOUND_FREE, stream, nullptr, TRUE)};
-  for (const std::string& effect : effects) {
-    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(FSOUND_FREE, effect.c_str(), FSOUND_2D, 0, 0);
-    ASSERT_NE(sample, nullptr) << effect;
-    channels.push_back(FSOUND_PlaySoundEx(FSOUND_FREE, sample, nullptr, TRUE));
-  }
-  for (int channel : channels) {
-    ASSERT_GT(channel, 0);
-    ASSERT_TRUE(FSOUND_SetVolume(channel, 255));
+  ASSERT_TRUE(FSOUND_SetVolume(channels[0], 255));
+  const int pans[] = {0, 128, 255};
+  for (int pan : pans) {
+    for (const std::string& effect : effects) channels.push_back(PlayEffect(effect, pan));
   }
   for (int channel : channels) ASSERT_TRUE(FSOUND_SetPaused(channel, FALSE));
 
-  double peak = 0;
-  for (int block = 0; block < 40; ++block) {  // 2 s in blocks of 50 ms
-    for (float s : RenderFrames(kRate / 20))
-      peak = std::max(peak, static_cast<double>(std::fabs(s)));
-    FSOUND_Update();
-  }
-  EXPECT_LT(peak, 1.0) << "the mix reaches full scale: a 16-bit output clips";
-  EXPECT_GT(peak, 0.1) << "the mix was not heard";
+  const double peak = RenderPeak(3.0);
+  EXPECT_LT(peak, 0.9) << "the mix reaches full scale: a 16-bit output clips";
+  EXPECT_GT(peak, 0.3) << "the crowd was not heard";
+}
+
+// An effect heard alone plays at its own level at half the mix's gain (a mono sound panned hard
+// to one side has all of it on that side): before a crowd turned the mix down and after it.
+TEST_F(MixHeadroomTest, EffectAloneKeepsItsLevelBeforeAndAfterACrowd) {
+  const std::vector<std::string> effects = ByLoudness(kSound);
+  ASSERT_GE(effects.size(), 10u);
+  const std::string& loudest = effects[0];
+  const double expected = FilePeak(loudest) * 0.5;
+
+  FSOUND_SetPaused(PlayEffect(loudest, 0), FALSE);
+  EXPECT_NEAR(RenderPeak(0.5), expected, expected * 0.05) << "alone, before";
+
+  for (int i = 0; i < 10; ++i) FSOUND_SetPaused(PlayEffect(effects[i], 0), FALSE);
+  const double crowd = RenderPeak(0.5);
+  EXPECT_LT(crowd, 0.9);
+  // Every crowd sound has ended (they are shorter than this).
+  RenderPeak(5.0);
+
+  FSOUND_SetPaused(PlayEffect(loudest, 0), FALSE);
+  EXPECT_NEAR(RenderPeak(0.5), expected, expected * 0.05) << "alone, after";
 }
 
 }  // namespace
