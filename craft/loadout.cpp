@@ -9,6 +9,7 @@
 #include "core/text_number.h"
 #include "craft/cargo_bay.h"
 #include "craft/craft.h"
+#include "engine/console/count_bound.h"
 #include "engine/core/engine.h"
 #include "objects/clone_object.h"
 #include "objects/object_settings.h"
@@ -52,9 +53,19 @@ void Craft::LoadLoadout(const char* loadoutName) {
   for (ConfigBlock* block : blocks) {
     if (Read(block, "type", "") != "loadout" || Read(block, "name", "") != loadoutName) continue;
     const std::string craftBlock = Read(block, "craft", "");
-    const std::int32_t count =
-        block->FindByName("count") ? TextToInt(Read(block, "count", "").c_str()) : 0;
+    const std::string countText = Read(block, "count", "0");
+    const std::int32_t count = TextToInt(countText.c_str());
     if (craftBlock.empty() || count < 1) continue;
+    if (count > kMaxMadePerLine) {
+      if (Engine* engine = ObjectEngine()) {
+        engine->PrintError(
+            CountBoundMessage(String("Craft file ") + configName + ", loadout " + loadoutName,
+                              String("count=") + countText.c_str(), kMaxMadePerLine,
+                              "crafts per line")
+                .GetText());
+      }
+      continue;
+    }
     const std::string stem = Read(block, "craft_name", "drone");
     const std::string fullStem = Read(block, "craft_fullname", "Drone");
     Craft* prototype = PrototypeFor(craftBlock, fullStem, loadoutName);

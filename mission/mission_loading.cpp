@@ -16,12 +16,48 @@ namespace {
 // A mission whose objectives load missions as they open (one loading itself, or missions loading
 // each other) stops at this depth instead of loading once a frame without end.
 constexpr int kMaxMissionDepth = 16;
+// One game holds at most this many loads of one mission: missions that load themselves or each
+// other again and again from their events (a timer, every craft's arrival) would otherwise add
+// objectives without end. A campaign loads each of its missions once a game.
+constexpr int kMaxLoadsPerGame = 64;
+
+// The loads of a mission that the game's objectives hold, and the first one's first objective.
+struct HeldLoads {
+  int count = 0;
+  Objective* first = nullptr;
+};
+
+void CountHeldLoads(Objective* objective, const char* name, HeldLoads& held) {
+  if (!objective) return;
+  if (objective->GetLoadOf() == name) {
+    if (!held.first) held.first = objective;
+    ++held.count;
+  }
+  for (Objective* child : objective->GetSubObjectives()) CountHeldLoads(child, name, held);
+}
+
+// True when the game holds as many loads of the mission as it may; the first refusal says so.
+bool RefuseAnotherLoad(Engine& engine, const char* name) {
+  HeldLoads held;
+  for (ObjectivePort* port : engine.objectives) CountHeldLoads(AsObjective(port), name, held);
+  if (held.count < kMaxLoadsPerGame) return false;
+  if (!held.first->IsLoadRefused()) {
+    held.first->SetLoadRefused();
+    const String line =
+        (String("Mission ") + name + " not loaded: one game loads a mission at most ")
+            .ConcatInt(kMaxLoadsPerGame) +
+        " times";
+    engine.PrintError(line.GetText());
+  }
+  return true;
+}
 
 void PrintLine(Engine& engine, const String& text) {
   if (engine.console) engine.console->Print(text.GetText());
 }
 
-void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionName, int depth) {
+void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionName, int depth,
+                      bool& firstObjective) {
   const String type = GetBlockType(block);
   if (type == "head") {
     String description("no description available");
@@ -30,6 +66,8 @@ void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionNam
   } else if (type == "objective") {
     auto* objective = new Objective(block, missionName);
     objective->SetMissionDepth(depth);
+    if (firstObjective) objective->SetLoadOf(missionName);
+    firstObjective = false;
     if (!objective->GetParentObjective()) engine.AddObjective(objective);
   }
 }
@@ -67,11 +105,13 @@ bool LoadMission(Engine& engine, const char* missionName) {
                           .GetText());
     return false;
   }
+  if (RefuseAnotherLoad(engine, name)) return false;
   PrintLine(engine, String("Loading mission ") + name);
   NamedList<ConfigBlock>* blocks = engine.LoadLabelledBlocks(name);
   if (!blocks || blocks->GetCount() == 0) return false;
+  bool firstObjective = true;
   for (const auto* node = blocks->FirstNode(); node; node = node->next) {
-    if (node->value) ReadMissionBlock(engine, node->value, name, depth);
+    if (node->value) ReadMissionBlock(engine, node->value, name, depth, firstObjective);
   }
   ReadConversations(engine, ShortName(name));
   return true;

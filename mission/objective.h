@@ -60,6 +60,15 @@ class Objective : public ObjectivePort {
   // While an objective opens (and its scripts run), one more than its mission's depth: the depth
   // of a mission loaded now. 0 while none opens.
   static int OpeningDepth();
+  // The first objective of each load of a mission names the mission: the loads of a mission that
+  // the game's objectives hold are counted by it (objectives leave only all together, as the
+  // game ends). Empty on the others.
+  void SetLoadOf(const char* mission) { loadOf_ = mission ? mission : ""; }
+  const String& GetLoadOf() const { return loadOf_; }
+  // On the first objective of a mission's first load held: a load of that mission was refused
+  // (and said so) already.
+  bool IsLoadRefused() const { return loadRefused_; }
+  void SetLoadRefused() { loadRefused_ = true; }
 
   // Open, neither completed nor failed: it takes events.
   bool TakesEvents() const { return open_ && !completed_ && !failed_; }
@@ -102,6 +111,8 @@ class Objective : public ObjectivePort {
   bool validated_ = false;
   bool activated_ = false;  // opened since it was loaded
   int missionDepth_ = 0;
+  String loadOf_;
+  bool loadRefused_ = false;
 };
 
 // The objective behind a port (type code 8001), or null.

@@ -1,5 +1,8 @@
 #include "mission/objective_events.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/console/nesting_depth.h"
 #include "engine/core/engine.h"
 #include "mission/objective.h"
@@ -21,8 +24,15 @@ void BroadcastObjectiveEvent(Engine& engine, const char* event) {
     return;
   }
   const NestingDepth depth(gEventDepth);
-  for (std::size_t i = 0; i < engine.objectives.size(); ++i) {
-    Objective* objective = AsObjective(engine.objectives[i]);
+  // The objectives listed as it is sent: one that a handler adds (a mission loaded, maybe the
+  // same again) waits for the next event, one that a handler takes off the list gets it no more.
+  const std::vector<ObjectivePort*> listed = engine.objectives;
+  for (ObjectivePort* port : listed) {
+    if (std::find(engine.objectives.begin(), engine.objectives.end(), port) ==
+        engine.objectives.end()) {
+      continue;
+    }
+    Objective* objective = AsObjective(port);
     if (objective && objective->TakesEvents()) objective->FireEvent(name);
   }
 }

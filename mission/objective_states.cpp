@@ -46,8 +46,10 @@ void Objective::FireEvent(const char* event) {
   std::int32_t completedBefore = 0, failedBefore = 0, completedAfter = 0, failedAfter = 0;
   std::int32_t required = 0;
   bool requiredComplete = false;
-  // By index: a child's script may load a mission that adds children here.
-  for (std::size_t i = 0; i < subObjectives_.size(); ++i) {
+  // The children it had as the event came: a child's script may load a mission that adds
+  // children here, which wait for the next event (children only ever join).
+  const std::size_t children = subObjectives_.size();
+  for (std::size_t i = 0; i < children; ++i) {
     Objective* child = subObjectives_[i];
     completedBefore += child->completed_;
     failedBefore += child->failed_;

@@ -1,11 +1,15 @@
 #include "objects/object_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/config_block.h"
 #include "core/geometry.h"
 #include "core/text_number.h"
+#include "engine/console/count_bound.h"
+#include "engine/core/engine.h"
 #include "object/type_codes.h"
+#include "objects/object_settings.h"
 #include "platform/random/random.h"
 #include "world/dimension.h"
 
@@ -26,7 +30,19 @@ ObjectField::ObjectField(const char* name, const char* configText)
     return block && block->FindByName(key) ? TextToFloat(GetConfigValue(key, block)) * factor
                                            : fallback;
   };
-  density_ = static_cast<std::int32_t>(number("density", 1.0, 0.0));
+  // A density past the bound makes nothing: the field would fill the memory, ten a frame.
+  const double density = number("density", 1.0, 0.0);
+  if (density > kMaxMadePerLine) {
+    if (Engine* engine = ObjectEngine()) {
+      engine->PrintError(
+          CountBoundMessage(String("Object file ") + configName + ", field " + (name ? name : ""),
+                            String("density=") + GetConfigValue("density", block), kMaxMadePerLine,
+                            "objects per field")
+              .GetText());
+    }
+  } else {
+    density_ = static_cast<std::int32_t>(std::max(density, 0.0));
+  }
   orbit_ = static_cast<float>(number("orbit", 1000000.0, 0.0));
   // No "decay" or "create-range": 0.
   decay_ = static_cast<float>(number("decay", 1.0, 0.0));

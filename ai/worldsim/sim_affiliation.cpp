@@ -143,12 +143,12 @@ SimGroup* SimAffiliation::AddTemplate(ConfigBlock& block, const char* fileName) 
     if (lineTooLarge ||
         group->units.size() + static_cast<std::size_t>(std::max(count, 0)) > kMaxDrawnCrafts) {
       if (Engine* engine = GetEngine()) {
-        const std::string bound = lineTooLarge
-                                      ? std::to_string(kMaxCraftsPerLine) + " crafts per line"
-                                      : std::to_string(kMaxDrawnCrafts) + " crafts per fleet block";
-        engine->PrintError((String("Affiliation file ") + (fileName ? fileName : "") +
-                            ": \"craft=" + value + "\" skipped: at most " + bound.c_str())
-                               .GetText());
+        engine->PrintError(
+            CountBoundMessage(
+                String("Affiliation file ") + (fileName ? fileName : ""), String("craft=") + value,
+                lineTooLarge ? kMaxCraftsPerLine : static_cast<std::int32_t>(kMaxDrawnCrafts),
+                lineTooLarge ? "crafts per line" : "crafts per fleet block")
+                .GetText());
       }
       continue;
     }

@@ -14,6 +14,7 @@
 #include "ai/worldsim/world_sim_object.h"
 #include "core/config_block.h"
 #include "core/string.h"
+#include "engine/console/count_bound.h"
 #include "platform/math/math.h"
 
 class Affiliation;
@@ -65,7 +66,7 @@ class SimAffiliation : public WorldSimObject {
   // block past kMaxDrawnCrafts (a group that large could never be bought), is skipped with a
   // console line.
   SimGroup* AddTemplate(ConfigBlock& block, const char* fileName);
-  static constexpr std::int32_t kMaxCraftsPerLine = 1000;
+  static constexpr std::int32_t kMaxCraftsPerLine = kMaxMadePerLine;
   // The crafts the side's strength may buy at most: a strength far beyond its crafts' cost would
   // fill the memory with groups. What is left over is not spent (with a console line).
   static constexpr std::size_t kMaxDrawnCrafts = 10000;

@@ -181,4 +181,64 @@ TEST_P(BadData, SaysWhatIsWrongAndPlaysOnOrEndsWithCodeTwo) {
 INSTANTIATE_TEST_SUITE_P(BrokenCopies, BadData, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A count that a data file gives and the game makes that many things of, far beyond any sane
+// one (two billion would exhaust the memory): the line is skipped with one red line naming the
+// file, the block and the line, and the game plays on. The carrier Vigilant carries the loadout
+// in a bay that holds it all; a field stands at Vessen's first nav point.
+struct CountCase {
+  const char* name;
+  std::function<void(const fs::path&)> edit;
+  const char* line;  // once in the output
+};
+
+void PrintTo(const CountCase& count, std::ostream* out) { *out << count.name; }
+
+const CountCase kCountCases[] = {
+    {"LoadoutCount",
+     [](const fs::path& f) {
+       Replace(f, "starsystems/vessen.ini", "config=crafts.carrier\n",
+               "config=crafts.carrier\nloadout=fighters\n");
+       Replace(f, "crafts/carrier.ini", "capacity=200", "capacity=100000000000");
+       Replace(f, "crafts/carrier.ini", "count=3", "count=2000000000");
+     },
+     "Craft file crafts.carrier, loadout fighters: \"count=2000000000\" skipped: at most 1000 "
+     "crafts per line\n"},
+    {"FieldDensity",
+     [](const fs::path& f) {
+       std::ofstream(f / "scripts/starsystems/vessen.ini", std::ios::app)
+           << "\nBLOCK\ntype=field\nname=rocks\nconfig=objects.asteroidfield\nnavpoint=nav1\n";
+       Replace(f, "objects/asteroidfield.ini", "density=120", "density=2000000000");
+     },
+     "Object file objects.asteroidfield, field rocks: \"density=2000000000\" skipped: at most "
+     "1000 objects per field\n"},
+    {"FleetLine",
+     [](const fs::path& f) {
+       Replace(f, "affiliations/coalition.ini", "craft=crafts.fighter,2",
+               "craft=crafts.fighter,2000000000");
+     },
+     "Affiliation file affiliations.coalition: \"craft=crafts.fighter,2000000000\" skipped: at "
+     "most 1000 crafts per line\n"},
+    {"WeaponGroup",
+     [](const fs::path& f) {
+       Replace(f, "crafts/fighter.ini", "name=weapon-group-1\n", "name=weapon-group-2000000000\n");
+     },
+     "Weapon group 2000000000 (\"weapon-group-2000000000\") is above 1023: the block is left "
+     "out\n"},
+};
+
+class CountBeyondItsBound : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountBeyondItsBound, SkipsTheLineWithOneRedLineAndPlaysOn) {
+  const CountCase& count = GetParam();
+  // 100 frames of 20 ms after the start.
+  const GameRun run = RunOnEditedCopy(count.edit, "exec(campaign.cfg)\n",
+                                      "--headless --fixed-step 20 --seed 1 --frames 100");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(CountOf(run.output, count.line), 1u) << run.output;
+  EXPECT_NE(run.output.find(kLoaded), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataCounts, CountBeyondItsBound, ::testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace bad_data

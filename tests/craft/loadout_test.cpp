@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ai/ai_mind.h"
 #include "craft/cargo_bay.h"
+#include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "script/script_thread.h"
 #include "tests/craft/cargo_fixture.h"
@@ -89,13 +91,39 @@ TEST_F(LoadoutTest, CraftsNoBayTakesAreNotKept) {
   EXPECT_EQ(world->GetTableCount(), before);
 }
 
-TEST_F(LoadoutTest, AHugeCountFillsTheBayAndStops) {
-  Craft* hauler = AddHauler();
-  const std::int32_t before = world->GetTableCount();
-  hauler->LoadLoadout("swarm");
-  // Five pods fill the bay; the rest of the two thousand million are never built.
-  EXPECT_EQ(hauler->cargoBays[0]->GetDockedCount(), 5);
-  EXPECT_EQ(world->GetTableCount(), before);
+// A bay far too small for the count fills and loading stops; a count past 1000 (two thousand
+// million would exhaust the memory in a bay that took them all) skips its block with one red
+// line naming the file, the block and the line, as a fleet's craft line does.
+TEST_F(LoadoutTest, AHugeCountFillsTheBayAndStopsAndOnePastTheBoundIsSkipped) {
+  const struct {
+    const char* loadout;
+    float capacity;
+    std::int32_t docked;
+    const char* line;  // the red line, or none
+  } cases[] = {
+      {"swarm", 50.0f, 5, nullptr},
+      {"horde", 1e11f, 0,
+       "Craft file crafts.hauler, loadout horde: \"count=1001\" skipped: at most 1000 crafts per "
+       "line"},
+      {"multitude", 1e11f, 0,
+       "Craft file crafts.hauler, loadout multitude: \"count=2000000000\" skipped: at most 1000 "
+       "crafts per line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loadout);
+    Craft* hauler = AddHauler();
+    hauler->cargoBays[0]->SetCapacity(c.capacity);
+    const std::int32_t before = world->GetTableCount();
+    const std::int32_t mark = engine->console->GetLineCount();
+    hauler->LoadLoadout(c.loadout);
+    EXPECT_EQ(hauler->cargoBays[0]->GetDockedCount(), c.docked);
+    EXPECT_EQ(world->GetTableCount(), before);
+    std::vector<std::string> lines;
+    for (std::int32_t i = mark; i < engine->console->GetLineCount(); ++i) {
+      lines.emplace_back(engine->console->GetLine(i).text.GetText());
+    }
+    EXPECT_EQ(lines, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

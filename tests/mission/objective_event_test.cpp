@@ -42,18 +42,6 @@ TEST_F(ObjectiveEventTest, AnObjectiveFinishedEarlierInTheSameBroadcastDoesNotHe
             (std::vector<std::string>{"Event go: First", "Event complete: Second"}));
 }
 
-TEST_F(ObjectiveEventTest, ObjectivesAddedByAHandlerHearTheSameBroadcast) {
-  WriteScript("missions/more.ini", "type=objective\nname=more\ndescription=More\nopen=1\n");
-  Start(
-      "type=objective\nname=first\ndescription=First\nopen=1\n"
-      "on_ping=call exec(\"loadmission(missions.more)\");\n");
-  const std::int32_t mark = Mark();
-  Send("ping");
-  // Marked open in its file, the new objective takes events before it is validated.
-  EXPECT_EQ(LinesStarting(mark, "Event "),
-            (std::vector<std::string>{"Event ping: First", "Event ping: More"}));
-}
-
 // The test's stand-in for a handler that removes objectives: "msg_drop" deletes the second
 // objective of the Engine's list.
 void DropSecondObjective(ScriptCallFrame&) {
