@@ -36,43 +36,46 @@ char* MakeRoom(std::unique_ptr<char[]>& bytes, std::size_t size) {
   return bytes.get();
 }
 
-// The file's bytes with lone LFs read as CR LF, cut to maxBytes (when >= 1) and then at the first
-// NUL. A text without lone LFs is used as read: one scan finds the NUL and the empty lines, and
-// the block separators when findBlocks.
+// The text read (size bytes at the start of bytes, with room for a NUL after them) with lone LFs
+// read as CR LF, cut to maxBytes (when >= 1) and then at the first NUL: one scan finds the lone
+// LFs, the NUL and the empty lines, and the block separators when findBlocks. A text without
+// lone LFs is used as read; else its stretches between them are copied whole into a buffer of
+// the mended text.
+FileText MendText(std::unique_ptr<char[]> bytes, std::size_t size, std::int32_t maxBytes,
+                  bool findBlocks) {
+  FileText text;
+  text.bytes = std::move(bytes);
+  const std::string_view read(text.bytes.get(), size);
+  const std::size_t limit =
+      maxBytes >= 1 ? static_cast<std::size_t>(maxBytes) : std::string_view::npos;
+  const DataTextMarks marks =
+      ScanDataText(read, limit, findBlocks ? &text.blockSeparators : nullptr);
+  if (!marks.loneLfs.empty()) {
+    std::unique_ptr<char[]> mended;
+    MendLineEnds(read, marks.loneLfs, MakeRoom(mended, marks.stop), marks.stop);
+    text.bytes = std::move(mended);
+  }
+  text.size = marks.stop;
+  text.bytes[text.size] = 0;
+  text.emptyLine = marks.emptyLine;
+  return text;
+}
+
+// The file's text as MendText gives it; the empty text when the file cannot be read.
 FileText ReadFileText(const char* name, std::int32_t maxBytes, bool findBlocks) {
   const char* file = name ? name : "";
   if (!EnterScriptsFolder()) ShowError("Could not change to directory scripts");
-  FileText text;
-  const auto read = plat::fs::ReadFileInto(
-      file, [&text](std::size_t size) { return MakeRoom(text.bytes, size); });
+  std::unique_ptr<char[]> bytes;
+  const auto read =
+      plat::fs::ReadFileInto(file, [&bytes](std::size_t size) { return MakeRoom(bytes, size); });
   if (!read) {
     const std::string message =
         "File  " + plat::fs::CurrentDirectory() + "\\" + file + " not found!";
     MessageBoxA(nullptr, message.c_str(), "Script read failed", MB_OK);
   }
   LeaveToDataFolder();
-  if (!read) return text;
-  const auto cut = [maxBytes](std::string_view bytes) {
-    const auto most = static_cast<std::size_t>(maxBytes);
-    return maxBytes >= 1 && bytes.size() > most ? bytes.substr(0, most) : bytes;
-  };
-  // Bytes before the first lone LF read the same turned or not: a text that ends (at maxBytes
-  // or at a NUL) before any lone LF is used as read.
-  std::vector<std::size_t>* const separators = findBlocks ? &text.blockSeparators : nullptr;
-  std::string_view bytes = cut(*read);
-  DataTextMarks marks = ScanDataText(bytes, separators);
-  if (marks.loneLf) {
-    const std::string crlf = plat::fs::ToCrLf(*read);
-    bytes = cut(crlf);
-    bytes = std::string_view(MakeRoom(text.bytes, bytes.size()), bytes.size());
-    std::memcpy(text.bytes.get(), crlf.data(), bytes.size());
-    text.blockSeparators.clear();
-    marks = ScanDataText(bytes, separators);
-  }
-  text.size = marks.stop;
-  text.bytes[text.size] = 0;
-  text.emptyLine = marks.emptyLine;
-  return text;
+  if (!read) return {};
+  return MendText(std::move(bytes), read->size(), maxBytes, findBlocks);
 }
 
 // Where "\r\n\r\n" occurs at or after from; npos when not. Found by its "\n\r", which CR LF
@@ -104,18 +107,11 @@ std::size_t JoinDoubledLineEnds(char* data, std::size_t size, std::size_t at) {
   return static_cast<std::size_t>(out - data) + size - from;
 }
 
-}  // namespace
-
-String ReadTextFile(const char* name, std::int32_t maxBytes) {
-  const FileText text = ReadFileText(name, maxBytes, false);
-  return String::FromBytes(text.bytes.get(), static_cast<std::int32_t>(text.size));
-}
-
-// The blocks borrow their texts from the file's buffer, which the list keeps: each block ends
-// where its separator's CR is overwritten by a NUL. A text with empty lines is split after they
-// are joined; else at the separators its scan found.
-void LoadConfigBlocks(BlockList* out, const char* name, std::int32_t maxBytes) {
-  FileText text = ReadFileText(name, maxBytes, true);
+// Appends the text's blocks to out and rewinds out. The blocks borrow their texts from the
+// text's buffer, which the list keeps: each block ends where its separator's CR is overwritten
+// by a NUL. A text with empty lines is split after they are joined; else at the separators its
+// scan found.
+void SplitIntoBlocks(BlockList* out, FileText text) {
   if (!out) return;
   if (text.size > 0) {
     char* const data = out->KeepBytes(std::move(text.bytes));
@@ -132,6 +128,21 @@ void LoadConfigBlocks(BlockList* out, const char* name, std::int32_t maxBytes) {
     }
   }
   out->Rewind();
+}
+
+}  // namespace
+
+String ReadTextFile(const char* name, std::int32_t maxBytes) {
+  const FileText text = ReadFileText(name, maxBytes, false);
+  return String::FromBytes(text.bytes.get(), static_cast<std::int32_t>(text.size));
+}
+
+void LoadConfigBlocks(BlockList* out, const char* name, std::int32_t maxBytes) {
+  SplitIntoBlocks(out, ReadFileText(name, maxBytes, true));
+}
+
+void LoadConfigBlocksFromBytes(BlockList* out, std::unique_ptr<char[]> bytes, std::size_t size) {
+  SplitIntoBlocks(out, MendText(std::move(bytes), size, -1, true));
 }
 
 String LoadConfigFile(BlockList* out, const char* dottedName) {

@@ -5,6 +5,7 @@
 // file again; the current directory is the base data directory when they return.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,9 @@ using BlockList = NamedList<String>;
 String ReadTextFile(const char* name, std::int32_t maxBytes);
 // Appends the blocks of the file to out and rewinds out. An empty or missing file adds none.
 void LoadConfigBlocks(BlockList* out, const char* name, std::int32_t maxBytes);
+// LoadConfigBlocks over a whole file's bytes already read: size bytes at the start of bytes,
+// which have room for a NUL after them.
+void LoadConfigBlocksFromBytes(BlockList* out, std::unique_ptr<char[]> bytes, std::size_t size);
 // Appends the blocks of the file that the dotted name selects and returns the selector (the
 // last part after the file part; empty when there is none).
 String LoadConfigFile(BlockList* out, const char* dottedName);

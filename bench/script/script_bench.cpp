@@ -1,7 +1,8 @@
 // The script interpreter and Lua 5.4 run the same small programs: a counting loop with
-// arithmetic and comparisons, text building, nested conditionals, arithmetic, calls of the
-// script's own functions and reads of text variables. Lua runs each program twice: with local
-// variables and with global ones (closer to "$" variables, which are symbols of an object).
+// arithmetic and comparisons, text building, nested conditionals, arithmetic (grouped in pairs
+// and nested deeper), calls of the script's own functions and reads of text variables. Lua runs
+// each program twice: with local variables and with global ones (closer to "$" variables, which
+// are symbols of an object).
 // Items processed are the script statements one run executes, so items per second gives the
 // time per statement, and the Lua figures on the same item counts give the ratio. Both forms of
 // a program compute the same values: the script's result variable and what the Lua chunk
@@ -123,6 +124,24 @@ const Program kArithmetic = {
     "while i < 300000 do\n"
     "  t = (a * b) - (i * 3)\n"
     "  r = (t + r) - (c * 2)\n"
+    "  i = i + 1\n"
+    "end\n"
+    "return r",
+    []() -> std::int64_t { return 5 + 4LL * kArithmeticPasses + 1; }, "r"};
+
+// 4 statements a pass, as above, with the products and differences nested a level deeper: the
+// grouping of neither statement is a pair of pairs.
+const Program kNestedArithmetic = {
+    "$i = 0; $a = 1.5; $b = 2; $c = 0.25; $r = 0;"
+    "while ($i < 300000) {"
+    "  $t = (($a * $b) - ($i * 3)) * (($c * 2) - ($a * $c));"
+    "  $r = (($t * $c) - ($r * $c)) - (($b * 3) - ($i * $c));"
+    "  $i = $i + 1"
+    "}",
+    "local i = 0; local a = 1.5; local b = 2; local c = 0.25; local r = 0; local t = 0\n"
+    "while i < 300000 do\n"
+    "  t = ((a * b) - (i * 3)) * ((c * 2) - (a * c))\n"
+    "  r = ((t * c) - (r * c)) - ((b * 3) - (i * c))\n"
     "  i = i + 1\n"
     "end\n"
     "return r",
@@ -281,6 +300,7 @@ void RunLuaGlobals(benchmark::State& state, const Program& program) {
 SCRIPT_BENCH(counting_loop, kCounting);
 SCRIPT_BENCH(nested_ifs, kNestedIfs);
 SCRIPT_BENCH(arithmetic, kArithmetic);
+SCRIPT_BENCH(nested_arithmetic, kNestedArithmetic);
 SCRIPT_BENCH(user_calls, kUserCalls);
 SCRIPT_BENCH(text_reads, kTextReads);
 SCRIPT_BENCH(text_building, kTextBuilding);

@@ -22,6 +22,7 @@
 #include "platform/render/halcyx3d.h"
 #include "ui/widgets/list_window.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 namespace {
 
@@ -140,10 +141,18 @@ bool IsFarHyperspaceJumpPoint(WorldObject& object, Craft& craft) {
           object.GetDistanceTo(&craft) > kHyperspaceJumpPointRange);
 }
 
-// Targeting mode 1: every object of the world's table.
+// Targeting mode 1: every object of the world's table. Its objects (a craft's parts among them)
+// lie anywhere on the heap, and most fail the first tests, which read the object's flags and
+// parent: the flags of the object some places ahead are asked for early.
 void MarkAllObjects(Engine& engine, Craft& craft) {
   Dimension& world = *CurrentDimension;
-  for (std::int32_t i = 0; i < world.GetTableCount(); ++i) {
+  const std::int32_t count = world.GetTableCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (i + prefetch_ahead::kAhead < count) {
+      if (const WorldObject* ahead = world.GetObjectAt(i + prefetch_ahead::kAhead)) {
+        prefetch_ahead::Line(&ahead->active);
+      }
+    }
     WorldObject* object = world.GetObjectAt(i);
     if (!object) continue;
     if (const std::optional<Color> color = BracketColor(*object, craft)) {
@@ -188,9 +197,12 @@ void DrawShownHud(Engine& engine, Craft& craft) {
   }
   const float aimSize = kAimCrosshairPixels / engine.screenWidthF;
   engine.DrawAtWorldPosition(aim, aimSize, aimSize, CrosshairTexture2, 0, 0, 0);
+  // The windows stay as they are while the objects are marked: their panels are found once.
+  engine.HoldLabelFreePanels();
   DrawTarget(engine, craft);
   MarkOtherObjects(engine, craft);
   DrawHoveredLabel(engine, craft);
+  engine.ReleaseLabelFreePanels();
   if (FreeCamera) {
     const float size = kSmallCrosshairPixels / engine.screenWidthF;
     engine.DrawAtWorldPosition(view * kLineAhead, size, size, CrosshairTexture1, 0, 0, 0);

@@ -165,6 +165,13 @@ class Engine : public zObject {
                         const Color& color, bool details);
   // Appends a label rectangle to this frame's list, growing the list first when it is full.
   void AddLabelRect(const LabelRect& rect);
+  // The label-free panels that brackets and labels keep off, found once and held until
+  // ReleaseLabelFreePanels (a pass that marks many objects while the windows stay as they are);
+  // otherwise found again at each marking.
+  void HoldLabelFreePanels();
+  void ReleaseLabelFreePanels() { labelFreePanelsHeld = false; }
+  // The boxes of the label-free panels: the held ones, or those of the windows now.
+  const std::vector<PanelBox>& LabelFreePanels();
   // Moves the player's craft into another world.
   void SwitchToDimension(DimensionPort* dimension);
 
@@ -396,6 +403,9 @@ class Engine : public zObject {
   std::int32_t labelCount = 0;
   // The boxes of this frame's in-flight object labels, which keep them apart.
   LabelLayout flightLabels;
+  // The label-free panels' boxes as last found, and whether they are held.
+  std::vector<PanelBox> labelFreePanels;
+  bool labelFreePanelsHeld = false;
   bool lockBeepLatch = false;  // the lock beep has sounded in this even second
 
   RenderTexture* environmentCube = nullptr;  // 32 x 32 cube target; null tolerated

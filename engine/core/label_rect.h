@@ -32,9 +32,17 @@ float LabelLinesHeight(float fontHeight, bool details);
 // the fuel bar).
 bool IsLabelFreePanel(const UIWidgetPort& window);
 
+// A label-free panel's box on the screen, pixels.
+struct PanelBox {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
+// The boxes of the list's label-free panels (IsLabelFreePanel), in list order, into boxes.
+void FindLabelFreePanels(const std::vector<UIWidgetPort*>& windows, std::vector<PanelBox>& boxes);
+
 // The top edge (pixels) of a box of that size whose left edge and top edge are given (an object
-// label), moved off every panel of the list it overlaps (IsLabelFreePanel), in list order: below
-// a panel whose middle lies higher than the box's, above it otherwise, but to the other side
-// where the box would leave the screen and has room there.
-float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left, float top,
-                          float width, float height, float screenHeight);
+// label), moved off every panel it overlaps, in order: below a panel whose middle lies higher
+// than the box's, above it otherwise, but to the other side where the box would leave the
+// screen and has room there.
+float KeepLabelOffPanels(const std::vector<PanelBox>& panels, float left, float top, float width,
+                         float height, float screenHeight);

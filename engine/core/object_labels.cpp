@@ -62,19 +62,13 @@ float LabelDistance(WorldObjectPort& object, zObject* player) {
   return object.GetViewPosition().GetLength() - object.GetRadius();
 }
 
-// Whether a box of that size at that top-left corner covers part of one of the HUD's panels.
-bool CoversPanel(const std::vector<UIWidgetPort*>& windows, float left, float top, float width,
+// Whether a box of that size at that top-left corner covers part of one of the panels.
+bool CoversPanel(const std::vector<PanelBox>& panels, float left, float top, float width,
                  float height) {
-  for (UIWidgetPort* window : windows) {
-    if (!window || !IsLabelFreePanel(*window)) continue;
-    const auto windowLeft = static_cast<float>(window->GetScreenX());
-    const auto windowTop = static_cast<float>(window->GetScreenY());
-    if (left < windowLeft + static_cast<float>(window->GetWidth()) && windowLeft < left + width &&
-        top < windowTop + static_cast<float>(window->GetHeight()) && windowTop < top + height) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(panels, [&](const PanelBox& panel) {
+    return left < panel.right && panel.left < left + width && top < panel.bottom &&
+           panel.top < top + height;
+  });
 }
 
 }  // namespace
@@ -85,25 +79,31 @@ bool IsLabelFreePanel(const UIWidgetPort& window) {
          !window.IsDisabled();
 }
 
-float KeepLabelOffWindows(const std::vector<UIWidgetPort*>& windows, float left, float top,
-                          float width, float height, float screenHeight) {
+void FindLabelFreePanels(const std::vector<UIWidgetPort*>& windows, std::vector<PanelBox>& boxes) {
+  boxes.clear();
   for (UIWidgetPort* window : windows) {
     if (!window || !IsLabelFreePanel(*window)) continue;
-    const auto windowLeft = static_cast<float>(window->GetScreenX());
-    const auto windowTop = static_cast<float>(window->GetScreenY());
-    const float windowRight = windowLeft + static_cast<float>(window->GetWidth());
-    const float windowBottom = windowTop + static_cast<float>(window->GetHeight());
-    if (left >= windowRight || left + width <= windowLeft || top >= windowBottom ||
-        top + height <= windowTop) {
+    const auto left = static_cast<float>(window->GetScreenX());
+    const auto top = static_cast<float>(window->GetScreenY());
+    boxes.push_back({left, top, left + static_cast<float>(window->GetWidth()),
+                     top + static_cast<float>(window->GetHeight())});
+  }
+}
+
+float KeepLabelOffPanels(const std::vector<PanelBox>& panels, float left, float top, float width,
+                         float height, float screenHeight) {
+  for (const PanelBox& panel : panels) {
+    if (left >= panel.right || left + width <= panel.left || top >= panel.bottom ||
+        top + height <= panel.top) {
       continue;
     }
     // Out by the nearer side, unless the label would leave the screen there and has room on
     // the other side.
-    const float above = windowTop - height;
-    bool up = windowTop + windowBottom >= 2.0f * top + height;
+    const float above = panel.top - height;
+    bool up = panel.top + panel.bottom >= 2.0f * top + height;
     if (up && above < 0.0f) up = false;
-    if (!up && windowBottom + height > screenHeight && above >= 0.0f) up = true;
-    top = up ? above : windowBottom;
+    if (!up && panel.bottom + height > screenHeight && above >= 0.0f) up = true;
+    top = up ? above : panel.bottom;
   }
   return top;
 }
@@ -119,6 +119,16 @@ String FormatLabelDistance(float distance) {
   if (distance > 1e6f) return String("").ConcatFloat(distance / 1e6f) + "K km";
   if (distance > 10000.0f) return String("").ConcatFloat(distance / 1000.0f) + " km";
   return String("").ConcatFloat(distance) + " m";
+}
+
+void Engine::HoldLabelFreePanels() {
+  FindLabelFreePanels(windows, labelFreePanels);
+  labelFreePanelsHeld = true;
+}
+
+const std::vector<PanelBox>& Engine::LabelFreePanels() {
+  if (!labelFreePanelsHeld) FindLabelFreePanels(windows, labelFreePanels);
+  return labelFreePanels;
 }
 
 void Engine::AddLabelRect(const LabelRect& rect) {
@@ -158,6 +168,7 @@ void Engine::DrawTargetBracket(const Vector& position, float size, RenderMateria
   }
 
   const float sprite = std::floor(u * screenWidthF);
+  const std::vector<PanelBox>& panels = LabelFreePanels();
   for (int i = 0; i < kCorners; ++i) {
     if (!corner) {
       side.Rotate(step);
@@ -181,7 +192,7 @@ void Engine::DrawTargetBracket(const Vector& position, float size, RenderMateria
     // A corner that would cover part of a HUD panel is left out; it still bounds the label.
     const Vector2D at(std::floor(p.x * screenWidthF) - sprite * 0.5f,
                       std::floor(p.y * screenHeightF) - sprite * 0.5f);
-    if (!CoversPanel(windows, at.x, at.y, sprite, sprite)) {
+    if (!CoversPanel(panels, at.x, at.y, sprite, sprite)) {
       activeScene->DrawSprite(corner, at, Vector2D(sprite, sprite), 0.0f, i);
     }
     bracketCornerA = Vector2D(std::min(bracketCornerA.x, p.x), std::min(bracketCornerA.y, p.y));
@@ -281,7 +292,7 @@ void Engine::DrawHud(WorldObjectPort* object, FontPort* font, RenderMaterial* co
   // clear of the labels drawn before it this frame, then off the HUD's windows.
   const Vector2D clear = flightLabels.Add(x + 2.0f, y + 5.0f, width, height);
   x = clear.x - 2.0f;
-  y = KeepLabelOffWindows(windows, clear.x, clear.y, width, height, screenHeightF) - 5.0f;
+  y = KeepLabelOffPanels(LabelFreePanels(), clear.x, clear.y, width, height, screenHeightF) - 5.0f;
   DrawLabelLines(x, y, *object, *font, color, &distance);
 }
 

@@ -218,16 +218,6 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return bytes;
 }
 
-std::string ToCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
-
 std::vector<DirEntry> Scan(const std::string& pattern) {
   std::string p = pattern;
   std::replace(p.begin(), p.end(), '\\', '/');

@@ -40,8 +40,6 @@ using FileRoom = std::function<char*(std::size_t size)>;
 std::optional<std::string_view> ReadFileInto(const std::string& path, const FileRoom& room);
 // The whole file as bytes; nullopt as for ReadFileInto.
 std::optional<std::string> ReadFile(const std::string& path);
-// The text with every LF not preceded by CR turned into CR LF.
-std::string ToCrLf(std::string_view text);
 
 // Names in a folder matching a wildcard pattern ("starsystems\\*.ini"; "*" and "?",
 // case-insensitive), folders included, sorted case-insensitively (ties by bytes).

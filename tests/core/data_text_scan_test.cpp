@@ -2,75 +2,88 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// The marks as the rules give them, one byte after another.
-DataTextMarks MarksByteWise(std::string_view text) {
-  DataTextMarks marks;
-  marks.stop = text.size();
+constexpr std::size_t kNoLimit = std::string_view::npos;
+
+// The mended text as the rules give it, one byte after another: every LF without a CR before it
+// read as CR LF, cut to the limit, then at the first NUL.
+std::string MendedByteWise(std::string_view text, std::size_t limit) {
+  std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == 0) {
-      marks.stop = i;
-      break;
-    }
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-      marks.stop = i;
-      marks.loneLf = true;
-      break;
-    }
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
   }
-  marks.emptyLine = text.substr(0, marks.stop).find("\r\n\r\n");
-  return marks;
+  out.resize(std::min(out.size(), limit));
+  return out.substr(0, out.find('\0'));
 }
 
-// Where every block separator before the stop starts, overlapping ones too.
-std::vector<std::size_t> SeparatorsByteWise(std::string_view text, std::size_t stop) {
+// Where every block separator of the mended text starts, overlapping ones too.
+std::vector<std::size_t> SeparatorsByteWise(std::string_view mended) {
   std::vector<std::size_t> out;
-  for (std::size_t at = text.find(kBlockSeparator);
-       at != std::string_view::npos && at + kBlockSeparator.size() <= stop;
-       at = text.find(kBlockSeparator, at + 1)) {
+  for (std::size_t at = mended.find(kBlockSeparator); at != std::string_view::npos;
+       at = mended.find(kBlockSeparator, at + 1)) {
     out.push_back(at);
   }
   return out;
 }
 
-void ExpectMarks(std::string_view text, const std::string& what) {
-  const DataTextMarks expected = MarksByteWise(text);
+// The scan's marks, separators and mended text against the byte-wise rules, with and without
+// the separators asked for.
+void ExpectMarks(std::string_view text, const std::string& what, std::size_t limit = kNoLimit) {
+  const std::string expected = MendedByteWise(text, limit);
   std::vector<std::size_t> separators;
   for (const bool withSeparators : {false, true}) {
-    const DataTextMarks found = ScanDataText(text, withSeparators ? &separators : nullptr);
-    EXPECT_EQ(found.stop, expected.stop) << what;
-    EXPECT_EQ(found.loneLf, expected.loneLf) << what;
-    EXPECT_EQ(found.emptyLine, expected.emptyLine) << what;
+    const DataTextMarks found = ScanDataText(text, limit, withSeparators ? &separators : nullptr);
+    ASSERT_EQ(found.stop, expected.size()) << what;
+    EXPECT_EQ(found.emptyLine, expected.find("\r\n\r\n")) << what;
+    std::string mended(found.stop, '#');
+    MendLineEnds(text, found.loneLfs, mended.data(), mended.size());
+    EXPECT_EQ(mended, expected) << what;
   }
-  EXPECT_EQ(separators, SeparatorsByteWise(text, expected.stop)) << what;
+  EXPECT_EQ(separators, SeparatorsByteWise(expected)) << what;
 }
 
 TEST(DataTextScanTest, ShortTexts) {
   const struct {
     std::string text;
-    std::size_t stop;
-    bool loneLf;
+    std::size_t limit;
+    std::string mended;
     std::size_t emptyLine;
+    std::vector<std::size_t> loneLfs;
   } cases[] = {
-      {"", 0, false, std::string_view::npos},
-      {"\n", 0, true, std::string_view::npos},
-      {"\r", 1, false, std::string_view::npos},
-      {std::string("\0a", 2), 0, false, std::string_view::npos},
-      {"a\r\n\r\nb\n", 6, true, 1},
-      {"a\r\n\r\n", 5, false, 1},
-      {"a\r\n\r\r\n", 6, false, std::string_view::npos},  // a CR alone makes no empty line
-      {std::string("a\r\n\0\r\n", 6), 3, false, std::string_view::npos},
+      {"", kNoLimit, "", kNoLimit, {}},
+      {"\n", kNoLimit, "\r\n", kNoLimit, {0}},
+      {"\r", kNoLimit, "\r", kNoLimit, {}},
+      {std::string("\0a", 2), kNoLimit, "", kNoLimit, {}},
+      {"a\r\n\r\nb\n", kNoLimit, "a\r\n\r\nb\r\n", 1, {6}},
+      {"a\n\nb", kNoLimit, "a\r\n\r\nb", 1, {1, 2}},
+      {"a\r\n\nb", kNoLimit, "a\r\n\r\nb", 1, {3}},
+      {"a\n\r\nb", kNoLimit, "a\r\n\r\nb", 1, {1}},
+      {"a\r\n\r\n", kNoLimit, "a\r\n\r\n", 1, {}},
+      {"a\r\n\r\r\n", kNoLimit, "a\r\n\r\r\n", kNoLimit, {}},  // a CR alone is no line end
+      {std::string("a\r\n\0\r\n", 6), kNoLimit, "a\r\n", kNoLimit, {}},
+      {std::string("a\n\0\n", 4), kNoLimit, "a\r\n", kNoLimit, {1}},
+      // The limit counts the mended bytes: it may fall between an added CR and its LF, and an
+      // empty line that it cuts is none.
+      {"a\nb\n", 4, "a\r\nb", kNoLimit, {1, 3}},
+      {"a\nb\n", 5, "a\r\nb\r", kNoLimit, {1, 3}},
+      {"a\n\n", 4, "a\r\n\r", kNoLimit, {1, 2}},
+      {"a\n\n", 5, "a\r\n\r\n", 1, {1, 2}},
   };
   for (const auto& c : cases) {
-    const DataTextMarks marks = ScanDataText(c.text);
-    EXPECT_EQ(marks.stop, c.stop) << c.text;
-    EXPECT_EQ(marks.loneLf, c.loneLf) << c.text;
+    const DataTextMarks marks = ScanDataText(c.text, c.limit);
+    ASSERT_EQ(marks.stop, c.mended.size()) << c.text;
     EXPECT_EQ(marks.emptyLine, c.emptyLine) << c.text;
+    EXPECT_EQ(marks.loneLfs, c.loneLfs) << c.text;
+    std::string mended(marks.stop, '#');
+    MendLineEnds(c.text, marks.loneLfs, mended.data(), mended.size());
+    EXPECT_EQ(mended, c.mended) << c.text;
   }
 }
 
@@ -106,6 +119,36 @@ TEST(DataTextScanTest, MarksAreFoundAtEveryPosition) {
     text.insert(at / 2, "BLOCK\r\n");    // and one more, or a line that is no separator
     text[text.size() - 1 - at / 4] = 0;  // the text ends before, within or after them
     ExpectMarks(text, "separators and NUL" + where);
+    ExpectMarks(text, "separators and a limit" + where, at + 1);
+  }
+}
+
+// The same over texts whose lines end in lone LFs, and in both kinds by turns: the marks are
+// found in the mended text, and the lone LFs are mended wherever they lie.
+TEST(DataTextScanTest, LoneLineEndsAreMendedAtEveryPosition) {
+  const auto lines = [](bool mixed) {
+    std::string t;
+    for (int n = 0; t.size() < 300; ++n) t += mixed && n % 2 ? "key=value\r\n" : "key=value\n";
+    return t;
+  };
+  for (const bool mixed : {false, true}) {
+    const std::string base = lines(mixed);
+    const std::string kind = mixed ? " (mixed)" : " (LF)";
+    ExpectMarks(base, "no mark" + kind);
+    for (std::size_t at = 0; at < base.size(); ++at) {
+      const std::string where = " at " + std::to_string(at) + kind;
+      std::string text = base;
+      text.insert(at, "\n");  // an empty line where at is a line's start
+      ExpectMarks(text, "LF" + where);
+      ExpectMarks(text, "LF and a limit" + where, 2 * at / 3 + 1);
+      text = base;
+      text.insert(at, at % 2 ? "\nBLOCK\n" : "\nBLOCK\r\n");  // a separator of lone LFs
+      text.insert(at / 2, "\r\nBLOCK\n");
+      ExpectMarks(text, "separators" + where);
+      ExpectMarks(text, "separators and a limit" + where, at + 7);
+      text[text.size() - 1 - at / 4] = 0;
+      ExpectMarks(text, "separators and NUL" + where);
+    }
   }
 }
 

@@ -343,15 +343,16 @@ TEST_F(FlightHudPicture, LabelsStayOffTheRadioFrameAndTheStatusPanels) {
        panelTop - kHeight},
   };
   for (const Case& c : cases) {
-    const float top =
-        KeepLabelOffWindows(gEngine->windows, c.left, c.top, kWidth, kHeight, screenHeight);
+    const float top = KeepLabelOffPanels(gEngine->LabelFreePanels(), c.left, c.top, kWidth, kHeight,
+                                         screenHeight);
     EXPECT_FLOAT_EQ(top, c.expected == kStays ? c.top : c.expected) << c.what;
   }
   // Once the line has gone the frame fades out, and a label may stand where it was.
   Run(500);
   ASSERT_TRUE(radio->disabled);
   EXPECT_FLOAT_EQ(
-      KeepLabelOffWindows(gEngine->windows, 300.0f, 20.0f, kWidth, kHeight, screenHeight), 20.0f);
+      KeepLabelOffPanels(gEngine->LabelFreePanels(), 300.0f, 20.0f, kWidth, kHeight, screenHeight),
+      20.0f);
 }
 
 }  // namespace

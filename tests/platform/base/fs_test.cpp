@@ -113,12 +113,6 @@ TEST_F(FsTest, FilesAreReadIntoTheRoomTheCallerGives) {
   EXPECT_FALSE(plat::fs::ReadFileInto("scripts\\none.ini", never));
   EXPECT_FALSE(plat::fs::ReadFileInto("scripts", never));
   EXPECT_FALSE(plat::fs::ReadFile("scripts\\none.ini"));
-
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {{"", ""}, {"\n", "\r\n"}, {"\r\n", "\r\n"}, {"a\n\nb", "a\r\n\r\nb"}, {"\r", "\r"}};
-  for (const Case& c : cases) EXPECT_EQ(plat::fs::ToCrLf(c.in), c.out);
 }
 
 // A file larger than any game data is refused with a message instead of being read whole (a
