@@ -295,6 +295,32 @@ TEST_F(EscortPlay, ALeadOutOfTheBeamsReachHyperdrivesAwayAndBackToTheCanister) {
   ASSERT_NO_FATAL_FAILURE(DockWithTheVigilant(game));
 }
 
+// A lead the fight left within the beam's reach, with the canister above the craft, where the
+// hull hides it from the emitter under the nose: Y, X and B, and a beam draws it in. (With one
+// emitter the beam held the canister where it lay, and a canister that had been pulled drifted
+// off for good.)
+class CanisterAbove : public EscortPlay, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CanisterAbove, YXAndBDrawItIntoTheHold) {
+  ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
+  ASSERT_NO_FATAL_FAILURE(BreakBothWaves(game));
+  WorldObject* canister = Named("lost-can");
+  ASSERT_TRUE(canister);
+  Vector below(0.3f, -1.0f, -0.2f);
+  below.Rotate(Player()->GetWorldDirection());
+  Player()->SetPosition(
+      Position::AddVector(canister->GetPosition(), below.GetNormalized(), GetParam()));
+  ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
+  const float from = Distance(Player()->GetPosition(), canister->GetPosition());
+  ASSERT_NO_FATAL_FAILURE(StopAndTractorTheTarget(game));
+  EXPECT_GT(from, GetParam() - 1000.0f) << "the lead was not that far out";
+}
+
+INSTANTIATE_TEST_SUITE_P(BeamsReach, CanisterAbove, ::testing::Values(11000.0f, 19000.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                           return std::to_string(static_cast<int>(info.param / 1000)) + "km";
+                         });
+
 // The text of the HUD's radio line now.
 std::string ShownRadioLine() {
   String* text = gEngine->hudTextWindow ? gEngine->hudTextWindow->GetWidgetText() : nullptr;
