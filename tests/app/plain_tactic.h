@@ -20,7 +20,6 @@ namespace played {
 // the target lies within a few degrees of the nose.
 inline std::vector<int> AimKeys(Craft& player, WorldObject& target) {
   using namespace keys;
-  constexpr int kLeft = 203, kUp = 200, kDown = 208;
   Vector d = WorldUnitsBetween(target.GetPosition(), player.GetPosition());
   d.Rotate(player.GetWorldRotation().GetInverse());
   d.Normalize();
