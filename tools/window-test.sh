@@ -1890,37 +1890,46 @@ answer_conversation() {
   done
 }
 
-# fight_until LINE SECONDS: with hostile craft only (M) and full throttle (right Shift), again and
-# again the nearest raider (U), the wingmen sent at it (Ctrl+A), the missiles (2) and the guns
-# (SPACE held) while the craft turns (Right held) for two seconds, then flies on for six, three
-# of them on the afterburner (Tab): weaving across the fight near the friendly guns where the
-# raiders come, until the output shows LINE once more. (A craft flown straight ahead leaves the
-# fight; one circling tight bleeds its speed and is rammed.) The status panel gone (the craft
-# shot down, the death menu up) ends the case.
+# fight_until LINE SECONDS: as the radio teaches a newcomer, until the output shows LINE once
+# more: hostile craft only (M), the throttle pushed up (A held for a second and a half: about
+# three quarters) and four seconds straight ahead, the nearest raider (U) with the wingmen sent at it (Ctrl+A), the pointer
+# steering (V) turning the craft onto the raider's red marks (turn_onto_target) with the guns
+# firing (SPACE held). A round without the target's marks (the raider down, or not yet locked
+# on) and every tenth round: U and Ctrl+A again. No afterburner and no weave. The status panel
+# gone (the craft shot down, the death menu up) ends the case.
 fight_until() {
-  local line=$1 limit=$2 before end
+  local line=$1 limit=$2 before rounds=0
   before=$(count_lines "$line")
-  end=$((SECONDS + limit))
   press m
-  press Shift_R
-  until [ "$(count_lines "$line")" -gt "$before" ]; do
-    [ $SECONDS -lt $end ] || fail "timed out after ${limit}s fighting for \"$line\""
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
+  sleep 0.3
+  xdotool keydown a
+  sleep 1.5
+  xdotool keyup a
+  # Clear of the carrier that launched the craft before turning to the raiders.
+  sleep 4
+  press u
+  sleep 0.3
+  press ctrl+a
+  sleep 0.3
+  press v
+  xdotool keydown space
+  fight_round() {
+    [ "$(count_lines "$line")" -gt "$before" ] && return 0
     status_panel_drawn fight-round || within 5 status_panel_drawn fight-round ||
       fail "the player's craft was shot down fighting for \"$line\""
-    press u
-    sleep 0.3
-    press ctrl+a
-    sleep 0.3
-    press 2
-    xdotool keydown space keydown Right
-    sleep 2
-    xdotool keyup Right keydown Tab
-    sleep 3
-    xdotool keyup Tab
-    sleep 3
-    xdotool keyup space
-  done
+    rounds=$((rounds + 1))
+    if [ -z "$mark_offset" ] || [ $((rounds % 10)) -eq 0 ]; then
+      press u
+      sleep 0.2
+      press ctrl+a
+      fight_note "U and Ctrl+A"
+    fi
+    return 1
+  }
+  turn_onto_target "$limit" ff0000 fight_round
+  xdotool keyup space
+  press v
+  centre_pointer
   press m
 }
 
@@ -2035,8 +2044,8 @@ hyperdrive_to_entry() {
 # The canister, as the radio says: Y until it is the target (it is the newest of the targets Y
 # steps through, marked as a nav point so that it is found from afar: the first press), X to
 # match its speed (it lies still: the craft stops), B: the beam draws it into the hold from where
-# it lies, which completes the objective. The beam reaches 20 km; a fight that left the craft
-# farther out is answered as the objectives list says: the hyperdrive list's Belvas gate
+# it lies (at most 450 m/s: some 60 s from 20 km), which completes the objective. The beam
+# reaches 20 km; a fight that left the craft farther out is answered as the objectives list says: the hyperdrive list's Belvas gate
 # approach (line 2) and back to Vessen high orbit (line 0), where the canister drifts (each hop
 # ends with an arrival the open objectives hear), then Y, X and B again.
 pick_up_canister() {
@@ -2055,7 +2064,7 @@ pick_up_canister() {
     press b
   }
   tractor_target
-  if ! within 20 canister_picked; then
+  if ! within 75 canister_picked; then
     note "the canister is out of the beam's reach: the hyperdrive list away and back"
     arrivals=$(count_lines "Event player_arrive: Tractor the Tenacity's lost canister")
     hyperdrive_to_entry m2-canister-away 2

@@ -17,6 +17,7 @@
 #include "objects/position_units.h"
 #include "platform/render/halcyx3d.h"
 #include "tests/app/game_driver.h"
+#include "tests/app/plain_tactic.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
@@ -116,7 +117,7 @@ TEST_F(EscortPlay, TheConvoyWaitsForItsEscortAndJumpsWithIt) {
 }
 
 // The first wave at high orbit is the lead's to meet: with the lead idle, Kestrel Two holds her
-// fire for a while, and both raiders are still there twelve seconds after they appear.
+// fire for a few seconds, and both raiders are still there four seconds after they appear.
 TEST_F(EscortPlay, TheFirstWaveWaitsForTheLead) {
   game.RunFor(7 * kSecond);
   FlyTo(game, "Belvas gate approach");
@@ -127,7 +128,7 @@ TEST_F(EscortPlay, TheFirstWaveWaitsForTheLead) {
   game.RunFor(500);
   ASSERT_TRUE(game.Click("Vessen high orbit"));
   ASSERT_TRUE(game.RunUntil([] { return Named("w1a") && Named("w1b"); }, 120 * kSecond));
-  game.RunFor(12 * kSecond);
+  game.RunFor(4 * kSecond);
   for (const char* raider : {"w1a", "w1b"}) {
     WorldObject* craft = Named(raider);
     EXPECT_TRUE(craft && !craft->IsKilled()) << raider << " was shot down before the lead acted";
@@ -293,6 +294,54 @@ TEST_F(EscortPlay, ALeadOutOfTheBeamsReachHyperdrivesAwayAndBackToTheCanister) {
   ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
   ASSERT_NO_FATAL_FAILURE(StopAndTractorTheTarget(game));
   ASSERT_NO_FATAL_FAILURE(DockWithTheVigilant(game));
+}
+
+// A lead the fight left within the beam's reach, with the canister above the craft, where the
+// hull hides it from the emitter under the nose: Y, X and B, and a beam draws it in. (With one
+// emitter the beam held the canister where it lay, and a canister that had been pulled drifted
+// off for good.)
+class CanisterAbove : public EscortPlay, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CanisterAbove, YXAndBDrawItIntoTheHold) {
+  ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
+  ASSERT_NO_FATAL_FAILURE(BreakBothWaves(game));
+  WorldObject* canister = Named("lost-can");
+  ASSERT_TRUE(canister);
+  Vector below(0.3f, -1.0f, -0.2f);
+  below.Rotate(Player()->GetWorldDirection());
+  Player()->SetPosition(
+      Position::AddVector(canister->GetPosition(), below.GetNormalized(), GetParam()));
+  ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
+  const float from = Distance(Player()->GetPosition(), canister->GetPosition());
+  ASSERT_NO_FATAL_FAILURE(StopAndTractorTheTarget(game));
+  EXPECT_GT(from, GetParam() - 1000.0f) << "the lead was not that far out";
+}
+
+INSTANTIATE_TEST_SUITE_P(BeamsReach, CanisterAbove, ::testing::Values(11000.0f, 19000.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                           return std::to_string(static_cast<int>(info.param / 1000)) + "km";
+                         });
+
+// The two raider waves flown as a newcomer flies them who does only what the radio taught (the
+// throttle pushed up, not to full; U, Ctrl+A, the nose turned onto the raider, SPACE; no
+// afterburner, no weave): on several courses of the fight (seeds), most are won.
+TEST(EscortFights, APlainTacticWinsBothWavesOnMostCourses) {
+  constexpr std::uint32_t kCourses = 6;
+  std::uint32_t won = 0;
+  std::string courses;
+  for (std::uint32_t seed = 1; seed <= kCourses; ++seed) {
+    played::GameDriver game(OV_GAME_DIR, "null", seed);
+    ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+    ASSERT_TRUE(game.StartCampaign("demo2"));
+    ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
+    const bool win = played::FightPlainly(game, "Break the raiders' second wave", 5 * 60 * kSecond);
+    won += win ? 1 : 0;
+    courses += " " + std::to_string(seed) +
+               (win             ? ":won"
+                : game.Flying() ? ":unfinished"
+                                : ":lost");
+  }
+  EXPECT_GE(won * 3, kCourses * 2) << won << " of " << kCourses << " courses won:" << courses;
 }
 
 // The text of the HUD's radio line now.

@@ -60,7 +60,8 @@ Button* FindStyledOnScreen(std::string_view style) {
 
 }  // namespace
 
-GameDriver::GameDriver(const std::string& dataFolder, const std::string& renderer) {
+GameDriver::GameDriver(const std::string& dataFolder, const std::string& renderer,
+                       std::uint32_t seed) {
   plat::KeepFreedMemory();
   plat::Options options;
   options.headless = renderer == "null";
@@ -68,7 +69,7 @@ GameDriver::GameDriver(const std::string& dataFolder, const std::string& rendere
   options.dataDir = dataFolder;
   options.fixedStepMs = kStepMs;
   options.seedGiven = true;
-  options.seed = 1;
+  options.seed = seed;
   options.noIntro = true;
   if (!plat::ApplyOptions(options)) {
     ended_ = true;

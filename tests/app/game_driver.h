@@ -21,8 +21,10 @@ class GameDriver {
 
   // Starts the game on the folder as main() does, with the renderer ("null": headless, no sound;
   // "gl": a window, or an offscreen one under SDL_VIDEODRIVER=offscreen), the clock advancing
-  // 20 ms at each pass, seed 1, no intro.
-  GameDriver(const std::string& dataFolder, const std::string& renderer = "null");
+  // 20 ms at each pass, the random generator seeded (another seed, another course of the same
+  // play), no intro.
+  GameDriver(const std::string& dataFolder, const std::string& renderer = "null",
+             std::uint32_t seed = 1);
   ~GameDriver();  // the game shut down as at the end of its main loop
   GameDriver(const GameDriver&) = delete;
   GameDriver& operator=(const GameDriver&) = delete;
