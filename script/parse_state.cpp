@@ -64,7 +64,13 @@ void ScriptCompilation::BindUserCalls() {
   State().userCalls.clear();
 }
 
-std::string QuotedText(std::string_view text) { return "'" + QuotedData(text) + "'"; }
+std::string QuotedText(std::string_view text) {
+  // Built in place: "'" + a temporary string makes GCC 12 warn (-Wrestrict) in Release builds.
+  std::string quoted = QuotedData(text);
+  quoted.insert(quoted.begin(), '\'');
+  quoted += '\'';
+  return quoted;
+}
 
 ParseDepth::ParseDepth(std::string_view text) {
   if (++State().depth <= kMaxParseDepth) return;
