@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data_place.h"
 #include "core/error_box.h"
 #include "platform/base/quoted_data.h"
 #include "platform/win/exit.h"
@@ -83,8 +84,10 @@ ParseDepth::ParseDepth(std::string_view text) {
 ParseDepth::~ParseDepth() { --State().depth; }
 
 void ReportParseError(const std::string& message) {
-  const std::string text =
+  std::string text =
       std::string("Parse error in script ") + CurrentScriptName().GetText() + ": " + message;
+  // Where the script was written, when its loader said.
+  if (const std::string place = CurrentDataPlace(); !place.empty()) text += "\n(in " + place + ")";
   ShowError(text.c_str());
   plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
 }

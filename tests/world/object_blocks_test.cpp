@@ -60,6 +60,33 @@ TEST_F(ObjectBlocksTest, EachObjectPrintsItsWorldAndConfiguration) {
   }
 }
 
+// A configuration file that a block names and the game folder lacks: its box says which file
+// and block named it, whether the star system's own block, a campaign's block placed after
+// them, or a part of a craft's file.
+TEST_F(ObjectBlocksTest, AMissingFileIsNamedWithTheBlockThatNamedIt) {
+  WriteScript("crafts/turreted.ini",
+              "class=craft\ntype=head\nBLOCK\ntype=object\nsubtype=cannon\nname=turret1\n"
+              "config=crafts.noturret\n");
+  WriteSystem("mini",
+              "type=head\nclass=system\nname=mini\nBLOCK\ntype=ship\nname=s1\n"
+              "config=crafts.nothere\nBLOCK\ntype=ship\nname=s2\nconfig=crafts.turreted\n");
+  const ExtraBlocks extra{String("scripts\\campaigns\\tour.ini"),
+                          {String("type=ship\r\nname=s3\r\nconfig=crafts.gone\r\n")}};
+  world->LoadObjectFile("starsystems.mini", &extra);
+  std::vector<std::string> missing;
+  for (const auto& [caption, text] : boxes) {
+    // From the file's own name on (the folder before it is the test's).
+    const std::size_t name = text.rfind('\\', text.find(" not found!"));
+    if (caption == "Script read failed") missing.push_back(text.substr(name + 1));
+  }
+  EXPECT_THAT(
+      missing,
+      ElementsAre("nothere.ini not found! (named in scripts\\starsystems\\mini.ini, ship s1)",
+                  "noturret.ini not found! (named in scripts\\crafts\\turreted.ini, "
+                  "object turret1)",
+                  "gone.ini not found! (named in scripts\\campaigns\\tour.ini, ship s3)"));
+}
+
 TEST_F(ObjectBlocksTest, PlanetsAndJumpPointsAreGivenTheirNumbersAsTwoDecimals) {
   Load(
       "type=planet\nname=p1\nconfig=objects.sized_planet\norbit=0\nangle-offset=0\n"
