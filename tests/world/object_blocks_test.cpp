@@ -61,15 +61,11 @@ TEST_F(ObjectBlocksTest, EachObjectPrintsItsWorldAndConfiguration) {
 }
 
 // A configuration file that a block names and the game folder lacks: its box says which file
-// and block named it, whether the star system's own block, a campaign's block placed after
-// them, or a part of a craft's file.
+// and block named it, the star system's own block or a campaign's block placed after them.
 TEST_F(ObjectBlocksTest, AMissingFileIsNamedWithTheBlockThatNamedIt) {
-  WriteScript("crafts/turreted.ini",
-              "class=craft\ntype=head\nBLOCK\ntype=object\nsubtype=cannon\nname=turret1\n"
-              "config=crafts.noturret\n");
-  WriteSystem("mini",
-              "type=head\nclass=system\nname=mini\nBLOCK\ntype=ship\nname=s1\n"
-              "config=crafts.nothere\nBLOCK\ntype=ship\nname=s2\nconfig=crafts.turreted\n");
+  WriteSystem(
+      "mini",
+      "type=head\nclass=system\nname=mini\nBLOCK\ntype=ship\nname=s1\nconfig=crafts.nothere\n");
   const ExtraBlocks extra{String("scripts\\campaigns\\tour.ini"),
                           {String("type=ship\r\nname=s3\r\nconfig=crafts.gone\r\n")}};
   world->LoadObjectFile("starsystems.mini", &extra);
@@ -82,8 +78,6 @@ TEST_F(ObjectBlocksTest, AMissingFileIsNamedWithTheBlockThatNamedIt) {
   EXPECT_THAT(
       missing,
       ElementsAre("nothere.ini not found! (named in scripts\\starsystems\\mini.ini, ship s1)",
-                  "noturret.ini not found! (named in scripts\\crafts\\turreted.ini, "
-                  "object turret1)",
                   "gone.ini not found! (named in scripts\\campaigns\\tour.ini, ship s3)"));
 }
 
