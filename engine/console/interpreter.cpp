@@ -82,7 +82,7 @@ const ConsoleCommand kCommands[] = {
     {"setplayer", console_commands::SetPlayer, false, "craft name"},
     {"endgame", console_commands::EndGame},
     {"unloadmenu", console_commands::UnloadMenu},
-    {"showmenupanel", console_commands::ShowMenuPanel, false, "panel"},
+    {"showmenupanel", console_commands::ShowMenuPanel},
     {"setcontext", console_commands::SetContext},
     {"playmovie", console_commands::PlayMovie, false, "movie file"},
     {"loadmenu", console_commands::LoadMenu, false, "menu file"},

@@ -106,7 +106,6 @@ TEST_F(InterpreterTest, CommandsWithoutTheirArgumentSaySoOnOneLine) {
       {"loadcampaign", "loadcampaign: no campaign given"},
       {"loadmission", "loadmission: no mission given"},
       {"setplayer", "setplayer: no craft name given"},
-      {"showmenupanel", "showmenupanel: no panel given"},
       {"playmovie", "playmovie: no movie file given"},
       {"loadmenu", "loadmenu: no menu file given"},
   };
