@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data_paths.h"
+#include "core/data_place.h"
 #include "core/data_text_scan.h"
 #include "core/error_box.h"
 #include "core/text_pieces.h"
@@ -69,8 +70,11 @@ FileText ReadFileText(const char* name, std::int32_t maxBytes, bool findBlocks) 
   const auto read =
       plat::fs::ReadFileInto(file, [&bytes](std::size_t size) { return MakeRoom(bytes, size); });
   if (!read) {
-    const std::string message =
-        "File  " + plat::fs::CurrentDirectory() + "\\" + file + " not found!";
+    std::string message = "File  " + plat::fs::CurrentDirectory() + "\\" + file + " not found!";
+    // The data that named the file, when a loader said where it reads.
+    if (const std::string place = CurrentDataPlace(); !place.empty()) {
+      message += " (named in " + place + ")";
+    }
     MessageBoxA(nullptr, message.c_str(), "Script read failed", MB_OK);
   }
   LeaveToDataFolder();
@@ -145,7 +149,15 @@ void LoadConfigBlocksFromBytes(BlockList* out, std::unique_ptr<char[]> bytes, st
   SplitIntoBlocks(out, MendText(std::move(bytes), size, -1, true));
 }
 
-String LoadConfigFile(BlockList* out, const char* dottedName) {
+namespace {
+
+// The file a dotted name selects, relative to the scripts folder, and its selector.
+struct DottedFile {
+  String file;
+  String selector;
+};
+
+DottedFile ResolveDottedName(const char* dottedName) {
   EnterScriptsFolder();
   String folders("");
   String rest(dottedName ? dottedName : "");
@@ -168,9 +180,19 @@ String LoadConfigFile(BlockList* out, const char* dottedName) {
     if (last < rest.GetLength()) selector = rest.Mid(last + 1, -1);
     rest = rest.Mid(0, point);
   }
-  const String file = folders.ConcatString(rest) + ".ini";
-  LoadConfigBlocks(out, file.GetText(), -1);
-  return selector;
+  return {folders.ConcatString(rest) + ".ini", selector};
+}
+
+}  // namespace
+
+String LoadConfigFile(BlockList* out, const char* dottedName) {
+  const DottedFile dotted = ResolveDottedName(dottedName);
+  LoadConfigBlocks(out, dotted.file.GetText(), -1);
+  return dotted.selector;
+}
+
+String ConfigFilePath(const char* dottedName) {
+  return String("scripts\\") + ResolveDottedName(dottedName).file;
 }
 
 String GetScript(const char* dottedName) {

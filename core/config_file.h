@@ -28,6 +28,9 @@ void LoadConfigBlocksFromBytes(BlockList* out, std::unique_ptr<char[]> bytes, st
 // Appends the blocks of the file that the dotted name selects and returns the selector (the
 // last part after the file part; empty when there is none).
 String LoadConfigFile(BlockList* out, const char* dottedName);
+// The file that the dotted name selects as a data author finds it: "scripts\crafts\fighter.ini"
+// for "crafts.fighter" (and for "crafts.fighter.kestrel").
+String ConfigFilePath(const char* dottedName);
 // The "script" value of the first block with one whose "label" equals the selector (any block
 // with an empty selector); empty when none.
 String GetScript(const char* dottedName);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/config_block.h"
+#include "core/config_file.h"
+#include "core/data_place.h"
 #include "core/geometry.h"
 #include "core/math_text.h"
 #include "core/named_hash_table.h"
@@ -110,10 +112,15 @@ bool NamesConfigBeingBuilt(ConfigBlock* block, const char* kind, const String& n
   return true;
 }
 
-[[noreturn]] void HelperTypeError(int kind) {
+// The box names the helper's kind, then the helper, its model file and the craft's file.
+[[noreturn]] void HelperTypeError(int kind, const char* helper, const ModelObject& model,
+                                  const char* config) {
   static const char* const kKinds[] = {"point", "vector", "box", "camera", "sphere"};
   const bool known = kind == 0 || (kind >= 2 && kind <= 4);
-  MessageBoxA(nullptr, known ? kKinds[kind] : "sphere",
+  const std::string text = std::string(known ? kKinds[kind] : "sphere") + " (the helper \"" +
+                           helper + "\" of the model " + model.GetFile().GetText() + ", named in " +
+                           ConfigFilePath(config).GetText() + ")";
+  MessageBoxA(nullptr, text.c_str(),
               known ? "Helper type error / expecting vector" : "Helper type error / ouch", 0);
   plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
 }
@@ -131,6 +138,7 @@ void Craft::LoadSpecification() {
     }
   }
   for (ConfigBlock* block : blocks) {
+    const DataPlace place(DottedName{configName.GetText()}, block);
     const String type(ValueOrEmpty(block, "type"));
     const String name(ValueOrEmpty(block, "name"));
     if (type == "info" && std::strncmp(name.GetText(), "weapon-group-", 13) == 0) {
@@ -318,7 +326,9 @@ void Craft::AddCameras() {
       const std::string full(helperName);
       const std::string cameraName = full.substr(0, 8);
       const std::string configText = full.size() > 9 ? full.substr(9) : std::string();
-      if (helper->GetKind() != kHelperVector) HelperTypeError(helper->GetKind());
+      if (helper->GetKind() != kHelperVector) {
+        HelperTypeError(helper->GetKind(), helperName, *model, configName.GetText());
+      }
       auto* camera = new WorldObject(cameraName.c_str(), configText.c_str());
       camera->SetParent(this);
       const Vector d = helper->GetDirection();

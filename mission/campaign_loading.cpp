@@ -29,7 +29,7 @@ struct CampaignFile {
   String startSystem;
   String description;
   String mission;
-  std::vector<String> extraBlocks;  // placed into the start star system, in file order
+  ExtraBlocks extraBlocks;  // placed into the start star system, in file order
 };
 
 // Every block is looked at twice: without a "label" it is an extra block; without a "type" (or
@@ -38,11 +38,13 @@ struct CampaignFile {
 CampaignFile ReadCampaignFile(const char* name) {
   CampaignFile campaign;
   BlockList blocks(true);
-  LoadConfigBlocks(&blocks, (String("campaigns\\") + name + ".ini").GetText(), 0);
+  const String file = String("campaigns\\") + name + ".ini";
+  campaign.extraBlocks.file = String("scripts\\") + file;
+  LoadConfigBlocks(&blocks, file.GetText(), 0);
   for (const auto* node = blocks.FirstNode(); node; node = node->next) {
     ConfigBlock block(true);
     ParseConfigBlock(&block, *node->value);
-    if (!block.FindByName("label")) campaign.extraBlocks.push_back(*node->value);
+    if (!block.FindByName("label")) campaign.extraBlocks.texts.push_back(*node->value);
     const String* type = block.FindByName("type");
     if (type && !(*type == "head")) continue;
     if (const String* start = block.FindByName("begin-starsystem")) campaign.startSystem = *start;
@@ -65,7 +67,7 @@ AffiliationManager& FreshWorldSimulation(Engine& engine) {
   return *manager;
 }
 
-void EnterStartSystem(Engine& engine, const String& name, const std::vector<String>& extraBlocks,
+void EnterStartSystem(Engine& engine, const String& name, const ExtraBlocks& extraBlocks,
                       AffiliationManager& simulation) {
   auto* galaxy = static_cast<Galaxy*>(engine.galaxy);
   StarSystem* system = galaxy ? galaxy->FindStarSystem(name.GetText()) : nullptr;

@@ -1,10 +1,12 @@
 #include "mission/mission_loading.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/config_block.h"
 #include "core/config_file.h"
 #include "core/data_paths.h"
+#include "core/data_place.h"
 #include "engine/console/console.h"
 #include "engine/console/nesting_depth.h"
 #include "engine/core/engine.h"
@@ -56,14 +58,15 @@ void PrintLine(Engine& engine, const String& text) {
   if (engine.console) engine.console->Print(text.GetText());
 }
 
-void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionName, int depth,
-                      bool& firstObjective) {
+void ReadMissionBlock(Engine& engine, ConfigBlock* block, const char* missionName,
+                      const std::string& file, int depth, bool& firstObjective) {
   const String type = GetBlockType(block);
   if (type == "head") {
     String description("no description available");
     if (block->FindByName("description")) description = GetConfigValue("description", block);
     PrintLine(engine, String("Description: ") + description);
   } else if (type == "objective") {
+    const DataPlace place(file, block);
     auto* objective = new Objective(block, missionName);
     objective->SetMissionDepth(depth);
     if (firstObjective) objective->SetLoadOf(missionName);
@@ -85,10 +88,12 @@ void ReadConversations(Engine& engine, const String& shortName) {
   if (!FileExists(path.GetText())) return;
   BlockList texts(true);
   LoadConfigBlocks(&texts, path.GetText(), 0);
+  const std::string file = std::string("scripts\\conversations\\") + shortName.GetText() + ".ini";
   ConversationReader reader(engine);
   for (const auto* node = texts.FirstNode(); node; node = node->next) {
     ConfigBlock block(true);
     ParseConfigBlock(&block, *node->value);
+    const DataPlace place(file, &block);
     reader.Read(block);
   }
   reader.Finish();
@@ -109,9 +114,10 @@ bool LoadMission(Engine& engine, const char* missionName) {
   PrintLine(engine, String("Loading mission ") + name);
   NamedList<ConfigBlock>* blocks = engine.LoadLabelledBlocks(name);
   if (!blocks || blocks->GetCount() == 0) return false;
+  const std::string file = ConfigFilePath(name).GetText();
   bool firstObjective = true;
   for (const auto* node = blocks->FirstNode(); node; node = node->next) {
-    if (node->value) ReadMissionBlock(engine, node->value, name, depth, firstObjective);
+    if (node->value) ReadMissionBlock(engine, node->value, name, file, depth, firstObjective);
   }
   ReadConversations(engine, ShortName(name));
   return true;

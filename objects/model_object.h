@@ -60,6 +60,8 @@ class ModelObject : public zObject, public object_arena::PlacedModel {
   RenderHelper* FindHelper(const char* name) const;
   float GetModelRadius() const;
   RenderIterator<RenderHelper>* GetHelperIterator() const;
+  // The model file it was loaded from, as its block names it.
+  const String& GetFile() const { return file_; }
   bool IsInScene() const { return inScene_; }
   void SetInScene(bool on) { inScene_ = on; }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/config_block.h"
+#include "core/data_place.h"
 #include "core/math_text.h"
 #include "core/text_number.h"
 #include "engine/core/engine.h"
@@ -73,6 +74,8 @@ void WorldObject::BuildFromConfig(bool privateModels) {
   ClearModels();
   NamedList<ConfigBlock>* blocks = configBlocks;
   if (!blocks) return;
+  // What the file names and lacks is reported as named there.
+  const DataPlace place(DottedName{configName.GetText()}, nullptr);
 
   for (blocks->Rewind(); !blocks->IsAtEnd(); blocks->Advance()) {
     ConfigBlock* block = blocks->GetCurrent();

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data_place.h"
 #include "core/error_box.h"
 #include "platform/base/quoted_data.h"
 #include "platform/win/exit.h"
@@ -64,7 +65,13 @@ void ScriptCompilation::BindUserCalls() {
   State().userCalls.clear();
 }
 
-std::string QuotedText(std::string_view text) { return "'" + QuotedData(text) + "'"; }
+std::string QuotedText(std::string_view text) {
+  // Built in place: "'" + a temporary string makes GCC 12 warn (-Wrestrict) in Release builds.
+  std::string quoted = QuotedData(text);
+  quoted.insert(quoted.begin(), '\'');
+  quoted += '\'';
+  return quoted;
+}
 
 ParseDepth::ParseDepth(std::string_view text) {
   if (++State().depth <= kMaxParseDepth) return;
@@ -77,8 +84,10 @@ ParseDepth::ParseDepth(std::string_view text) {
 ParseDepth::~ParseDepth() { --State().depth; }
 
 void ReportParseError(const std::string& message) {
-  const std::string text =
+  std::string text =
       std::string("Parse error in script ") + CurrentScriptName().GetText() + ": " + message;
+  // Where the script was written, when its loader said.
+  if (const std::string place = CurrentDataPlace(); !place.empty()) text += "\n(in " + place + ")";
   ShowError(text.c_str());
   plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
 }

@@ -18,6 +18,9 @@
 #           pointer; exec(nothere.cfg) shows the error box, a key press closes it and the game
 #           goes on; the menu music is not silent; Quit ends the game with 0.
 #   screen  the same up to the last window, without the Intro.
+#   boxes   error boxes as a player meets them: exec(nothere.cfg) at the console shows the box,
+#           Return closes it and a line typed at once (no window focused by hand) arrives whole;
+#           TERM sent while a second box waits ends the game in order with 0.
 #   play    the menus as a new player uses them: Campaign shows the campaign's description and
 #           Back returns; Options changes the resolution to 800x600 through its list (applied:
 #           the menu fits the new layout); New game reaches flight with the first mission's
@@ -89,14 +92,14 @@ while [ $# -gt 0 ]; do
     --window) window=$2; shift 2 ;;
     --wm) wm=1; shift ;;
     -h | --help) sed -n '2,/^set -euo/ s/^# \{0,1\}//p' "$0"; exit 0 ;;
-    menu | screen | typing | play | campaign_fight | campaign_travel | campaign_death | campaign_end | campaign_chase | star_map | windows)
+    menu | screen | typing | boxes | play | campaign_fight | campaign_travel | campaign_death | campaign_end | campaign_chase | star_map | windows)
       case_name=$1
       shift
       ;;
     *) echo "window-test: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, play, campaign_fight, campaign_travel, campaign_death, campaign_end, campaign_chase, star_map or windows)" >&2; exit 2; }
+[ -n "$case_name" ] || { echo "window-test: name a case (menu, screen, typing, boxes, play, campaign_fight, campaign_travel, campaign_death, campaign_end, campaign_chase, star_map or windows)" >&2; exit 2; }
 game_exe=$build/app/orvalon
 probe=$build/tools/window_probe
 for tool in Xvfb xdotool xwd xwininfo; do
@@ -711,21 +714,11 @@ run_menu() {
   # An error box over the window: shown, closed by a key press, and the game goes on. The console
   # is closed only once the box is gone: F10 pressed while the box shows can reach the game late.
   open_console
-  type_line "exec(nothere.cfg)"
-  box=""
-  box_shown() {
-    box=$(xwininfo -root -children | awk '/"Script read failed"/ { print $1; exit }')
-    [ -n "$box" ]
-  }
-  wait_for 30 "the error box" box_shown
+  open_error_box
   grep -q "Script read failed" "$work/game.err" || fail "the box's text is not on standard error"
   xwd -silent -root -out "$work/dumps/box.xwd"
   "$probe" png "$work/dumps/box.xwd" "$shots/error-box.png"
-  # Return as the player presses it, with no window focused by hand: the box takes the keyboard
-  # itself (where no window manager runs, nothing else gives it).
-  xdotool key Return
-  box_gone() { ! xwininfo -root -children | grep -q '"Script read failed"'; }
-  wait_for 30 "the box to close" box_gone
+  close_error_box
   xdotool windowfocus --sync "$win"
   close_console
   console "echo after_the_box" "after_the_box"
@@ -752,6 +745,49 @@ menu_fits() {  # menu_fits NAME: a new dump NAME in which the menu fits the wind
   measure_window
   dump "$1"
   (check_fits "$1") 2>"$work/why" || return 1
+}
+
+# open_error_box: at the open console, exec(nothere.cfg) shows the error box (a window of its own,
+# or in a window manager's frame).
+open_error_box() {
+  type_line "exec(nothere.cfg)"
+  box_shown() { xwininfo -root -tree | grep -q '"Script read failed"'; }
+  wait_for 30 "the error box" box_shown
+}
+# close_error_box: Return as the player presses it, with no window focused by hand: the box takes
+# the keyboard itself (where no window manager runs, nothing else gives it).
+close_error_box() {
+  xdotool key Return
+  box_gone() { ! xwininfo -root -tree | grep -q '"Script read failed"'; }
+  wait_for 30 "the box to close" box_gone
+}
+
+run_boxes() {
+  start_x
+  start_game
+  measure_window
+  wait_for 60 "the menu" menu_fits boxes-menu
+  open_console
+  # Typed as soon as the box is gone, with no window focused by hand: the line arrives whole.
+  open_error_box
+  close_error_box
+  type_line "echo after_the_box"
+  grep -q -x "after_the_box" "$work/game.out" || fail "the line typed after the box did not arrive whole"
+  note "a line typed right after the box closed arrived whole"
+  # TERM while a box waits: the game ends in order, with 0.
+  open_error_box
+  kill -TERM "$game_pid"
+  local end=$((SECONDS + 15))
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || fail "the game did not end within 15 s of TERM while the box showed"
+    sleep 0.2
+  done
+  local code=0
+  wait "$game_pid" || code=$?
+  game_pid=""
+  [ $code -eq 0 ] || fail "the game ended with $code after TERM while the box showed"
+  grep -q "destructed" "$work/game.out" || fail "the game did not end in order after TERM"
+  note "TERM while the box showed ended the game in order with 0"
 }
 
 run_typing() {

@@ -42,6 +42,12 @@ struct AffiliationSystemRecord;
 class Affiliation;
 
 // The simulation side of one particle of the pool.
+// Blocks written in another file (a campaign's) that a star system's load adds after its own.
+struct ExtraBlocks {
+  String file;  // as the data author finds it: "scripts\campaigns\demo.ini"
+  std::vector<String> texts;
+};
+
 struct SimParticle {
   Position position;
   Vector previousCameraSpace;
@@ -191,7 +197,7 @@ class Dimension : public DimensionPort {
   // dotted part selects blocks by label), the extra block texts after the file's own.
   // "Processing file " and "File processed." frame the load; false, and nothing printed, when
   // the file yields no block.
-  bool LoadObjectFile(const char* fileName, const std::vector<String>* extraBlocks);
+  bool LoadObjectFile(const char* fileName, const ExtraBlocks* extraBlocks);
 
   // ---- Hyperspace (hyperspace.cpp) ---------------------------------------------------------
   // In a hyperspace world: one gate per visible star system of the section and the nav point

@@ -2,8 +2,10 @@
 // in file order, with the blocks that set the world up (head, script, sun, fog, background,
 // hyperspace background, console); the object blocks are in object_blocks.cpp.
 #include <cstring>
+#include <string>
 
 #include "core/config_file.h"
+#include "core/data_place.h"
 #include "core/error_box.h"
 #include "core/math_text.h"
 #include "core/text_number.h"
@@ -41,7 +43,7 @@ float FloatValue(const String& text) { return static_cast<float>(TextToFloat(tex
 
 }  // namespace
 
-bool Dimension::LoadObjectFile(const char* fileName, const std::vector<String>* extraBlocks) {
+bool Dimension::LoadObjectFile(const char* fileName, const ExtraBlocks* extraBlocks) {
   Engine* engine = ObjectEngine();
   const char* given = fileName ? fileName : "";
   SetLoading(engine, true);
@@ -56,18 +58,23 @@ bool Dimension::LoadObjectFile(const char* fileName, const std::vector<String>* 
     SetLoading(engine, false);
     return false;
   }
+  const std::int32_t ownBlocks = blocks.GetCount();
   if (extraBlocks) {
-    for (const String& extra : *extraBlocks) blocks.Add(new String(extra), "");
+    for (const String& extra : extraBlocks->texts) blocks.Add(new String(extra), "");
   }
   PrintLine(engine, (String("Processing file ") + given).GetText());
-  for (const auto* node = blocks.FirstNode(); node; node = node->next) {
+  const std::string ownFile = ConfigFilePath(name.GetText()).GetText();
+  std::int32_t index = 0;
+  for (const auto* node = blocks.FirstNode(); node; node = node->next, ++index) {
     if (engine) engine->PeekAndDispatchMessage();
     // Once the player has quit, the rest is not loaded: the game ends as soon as it can.
     if (engine && engine->quitRequested) break;
     ConfigBlock block(true);
     ParseConfigBlock(&block, *node->value);
     const String type = GetBlockType(&block);
-    if (Selected(block, selector)) LoadBlock(block, type, given);
+    if (!Selected(block, selector)) continue;
+    const DataPlace place(index < ownBlocks ? ownFile : extraBlocks->file.GetText(), &block);
+    LoadBlock(block, type, given);
   }
   PrintLine(engine, "File processed.");
   if (engine) engine->worldLoaded = true;

@@ -8,6 +8,7 @@
 #include "ai/worldsim/affiliation_manager.h"
 #include "ai/worldsim/fleet.h"
 #include "ai/worldsim/sim_group.h"
+#include "core/config_file.h"
 #include "core/error_box.h"
 #include "core/math_text.h"
 #include "core/text_number.h"
@@ -50,13 +51,6 @@ String LastPart(const char* dotted) {
   const String text(dotted ? dotted : "");
   const std::int32_t dot = text.ReverseFind('.');
   return dot < 0 ? text : text.Mid(dot + 1, text.GetLength() - dot - 1);
-}
-
-// The file of a dotted name ("affiliations.coalition": "scripts\affiliations\coalition.ini").
-String FilePathOf(const char* dotted) {
-  String path(dotted ? dotted : "");
-  path.ReplaceAll(".", "\\");
-  return String("scripts\\") + path + ".ini";
 }
 
 double Distance(const Vector& a, const Vector& b) {
@@ -105,7 +99,7 @@ void SimAffiliation::ReadHead(ConfigBlock& block, const char* configName) {
     // Battle-level sides are registered under their file names: a head "name" that differs
     // names none, so the box says which file to mend.
     ShowError((String("Affiliation ") + name + " not found (the head's name in " +
-               FilePathOf(configName) + "; it must be the file's name)")
+               ConfigFilePath(configName) + "; it must be the file's name)")
                   .GetText());
     plat::Exit(plat::kExitFatalData, plat::ExitKind::Fatal);
   }

@@ -47,6 +47,9 @@ struct ConsoleCommand {
   ConsoleCommandHandler run;
   // Matched on the line's first word instead of the text before the first "(".
   bool byFirstWord = false;
+  // What its first argument names, for a command that cannot run without it: an empty one is
+  // reported on one line instead.
+  const char* needs = nullptr;
 };
 
 // In the order of the tests: the first match wins. echo is matched on the line's first word,
@@ -55,11 +58,11 @@ const ConsoleCommand kCommands[] = {
     {"echo", Echo, true},
     {"exit", Exit},
     {"loadobject", console_commands::LoadObject},
-    {"exec", console_commands::Exec},
-    {"process", console_commands::Process},
-    {"loadcodes", console_commands::LoadCodes},
-    {"addcursor", console_commands::AddCursor},
-    {"addreflectionmaterial", console_commands::AddReflectionMaterial},
+    {"exec", console_commands::Exec, false, "command file"},
+    {"process", console_commands::Process, false, "interface file"},
+    {"loadcodes", console_commands::LoadCodes, false, "key file"},
+    {"addcursor", console_commands::AddCursor, false, "texture"},
+    {"addreflectionmaterial", console_commands::AddReflectionMaterial, false, "texture"},
     {"set", console_commands::Set},
     {"keys", console_commands::Keys},
     {"actions", console_commands::Actions},
@@ -71,18 +74,18 @@ const ConsoleCommand kCommands[] = {
     {"vid_mode", console_commands::VidMode},
     {"vid_restart", console_commands::VidRestart},
     {"snd_restart", console_commands::SndRestart},
-    {"bgmusic", console_commands::BgMusic},
-    {"loadscene", console_commands::LoadScene},
-    {"loadstarsystem", console_commands::LoadStarSystem},
-    {"loadcampaign", console_commands::LoadCampaign},
-    {"loadmission", console_commands::LoadMission},
-    {"setplayer", console_commands::SetPlayer},
+    {"bgmusic", console_commands::BgMusic, false, "music file"},
+    {"loadscene", console_commands::LoadScene, false, "object file"},
+    {"loadstarsystem", console_commands::LoadStarSystem, false, "star system file"},
+    {"loadcampaign", console_commands::LoadCampaign, false, "campaign"},
+    {"loadmission", console_commands::LoadMission, false, "mission"},
+    {"setplayer", console_commands::SetPlayer, false, "craft name"},
     {"endgame", console_commands::EndGame},
     {"unloadmenu", console_commands::UnloadMenu},
     {"showmenupanel", console_commands::ShowMenuPanel},
     {"setcontext", console_commands::SetContext},
-    {"playmovie", console_commands::PlayMovie},
-    {"loadmenu", console_commands::LoadMenu},
+    {"playmovie", console_commands::PlayMovie, false, "movie file"},
+    {"loadmenu", console_commands::LoadMenu, false, "menu file"},
     {"loadgalaxy", console_commands::LoadGalaxy},
 };
 
@@ -128,6 +131,11 @@ void Engine::ExecuteConsoleCommand(const char* line) {
   for (const ConsoleCommand& command : kCommands) {
     const String& subject = command.byFirstWord ? word : name;
     if (subject == command.name) {
+      if (command.needs && !*args.Get(1)) {
+        ConsoleColorScope(console, kConsoleYellow)
+            .Print((String(command.name) + ": no " + command.needs + " given").GetText());
+        return;
+      }
       command.run(*this, args, line);
       return;
     }

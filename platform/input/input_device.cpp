@@ -44,6 +44,10 @@ void LoseFocusOnAllDevices() {
   for (InputDevice* device : LiveDevices()) device->LoseFocus();
 }
 
+void GainFocusOnAllDevices() {
+  for (InputDevice* device : LiveDevices()) device->GainFocus();
+}
+
 InputDevice::InputDevice(DeviceKind kind, std::int32_t joystickId)
     : kind_(kind), joystickId_(joystickId) {
   LiveDevices().push_back(this);
@@ -124,7 +128,8 @@ HRESULT InputDevice::Acquire() {
   if (IsExclusive() && OtherExclusiveHolder()) return DIERR_OTHERAPPHASPRIO;
   acquired_ = true;
   lost_ = false;
-  SyncButtons();
+  if (!syncedAtFocus_) SyncButtons();
+  syncedAtFocus_ = false;
   if (kind_ == DeviceKind::Mouse) {
     // Motion made while the device was not acquired is not reported.
     lastRead_ = Devices().GetMouseTotals();
@@ -134,7 +139,8 @@ HRESULT InputDevice::Acquire() {
 }
 
 void InputDevice::SyncButtons() {
-  // Presses made while the device was not acquired are not reported.
+  // Presses made so far are not reported: they were made while the device was not acquired, or
+  // before the window had the focus again.
   const DeviceState& devices = Devices();
   switch (kind_) {
     case DeviceKind::Keyboard:
@@ -169,7 +175,15 @@ HRESULT InputDevice::Unacquire() {
 }
 
 void InputDevice::LoseFocus() {
-  if (IsForeground()) Drop(true);
+  if (!IsForeground()) return;
+  Drop(true);
+  syncedAtFocus_ = false;
+}
+
+void InputDevice::GainFocus() {
+  if (!IsForeground() || acquired_) return;
+  SyncButtons();
+  syncedAtFocus_ = true;
 }
 
 HRESULT InputDevice::Poll() {

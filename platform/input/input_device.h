@@ -32,6 +32,10 @@ class InputDevice final : public IDirectInputDevice8A {
   // The window lost focus: a foreground device is unacquired and its reads fail with
   // DIERR_INPUTLOST until it is acquired again.
   void LoseFocus();
+  // The window has the focus again: presses made from now on are the player's in this window,
+  // and the device reports them once it is acquired again (the game acquires at its next
+  // frame, which can come late after a modal box).
+  void GainFocus();
 
  private:
   ~InputDevice();
@@ -51,6 +55,7 @@ class InputDevice final : public IDirectInputDevice8A {
   DWORD cooperation_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
   bool acquired_ = false;
   bool lost_ = false;
+  bool syncedAtFocus_ = false;  // its keys synced when the focus came back, not acquired since
   MouseTotals lastRead_;
   // The sum of the motion this mouse has reported: the game's cursor, which starts at 0 and
   // adds the motion up. Over a real window the motion brings it to the layout pixel under the
@@ -62,7 +67,8 @@ class InputDevice final : public IDirectInputDevice8A {
   std::uint64_t nextPress_ = 0;  // the keyboard's next press to report
 };
 
-// Called by the event hub's input side when the window loses focus.
+// Called by the event hub's input side when the window loses or gains the focus.
 void LoseFocusOnAllDevices();
+void GainFocusOnAllDevices();
 
 }  // namespace plat::input

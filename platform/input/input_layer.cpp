@@ -32,7 +32,11 @@ class HubSink final : public win::InputSink {
  public:
   void OnInputEvent(const SDL_Event& event) override { Devices().OnSDLEvent(event); }
   void OnFocusChange(bool focused) override {
-    if (!focused) LoseFocusOnAllDevices();
+    if (focused) {
+      GainFocusOnAllDevices();
+    } else {
+      LoseFocusOnAllDevices();
+    }
   }
   void OnPump() override {
     Playback& playback = CurrentPlayback();

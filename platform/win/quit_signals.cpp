@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace plat::win {
 namespace {
 
-volatile std::sig_atomic_t g_quitSignalled = 0;
+// Read by the error box's watch thread too.
+std::atomic<int> g_quitSignalled{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set in a signal handler");
 bool g_installed = false;
 
 extern "C" void OnQuitSignal(int) { g_quitSignalled = 1; }

@@ -6,6 +6,7 @@
 
 #include "platform/win/exit.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/quit_signals.h"
 #include "platform/win/sdl_init.h"
 #include "platform/win/x11_window.h"
 
@@ -13,9 +14,18 @@ namespace plat::win {
 namespace {
 
 void ShowModalBox(const char* caption, const char* text) {
+  // The game is ending on a quit signal: no box waits for a player (its text is on standard
+  // error).
+  if (QuitSignalled()) return;
   SDL_Window* window = GetWindow().GetSDLWindow();
-  BoxKeyboardFocus focus(window);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window);
+  {
+    BoxWatch watch(window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window);
+  }
+  // The keyboard comes back to the game's window: where no window manager runs, the closed box
+  // leaves it to the root window, and the keys typed next would reach the game without their
+  // text.
+  SDL_SetWindowInputFocus(window);
 }
 
 Uint32 FullscreenFlag(bool fullscreen) { return fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0; }

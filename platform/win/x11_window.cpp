@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/win/quit_signals.h"
+
 namespace plat::win {
 namespace {
 
@@ -26,6 +28,8 @@ struct XLib {
   decltype(&XGetTransientForHint) transientFor = nullptr;
   decltype(&XGetWindowAttributes) attributes = nullptr;
   decltype(&XSetInputFocus) setInputFocus = nullptr;
+  decltype(&XInternAtom) internAtom = nullptr;
+  decltype(&XSendEvent) sendEvent = nullptr;
   decltype(&XFlush) flush = nullptr;
   bool loaded = false;
 };
@@ -45,7 +49,9 @@ const XLib& GetXLib() {
                Load(lib, "XCloseDisplay", x.closeDisplay) && Load(lib, "XQueryTree", x.queryTree) &&
                Load(lib, "XFree", x.free) && Load(lib, "XGetTransientForHint", x.transientFor) &&
                Load(lib, "XGetWindowAttributes", x.attributes) &&
-               Load(lib, "XSetInputFocus", x.setInputFocus) && Load(lib, "XFlush", x.flush);
+               Load(lib, "XSetInputFocus", x.setInputFocus) &&
+               Load(lib, "XInternAtom", x.internAtom) && Load(lib, "XSendEvent", x.sendEvent) &&
+               Load(lib, "XFlush", x.flush);
     return x;
   }();
   return xlib;
@@ -61,27 +67,62 @@ bool XWindowOf(SDL_Window* window, ::Window& xwindow) {
   return true;
 }
 
-// A top-level window made for the parent (an error box) that is on the screen: without a window
-// manager it stays a child of the root window, where it is looked for.
-bool FocusBoxOf(const XLib& x, Display* display, ::Window parent) {
+// Calls visit(box, underRoot) for each window made for the parent (an error box): a child of
+// the root window where no window manager runs, else a child of the frame the window manager put
+// it in. Stops when visit answers true; answers whether one did.
+template <typename Visit>
+bool VisitBoxesOf(const XLib& x, Display* display, ::Window parent, ::Window under, int depth,
+                  Visit visit) {
   ::Window root = 0, up = 0, owner = 0;
   ::Window* children = nullptr;
   unsigned count = 0;
-  if (!x.queryTree(display, DefaultRootWindow(display), &root, &up, &children, &count)) {
-    return false;
-  }
-  bool focused = false;
-  for (unsigned i = count; i-- > 0 && !focused;) {
-    XWindowAttributes a;
-    if (x.transientFor(display, children[i], &owner) && owner == parent &&
-        x.attributes(display, children[i], &a) && a.map_state == IsViewable) {
-      x.setInputFocus(display, children[i], RevertToParent, CurrentTime);
-      x.flush(display);
-      focused = true;
+  if (!x.queryTree(display, under, &root, &up, &children, &count)) return false;
+  bool done = false;
+  for (unsigned i = count; i-- > 0 && !done;) {
+    if (x.transientFor(display, children[i], &owner) && owner == parent) {
+      done = visit(children[i], depth == 0);
+    } else if (depth == 0) {
+      done = VisitBoxesOf(x, display, parent, children[i], 1, visit);
     }
   }
   if (children) x.free(children);
-  return focused;
+  return done;
+}
+
+// A box that is on the screen as a child of the root window takes the keyboard.
+bool FocusBoxOf(const XLib& x, Display* display, ::Window parent) {
+  return VisitBoxesOf(
+      x, display, parent, DefaultRootWindow(display), 0, [&](::Window box, bool underRoot) {
+        XWindowAttributes a;
+        if (!underRoot || !x.attributes(display, box, &a) || a.map_state != IsViewable) {
+          return false;
+        }
+        x.setInputFocus(display, box, RevertToParent, CurrentTime);
+        x.flush(display);
+        return true;
+      });
+}
+
+// Asks every box of the parent to close, as a window manager's close button does; answers whether
+// there was one.
+bool CloseBoxesOf(const XLib& x, Display* display, ::Window parent) {
+  const Atom protocols = x.internAtom(display, "WM_PROTOCOLS", False);
+  const Atom close = x.internAtom(display, "WM_DELETE_WINDOW", False);
+  bool asked = false;
+  VisitBoxesOf(x, display, parent, DefaultRootWindow(display), 0, [&](::Window box, bool) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = box;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(close);
+    event.xclient.data.l[1] = CurrentTime;
+    x.sendEvent(display, box, False, NoEventMask, &event);
+    asked = true;
+    return false;
+  });
+  x.flush(display);
+  return asked;
 }
 
 }  // namespace
@@ -105,7 +146,7 @@ bool ReadSystemWindowSize(const SDL_Event& event, SDL_Window* window, int& width
   return true;
 }
 
-BoxKeyboardFocus::BoxKeyboardFocus(SDL_Window* parent) {
+BoxWatch::BoxWatch(SDL_Window* parent) {
   ::Window xparent = 0;
   if (!OnX11() || !GetXLib().loaded || !XWindowOf(parent, xparent)) return;
   // A connection of its own: the box has one, and SDL's belongs to the waiting main thread. It is
@@ -116,15 +157,23 @@ BoxKeyboardFocus::BoxKeyboardFocus(SDL_Window* parent) {
   thread_ = std::thread([this, xparent] {
     const XLib& x = GetXLib();
     // The box shows within a moment; where a window manager runs it never shows as a child of
-    // the root window, and the watch ends with the box.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!stop_ && std::chrono::steady_clock::now() < end && !FocusBoxOf(x, display_, xparent)) {
+    // the root window, and the window manager gives it the keyboard.
+    const auto focusEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool focused = false;
+    bool closing = false;
+    while (!stop_) {
+      if (QuitSignalled()) {
+        // Asked once: a box that has gone must not be named to the X server again.
+        if (!closing) closing = CloseBoxesOf(x, display_, xparent);
+      } else if (!focused && std::chrono::steady_clock::now() < focusEnd) {
+        focused = FocusBoxOf(x, display_, xparent);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
 }
 
-void BoxKeyboardFocus::Stop() {
+void BoxWatch::Stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (display_) GetXLib().closeDisplay(display_);

@@ -23,13 +23,15 @@ bool ReadSystemWindowSize(const SDL_Event& event, SDL_Window* window, int& width
 
 // While an error box is shown over the window: gives the box the keyboard once it appears as a
 // window of its own on the screen (where no window manager runs, nothing else would, and Return
-// would go to the game's window instead). Ends when the box shows or when Stop is called.
-class BoxKeyboardFocus {
+// would go to the game's window instead), and closes it when a quit signal arrives
+// (quit_signals.h), so that the game ends in order instead of waiting for a player. Ends when
+// Stop is called.
+class BoxWatch {
  public:
-  explicit BoxKeyboardFocus(SDL_Window* parent);
-  ~BoxKeyboardFocus() { Stop(); }
-  BoxKeyboardFocus(const BoxKeyboardFocus&) = delete;
-  BoxKeyboardFocus& operator=(const BoxKeyboardFocus&) = delete;
+  explicit BoxWatch(SDL_Window* parent);
+  ~BoxWatch() { Stop(); }
+  BoxWatch(const BoxWatch&) = delete;
+  BoxWatch& operator=(const BoxWatch&) = delete;
   void Stop();
 
  private:

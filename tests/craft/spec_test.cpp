@@ -188,6 +188,7 @@ TEST_F(CraftSpecTest, ACannonWithoutAModelIsSkipped) {
   for (zObject* child : bare->children) EXPECT_EQ(AsCraftObject(child), nullptr);
 }
 
+// The box keeps its words first and then says which helper of which model, named in which file.
 TEST_F(CraftSpecTest, ACameraHelperOfTheWrongKindEndsTheGame) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -197,7 +198,9 @@ TEST_F(CraftSpecTest, ACameraHelperOfTheWrongKindEndsTheGame) {
         });
         AddCraft("crafts.badcamera");
       },
-      ::testing::ExitedWithCode(2), "box: Helper type error / expecting vector / point");
+      ::testing::ExitedWithCode(2),
+      R"(box: Helper type error / expecting vector / point \(the helper "camera_1[^"]*" of the )"
+      R"(model badcamera, named in scripts\\crafts\\badcamera\.ini\))");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Loading a mission file: its progress lines, its objectives and what a missing file gives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "mission/conversation.h"
+#include "platform/win/messagebox.h"
 #include "tests/mission/mission_fixture.h"
 
 namespace {
@@ -119,6 +121,38 @@ TEST_F(MissionLoadingTest, MissionsLoadingEachOtherAsTheyOpenStopAtTheDepthLimit
     // A load from outside an opening starts a new chain.
     EXPECT_TRUE(LoadMission(*engine, "missions.loop"));
   }
+}
+
+// A script that does not parse ends the game with a box that keeps its words first and then
+// names the file and the objective or conversation block it was written in.
+TEST_F(MissionLoadingTest, AParseErrorNamesTheFileAndBlockOfTheScript) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto boxesToStandardError = [] {
+    plat::win::SetMessageBoxHook([](const char* caption, const char* text) {
+      std::fprintf(stderr, "box: %s / %s\n", caption, text);
+    });
+  };
+  WriteScript("conversations/chat.ini",
+              "type=conversation\nname=chat\nBLOCK\ntype=branch\nname=hail\nopen=1\n"
+              "parent=-1\nscript=if ($a == 1 { $b = 2; }\n");
+  EXPECT_EXIT(
+      {
+        boxesToStandardError();
+        LoadMissionText("chat", "type=head\n");
+      },
+      ::testing::ExitedWithCode(2),
+      R"(box: OV:V error / Parse error in script events: Error: mismatched '\(':)"
+      R"((.*)\(in scripts\\conversations\\chat\.ini, branch hail\))");
+  EXPECT_EXIT(
+      {
+        boxesToStandardError();
+        LoadMissionText("broken",
+                        "type=objective\nname=first\nBLOCK\n"
+                        "type=objective\nname=kill_scout\non_destroyed=if (1) { $a = 1;\n");
+      },
+      ::testing::ExitedWithCode(2),
+      R"(box: OV:V error / Parse error in script on_destroyed: Error: mismatched '\{':)"
+      R"((.*)\(in scripts\\missions\\broken\.ini, objective kill_scout\))");
 }
 
 }  // namespace

@@ -60,6 +60,27 @@ TEST_F(ObjectBlocksTest, EachObjectPrintsItsWorldAndConfiguration) {
   }
 }
 
+// A configuration file that a block names and the game folder lacks: its box says which file
+// and block named it, the star system's own block or a campaign's block placed after them.
+TEST_F(ObjectBlocksTest, AMissingFileIsNamedWithTheBlockThatNamedIt) {
+  WriteSystem(
+      "mini",
+      "type=head\nclass=system\nname=mini\nBLOCK\ntype=ship\nname=s1\nconfig=crafts.nothere\n");
+  const ExtraBlocks extra{String("scripts\\campaigns\\tour.ini"),
+                          {String("type=ship\r\nname=s3\r\nconfig=crafts.gone\r\n")}};
+  world->LoadObjectFile("starsystems.mini", &extra);
+  std::vector<std::string> missing;
+  for (const auto& [caption, text] : boxes) {
+    // From the file's own name on (the folder before it is the test's).
+    const std::size_t name = text.rfind('\\', text.find(" not found!"));
+    if (caption == "Script read failed") missing.push_back(text.substr(name + 1));
+  }
+  EXPECT_THAT(
+      missing,
+      ElementsAre("nothere.ini not found! (named in scripts\\starsystems\\mini.ini, ship s1)",
+                  "gone.ini not found! (named in scripts\\campaigns\\tour.ini, ship s3)"));
+}
+
 TEST_F(ObjectBlocksTest, PlanetsAndJumpPointsAreGivenTheirNumbersAsTwoDecimals) {
   Load(
       "type=planet\nname=p1\nconfig=objects.sized_planet\norbit=0\nangle-offset=0\n"

@@ -56,7 +56,8 @@ TEST_F(LoaderTest, AMissingFilePrintsNothingAndFails) {
 
 TEST_F(LoaderTest, ExtraBlocksFollowTheFilesOwn) {
   WriteSystem("mini", "type=head\nclass=system\nname=mini\n");
-  const std::vector<String> extra = {String("type=head\r\nclass=system\r\nname=extra\r\n")};
+  const ExtraBlocks extra{String("scripts\\campaigns\\mini.ini"),
+                          {String("type=head\r\nclass=system\r\nname=extra\r\n")}};
   EXPECT_TRUE(world->LoadObjectFile("starsystems.mini", &extra));
   EXPECT_STREQ(world->GetName(), "extra");
 }

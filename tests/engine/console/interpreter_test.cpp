@@ -86,6 +86,43 @@ TEST_F(InterpreterTest, LinesPrintWhatTheLanguageSays) {
   }
 }
 
+// A command that cannot run without its first argument says so on one yellow line and does
+// nothing else (no box for a file named "", no "Loading mission"), however the argument is left
+// out: an open parenthesis typed alone, empty parentheses or none.
+TEST_F(InterpreterTest, CommandsWithoutTheirArgumentSaySoOnOneLine) {
+  struct Needs {
+    const char* command;
+    const char* line;
+  };
+  const Needs commands[] = {
+      {"exec", "exec: no command file given"},
+      {"process", "process: no interface file given"},
+      {"loadcodes", "loadcodes: no key file given"},
+      {"addcursor", "addcursor: no texture given"},
+      {"addreflectionmaterial", "addreflectionmaterial: no texture given"},
+      {"bgmusic", "bgmusic: no music file given"},
+      {"loadscene", "loadscene: no object file given"},
+      {"loadstarsystem", "loadstarsystem: no star system file given"},
+      {"loadcampaign", "loadcampaign: no campaign given"},
+      {"loadmission", "loadmission: no mission given"},
+      {"setplayer", "setplayer: no craft name given"},
+      {"playmovie", "playmovie: no movie file given"},
+      {"loadmenu", "loadmenu: no menu file given"},
+  };
+  for (const Needs& c : commands) {
+    for (const std::string suffix : {"(", "()", "", "(,x)"}) {
+      const std::string line = c.command + suffix;
+      console->SetColor(Color(0.25f, 0.5f, 0.75f));
+      const std::vector<PrintedLine> printed = Run(line.c_str());
+      ASSERT_EQ(printed.size(), 1u) << line;
+      EXPECT_EQ(printed[0].text, c.line) << line;
+      EXPECT_TRUE(SameColor(printed[0].color, kYellow)) << line;
+      EXPECT_TRUE(SameColor(console->GetColor(), Color(0.25f, 0.5f, 0.75f))) << line;
+    }
+  }
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(InterpreterTest, SetChangesRegisteredStorageAndCreatesUnknownNames) {
   Run("set(vid_anisolevel,4)");
   EXPECT_EQ(engine->anisotropyLevel, 4);

@@ -37,6 +37,27 @@ TEST_F(InputTest, FocusLossFailsReadsUntilFocusReturnsAndRebuildsTheKeys) {
   EXPECT_EQ(hr, DI_OK);
 }
 
+// Keys typed once the focus is back, before the game acquires the device again (its next frame,
+// late after a modal box), are the player's: they are read, none lost. Keys pressed
+// while the window had no focus are not.
+TEST_F(InputTest, KeysTypedAfterTheFocusReturnsReachTheDeviceAcquiredLater) {
+  IDirectInputDevice8A* keyboard = Keyboard();
+  input_.Focus(false);
+  HRESULT hr = DI_OK;
+  DownKeys(keyboard, &hr);
+  EXPECT_EQ(hr, DIERR_INPUTLOST);
+  input_.KeyDown(16);  // typed elsewhere
+  input_.KeyUp(16);
+  input_.Focus(true);
+  for (const int key : {18, 46}) {  // E, C
+    input_.KeyDown(key);
+    input_.KeyUp(key);
+  }
+  ASSERT_EQ(keyboard->Acquire(), DI_OK);
+  EXPECT_EQ(DownKeys(keyboard), (std::vector<int>{18, 46}));
+  EXPECT_EQ(DownKeys(keyboard), std::vector<int>{});
+}
+
 TEST_F(InputTest, ScriptedFocusLossAlsoLosesTheDevice) {
   IDirectInputDevice8A* keyboard = Keyboard();
   input_.Focus(false);
