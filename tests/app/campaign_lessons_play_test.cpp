@@ -14,7 +14,6 @@
 #include "engine/core/engine.h"
 #include "engine/input/message_line.h"
 #include "engine/ports/presentation.h"
-#include "platform/input/scripted_input.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
@@ -219,15 +218,7 @@ TEST(HostileOnlyTargeting, YFindingNothingSaysWhatToPressAlsoAfterARestart) {
   game.PressKey(kM);
   EXPECT_TRUE(yFindsNothingAndTheRadioSaysWhy()) << "first try";
 
-  {
-    plat::input::ScriptedInput input;
-    input.KeyDown(kLeftAlt);
-    game.PressKey(kK);
-    input.KeyUp(kLeftAlt);
-  }
-  ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Restart"); }, 15 * kSecond));
-  ASSERT_TRUE(game.Click("Restart"));
-  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSecond));
+  ASSERT_TRUE(played::RestartAfterDeath(game));
   game.RunFor(2 * kSecond);
   EXPECT_TRUE(yFindsNothingAndTheRadioSaysWhy()) << "after the Restart";
 
