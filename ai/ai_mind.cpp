@@ -265,7 +265,9 @@ void AIMind::ScanAwareness() {
     const bool aware = IsAwareOf(other);
     if (detected && !aware) {
       Aware(other);
-    } else if (!detected && aware) {
+    } else if (!detected && aware && !other->inHyperspace) {
+      // A craft on a hyperdrive jump is out of sight, not lost: the scans after its arrival
+      // decide (a wing that jumps with its lead loses no contact).
       Unaware(other);
     } else {
       continue;

@@ -210,8 +210,10 @@ void ReadViewAndTargetKeys() {
   Dimension* world = CurrentDimension;
   // The HUD stays hidden while a camera sequence runs.
   if (HudVisible && CameraSequenceRuns()) HudVisible = false;
+  // The window under the pointer as the last poll left it: the windows take this frame's
+  // pointer only later in the frame, and a click made with a move belongs to where it lands.
   if (!FreeCamera && FixedKeyPressedOnce(FixedKeyId::kPickTarget) && gEngine &&
-      !gEngine->hoveredWidget) {
+      !gEngine->FindWidgetAt(nullptr)) {
     PickTargetWithMouse();
   }
   ReattachCameraIfPending();

@@ -35,6 +35,12 @@ void SetPlayerCraft(std::int32_t, std::int32_t objectId, std::int32_t) {
   PlayerCraft = craft;
   CurrentDimension->SetCameraTarget(craft, 1, 1);
   BuildHud(craft);
+  // The view of a large craft (4) turns a small one's view with the mouse and keeps the pointer
+  // from the HUD's windows: a small craft steers by the pointer in its own view mode (3).
+  if (ViewMode == 4 && !PlayerIsLarge) {
+    ViewMode = 3;
+    ViewModeChanged = true;
+  }
   engine.SetFocus(craft);
   craft->GetHandleInto(PlayerHandle);
   // A large craft starts at its camera mount 1, a small one behind the chase camera.

@@ -13,9 +13,13 @@ namespace {
 
 constexpr float kPickRange = 90000.0f;
 
+constexpr const char* kNoHostileTarget =
+    "No target: targeting only hostile craft. M targets all objects.";
+
 enum class Search { kNearest, kNext, kPrevious };
 
-// The player craft's affiliation steps its target handle; the target becomes what it names.
+// The player craft's affiliation steps its target handle; the target becomes what it names. A
+// search of the hostile-only mode that leaves no target says why, and which key helps.
 void SearchTarget(Search search, std::int32_t mode) {
   Craft* craft = AsCraftObject(PlayerCraft);
   Affiliation* side = craft ? craft->GetAffiliation() : nullptr;
@@ -32,7 +36,11 @@ void SearchTarget(Search search, std::int32_t mode) {
       side->PreviousTarget(craft, handle, mode, false);
       break;
   }
-  SetPlayerTarget(CurrentDimension ? CurrentDimension->GetObjectByHandle(handle) : nullptr);
+  zObject* found = CurrentDimension ? CurrentDimension->GetObjectByHandle(handle) : nullptr;
+  SetPlayerTarget(found);
+  if (!found && mode == Affiliation::kModeHostile && TargetingMode == Affiliation::kModeHostile) {
+    PrintPlayerMessageOnce(kNoHostileTarget);
+  }
 }
 
 // The label under the pointer: its object toggles as the target; a gone object clears it.

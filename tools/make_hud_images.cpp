@@ -154,7 +154,16 @@ Image8 Grain(bool additive, std::uint64_t seed) {
   return image;
 }
 
-// The dial gauge: a band around the circle with scale marks inside it.
+// Lines of a gauge's unlit picture laid over its dark glass, which fills its shape opaquely: the
+// HUD drawn over the world never lets the world show through (the player's own craft sits
+// behind the bottom of the screen in the chase view).
+void OverGlass(double glass, double& grey, double& alpha) {
+  constexpr double kGlassGrey = 0.06;
+  grey = grey * alpha + kGlassGrey * (1.0 - alpha);
+  alpha = std::max(alpha, glass);
+}
+
+// The dial gauge: a band around the circle with scale marks inside it; unlit, on dark glass.
 Image8 Dial(bool lit) {
   constexpr double c = 128.0;
   return Shape(256, [lit](double px, double py, double& grey, double& alpha) {
@@ -165,13 +174,15 @@ Image8 Dial(bool lit) {
     const double along = std::clamp(1.0 - std::hypot(px - c, py - c) / 122.0, 0.0, 1.0);
     grey = lit ? 0.8 + 0.2 * along : 0.3;
     alpha = std::max(band * (lit ? 0.9 : 0.35), mark * (lit ? 1.0 : 0.5));
+    if (!lit) OverGlass(Disc(px, py, c, c, 122.0), grey, alpha);
   });
 }
 
 // The fuel bar: a narrow column in the left part of the gauge's square (the HUD draws the
 // picture over the whole 128 x 128 square, whose right part lies under the speed dial), dim with
-// a frame and scale ticks behind, solid when lit. The lit band travels the column's rows 10 to
-// 110 and reaches 20 rows above them, past the square's top edge, where the edge row repeats.
+// a frame and scale ticks on dark glass, solid when lit. The lit band travels the column's rows
+// 10 to 110 and reaches 20 rows above them, past the square's top edge, where the edge row
+// repeats.
 Image8 Bar(bool lit) {
   return Shape(kFuelSquare, [lit](double px, double py, double& grey, double& alpha) {
     const double across = std::min(px - kFuelColumnLeft, kFuelColumnRight - px);
@@ -189,7 +200,8 @@ Image8 Bar(bool lit) {
           ticks, Segment(px, py, kFuelColumnRight + 2.0, row, kFuelColumnRight + 8.0, row, 0.6));
     }
     grey = 0.35 + 0.4 * std::max(frame, ticks);
-    alpha = std::max({0.22 * inside, 0.7 * frame, 0.7 * ticks});
+    alpha = std::max(0.7 * frame, 0.7 * ticks);
+    OverGlass(inside, grey, alpha);
   });
 }
 
@@ -396,8 +408,9 @@ int main(int argc, char** argv) {
     assets::WriteImage(hud / "shield-inner.png", ShieldRing(34.0, 38.5));
     assets::WriteImage(hud / "shield-outer.png", ShieldRing(40.0, 44.5));
     assets::WriteImage(hud / "steering-cursor.png", SteeringCursor());
-    assets::WriteImage(hud / "messagewindow.png", WindowFrame(10.0, 0.55));
-    assets::WriteImage(hud / "statuswindow.png", WindowFrame(14.0, 0.45));
+    // The HUD's panels are opaque: nothing of the world shows through them.
+    assets::WriteImage(hud / "messagewindow.png", WindowFrame(10.0, 1.0));
+    assets::WriteImage(hud / "statuswindow.png", WindowFrame(14.0, 1.0));
     assets::WriteImage(hud / "button-fp-tactical.png", TacticalButton());
     assets::WriteImage(hud / "shot-bolt-icon.png", ShotIcon(0));
     assets::WriteImage(hud / "shot-missile-icon.png", ShotIcon(1));

@@ -356,6 +356,27 @@ TEST_F(AIMindAwarenessTest, TheHighestRankedAllyLeadsAndTiesStayWithThisCraft) {
   EXPECT_EQ(mind->GetAwarenessCount(), 2);
 }
 
+// The scan keeps contact with a craft on a hyperdrive jump, out of sight while it travels: a
+// wing that jumps with its lead reports no lost contact. A craft out of range is lost.
+TEST_F(AIMindAwarenessTest, ACraftOnAHyperdriveJumpIsNotLostButOneOutOfRangeIs) {
+  Craft* other = Ranked(red, 1.0f, 100);
+  mind->SetAwarenessFactor(1.0f);
+  auto scan = [&] { Step(mind, 200); };
+  scan();
+  ASSERT_TRUE(mind->IsAwareOf(other));
+  other->inHyperspace = true;
+  ASSERT_FALSE(self->CanDetect(other, false));
+  scan();
+  EXPECT_TRUE(mind->IsAwareOf(other)) << "lost in hyperspace";
+  EXPECT_LT(self->FindIndex("unaware"), 0);
+  other->inHyperspace = false;
+  other->SetPosition(Position::FromDoubles(1e12, 0, 0));
+  ASSERT_FALSE(self->CanDetect(other, false));
+  scan();
+  EXPECT_FALSE(mind->IsAwareOf(other));
+  EXPECT_EQ(self->GetNumber("unaware"), other->GetId());
+}
+
 // The leader is kept up entry by entry while nothing else that decides it changes. A table of
 // seeds, each a run of random changes: crafts (and a plain object) become known and forgotten,
 // crafts change rank and side, the sides change their allies, crafts and objects leave the world.

@@ -1,8 +1,8 @@
 // The campaign's last mission played to its end in this process, with keys and clicks only: the
 // autopilot from the Aurin gate approach to the carrier, the three raider waves fought with
-// missiles on the move, the captain's debriefing answered in the conversation window, the
-// campaign's end message, and the main menu, where New game starts the campaign again. The clock
-// runs in fixed steps and the random generator is seeded.
+// missiles on the move, the captain's debriefing read slowly and answered in the conversation
+// window, the campaign's end message, and the main menu, where New game starts the campaign
+// again. The clock runs in fixed steps and the random generator is seeded.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,7 +61,6 @@ TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu
   // The debriefing, once the radio has said the battle is won: Skarn's fate first, then the
   // last words, which end the campaign.
   ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Is Skarn finished?"); }, 60 * kSecond));
-  const std::uint32_t debriefing = game.NowMs();
   // Radio lines sent now (a pilot still calling out a raider) wait behind the debriefing: none is
   // taken from the queue while it is open.
   const std::size_t waiting = gEngine->messageLines.size();
@@ -70,14 +69,18 @@ TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu
   // The captain speaks with her portrait: a captain's, in the Coalition's colour.
   const auto* window = static_cast<MessageWindow*>(gEngine->conversationWindow);
   EXPECT_EQ(window->GetPicture()->GetPicture(), gEngine->FindMaterial("captain-coalition"));
+  // A player who reads slowly keeps the debriefing: more than a minute later it still waits for
+  // the answers, and nothing of the end has come.
+  game.RunFor(70 * kSecond);
+  EXPECT_TRUE(game.Shows("Is Skarn finished?"));
+  EXPECT_FALSE(played::ObjectiveCompleted("Report to Captain Marr"));
+  EXPECT_EQ(ShownMessage(), "");
   ASSERT_TRUE(game.Click("Is Skarn finished?"));
   ASSERT_TRUE(
       game.RunUntil([&] { return game.Shows("Kestrel flight standing by."); }, 30 * kSecond));
   ASSERT_TRUE(game.Click("Kestrel flight standing by."));
   ASSERT_TRUE(game.RunUntil([&] { return played::ObjectiveCompleted("Report to Captain Marr"); },
                             30 * kSecond));
-  // The answer ended it, not the minute the debriefing waits at most.
-  EXPECT_LT(game.NowMs() - debriefing, 60 * kSecond);
 
   // The end message, each of its lines in turn and in a bright colour; then the main menu, where
   // New game starts the campaign again.

@@ -4,6 +4,7 @@
 // from the carrier, its briefing coming while the player flies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/input/message_line.h"
 #include "engine/ports/presentation.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
@@ -188,5 +190,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AboardCase>& info) {
       return std::string(info.param.mission).substr(std::string("missions.").size());
     });
+
+// The last stand's first lesson (Y until Vessen Prime is the target) in the hostile-only
+// targeting mode that an earlier fight's M left on: Y then finds nothing, and the radio says why
+// and that M helps. The mode outlives the death menu's Restart, and so does the radio's answer;
+// after M the lesson works.
+TEST(HostileOnlyTargeting, YFindingNothingSaysWhatToPressAlsoAfterARestart) {
+  constexpr const char* kHint = "No target: targeting only hostile craft. M targets all objects.";
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  ASSERT_TRUE(game.StartCampaign("demo4"));
+  game.RunFor(2 * kSecond);
+  std::set<std::string> shown;
+  game.Watch([&] { shown.insert(ShownLine()); });
+  // Y presses (as a player tries again) until the radio has said the hint, once.
+  auto yFindsNothingAndTheRadioSaysWhy = [&] {
+    shown.clear();
+    for (int press = 0; press < 3; ++press) {
+      game.PressKey(kY);
+      if (!played::PlayerTargetName().empty()) return false;
+    }
+    if (!game.RunUntil([&] { return shown.contains(kHint); }, 90 * kSecond)) return false;
+    return std::ranges::count_if(gEngine->messageLines, [&](const MessageLine* line) {
+             return std::string(line->text.GetText()) == kHint;
+           }) == 0;
+  };
+  game.PressKey(kM);
+  EXPECT_TRUE(yFindsNothingAndTheRadioSaysWhy()) << "first try";
+
+  ASSERT_TRUE(played::RestartAfterDeath(game));
+  game.RunFor(2 * kSecond);
+  EXPECT_TRUE(yFindsNothingAndTheRadioSaysWhy()) << "after the Restart";
+
+  game.PressKey(kM);
+  EXPECT_TRUE(played::StepTargetTo(game, kY, "Vessen Prime"));
+  game.Watch({});
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
 
 }  // namespace campaign_lessons_play

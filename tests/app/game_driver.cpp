@@ -133,11 +133,29 @@ bool GameDriver::ClickStyled(const char* style) {
   return ClickButton([style] { return FindStyledOnScreen(style); });
 }
 
-bool GameDriver::ClickAt(int x, int y) {
+bool GameDriver::ClickAt(int x, int y) { return PointAt(x, y) && ClickHere(); }
+
+bool GameDriver::PointAt(int x, int y) {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    if (MovePointerTo(x, y)) return ClickHere();
+    if (MovePointerTo(x, y)) return true;
   }
   return false;
+}
+
+void GameDriver::ClickOnArrival(int x, int y) {
+  const Vector2D& pointer = gEngine->mousePosition;
+  plat::input::ScriptedInput input;
+  input.MouseMove(x - static_cast<int>(std::lround(pointer.x)),
+                  y - static_cast<int>(std::lround(pointer.y)));
+  ClickHere();
+}
+
+bool GameDriver::ClickStyledOnArrival(const char* style) {
+  Button* button = FindStyledOnScreen(style);
+  if (!button) return false;
+  ClickOnArrival(button->GetScreenX() + button->GetWidth() / 2,
+                 button->GetScreenY() + button->GetHeight() / 2);
+  return true;
 }
 
 bool GameDriver::MovePointerTo(int x, int y) {

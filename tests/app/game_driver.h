@@ -49,6 +49,12 @@ class GameDriver {
   bool ClickStyled(const char* style);
   // Moves the pointer to the screen point and clicks there; false when it cannot get there.
   bool ClickAt(int x, int y);
+  // Moves the pointer to the screen point, without a click; false when it cannot get there.
+  bool PointAt(int x, int y);
+  // A quick click, as the game reads one on a slow frame: the move onto the point (or the
+  // button drawn in the style) and the press come in the same pass.
+  void ClickOnArrival(int x, int y);
+  bool ClickStyledOnArrival(const char* style);
   // Presses and releases the key (DirectInput scan code).
   void PressKey(int code);
   // Holds the key down for the time, then releases it.

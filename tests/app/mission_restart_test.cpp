@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "platform/input/scripted_input.h"
 #include "tests/app/game_driver.h"
+#include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
 
@@ -39,16 +39,8 @@ TEST_P(MissionRestart, RestartBringsTheMissionsObjectivesBackAndNewGameTheFirstM
       game.RunUntil([&] { return played::ObjectiveOpen(mission.objective); }, 10 * kSecond));
   game.RunFor(2 * kSecond);
 
-  // Shot down: the death menu, usable after a few seconds.
-  {
-    plat::input::ScriptedInput input;
-    input.KeyDown(kLeftAlt);
-    game.PressKey(kK);
-    input.KeyUp(kLeftAlt);
-  }
-  ASSERT_TRUE(game.RunUntil([&] { return game.Shows("Restart"); }, 15 * kSecond));
-  ASSERT_TRUE(game.Click("Restart"));
-  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSecond));
+  // Shot down, then Restart on the death menu.
+  ASSERT_TRUE(played::RestartAfterDeath(game));
   game.RunFor(2 * kSecond);
   EXPECT_TRUE(played::ObjectiveOpen(mission.objective));
   EXPECT_FALSE(played::ObjectiveOpen(kFirstMission));

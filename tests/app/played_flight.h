@@ -9,6 +9,7 @@
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "objects/position_units.h"
+#include "platform/input/scripted_input.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
@@ -46,6 +47,19 @@ inline bool AutopilotTo(GameDriver& game, const std::string& destination) {
   if (!StepTargetTo(game, keys::kY, destination)) return false;
   game.PressKey(keys::kP);
   return true;
+}
+
+// Shot down (left Alt+K), the death menu's Restart once it is usable, and the flight after it;
+// false when the menu or the flight does not come.
+inline bool RestartAfterDeath(GameDriver& game) {
+  {
+    plat::input::ScriptedInput input;
+    input.KeyDown(keys::kLeftAlt);
+    game.PressKey(keys::kK);
+    input.KeyUp(keys::kLeftAlt);
+  }
+  return game.RunUntil([&] { return game.Shows("Restart"); }, 15 * keys::kSecond) &&
+         game.Click("Restart") && game.RunUntil([&] { return game.Flying(); }, 30 * keys::kSecond);
 }
 
 }  // namespace played

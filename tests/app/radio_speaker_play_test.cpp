@@ -66,7 +66,7 @@ struct Sender {
 };
 
 constexpr Sender kControl{"Vigilant Control", "Vigilant Control", "hud\\control-coalition.png"};
-constexpr Sender kWingman{"Kestrel Two", "Mara Venn", "hud\\portrait-coalition.png"};
+constexpr Sender kWingman{"Kestrel Two", "Kestrel Two", "hud\\portrait-coalition.png"};
 constexpr Sender kConvoy{"Tenacity", "Oda Pell", "hud\\captain-traders.png"};
 
 struct RadioCase {

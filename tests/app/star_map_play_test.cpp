@@ -203,7 +203,7 @@ TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) 
   ASSERT_NE(wing, nullptr);
   ASSERT_NE(wing->fleet, nullptr);
   EXPECT_EQ(wing->fleet->starSystem, FindStarSystem("vessen"));
-  const std::vector<std::string> wingman = radio.From("Mara Venn");  // Kestrel Two's pilot
+  const std::vector<std::string> wingman = radio.From("Kestrel Two");
   ASSERT_FALSE(wingman.empty());
   for (const std::string& line : wingman) {
     EXPECT_EQ(line.find("behind you"), std::string::npos) << line;

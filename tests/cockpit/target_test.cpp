@@ -10,6 +10,7 @@
 #include "cockpit/target_selection.h"
 #include "tests/cockpit/cockpit_fixture.h"
 #include "tests/cockpit/cockpit_scan_codes.h"
+#include "ui/widgets/list_window.h"
 
 namespace {
 
@@ -123,10 +124,15 @@ TEST_F(CockpitTargetTest, NoPickWithTheFreeCameraOrOverAWindow) {
   Key(kLeftMouse);
   EXPECT_EQ(Target(), nullptr);
   FreeCamera = false;
+  // A window under the pointer as it is now, whatever the windows last found there.
   TargetListener window;
-  engine->hoveredWidget = &window;
+  window.typeCode = ListWindow::kTypeCode;
+  window.visible = true;
+  window.x = window.y = window.screenX = window.screenY = -1;
+  window.width = window.height = 100000;
+  engine->windows.push_back(&window);
   Key(kLeftMouse);
-  engine->hoveredWidget = nullptr;
+  std::erase(engine->windows, &window);
   EXPECT_EQ(Target(), nullptr);
 }
 

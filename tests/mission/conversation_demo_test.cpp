@@ -32,26 +32,27 @@ TEST_F(ConversationDemoTest, TheWingmanTalksThroughThePatrol) {
   EXPECT_EQ(
       PlayToPause(*wingman),
       (Lines{"-1: Kestrel Two, this is Kestrel Lead. Check in.",
-             "Mara Venn: Kestrel Two here. Weapons green, tanks full. Your call, Lead.", menu}));
+             "Kestrel Two: Kestrel Two here. Weapons green, tanks full. Your call, Lead.", menu}));
 
   wingman->SelectBranch(1);
   EXPECT_EQ(PlayToPause(*wingman),
             (Lines{"-1: How is your ship holding up?",
-                   "Mara Venn: New shield coils, old engines. She'll keep up.",
+                   "Kestrel Two: New shield coils, old engines. She'll keep up.",
                    "[What are our orders?]"}));
 
   wingman->SelectBranch(0);
-  EXPECT_EQ(PlayToPause(*wingman),
-            (Lines{"-1: What are our orders?",
-                   "-2: Control wants the inner lane swept before the convoy comes through.",
-                   "Mara Venn: Raiders were seen near the Aurin gate. We fly the lane, clear what "
-                   "we find and report back.",
-                   "[What are our orders?|Form up on me.]"}));
+  EXPECT_EQ(
+      PlayToPause(*wingman),
+      (Lines{"-1: What are our orders?",
+             "-2: Control wants the inner lane swept before the convoy comes through.",
+             "Kestrel Two: Raiders were seen near the Aurin gate. We fly the lane, clear what "
+             "we find and report back.",
+             "[What are our orders?|Form up on me.]"}));
 
   wingman->SelectBranch(1);
   EXPECT_EQ(PlayToPause(*wingman),
             (Lines{"-1: Form up on me, Two. We go in three.",
-                   "Mara Venn: Forming up on your wing. Kestrel Two out.", "[]"}));
+                   "Kestrel Two: Forming up on your wing. Kestrel Two out.", "[]"}));
   EXPECT_TRUE(wingman->IsEnded());
   EXPECT_EQ(engine->GetNumber("kestrel_two"), 1.0);
   ASSERT_EQ(engine->runningScripts.size(), 1u) << "the goodbye's script waits";
@@ -64,7 +65,7 @@ TEST_F(ConversationDemoTest, TheWingmanTalksThroughThePatrol) {
       << "the first open top-level branch comes first";
   window.Close(*engine);
   ASSERT_TRUE(engine->StartConversation(wingman, "Lane is clear."));
-  EXPECT_EQ(Said(wingman->Advance()), "Mara Venn: Lane's clear, Lead. Nice flying.");
+  EXPECT_EQ(Said(wingman->Advance()), "Kestrel Two: Lane's clear, Lead. Nice flying.");
   EXPECT_TRUE(boxes.empty());
 }
 

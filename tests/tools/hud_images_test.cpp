@@ -67,4 +67,29 @@ TEST(HudImages, TheScannerDiscAndMaskShowWholeAroundTheContacts) {
   }
 }
 
+// The world never shows through the HUD's panels: the status windows' and the radio's frames,
+// the speed dial that holds the function buttons and the fuel bar's column are opaque inside
+// (the player's own craft sits behind the bottom of the screen in the chase view).
+TEST(HudImages, ThePanelsAreOpaqueInside) {
+  struct Inside {
+    const char* name;
+    int x, y;
+  };
+  for (const Inside& p : {Inside{"statuswindow.png", 32, 32}, Inside{"messagewindow.png", 32, 32},
+                          Inside{"statuswindow.png", 20, 44}, Inside{"messagewindow.png", 44, 20},
+                          Inside{"function-panel-nogauge.png", 128, 128},
+                          Inside{"function-panel-nogauge.png", 60, 150},
+                          Inside{"function-panel-nogauge.png", 128, 40}}) {
+    EXPECT_EQ(HudImage(p.name).At(p.x, p.y)[3], 255) << p.name << " at " << p.x << ", " << p.y;
+  }
+  const gamefiles::Image bar = HudImage("vnogauge.png");
+  int columnX = 0;
+  for (int x = 0; x < bar.width; ++x) {
+    if (bar.At(x, 60)[3] > bar.At(columnX, 60)[3]) columnX = x;
+  }
+  for (int y = 10; y <= 110; ++y) {
+    EXPECT_EQ(bar.At(columnX, y)[3], 255) << "fuel bar row " << y;
+  }
+}
+
 }  // namespace

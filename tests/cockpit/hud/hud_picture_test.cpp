@@ -260,9 +260,9 @@ TEST_F(FlightHudPicture, RadioLinesShowTheSpeakersPortraitElseTheRadio) {
   const Case cases[] = {
       {"coalition", nullptr, "hud\\control-coalition.png"},
       {"coalition", "default", "hud\\portrait-coalition.png"},
-      {"coalition", "Mara Venn", "hud\\portrait-coalition.png"},
+      {"coalition", "Kestrel Two", "hud\\portrait-coalition.png"},
       {"coalition", "Ilse Marr", "hud\\captain-coalition.png"},
-      {"coalition", "Tomas Reyl", "hud\\portrait-coalition.png"},
+      {"coalition", "Warden Lead", "hud\\portrait-coalition.png"},
       {"raiders", nullptr, "hud\\control-raiders.png"},
       {"raiders", "default", "hud\\portrait-raiders.png"},
       {"raiders", "Skarn", "hud\\captain-raiders.png"},
