@@ -839,7 +839,8 @@ pick_800x600_in_options() {
   wait_for 30 "the resolution list" list_open
   dump "$prefix-resolution-list"
   before=$(console_lines "Video restart successful")
-  read -r x y < <(to_window 589 247)
+  # 800x600 is the list's second entry, below 640x480.
+  read -r x y < <(to_window 589 276)
   click_at "$x" "$y"
   restarted() { [ "$(console_lines "Video restart successful")" -gt "$before" ]; }
   wait_for 60 "the video restart" restarted
