@@ -875,7 +875,8 @@ pick_800x600_in_options() {
   wait_for 30 "the resolution list" list_open
   dump "$prefix-resolution-list"
   before=$(console_lines "Video restart successful")
-  read -r x y < <(to_window 589 247)
+  # 800x600 is the list's second entry, below 640x480.
+  read -r x y < <(to_window 589 276)
   click_at "$x" "$y"
   restarted() { [ "$(console_lines "Video restart successful")" -gt "$before" ]; }
   wait_for 60 "the video restart" restarted
@@ -1509,7 +1510,7 @@ die_and_restart() {
   death_menu_shown() {
     dump death-menu
     local lit panel
-    read -r _ lit < <(region death-menu 330 322 140 46)
+    read -r _ lit < <(region death-menu 330 256 140 46)
     read -r panel _ < <(region death-menu "${status_panel[@]}")
     echo " (the captions lit $lit per mille, the status panel's place luma $panel)" >"$work/why"
     at_least "$lit" 100 && below "$panel" 15
@@ -1517,7 +1518,7 @@ die_and_restart() {
   with_alt k 60 "the death menu" death_menu_shown
   before=$(count_lines "Loading mission missions.demo1")
   patrols=$(count_lines "Event open: Patrol the Vessen system")
-  read -r x y < <(to_window 400 350)
+  read -r x y < <(to_window 400 273)
   restarted() { [ "$(count_lines "Loading mission missions.demo1")" -gt "$before" ]; }
   # The menu takes clicks once its captions have faded in.
   for ((try = 0; try < 6; ++try)); do
@@ -1805,21 +1806,21 @@ run_windows() {
   xdotool keydown Alt_L
   sleep 0.5
   xdotool key k
-  tour_shot death $((w / 2 - 160)) $((h / 2 - 200)) 320 400
+  tour_shot death $((w / 2 - 166)) $((h / 2 - 80)) 332 148
   xdotool keyup Alt_L
   captions_lit() {
     quick_dump now
     local lit
-    read -r _ lit < <(region now $((w / 2 - 70)) $((h / 2 + 22)) 140 46)
+    read -r _ lit < <(region now $((w / 2 - 70)) $((h / 2 - 46)) 140 46)
     echo " (the captions lit $lit per mille)" >"$work/why"
     at_least "$lit" 100
   }
   wait_for 60 "the death menu's captions" captions_lit
-  tour_shot death-menu $((w / 2 - 160)) $((h / 2 - 200)) 320 400
+  tour_shot death-menu $((w / 2 - 166)) $((h / 2 - 80)) 332 148
   # The captions take clicks once faded in: the click is repeated while the window is there.
   window_gone() { ! xwininfo -id "$win" >/dev/null 2>&1; }
   for ((i = 0; i < 6; ++i)); do
-    tour_click $((w / 2)) $((h / 2 + 110))
+    tour_click $((w / 2)) $((h / 2 + 33))
     within 5 window_gone && break
   done
   expect_exit_zero "the death menu's Quit to OS"

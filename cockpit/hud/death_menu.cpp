@@ -16,16 +16,21 @@ constexpr const char* kPanelStyle = "smallwindow";
 
 struct DeathMenuChoice {
   const char* caption;
-  std::int32_t y;
   const char* commands;
 };
 
-// Rows 30 pixels apart: the menu font's buttons are 26 high, so 25 would let them overlap.
 constexpr DeathMenuChoice kChoices[] = {
-    {"Restart", 220, "endgame\nloadcampaign(RESTART)\nunloadmenu"},
-    {"Quit to main menu", 250, "endgame\nloadmenu(menu_mainmenu.ini)"},
-    {"Quit to OS", 280, "exit"},
+    {"Restart", "endgame\nloadcampaign(RESTART)\nunloadmenu"},
+    {"Quit to main menu", "endgame\nloadmenu(menu_mainmenu.ini)"},
+    {"Quit to OS", "exit"},
 };
+
+// The panel fits its rows: the first stands this far below the frame's top band, the last as far
+// above its bottom edge. Rows 30 pixels apart: the menu font's buttons are 26 high, so 25 would
+// let them overlap.
+constexpr std::int32_t kPadding = 10;
+constexpr std::int32_t kRowSpacing = 30;
+constexpr std::int32_t kWidth = 320;
 
 }  // namespace death_menu_layout
 
@@ -34,24 +39,32 @@ void BuildDeathMenu() {
   Engine& engine = *gEngine;
   const std::int32_t previousScreen = engine.GetCurrentScreen();
   engine.SelectScreen(gStartup.killedScreen);
-  auto* window = new ListWindow("w1", "", 10, 10, 320, 400, SmallFont);
+  auto* window = new ListWindow("w1", "", 10, 10, death_menu_layout::kWidth, 0, SmallFont);
   window->SetWindowStyle(&engine, death_menu_layout::kPanelStyle);
   DeathMenuWindow = window;
   window->movable = false;
   window->disabled = true;
   window->visible = true;
-  window->SetAlignment(&engine, death_menu_layout::kCentre, death_menu_layout::kCentre);
   FontPort* font = engine.GetFont("menufont2");
   if (!font) font = SmallFont;
+  std::int32_t rowY = death_menu_layout::kPadding;
+  std::int32_t contentBottom = 0;
   for (const death_menu_layout::DeathMenuChoice& choice : death_menu_layout::kChoices) {
-    auto* button = new Button("close", choice.caption, 20, choice.y, font);
+    auto* button = new Button("close", choice.caption, 20, rowY, font);
     button->SetValueText(choice.commands);
     button->SetStyle(&engine, "menu");
     button->SetOnClick(RunButtonCommands);
     button->SetParent(window);
     button->fixed = true;
     button->SetAlignment(&engine, death_menu_layout::kCentre, death_menu_layout::kKeep);
+    contentBottom = rowY + button->height;
+    rowY += death_menu_layout::kRowSpacing;
   }
+  window->height = static_cast<std::int32_t>(window->marginTop + window->marginBottom) +
+                   contentBottom + death_menu_layout::kPadding;
+  window->maximumHeight = static_cast<float>(window->height);
+  window->Resize(window->width, window->height);
+  window->SetAlignment(&engine, death_menu_layout::kCentre, death_menu_layout::kCentre);
   engine.AddWindow(window);
   engine.SelectScreen(previousScreen);
 }

@@ -60,8 +60,10 @@ void LoadCampaign(Engine& engine, const ConsoleArguments& args, const char*) {
   String campaign(args.Get(1));
   String saveFile(args.Get(2));
   const bool restart = campaign == "RESTART";
+  // A campaign loaded over a running game replaces it as a restart does: else the old world's
+  // crafts, minds, scripts and objectives would go on beside the new campaign's.
+  if (restart || engine.worldLoaded) EndRunningGame(engine);
   if (restart) {
-    EndRunningGame(engine);
     campaign = engine.GetText("lastcampaign").GetText();
     saveFile = engine.GetText("lastsavefile").GetText();
   }
@@ -69,10 +71,11 @@ void LoadCampaign(Engine& engine, const ConsoleArguments& args, const char*) {
   engine.LoadCampaign(campaign.GetText(), saveFile.GetText());
   engine.SetTextOrAdd("lastcampaign", campaign.GetText());
   engine.SetTextOrAdd("lastsavefile", saveFile.GetText());
-  // A restart hands the player the craft the last setplayer gave, as the campaign's start did.
-  if (restart) {
-    MakePlayer(engine, engine.GetText("lastplayer").GetText(),
-               engine.GetNumber("lastplayerdockable") > 0.0);
+  // The player flies the craft the last setplayer gave, as in the game before, when the new
+  // world has one of that name: a campaign typed at the console starts in flight too.
+  const String player(engine.GetText("lastplayer"));
+  if (player.GetLength() > 0) {
+    MakePlayer(engine, player.GetText(), engine.GetNumber("lastplayerdockable") > 0.0);
   }
 }
 

@@ -31,6 +31,22 @@ void SetMusic(const char* context) {
 
 bool WorldVideoPlaying() { return gStartup.worldScene && gStartup.worldScene->IsVideoPlaying(); }
 
+// The select windows of the widget's tree show the console variable each is named after, which
+// may have changed while the menu was away (a vid_mode typed at the console).
+void ShowConsoleSettings(Console& console, UIWidgetPort& widget) {
+  SelectWindowPort* select = widget.GetSelectWindowPort();
+  if (select && console.FindVariable(widget.GetName())) {
+    select->SetSelectedText(console.GetVariableText(widget.GetName()).GetText());
+  }
+  zObject** children = widget.GetChildren();
+  for (std::int32_t i = 0; i < widget.GetChildCount(); ++i) {
+    zObject* child = children[i];
+    if (child && child->GetTypeCode() / 1000 == 2) {
+      ShowConsoleSettings(console, *static_cast<UIWidgetPort*>(child));
+    }
+  }
+}
+
 }  // namespace
 
 MainLoop::MainLoop() : lastFrameTime_(timeGetTime()) {
@@ -137,6 +153,9 @@ void MainLoop::ApplyState() {
         engine.ExecuteConsoleCommand("loadmenu(menu_ingamemenu.ini)");
       } else {
         SetMusic(engine.currentMenu->GetMusic());
+        for (UIWidgetPort* window : engine.windows) {
+          if (window && engine.console) ShowConsoleSettings(*engine.console, *window);
+        }
       }
       break;
     case kStateMapView:

@@ -18,7 +18,7 @@ namespace {
 using namespace played::keys;
 
 // Centre of the death menu's Restart on its framed panel, below the main menu's New game.
-constexpr int kRestartY = 428;
+constexpr int kRestartY = 351;
 
 // Presses of Y step to the destination and the autopilot (P) takes the craft there, with F8 for
 // fast time during the cruise. The second F8 switches the time scale over once more: back to

@@ -61,14 +61,14 @@ TEST_F(DeathMenuFlight, TheMenuWaitsCentredOnTheKilledScreenWithItsThreeChoices)
   const std::vector<UIWidgetPort*>& game = ScreenWindows(gStartup.gameScreen);
   EXPECT_EQ(std::find(game.begin(), game.end(), DeathMenuWindow), game.end());
 
-  // Centred on the screen; the window is 320 wide unless a button needs more.
+  // Centred on the screen; the window is 320 wide unless a button needs more, and as high as
+  // its frame and its rows need.
   ASSERT_EQ(gEngine->screenWidth, 1024);
   ASSERT_EQ(gEngine->screenHeight, 768);
   const std::int32_t width = DeathMenuWindow->width;
   EXPECT_GE(width, 320);
   EXPECT_EQ(DeathMenuWindow->x, (1024 - width) / 2 - 6);
-  EXPECT_EQ(DeathMenuWindow->y, 178);
-  EXPECT_EQ(DeathMenuWindow->height, 400);
+  EXPECT_EQ(DeathMenuWindow->y, (768 - DeathMenuWindow->height) / 2 - 6);
   EXPECT_TRUE(DeathMenuWindow->IsDisabled());
   EXPECT_TRUE(DeathMenuWindow->IsVisible());
   EXPECT_FALSE(DeathMenuWindow->IsMovable());
@@ -79,9 +79,9 @@ TEST_F(DeathMenuFlight, TheMenuWaitsCentredOnTheKilledScreenWithItsThreeChoices)
     const char* commands;
   };
   const Expected expected[] = {
-      {"Restart", 220, "endgame\nloadcampaign(RESTART)\nunloadmenu"},
-      {"Quit to main menu", 250, "endgame\nloadmenu(menu_mainmenu.ini)"},
-      {"Quit to OS", 280, "exit"},
+      {"Restart", 10, "endgame\nloadcampaign(RESTART)\nunloadmenu"},
+      {"Quit to main menu", 40, "endgame\nloadmenu(menu_mainmenu.ini)"},
+      {"Quit to OS", 70, "exit"},
   };
   const std::vector<Button*> buttons = Choices();
   ASSERT_EQ(buttons.size(), 3u);
@@ -98,6 +98,10 @@ TEST_F(DeathMenuFlight, TheMenuWaitsCentredOnTheKilledScreenWithItsThreeChoices)
     EXPECT_EQ(buttons[i]->font, menuFont);
     EXPECT_TRUE(buttons[i]->fixed);
   }
+  // The frame ends as far below the last row as the first stands below the frame's top band.
+  EXPECT_EQ(DeathMenuWindow->height,
+            static_cast<int>(DeathMenuWindow->marginTop + DeathMenuWindow->marginBottom) +
+                buttons[2]->y + buttons[2]->height + 10);
 }
 
 TEST_F(DeathMenuFlight, AChoiceRunsItsLinesInOrder) {
@@ -142,7 +146,7 @@ TEST_F(DeathMenuLayout, ButtonsThatFitStandInTheWindowOfThreeHundredTwentyPixels
   ASSERT_EQ(killed.size(), 1u);
   EXPECT_EQ(killed[0], DeathMenuWindow);
   EXPECT_EQ(DeathMenuWindow->x, 346);
-  EXPECT_EQ(DeathMenuWindow->y, 178);
+  EXPECT_EQ(DeathMenuWindow->y, (768 - DeathMenuWindow->height) / 2 - 6);
   EXPECT_EQ(DeathMenuWindow->width, 320);
   std::vector<int> ys;
   for (std::int32_t i = 0; i < DeathMenuWindow->GetChildCount(); ++i) {
@@ -152,7 +156,7 @@ TEST_F(DeathMenuLayout, ButtonsThatFitStandInTheWindowOfThreeHundredTwentyPixels
     EXPECT_EQ(button->x, (320 - button->width) / 2) << button->GetText();
     ys.push_back(button->y);
   }
-  EXPECT_EQ(ys, (std::vector<int>{220, 250, 280}));
+  EXPECT_EQ(ys, (std::vector<int>{10, 40, 70}));
 }
 
 class DeathMenuCampaign : public DeathMenuFlight {

@@ -266,14 +266,23 @@ TEST_P(WindowLayout, TheHudsWindowsAndTheDeathMenuStandApartInsideTheScreen) {
   DeathMenuWindow->SetDisabled(false);
   Run(2);
   ExpectClean("death menu");
-  // Framed, and its three buttons inside its frame.
+  // Framed, its three buttons inside its frame, and the frame fitted to them: below its top band
+  // and above its bottom edge no more room than a row's gap.
   auto* death = static_cast<ListWindow*>(DeathMenuWindow);
   EXPECT_NE(death->windowStyle, nullptr);
+  const Rect frame = RectOf(*death);
+  int top = frame.y + frame.h, bottom = frame.y;
   for (UIWidget* widget : ShownWidgets()) {
     if (widget->GetTypeCode() == Button::kTypeCode) {
-      EXPECT_TRUE(RectOf(*death).Covers(RectOf(*widget))) << Describe(*widget);
+      const Rect button = RectOf(*widget);
+      EXPECT_TRUE(frame.Covers(button)) << Describe(*widget);
+      top = std::min(top, button.y);
+      bottom = std::max(bottom, button.y + button.h);
     }
   }
+  EXPECT_LE(top - (frame.y + static_cast<int>(death->marginTop)), 10) << Describe(*death);
+  EXPECT_LE(frame.y + frame.h - static_cast<int>(death->marginBottom) - bottom, 10)
+      << Describe(*death);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowLayout,

@@ -65,6 +65,35 @@ TEST_F(GameCommandsTest, CampaignRestartReloadsTheLastCampaign) {
   EXPECT_EQ(affiliationResets, 5);
 }
 
+// A campaign loaded over a running game ends that game first, as a restart does, and hands the
+// player the craft the last setplayer gave when the new world has one of that name; with no game
+// running nothing is ended.
+TEST_F(GameCommandsTest, ACampaignLoadedOverARunningGameReplacesIt) {
+  auto* old = Keep(new FakeObject("wing", "", kTypeCraft));
+  old->JoinDimension(world);
+  Run("setplayer(wing)");
+  engine->worldLoaded = true;
+  Factories().loadCampaign = [this](Engine& loading, const char* campaign, const char*) {
+    campaigns.push_back(campaign);
+    auto* craft = Keep(new FakeObject("wing", "", kTypeCraft));
+    craft->JoinDimension(world);
+    loading.worldLoaded = true;
+  };
+  requests.clear();
+  Run("loadcampaign(second)");
+  EXPECT_EQ(world->emptied, 1);
+  ASSERT_EQ(world->objects.size(), 1u) << "only the new campaign's craft";
+  EXPECT_NE(world->objects[0], old);
+  EXPECT_EQ(requests, (std::vector<std::vector<std::int32_t>>{
+                          {-10, 0, 0}, {-2, world->objects[0]->GetId(), 0}}));
+
+  // From the main menu (no game running): nothing to end.
+  engine->worldLoaded = false;
+  Run("loadcampaign(third)");
+  EXPECT_EQ(world->emptied, 1);
+  EXPECT_EQ(campaigns, (std::vector<std::string>{"second", "third"}));
+}
+
 TEST_F(GameCommandsTest, SetPlayerTakesOnlyCrafts) {
   auto* craft = Keep(new FakeObject("wing", "", kTypeCraft));
   auto* planet = Keep(new FakeObject("moon", "", kTypePlainWorldObject));

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kEnter = 28, kF11 = 87;
+constexpr int kEnter = 28, kF10 = 68, kF11 = 87;
 
 // The game at its main menu.
 class BundledMenus : public CockpitFlight {
@@ -170,6 +170,37 @@ TEST_F(BundledMenus, OptionsAreAppliedWhenPicked) {
   // Back comes to the menu that opened the options.
   Click("options", "Back");
   EXPECT_EQ(ShownMenu(), "mainmenu/mainmenu");
+}
+
+// The resolution list offers every mode the game supports, from 640x480 up, and shows the mode
+// in use: one picked there, and one set at the console, also while the options are open.
+TEST_F(BundledMenus, TheResolutionListShowsTheModeInUse) {
+  Run(5);
+  const auto shown = [this]() -> std::string {
+    for (SelectWindow* select : Widgets<SelectWindow>("options")) {
+      if (std::string("vid_xres") == select->GetName()) return select->GetShownText();
+    }
+    return "no resolution list";
+  };
+  GetEngine().ExecuteConsoleCommand("vid_mode(640,480,0)");
+  Click("mainmenu", "Options");
+  ASSERT_EQ(ShownMenu(), "options/options");
+  EXPECT_EQ(shown(), "640x480");
+  Choose("options", "vid_xres", "1024");
+  EXPECT_EQ(GetEngine().screenWidth, 1024);
+  EXPECT_EQ(shown(), "1024x768");
+  Choose("options", "vid_xres", "640");
+  EXPECT_EQ(GetEngine().screenWidth, 640);
+  EXPECT_EQ(GetEngine().screenHeight, 480);
+  EXPECT_EQ(shown(), "640x480");
+  // F10 over the options, the mode typed there, F10 back.
+  Tap(kF10);
+  ASSERT_EQ(GameState, kStateConsole);
+  GetEngine().ExecuteConsoleCommand("vid_mode(800,600,0)");
+  Tap(kF10);
+  Run(5);
+  ASSERT_EQ(ShownMenu(), "options/options");
+  EXPECT_EQ(shown(), "800x600");
 }
 
 // The panel's lines, "Action: KEY, KEY", from all its text columns: each action's keys by title.
