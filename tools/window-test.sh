@@ -118,9 +118,11 @@ cleanup() {
     # The window as it was when the test failed.
     [ -n "${win:-}" ] && xwd -silent -id "$win" -out "$work/failed.xwd" 2>/dev/null &&
       "$probe" png "$work/failed.xwd" "$shots/failed.png" && echo "the window: $shots/failed.png" >&2
-    echo "--- last lines of the game's output" >&2
-    grep -v '^zObject' "$work/game.out" | tail -n 15 >&2
-    tail -n 15 "$work/game.err" >&2
+    if [ -f "$work/game.out" ]; then
+      echo "--- last lines of the game's output" >&2
+      grep -v '^zObject' "$work/game.out" | tail -n 15 >&2
+      tail -n 15 "$work/game.err" >&2
+    fi
   fi
   [ -n "${intro_dumper:-}" ] && kill "$intro_dumper" 2>/dev/null && wait "$intro_dumper" 2>/dev/null
   # A game held in a modal box does not answer TERM: it is killed after a few seconds.
@@ -226,7 +228,7 @@ start_x_server() {
     } >&2
     stop_x_server
     # Apart from the case that started beside it.
-    sleep $((try + RANDOM % 3))
+    [ "$try" = 3 ] || sleep $((try + RANDOM % 3))
   done
   fail "Xvfb did not start in 3 tries (their logs above)"
 }
