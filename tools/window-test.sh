@@ -260,12 +260,15 @@ try_x_server_on() {
 # Xvfb on the first free display, which it writes to the descriptor once it answers there; true
 # then, else x_failure says why.
 try_x_server_on_free_display() {
-  local fd number="" end=$((SECONDS + 30 * slack))
+  local fd number="" part end=$((SECONDS + 30 * slack))
   exec {fd}<> <(:)
   Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   x_failure=""
-  until read -r -t 1 -u "$fd" number; do
+  # The server writes the number and the line's end apart: a read that times out between them
+  # keeps what it read (part), and the next one reads on.
+  until IFS= read -r -t 1 -u "$fd" part; do
+    number+=$part
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then
       x_failure="it ended before it named its display"
     elif [ $SECONDS -ge $end ]; then
@@ -275,6 +278,7 @@ try_x_server_on_free_display() {
   done
   exec {fd}<&-
   [ -z "$x_failure" ] || return 1
+  number+=$part
   [[ "$number" =~ ^[0-9]+$ ]] || {
     x_failure="it named the display '$number'"
     return 1
