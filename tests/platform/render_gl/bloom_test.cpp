@@ -9,15 +9,13 @@
 namespace {
 
 // The pictures read back from the driver while a frame is presented: the driver's glReadPixels,
-// counted. (The library resolves the function at its first call and puts it in the pointer
-// again: the count is put back after each call.)
+// counted.
 int gReadBacks = 0;
 PFNGLREADPIXELSPROC gDriverReadPixels = nullptr;
 void EPOXY_CALLSPEC CountedReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
                                       GLenum type, void* pixels) {
   ++gReadBacks;
   gDriverReadPixels(x, y, w, h, format, type, pixels);
-  epoxy_glReadPixels = CountedReadPixels;
 }
 
 class BloomTest : public GlRenderTest {
@@ -69,6 +67,9 @@ TEST_F(BloomTest, GlowOnMatchesReference) {
 // Quit cycles within a few games).
 TEST_F(BloomTest, AFrameWithGlowReadsNothingBackFromTheDriver) {
   Draw(1, 1.0f);
+  // An empty read first: the library finds the driver's function at its first call.
+  std::uint32_t none = 0;
+  glReadPixels(0, 0, 0, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &none);
   gReadBacks = 0;
   gDriverReadPixels = epoxy_glReadPixels;
   epoxy_glReadPixels = CountedReadPixels;
