@@ -67,8 +67,9 @@
 #           portal: the last mission loads. Pictures at each stage (m3-chase-*); F11's Exit.
 #
 # --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
-# runs the X server on that display (default: the first free one). --window WxH: campaign_death
-# resizes the window so once Options applied 800x600 (as a player drags its border).
+# runs the X server on that display, or where it cannot start there on the next two (default: the
+# first free one). --window WxH: campaign_death resizes the window so once Options applied
+# 800x600 (as a player drags its border).
 # --wm runs a window manager (matchbox, which keeps every window at the screen's size; its F11
 # binding left out) over the X server: the menu and screen cases then check that the picture and the pointer follow the size
 # the window manager gave the window, not the one the game asked for.
@@ -120,9 +121,11 @@ cleanup() {
     # The window as it was when the test failed.
     [ -n "${win:-}" ] && xwd -silent -id "$win" -out "$work/failed.xwd" 2>/dev/null &&
       "$probe" png "$work/failed.xwd" "$shots/failed.png" && echo "the window: $shots/failed.png" >&2
-    echo "--- last lines of the game's output" >&2
-    grep -v '^zObject' "$work/game.out" | tail -n 15 >&2
-    tail -n 15 "$work/game.err" >&2
+    if [ -f "$work/game.out" ]; then
+      echo "--- last lines of the game's output" >&2
+      grep -v '^zObject' "$work/game.out" | tail -n 15 >&2
+      tail -n 15 "$work/game.err" >&2
+    fi
   fi
   [ -n "${intro_dumper:-}" ] && kill "$intro_dumper" 2>/dev/null && wait "$intro_dumper" 2>/dev/null
   # A game held in a modal box does not answer TERM: it is killed after a few seconds.
@@ -135,7 +138,7 @@ cleanup() {
   # The game's whole output beside the kept dumps.
   [ "$shots" = "$work/shots" ] || cp "$work/game.out" "$work/game.err" "$work/fight.log" "$shots/" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_x_server
   rm -rf "$work/dumps" "$work/game.wav"
   [ "$shots" = "$work/shots" ] && rm -rf "$work"
   exit $status
@@ -205,29 +208,92 @@ start_wm() {
   note "window manager running"
 }
 
+# The X server. Cases start theirs side by side, and a loaded machine starts one slowly: a server
+# that ends before it answers, or does not answer within its (stretched) limit, is stopped, its
+# log shown, and another one started on another display, three tries in all. Without --display
+# each try takes the first free display (Xvfb's -displayfd names it; the lock files and sockets
+# of the servers already there keep it off theirs); with --display :N the tries take :N, :N+1
+# and :N+2.
 start_x_server() {
-  if [ -n "$display" ]; then
-    export DISPLAY=$display
-    # The last run's server on this display can still be going away: until it has, it would
-    # answer for ours (which then fails to start) and take the game's window with it.
-    no_server() { ! xdpyinfo_quiet; }
-    wait_for 30 "no X server on $display" no_server
-    Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    our_server_up() {
-      kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start on $display: $(tail -n 2 "$work/xvfb.log")"
-      xdpyinfo_quiet
+  local try first=${display#:}
+  for try in 1 2 3; do
+    if [ -n "$display" ]; then
+      try_x_server_on ":$((first + try - 1))"
+    else
+      try_x_server_on_free_display
+    fi && {
+      note "Xvfb answers on $DISPLAY$([ "$try" = 1 ] || echo " (try $try)")"
+      return 0
     }
-    wait_for 30 "Xvfb on $display" our_server_up
-    return
-  fi
+    {
+      echo "window-test: Xvfb did not start (try $try of 3): $x_failure; its log:"
+      sed 's/^/  | /' "$work/xvfb.log"
+    } >&2
+    stop_x_server
+    # Apart from the case that started beside it.
+    [ "$try" = 3 ] || sleep $((try + RANDOM % 3))
+  done
+  fail "Xvfb did not start in 3 tries (their logs above)"
+}
+
+# try_x_server_on :N: Xvfb on that display once no server answers there (the last run's server
+# on it can still be going away: until it has, it would answer for ours, which then fails to
+# start, and take the game's window with it); true once it answers, else x_failure says why.
+try_x_server_on() {
+  export DISPLAY=$1
+  no_server() { ! xdpyinfo_quiet; }
+  within $((30 * slack)) no_server || {
+    x_failure="a server on $1 did not go away in $((30 * slack))s"
+    : >"$work/xvfb.log"
+    return 1
+  }
+  Xvfb "$1" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  ours_up_or_ended() { ! kill -0 "$xvfb_pid" 2>/dev/null || xdpyinfo_quiet; }
+  within $((30 * slack)) ours_up_or_ended || {
+    x_failure="no answer on $1 in $((30 * slack))s"
+    return 1
+  }
+  kill -0 "$xvfb_pid" 2>/dev/null || {
+    x_failure="it ended on $1"
+    return 1
+  }
+}
+
+# Xvfb on the first free display, which it writes to the descriptor once it answers there; true
+# then, else x_failure says why.
+try_x_server_on_free_display() {
+  local fd number="" part end=$((SECONDS + 30 * slack))
   exec {fd}<> <(:)
   Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  local number=""
-  read -r -t 30 -u "$fd" number || fail "Xvfb did not start"
+  x_failure=""
+  # The server writes the number and the line's end apart: a read that times out between them
+  # keeps what it read (part), and the next one reads on.
+  until IFS= read -r -t 1 -u "$fd" part; do
+    number+=$part
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      x_failure="it ended before it named its display"
+    elif [ $SECONDS -ge $end ]; then
+      x_failure="it named no display in $((30 * slack))s"
+    fi
+    [ -z "$x_failure" ] || break
+  done
   exec {fd}<&-
+  [ -z "$x_failure" ] || return 1
+  number+=$part
+  [[ "$number" =~ ^[0-9]+$ ]] || {
+    x_failure="it named the display '$number'"
+    return 1
+  }
   export DISPLAY=:$number
+}
+
+stop_x_server() {
+  if [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; then
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  xvfb_pid=""
 }
 xdpyinfo_quiet() { xwininfo -root >/dev/null 2>&1; }
 

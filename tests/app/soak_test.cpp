@@ -11,7 +11,11 @@
 //     only).
 //   cycles: ten New game / Quit to main menu cycles on the bundled game (30 s of flight each, the
 //     in-game menu opened with F11); memory at the main menu after each.
+//   gl cycles (SoakGl): the same cycles drawn by the gl back end in an offscreen window, under the
+//     C library's heap checks, which stop the process at the first block found overwritten; a
+//     real-window test (label window), bounded to a few minutes.
 // OV_SOAK_MINUTES and OV_SOAK_CYCLES (2 or more) shorten or lengthen the runs.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -25,6 +29,7 @@
 #if defined(OV_SOAK_ASAN)
 #include <sanitizer/allocator_interface.h>
 #elif defined(__GLIBC__)
+#include <gnu/libc-version.h>
 #include <malloc.h>
 #endif
 
@@ -172,10 +177,10 @@ int PlayBattle(const std::string& folder) {
   return 0;
 }
 
-// New game, 30 s of flight, F11 and Quit to main menu, as often as asked.
-int PlayCycles(const std::string& folder) {
+// New game, 30 s of flight, F11 and Quit to main menu, as often as asked, drawn by the renderer.
+int PlayCycles(const std::string& folder, const std::string& renderer) {
   const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
-  played::GameDriver game(folder);
+  played::GameDriver game(folder, renderer);
   if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
   PrintMemory("cycle 0");
   for (int cycle = 1; cycle <= cycles; ++cycle) {
@@ -214,14 +219,16 @@ std::map<std::string, MemorySample> MemoryByLabel(const std::string& output) {
   return samples;
 }
 
-// Runs this program as the game on the folder, with the output in a file; its exit code and
-// output. The figures are repeated on standard output.
-GameRun Play(const char* scenario, const std::filesystem::path& folder) {
+// Runs this program as the game on the folder, drawn by the renderer, with the environment's
+// assignments (NAME=VALUE ...) and the output in a file; its exit code and output. The figures
+// are repeated on standard output.
+GameRun Play(const char* scenario, const std::filesystem::path& folder,
+             const std::string& renderer = "null", const std::string& environment = "") {
   const auto log = TempFile(".log");
-  const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" +
+  const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null " + environment + " \"" +
                               std::filesystem::read_symlink("/proc/self/exe").string() +
-                              "\" --play " + scenario + " \"" + folder.string() + "\" > \"" +
-                              log.string() + "\" 2>&1";
+                              "\" --play " + scenario + " \"" + folder.string() + "\" " + renderer +
+                              " > \"" + log.string() + "\" 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -327,14 +334,51 @@ TEST(Soak, NewGameAndQuitToMainMenuCyclesKeepMemoryFlatWithoutErrorsOrLeaks) {
   }
 }
 
+// The environment of a game drawn by the gl back end in an offscreen window (the software driver
+// drawing in the game's thread) under the C library's heap checks: each block carries a check
+// byte past its end, tested as the block is freed or grown (the checking allocator, preloaded
+// from beside the C library where it is there), and each block is filled as it is handed out and
+// freed, so that what reads freed memory meets the filling.
+std::string GlUnderHeapChecks() {
+  std::string environment =
+      "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1 MESA_SHADER_CACHE_DISABLE=true MALLOC_CHECK_=3 "
+      "MALLOC_PERTURB_=165";
+#if defined(__GLIBC__) && !defined(OV_SOAK_ASAN)
+  Dl_info libc{};
+  if (dladdr(reinterpret_cast<const void*>(&gnu_get_libc_version), &libc) && libc.dli_fname) {
+    const auto checking =
+        std::filesystem::path(libc.dli_fname).parent_path() / "libc_malloc_debug.so.0";
+    if (std::filesystem::exists(checking)) environment += " LD_PRELOAD=" + checking.string();
+  }
+#endif
+  return environment;
+}
+
+// New game / Quit to main menu cycles drawn by the gl back end (the software driver's rasteriser
+// in a thread of its own, as where the heap was corrupted): every frame's 3D pass with its bloom,
+// the objects' icons rendered and read back as each game loads, the window's picture, and all of
+// it let go and built again with each game. The run ends normally, with no problem line: a
+// block found overwritten stops it, and a thread waiting on freed memory (filled) hangs it
+// until the test's time limit.
+TEST(SoakGl, NewGameAndQuitToMainMenuCyclesOnTheGlBackEndKeepTheHeapWhole) {
+  const int cycles = EnvOr("OV_SOAK_CYCLES", 3);
+  const GameRun run = Play("cycles", OV_GAME_DIR, "gl",
+                           GlUnderHeapChecks() + " OV_SOAK_CYCLES=" + std::to_string(cycles));
+  ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
+  EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
+  EXPECT_NE(run.output.find("soak memory: cycle " + std::to_string(cycles) + ":"),
+            std::string::npos)
+      << Tail(run.output);
+}
+
 }  // namespace
 
-// The tests, or with "--play battle|cycles FOLDER" the game's side of one of them.
+// The tests, or with "--play battle|cycles FOLDER RENDERER" the game's side of one of them.
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--play") {
+  if (argc == 5 && std::string(argv[1]) == "--play") {
     const std::string scenario = argv[2];
     if (scenario == "battle") return PlayBattle(argv[3]);
-    if (scenario == "cycles") return PlayCycles(argv[3]);
+    if (scenario == "cycles") return PlayCycles(argv[3], argv[4]);
     return 2;
   }
   ::testing::InitGoogleTest(&argc, argv);

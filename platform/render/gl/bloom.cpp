@@ -14,23 +14,6 @@ namespace {
 // The widest blur, in texels either side.
 constexpr int kMaxRadius = 64;
 
-// The glow image is looked at in tiles of this many texels a side for the add.
-constexpr int kTile = 8;
-// A pixel's linear lookup reads the texels next to its sample point; its tile is lit when a
-// texel this near it (beyond rounding of the sample point) is.
-constexpr int kReach = 2;
-
-// The first of n pixels across `texels` texels whose sample point, (x + 0.5) / n x texels,
-// lies in tile t or after it: the least x with (2x + 1) x texels >= 2 n kTile t.
-int TileStart(int t, int n, int texels) {
-  const long long bound = 2ll * n * kTile * t;
-  const long long odd = (bound + texels - 1) / texels;  // the least 2x + 1 at or above
-  return static_cast<int>(std::min(odd / 2, static_cast<long long>(n)));
-}
-
-// i wrapped into 0..n-1, as the glow image's repeating lookup wraps its texels.
-int Wrapped(int i, int n) { return ((i % n) + n) % n; }
-
 // One triangle over the whole viewport, (0,0) to (1,1) in uv.
 const char* const kVertex = R"(#version 330 core
 out vec2 vUV;
@@ -131,7 +114,7 @@ void Bloom::Blur(GLuint image, float stepX, float stepY, float radius) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Bloom::Scaled(GLuint image, GLuint sampler, float scale, float flipY, bool lit) {
+void Bloom::Scaled(GLuint image, GLuint sampler, float scale, float flipY) {
   glUseProgram(scaleProgram_);
   glBindVertexArray(vao_);
   glUniform1f(scale_, scale);
@@ -139,17 +122,7 @@ void Bloom::Scaled(GLuint image, GLuint sampler, float scale, float flipY, bool 
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, image);
   glBindSampler(0, sampler);
-  if (lit) {
-    // The same rectangle each time, cut by the scissor: every pixel drawn gets the value the
-    // whole rectangle gives it.
-    glEnable(GL_SCISSOR_TEST);
-    for (std::size_t i = 0; i + 3 < litRects_.size(); i += 4) {
-      glScissor(litRects_[i], litRects_[i + 1], litRects_[i + 2], litRects_[i + 3]);
-      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
-  } else {
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  }
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindSampler(0, 0);
   glBindVertexArray(0);
   glUseProgram(0);
@@ -161,42 +134,6 @@ void Bloom::DrawUpsideDown(GLuint image) {
   Scaled(image, nearest_, 1.0f, -1.0f);
 }
 
-void Bloom::FindLitRects(int w, int h, const GLint viewport[4]) {
-  texels_.resize(static_cast<std::size_t>(w) * h);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels_.data());
-  // Per row of tiles, the texel columns with a lit texel within reach of the tiles' rows.
-  const int rows = (h + kTile - 1) / kTile, columns = (w + kTile - 1) / kTile;
-  litColumns_.assign(static_cast<std::size_t>(rows) * w, 0);
-  for (int ty = 0; ty < rows; ++ty) {
-    std::uint8_t* lit = &litColumns_[static_cast<std::size_t>(ty) * w];
-    for (int y = ty * kTile - kReach; y < (ty + 1) * kTile + kReach; ++y) {
-      const std::uint32_t* row = &texels_[static_cast<std::size_t>(Wrapped(y, h)) * w];
-      for (int x = 0; x < w; ++x) lit[x] |= (row[x] & 0xFFFFFFu) != 0;
-    }
-  }
-  // Runs of lit tiles along each row, as rectangles of the viewport's pixels.
-  litRects_.clear();
-  for (int ty = 0; ty < rows; ++ty) {
-    const int y0 = TileStart(ty, viewport[3], h), y1 = TileStart(ty + 1, viewport[3], h);
-    const std::uint8_t* lit = &litColumns_[static_cast<std::size_t>(ty) * w];
-    int runStart = -1;
-    for (int tx = 0; tx <= columns; ++tx) {
-      bool on = false;
-      for (int x = tx * kTile - kReach; tx < columns && !on && x < (tx + 1) * kTile + kReach; ++x) {
-        on = lit[Wrapped(x, w)] != 0;
-      }
-      if (on && runStart < 0) runStart = tx;
-      if (on || runStart < 0 || y1 <= y0) continue;
-      const int x0 = TileStart(runStart, viewport[2], w), x1 = TileStart(tx, viewport[2], w);
-      if (x1 > x0) {
-        litRects_.insert(litRects_.end(), {viewport[0] + x0, viewport[1] + y0, x1 - x0, y1 - y0});
-      }
-      runStart = -1;
-    }
-  }
-}
-
 void Bloom::Apply(Device& d, const Pass3D& pass, const GlowSettings& glow) {
   if (!program_ || !glow.enabled || !(glow.amount > 0.0f) || glow.size <= 0 || !PassGlows(pass)) {
     return;
@@ -205,8 +142,6 @@ void Bloom::Apply(Device& d, const Pass3D& pass, const GlowSettings& glow) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glGetIntegerv(GL_VIEWPORT, viewport);
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  GLint scissorBox[4] = {};
-  glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
   if (viewport[2] <= 0 || viewport[3] <= 0) return;
   // The glow image: `size` pixels on the pass's longer side.
   const int size = std::min(glow.size, 4096);
@@ -233,34 +168,20 @@ void Bloom::Apply(Device& d, const Pass3D& pass, const GlowSettings& glow) {
   glBindFramebuffer(GL_FRAMEBUFFER, glow_.Id());
   Blur(blurred_.ColorTexture(), 0.0f, 1.0f / static_cast<float>(h), radius);
   glBindVertexArray(0);
-  // Where the blurred glow is black it adds nothing: the add covers only the rest (a software
-  // rasteriser would shade every pixel of the picture, most of which a glow leaves as they are).
-  FindLitRects(w, h, viewport);
 
-  // Added over the pass; the image's alpha stays as it was.
+  // Added over the pass; the image's alpha stays as it was. Over the whole pass: the glow image
+  // is not read back to leave out where it is black. A read back waits for the driver, and in
+  // every frame that wait let the software driver's threaded rasteriser signal a fence the wait
+  // had already freed (a write into freed memory, which crashed a later allocation).
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFunc(GL_ONE, GL_ONE);
-  if (scissor) {
-    // The pass's own scissor cuts the lit rectangles.
-    for (std::size_t i = 0; i + 3 < litRects_.size(); i += 4) {
-      const GLint x0 = std::max(litRects_[i], scissorBox[0]);
-      const GLint y0 = std::max(litRects_[i + 1], scissorBox[1]);
-      const GLint x1 = std::min(litRects_[i] + litRects_[i + 2], scissorBox[0] + scissorBox[2]);
-      const GLint y1 = std::min(litRects_[i + 1] + litRects_[i + 3], scissorBox[1] + scissorBox[3]);
-      litRects_[i + 2] = std::max(x1 - x0, 0);
-      litRects_[i + 3] = std::max(y1 - y0, 0);
-      litRects_[i] = x0;
-      litRects_[i + 1] = y0;
-    }
-  }
-  Scaled(glow_.ColorTexture(), 0, glow.amount, 1.0f, true);
+  Scaled(glow_.ColorTexture(), 0, glow.amount, 1.0f);
   glDisable(GL_BLEND);
-  glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
-  if (!scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace plat::render::gl

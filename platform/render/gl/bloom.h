@@ -4,9 +4,6 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/render/backend.h"
 #include "platform/render/frame.h"
 #include "platform/render/gl/framebuffer.h"
@@ -31,19 +28,12 @@ class Bloom {
   // Draws image blurred across radius texels along step over the current viewport.
   void Blur(GLuint image, float stepX, float stepY, float radius);
   // Draws image x scale over the current viewport (flipY -1: upside down), read through the
-  // sampler (0: the texture's own linear filtering); with `lit`, only over the scissor
-  // rectangles of LitRects.
-  void Scaled(GLuint image, GLuint sampler, float scale, float flipY, bool lit = false);
-  // The rectangles of the viewport (x, y, w, h in the framebuffer) whose pixels the w x h glow
-  // image, bound for reading, adds anything to: the rest read only black texels.
-  void FindLitRects(int w, int h, const GLint viewport[4]);
+  // sampler (0: the texture's own linear filtering).
+  void Scaled(GLuint image, GLuint sampler, float scale, float flipY);
 
   GLuint program_ = 0, scaleProgram_ = 0, vao_ = 0, nearest_ = 0;
   GLint step_ = -1, radius_ = -1, sigma_ = -1, scale_ = -1, flip_ = -1;
   FrameBuffer glow_, blurred_;
-  std::vector<std::uint32_t> texels_;  // the glow image read back
-  std::vector<std::uint8_t> litColumns_;
-  std::vector<GLint> litRects_;
 };
 
 }  // namespace plat::render::gl

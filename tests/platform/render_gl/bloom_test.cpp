@@ -1,10 +1,22 @@
 // Bloom: a glow-only quad (left) and a quad with a glow layer (middle) beside a plain box
 // (right), with the glow on and off; a small glow in the picture's top left corner.
+#include <epoxy/gl.h>
+
 #include "gl_fixture.h"
 #include "golden.h"
 #include "textures.h"
 
 namespace {
+
+// The pictures read back from the driver while a frame is presented: the driver's glReadPixels,
+// counted.
+int gReadBacks = 0;
+PFNGLREADPIXELSPROC gDriverReadPixels = nullptr;
+void EPOXY_CALLSPEC CountedReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
+                                      GLenum type, void* pixels) {
+  ++gReadBacks;
+  gDriverReadPixels(x, y, w, h, format, type, pixels);
+}
 
 class BloomTest : public GlRenderTest {
  protected:
@@ -49,6 +61,23 @@ TEST_F(BloomTest, GlowOnMatchesReference) {
   EXPECT_TRUE(MatchesGolden(Present(), "bloom_on"));
 }
 
+// A frame with the glow on is drawn without reading a picture back from the driver: a read back
+// waits for the driver, and the software driver's threaded rasteriser then can signal a fence
+// the wait has already freed, a write into freed memory (every frame, it crashed New game /
+// Quit cycles within a few games).
+TEST_F(BloomTest, AFrameWithGlowReadsNothingBackFromTheDriver) {
+  Draw(1, 1.0f);
+  // An empty read first: the library finds the driver's function at its first call.
+  std::uint32_t none = 0;
+  glReadPixels(0, 0, 0, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &none);
+  gReadBacks = 0;
+  gDriverReadPixels = epoxy_glReadPixels;
+  epoxy_glReadPixels = CountedReadPixels;
+  scene_->EndFrame();
+  epoxy_glReadPixels = gDriverReadPixels;
+  EXPECT_EQ(gReadBacks, 0);
+}
+
 TEST_F(BloomTest, GlowOffMatchesReference) {
   Draw(0, 1.0f);
   EXPECT_TRUE(MatchesGolden(Present(), "bloom_off"));
@@ -80,10 +109,9 @@ TEST_F(BloomTest, GlowOnlySurfacesShowOnlyThroughTheBloomAndTheBloomSpreads) {
                    PixelAt(images[1], kWidth / 2 + 95, kHeight / 2), 2));
 }
 
-// The glow is added only where the blurred glow image is lit: a small glow-only quad in the top
-// left corner brightens its surroundings there as the whole add would (in the glow image's rows
-// and columns, not mirrored or shifted by a tile), and leaves the rest of the picture exactly as
-// without the glow.
+// A small glow-only quad in the top left corner brightens its surroundings there (in the glow
+// image's rows and columns, not mirrored or shifted), and leaves the rest of the picture exactly
+// as without the glow.
 TEST_F(BloomTest, ASmallGlowBrightensItsSurroundingsAndNothingElse) {
   plat::render::Image images[2];
   for (int enable = 0; enable < 2; ++enable) {
