@@ -124,7 +124,9 @@ TEST_P(MissionLoad, LoadsCleanAndOpensItsObjectivesAsWritten) {
     // A step marked open takes "open" twice as its parent opens (the parent's and its own): the
     // missions keep "open" scripts, which must not run twice, off the objectives that do.
     const std::size_t opens = CountOf(own, "Event open: " + objective.description + "\n");
-    if (objective.openScript) EXPECT_LE(opens, 1u) << objective.description << "\n" << own;
+    if (objective.openScript) {
+      EXPECT_LE(opens, 1u) << objective.description << "\n" << own;
+    }
     const bool opened = opens > 0;
     bool opensAtLoad = objective.open, known = objective.open || !scriptOpens(objective.name);
     for (auto parent = find(objective.parent); parent != objectives.end();
