@@ -15,8 +15,8 @@
 //   each with a flame glow, the nozzles "nozzle1", "nozzle2" beside the main engine, the cameras
 //   "camera_2".."camera_4", the cargo input "input1" below its belly, the scoop points
 //   "scoop1", "scoop2" low beside it, and the tractor emitters'
-//   mounts "tractor1" and "tractor2" with their glows "tractor" and "tractor-top" under and over
-//   its nose; the raider and the drone have the engine
+//   mounts "tractor1" and "tractor2" under and over its nose, the first with the glow "tractor";
+//   the raider and the drone have the engine
 //   mount "engine1" at the tail, with its flame glow;
 // - gun mounts (axis helpers along +z): "gun1", "gun2" on the fighter and the raider, "missile1"
 //   and "gun3" under the fighter, "gun1" on the point-defence mount and the drone's nose;
@@ -351,8 +351,8 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
                          {side * clear, -clear * 0.5, -c.length * 0.1},
                          {}});
     }
-    // The tractor emitters' mounts under and over the nose, by their glows (a beam reaches out
-    // only from a mounted device, and the hull hides from each what lies on the other side).
+    // The tractor emitters' mounts under and over the nose (a beam reaches out only from a
+    // mounted device, and the hull hides from each what lies on the other side).
     helpers.push_back({"axis", "tractor1", {0, -c.halfHeight, muzzle - 3}, {0, -1, 0}});
     helpers.push_back({"axis", "tractor2", {0, c.halfHeight, muzzle - 3}, {0, 1, 0}});
     // Engine nozzles either side of the main engine: the craft's flares.
@@ -399,19 +399,15 @@ void WriteCraft(const std::filesystem::path& gfx, const Craft& c, std::uint64_t 
     helpers.push_back({"point", "nozzle2", {5, -1, stern}, {}});
     helpers.push_back({"point", "nozzle3", {-5, -1, stern}, {}});
   }
-  // The fighter's tractor emitters under and over the nose: the beams leave from these glows;
-  // the carrier's hangar bays.
+  // The glow of the fighter's tractor emitter under the nose (the one over it shows none: seen
+  // from the chase camera it would stand over the craft); the carrier's hangar bays.
   std::string extra;
   if (c.name == "fighter") {
     extra =
         "material fighter-tractor-glow\n  color 1 1 1\n  blend 3\n  layer base "
-        "particle-glow.bmp\nend\n";
-    for (const double side : {-1.0, 1.0}) {
-      extra += std::string("effect glow ") + (side < 0 ? "tractor" : "tractor-top") +
-               "\n  position 0 " + std::to_string(side * c.halfHeight) + " " +
-               std::to_string(muzzle - 3) +
-               "\n  size 1.5\n  material fighter-tractor-glow\n  color 0.5 0.9 1\nend\n";
-    }
+        "particle-glow.bmp\nend\neffect glow tractor\n  position 0 " +
+        std::to_string(-c.halfHeight) + " " + std::to_string(muzzle - 3) +
+        "\n  size 1.5\n  material fighter-tractor-glow\n  color 0.5 0.9 1\nend\n";
   }
   if (c.name == "carrier") extra = CutHangarBays(meshes.front().second, kLoftAround);
   WriteModel(gfx / (c.name + ".h3d"), c.name, meshes, helpers, extra);
