@@ -843,17 +843,8 @@ run_boxes() {
   # TERM while a box waits: the game ends in order, with 0.
   open_error_box
   kill -TERM "$game_pid"
-  local end=$((SECONDS + 15))
-  while kill -0 "$game_pid" 2>/dev/null; do
-    [ $SECONDS -lt $end ] || fail "the game did not end within 15 s of TERM while the box showed"
-    sleep 0.2
-  done
-  local code=0
-  wait "$game_pid" || code=$?
-  game_pid=""
-  [ $code -eq 0 ] || fail "the game ended with $code after TERM while the box showed"
+  expect_exit_zero "TERM while the box showed" 15
   grep -q "destructed" "$work/game.out" || fail "the game did not end in order after TERM"
-  note "TERM while the box showed ended the game in order with 0"
 }
 
 run_typing() {
@@ -903,9 +894,10 @@ quit_and_expect_zero() {
   click_at "$x" "$y"
   expect_exit_zero Quit
 }
-# expect_exit_zero WHAT: the game ends (within a minute) with 0 after WHAT was clicked.
+# expect_exit_zero WHAT [SECONDS]: the game ends with 0 after WHAT, within SECONDS (default a
+# minute, times the waits' slack).
 expect_exit_zero() {
-  local end=$((SECONDS + 60 * slack))
+  local end=$((SECONDS + ${2:-$((60 * slack))}))
   while kill -0 "$game_pid" 2>/dev/null; do
     [ $SECONDS -lt $end ] || fail "$1 did not end the game"
     sleep 0.2
