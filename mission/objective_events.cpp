@@ -27,11 +27,13 @@ void BroadcastObjectiveEvent(Engine& engine, const char* event) {
   // The objectives listed as it is sent: one that a handler adds (a mission loaded, maybe the
   // same again) waits for the next event, one that a handler takes off the list gets it no more.
   const std::vector<ObjectivePort*> listed = engine.objectives;
-  for (ObjectivePort* port : listed) {
-    if (std::find(engine.objectives.begin(), engine.objectives.end(), port) ==
-        engine.objectives.end()) {
-      continue;
-    }
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    ObjectivePort* port = listed[i];
+    // Still in its place (the usual case), else looked for: a handler may have removed others.
+    const bool stillListed = (i < engine.objectives.size() && engine.objectives[i] == port) ||
+                             std::find(engine.objectives.begin(), engine.objectives.end(), port) !=
+                                 engine.objectives.end();
+    if (!stillListed) continue;
     Objective* objective = AsObjective(port);
     if (objective && objective->TakesEvents()) objective->FireEvent(name);
   }
