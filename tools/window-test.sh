@@ -838,7 +838,9 @@ run_boxes() {
   open_error_box
   close_error_box
   type_line "echo after_the_box"
-  grep -q -x "after_the_box" "$work/game.out" || fail "the line typed after the box did not arrive whole"
+  # The console shows the line before it prints what the line printed.
+  echoed_after_box() { grep -q -x "after_the_box" "$work/game.out"; }
+  wait_for 15 "the line typed after the box to print after_the_box" echoed_after_box
   note "a line typed right after the box closed arrived whole"
   # TERM while a box waits: the game ends in order, with 0.
   open_error_box

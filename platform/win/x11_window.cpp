@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 
@@ -31,6 +32,7 @@ struct XLib {
   decltype(&XInternAtom) internAtom = nullptr;
   decltype(&XSendEvent) sendEvent = nullptr;
   decltype(&XFlush) flush = nullptr;
+  decltype(&XSetErrorHandler) setErrorHandler = nullptr;
   bool loaded = false;
 };
 
@@ -51,7 +53,7 @@ const XLib& GetXLib() {
                Load(lib, "XGetWindowAttributes", x.attributes) &&
                Load(lib, "XSetInputFocus", x.setInputFocus) &&
                Load(lib, "XInternAtom", x.internAtom) && Load(lib, "XSendEvent", x.sendEvent) &&
-               Load(lib, "XFlush", x.flush);
+               Load(lib, "XFlush", x.flush) && Load(lib, "XSetErrorHandler", x.setErrorHandler);
     return x;
   }();
   return xlib;
@@ -125,6 +127,18 @@ bool CloseBoxesOf(const XLib& x, Display* display, ::Window parent) {
   return asked;
 }
 
+// The watch only looks at windows other clients own, and any of them can be gone by the time it
+// asks about one it just listed (the box closing, a window manager's frame). The X library's own
+// handler would end the game for such an error: on the watch's connection it is ignored, on any
+// other it goes to the handler there was before.
+std::atomic<Display*> watchDisplay{nullptr};
+XErrorHandler handlerBeforeWatch = nullptr;
+
+int IgnoreWatchErrors(Display* display, XErrorEvent* error) {
+  if (display == watchDisplay.load()) return 0;
+  return handlerBeforeWatch ? handlerBeforeWatch(display, error) : 0;
+}
+
 }  // namespace
 
 void EnableSystemWindowEvents() {
@@ -154,6 +168,8 @@ BoxWatch::BoxWatch(SDL_Window* parent) {
   // up for threads, keeps state shared by every connection that opening and closing change.
   display_ = GetXLib().openDisplay(nullptr);
   if (!display_) return;
+  watchDisplay = display_;
+  handlerBeforeWatch = GetXLib().setErrorHandler(&IgnoreWatchErrors);
   thread_ = std::thread([this, xparent] {
     const XLib& x = GetXLib();
     // The box shows within a moment; where a window manager runs it never shows as a child of
@@ -176,7 +192,13 @@ BoxWatch::BoxWatch(SDL_Window* parent) {
 void BoxWatch::Stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
-  if (display_) GetXLib().closeDisplay(display_);
+  if (!display_) return;
+  const XLib& x = GetXLib();
+  // Back to the handler there was, unless someone has set another since.
+  const XErrorHandler current = x.setErrorHandler(handlerBeforeWatch);
+  if (current != &IgnoreWatchErrors) x.setErrorHandler(current);
+  watchDisplay = nullptr;
+  x.closeDisplay(display_);
   display_ = nullptr;
 }
 
