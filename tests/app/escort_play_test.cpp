@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/cockpit_state.h"
 #include "craft/autopilot_drive.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
@@ -343,8 +344,6 @@ void ShootDownBothWaves(played::GameDriver& game) {
   game.RunFor(2 * kSecond);
 }
 
-bool HyperdriveListOpen() { return HyperdriveWindow && !HyperdriveWindow->IsDisabled(); }
-
 Button* HyperdriveEntry(const std::string& caption) {
   for (UIWidget* widget : HyperdriveButtons) {
     auto* button = static_cast<Button*>(widget);
@@ -372,7 +371,7 @@ TEST_F(EscortPlay, TheHyperdriveListAfterTheAmbushTakesClicksAsItsColoursSay) {
         Entry{"Proving ground gate approach", false}, Entry{"Vessen high orbit", true},
         Entry{"Belvas gate approach", true}}) {
     SCOPED_TRACE(entry.caption);
-    if (!HyperdriveListOpen()) {
+    if (!played::HyperdriveListOpen()) {
       ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
       game.RunFor(500);
     }
@@ -391,7 +390,7 @@ TEST_F(EscortPlay, TheHyperdriveListAfterTheAmbushTakesClicksAsItsColoursSay) {
     EXPECT_TRUE(HyperdriveEntry(entry.caption)->pressed) << "the press went elsewhere";
     input.Button(0, false);
     game.RunFor(3 * played::GameDriver::kStepMs);
-    EXPECT_EQ(HyperdriveListOpen(), !entry.open);
+    EXPECT_EQ(played::HyperdriveListOpen(), !entry.open);
   }
   EXPECT_NE(Player()->autopilotDrive->GetState(), AutopilotDrive::kIdle)
       << "the autopilot did not take the Belvas gate approach";
