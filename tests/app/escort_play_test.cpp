@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/cockpit_state.h"
 #include "craft/autopilot_drive.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
@@ -21,6 +22,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "ui/widgets/button.h"
 #include "world/dimension.h"
 #include "world/script_dimension.h"
 
@@ -321,6 +323,78 @@ INSTANTIATE_TEST_SUITE_P(BeamsReach, CanisterAbove, ::testing::Values(11000.0f, 
                          [](const ::testing::TestParamInfo<float>& info) {
                            return std::to_string(static_cast<int>(info.param / 1000)) + "km";
                          });
+
+// The raiders of both waves shot down as they appear (the fight itself is the tests' above),
+// until the canister's objective opens.
+void ShootDownBothWaves(played::GameDriver& game) {
+  const std::vector<std::vector<const char*>> waves = {{"w1a", "w1b"}, {"w2a", "w2b", "w2c"}};
+  for (const std::vector<const char*>& wave : waves) {
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+          return std::all_of(wave.begin(), wave.end(),
+                             [](const char* name) { return Named(name) != nullptr; });
+        },
+        90 * kSecond));
+    for (const char* raider : wave) {
+      Named(raider)->ApplyDamage(Vector(), 1.0e9f, Vector(), Player(), WorldObject::kDamageShot);
+    }
+  }
+  ASSERT_TRUE(game.RunUntil(
+      [] { return played::ObjectiveOpen("Tractor the Tenacity's lost canister"); }, 60 * kSecond));
+  game.RunFor(2 * kSecond);
+}
+
+Button* HyperdriveEntry(const std::string& caption) {
+  for (UIWidget* widget : HyperdriveButtons) {
+    auto* button = static_cast<Button*>(widget);
+    if (caption == button->GetText()) return button;
+  }
+  return nullptr;
+}
+
+// After the ambush, the hyperdrive list as a player meets it with the canister targeted 10 km
+// off: every entry takes a press at its drawn caption. The mission opens the autopilot to the
+// Belvas gate approach and Vessen high orbit only: those are in the style's colours and a click
+// engages the autopilot (which closes the list); the others, the canister among them, are
+// orange, and a click is refused (the refusal sound; the list stays open).
+TEST_F(EscortPlay, TheHyperdriveListAfterTheAmbushTakesClicksAsItsColoursSay) {
+  ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
+  ASSERT_NO_FATAL_FAILURE(ShootDownBothWaves(game));
+  ASSERT_TRUE(played::StepTargetTo(game, kY, "Tenacity's canister"));
+  const Color orange(1.0f, 0.5f, 0.0f);
+  struct Entry {
+    const char* caption;
+    bool open;
+  };
+  for (const Entry& entry :
+       {Entry{"Tenacity's canister", false}, Entry{"Aurin gate approach", false},
+        Entry{"Proving ground gate approach", false}, Entry{"Vessen high orbit", true},
+        Entry{"Belvas gate approach", true}}) {
+    SCOPED_TRACE(entry.caption);
+    if (!played::HyperdriveListOpen()) {
+      ASSERT_TRUE(game.ClickStyled("button-fp-hyperspace"));
+      game.RunFor(500);
+    }
+    ASSERT_TRUE(game.RunUntil(
+        [] { return Player()->autopilotDrive->GetState() == AutopilotDrive::kIdle; }, 5 * kSecond));
+    Button* button = HyperdriveEntry(entry.caption);
+    ASSERT_TRUE(button);
+    const Color& shown = button->normalColor;
+    EXPECT_EQ(shown.r == orange.r && shown.g == orange.g && shown.b == orange.b, !entry.open);
+    // The caption is printed centred on its text point.
+    ASSERT_TRUE(game.PointAt(button->GetScreenX() + static_cast<int>(button->textX),
+                             button->GetScreenY() + button->GetHeight() / 2));
+    plat::input::ScriptedInput input;
+    input.Button(0, true);
+    game.RunFor(3 * played::GameDriver::kStepMs);
+    EXPECT_TRUE(HyperdriveEntry(entry.caption)->pressed) << "the press went elsewhere";
+    input.Button(0, false);
+    game.RunFor(3 * played::GameDriver::kStepMs);
+    EXPECT_EQ(played::HyperdriveListOpen(), !entry.open);
+  }
+  EXPECT_NE(Player()->autopilotDrive->GetState(), AutopilotDrive::kIdle)
+      << "the autopilot did not take the Belvas gate approach";
+}
 
 // The two raider waves flown as a newcomer flies them who does only what the radio taught (the
 // throttle pushed up, not to full; U, Ctrl+A, the nose turned onto the raider, SPACE; no

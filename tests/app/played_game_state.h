@@ -1,5 +1,6 @@
 // What the tests that play the game in this process (game_driver.h) read of its state: the
-// objectives by the descriptions the player sees, and the console's problem lines.
+// objectives by the descriptions the player sees, whether the hyperdrive list is open, and the
+// console's problem lines.
 #pragma once
 
 #include <cstddef>
@@ -7,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/cockpit_state.h"
 #include "craft/craft.h"
 #include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "mission/objective.h"
 #include "tests/app/game_run.h"
+#include "ui/widgets/ui_widget.h"
 
 namespace played {
 
@@ -55,6 +58,8 @@ inline std::string PlayerTargetName() {
   WorldObject* target = player ? player->GetTarget() : nullptr;
   return target ? target->GetFullName() : "";
 }
+
+inline bool HyperdriveListOpen() { return HyperdriveWindow && !HyperdriveWindow->IsDisabled(); }
 
 // The lines the console holds that report a problem (game_run.h's ProblemLines).
 inline std::vector<std::string> ConsoleProblemLines() {

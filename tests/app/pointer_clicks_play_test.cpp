@@ -11,15 +11,12 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
-#include "ui/widgets/ui_widget.h"
 
 namespace pointer_clicks_play {
 
 using namespace played::keys;
 
 constexpr const char* kHyperdriveButton = "button-fp-hyperspace";
-
-bool HyperdriveListOpen() { return HyperdriveWindow && !HyperdriveWindow->IsDisabled(); }
 
 class PointerClicks : public ::testing::Test {
  protected:
@@ -45,7 +42,7 @@ class PointerClicks : public ::testing::Test {
 TEST_F(PointerClicks, AClickArrivingOnAWindowIsTheWindows) {
   ASSERT_TRUE(game.PointAt(SkyX(), SkyY()));
   ASSERT_TRUE(game.ClickStyledOnArrival(kHyperdriveButton));
-  EXPECT_TRUE(HyperdriveListOpen());
+  EXPECT_TRUE(played::HyperdriveListOpen());
   EXPECT_EQ(played::PlayerTargetName(), target) << "the click also picked in space";
 }
 
@@ -53,7 +50,7 @@ TEST_F(PointerClicks, AClickArrivingOnAWindowIsTheWindows) {
 // space (never the current target again), not on the button it left.
 TEST_F(PointerClicks, AClickArrivingInSpacePicksThere) {
   ASSERT_TRUE(game.ClickStyled(kHyperdriveButton));
-  ASSERT_TRUE(HyperdriveListOpen());
+  ASSERT_TRUE(played::HyperdriveListOpen());
   game.ClickOnArrival(SkyX(), SkyY());
   EXPECT_NE(played::PlayerTargetName(), target) << "the click was taken for the button's";
 }
@@ -69,7 +66,7 @@ TEST_F(PointerClicks, TheHudTakesClicksInTheFighterAfterTheCarriersView) {
   game.RunFor(kSecond);
   ASSERT_FALSE(PlayerIsLarge);
   ASSERT_TRUE(game.ClickStyled(kHyperdriveButton)) << "the pointer does not reach the button";
-  EXPECT_TRUE(HyperdriveListOpen());
+  EXPECT_TRUE(played::HyperdriveListOpen());
   EXPECT_EQ(played::PlayerTargetName(), target);
 }
 
