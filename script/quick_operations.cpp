@@ -18,6 +18,7 @@ using Kind = ScriptQuickOperand::Kind;
 using Routine = double (*)(ScriptQuickRun&, const ScriptQuickOperation&);
 
 constexpr std::size_t kOperandKinds = 3;  // kConstant, kVariable, kResult
+static_assert(ScriptQuickOperand::kConstant == 0 && ScriptQuickOperand::kResult == 2);
 
 // An operand's number. A variable that holds no number marks the run failed; its record's number
 // field is read all the same (the value is thrown away), so the path has no branch but that test.
