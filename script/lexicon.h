@@ -26,6 +26,8 @@ enum ScriptOperator : std::int32_t {
   kOpGe = 12,     // ">="
   kOpLe = 13,     // "<="
 };
+// The number of operator codes (0 to kOpLe).
+inline constexpr std::int32_t kScriptOperatorCount = kOpLe + 1;
 
 // Built-in function ids the script layer itself knows by number (the dispatcher's table has
 // all of 1 to 87).

@@ -13,6 +13,7 @@
 struct ScriptExpression;
 class ScriptProgram;
 class ScriptThread;
+struct ScriptQuickRun;
 
 // A literal or a named constant.
 struct ScriptConstant {
@@ -117,6 +118,8 @@ struct ScriptQuickOperand {
 
 // One operator of a number expression in the quick form, its operands read in place.
 struct ScriptQuickOperation {
+  // Its result, made for its operator and its operands' kinds (script/quick_operations.h).
+  double (*run)(ScriptQuickRun& run, const ScriptQuickOperation& operation) = nullptr;
   std::int32_t operatorCode = 0;
   bool unary = false;  // left is the operand
   ScriptQuickOperand left, right;

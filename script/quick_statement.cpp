@@ -16,17 +16,13 @@
 #include "script/evaluate.h"
 #include "script/lexicon.h"
 #include "script/pure_evaluate.h"
+#include "script/quick_operations.h"
 
 namespace {
 
 using script_number::Number;
 using Routine = ScriptStatementRoutine;
 using AssignRoutine = bool (*)(ScriptThread&, const ScriptProgram&);
-
-// The most operations of the operations shape (longer expressions have no quick form).
-constexpr std::size_t kMaxOperations = 32;
-// Operator codes the binary shape has routines for (kOpNone to kOpLe).
-constexpr std::int32_t kOperatorCodes = kOpLe + 1;
 
 // --- The expressions, each read over bound variables (the statement has tested its slots):
 // false when a variable holds what the expression does not take.
@@ -90,29 +86,15 @@ struct UpdateExpression {
   return ReadVariable(operand.index, thread, out);
 }
 
+// Any number expression of the operations shape (script/quick_operations.h); its truth flag is
+// its number > 0 when kPositiveTruth, else unset.
+template <bool kPositiveTruth>
 struct OperationsExpression {
   [[gnu::always_inline]] static bool Read(const ScriptQuickForm& form, const ScriptThread& thread,
                                           Number& out) {
-    Number results[kMaxOperations];
-    const auto read = [&](const ScriptQuickOperand& operand, Number& value) {
-      if (operand.kind == ScriptQuickOperand::kResult) {
-        value = results[operand.index];
-        return true;
-      }
-      return ReadOperand(operand, thread, value);
-    };
-    Number* result = results;
-    for (const ScriptQuickOperation& operation : form.operations) {
-      Number left, right;
-      if (operation.unary) {
-        if (!read(operation.left, left)) return false;
-        *result++ = script_number::ApplyUnary(operation.operatorCode, left);
-      } else {
-        if (!read(operation.right, right) || !read(operation.left, left)) return false;
-        *result++ = script_number::Apply(operation.operatorCode, left, right);
-      }
-    }
-    out = result[-1];
+    double number;
+    if (!RunQuickOperations(form.operations, thread, number)) return false;
+    out = {number, kPositiveTruth && number > 0};
     return true;
   }
 };
@@ -173,7 +155,7 @@ bool IsPairOfPairs(const std::vector<ScriptQuickOperation>& operations) {
          operations[2].left.kind == ScriptQuickOperand::kResult && operations[2].left.index == 1 &&
          operations[2].right.kind == ScriptQuickOperand::kResult &&
          operations[2].right.index == 0 && operations[2].operatorCode >= 0 &&
-         operations[2].operatorCode < kOperatorCodes;
+         operations[2].operatorCode < kScriptOperatorCount;
 }
 
 // Operators of the arithmetic pairs: kOpAdd, kOpSub and kOpMul.
@@ -624,15 +606,18 @@ Routines RoutinesFor(const ScriptQuickForm& form) {
       return form.left.slot >= 0 ? RoutinesOf<Statement, LeafExpression<true>>()
                                  : RoutinesOf<Statement, LeafExpression<false>>();
     case ScriptQuickForm::kBinary:
-      return BinaryRoutines<Statement>(form.operatorCode, form.left.slot >= 0, form.right.slot >= 0,
-                                       std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+      return BinaryRoutines<Statement>(
+          form.operatorCode, form.left.slot >= 0, form.right.slot >= 0,
+          std::make_integer_sequence<std::int32_t, kScriptOperatorCount>());
     case ScriptQuickForm::kOperations:
       if (IsPairOfPairs(form.operations)) {
         return PairOfPairsRoutines<Statement>(
             form.operations[2].operatorCode,
-            std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+            std::make_integer_sequence<std::int32_t, kScriptOperatorCount>());
       }
-      return RoutinesOf<Statement, OperationsExpression>();
+      return QuickOperationsTruthIsPositive(form.operations)
+                 ? RoutinesOf<Statement, OperationsExpression<true>>()
+                 : RoutinesOf<Statement, OperationsExpression<false>>();
     case ScriptQuickForm::kTextCompare:
       return TextCompareRoutines<Statement>(form);
   }
@@ -644,7 +629,7 @@ Routines AssignRoutinesFor(const ScriptQuickForm& form) {
   if (form.shape == ScriptQuickForm::kBinary && form.left.slot >= 0 &&
       form.left.slot == form.target) {
     return UpdateRoutines(form.operatorCode, form.right.slot >= 0,
-                          std::make_integer_sequence<std::int32_t, kOperatorCodes>());
+                          std::make_integer_sequence<std::int32_t, kScriptOperatorCount>());
   }
   if (form.shape == ScriptQuickForm::kOperations && IsArithmeticPairs(form.operations)) {
     return ArithmeticPairsRoutines(
@@ -667,42 +652,6 @@ bool LeafOf(const ScriptNumberStep& step, ScriptQuickLeaf& leaf) {
   return step.kind == ScriptNumberStep::kVariable && step.slot >= 0;
 }
 
-// The number steps as operations on operands read in place; false when there are too many.
-bool OperationsOf(const std::vector<ScriptNumberStep>& steps,
-                  std::vector<ScriptQuickOperation>& operations) {
-  std::vector<ScriptQuickOperand> stack;
-  for (const ScriptNumberStep& step : steps) {
-    ScriptQuickOperand operand;
-    switch (step.kind) {
-      case ScriptNumberStep::kConstant:
-        operand = {ScriptQuickOperand::kConstant, step.truth, -1, step.number};
-        break;
-      case ScriptNumberStep::kVariable:
-        if (step.slot < 0) return false;
-        operand = {ScriptQuickOperand::kVariable, 0, step.slot, 0.0};
-        break;
-      case ScriptNumberStep::kBinary:
-      case ScriptNumberStep::kUnary: {
-        ScriptQuickOperation operation;
-        operation.operatorCode = step.operatorCode;
-        operation.unary = step.kind == ScriptNumberStep::kUnary;
-        operation.left = stack.back();  // the top value is the left operand
-        stack.pop_back();
-        if (!operation.unary) {
-          operation.right = stack.back();
-          stack.pop_back();
-        }
-        operand = {ScriptQuickOperand::kResult, 0, static_cast<std::int32_t>(operations.size()),
-                   0.0};
-        operations.push_back(operation);
-        break;
-      }
-    }
-    stack.push_back(operand);
-  }
-  return !operations.empty() && operations.size() <= kMaxOperations;
-}
-
 // The shape of a pure expression on the number path; false when it has none.
 bool NumberShape(const ScriptExpression& expression, ScriptQuickForm& form) {
   const std::vector<ScriptNumberStep>& steps = expression.numberSteps;
@@ -717,7 +666,7 @@ bool NumberShape(const ScriptExpression& expression, ScriptQuickForm& form) {
     case ScriptExpression::kUnaryLeaf:
     case ScriptExpression::kSteps:
       form.shape = ScriptQuickForm::kOperations;
-      return OperationsOf(steps, form.operations);
+      return QuickOperationsOf(steps, form.operations);
     default:
       return false;
   }

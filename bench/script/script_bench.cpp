@@ -11,6 +11,10 @@
 // The end of a block ends a script run (the statement stack continues it on the next call), so
 // a loop makes one pass per call: the benchmark calls ScriptThread::Run until the script
 // finishes. No limit is lifted.
+//
+// On a shared machine the speed drifts by half within minutes: compare the script with Lua from
+// repetitions interleaved at random (--benchmark_repetitions=7
+// --benchmark_enable_random_interleaving=true), so that both meet the same drift.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/text_number.h"
+#include "script/evaluate.h"
 #include "script_run.h"
 
 namespace {
@@ -412,6 +414,74 @@ TEST(ScriptEquivalenceTest, QuickArithmeticShapes) {
        -12},
   };
   ExpectResults(cases);
+}
+
+// Number expressions nested deeper than a pair of pairs, which the quick forms run operator by
+// operator, as an assignment and as a condition, over numbers of every sign and over a text
+// (which the general evaluation takes): the value and the truth flag are those of the general
+// evaluation of the same expression over the same variables, to the last bit.
+TEST(ScriptEquivalenceTest, NestedExpressionsAsTheGeneralEvaluationGivesThem) {
+  const char* const expressions[] = {
+      "(($a * $b) - ($i * 3)) * (($c * 2) - ($a * $c))",
+      "(($a * $c) - ($b * $c)) - (($b * 3) - ($i * $c))",
+      "((($a + 1) * ($b - $c)) + -$i) * 2",
+      "(((((($a + 1) * 2) - 3) * 4) + $b) * 6) - $c",
+      "$a * ($b * ($c * ($i - ($b + ($c - $a)))))",
+      "(0.1 + ($a * 0.2)) - (($b * 0.3) + 0.7)",
+      "-(($a - $b) * ($c + 0.5))",
+      "(($a * 1e308) * 10) - (($b * 1e308) * 10)",
+      "(($a < $b) && ($c >= -1)) || ($i == 0)",
+      "((($a - $b) * ($a - $b)) > ($c * $c)) + 1",
+      "!(($a * $b) <= ($c - $i))",
+      "(($a != $b) * 3) - (($c > 0) - ($i < 0))",
+      "($a == ($b - $c)) && ((! $i) || ($c != 0))",
+  };
+  const char* const values[] = {
+      "$a = 1.5; $b = 2; $c = 0.25; $i = 7", "$a = -3; $b = -3; $c = 0; $i = -0.5",
+      "$a = 0; $b = 1e-300; $c = -2; $i = 0",
+      "$a = 2; $b = 1.75; $c = 0.25; $i = \"4\"",  // a text among the operands
+  };
+  for (const char* expression : expressions) {
+    for (const char* setting : values) {
+      const std::string script = std::string(setting) + "; $r = (" + expression + "); if (" +
+                                 expression + ") { $f = 1 } else { $f = 0 }";
+      ScriptRun run(script);
+      run.RunToEnd();
+      const ScriptProgram* assignment = run.program.get();
+      while (assignment->kind != ScriptProgram::kAssignment || assignment->variable->name != "r") {
+        assignment = assignment->next.get();
+      }
+      const ScriptValue general = ScriptEvaluateExpression(*assignment->expression, run.thread);
+      if (general.type == ScriptValue::kNumber) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(run.Number("r")),
+                  std::bit_cast<std::uint64_t>(general.number))
+            << script << ": " << run.Number("r") << " against " << general.number;
+      } else {
+        EXPECT_EQ(run.Text("r"), general.text.GetText()) << script;
+      }
+      EXPECT_EQ(run.Number("f"), general.truth ? 1.0 : 0.0) << script;
+    }
+  }
+}
+
+// A nested condition of a loop, and a nested assignment whose variable outside code turns into a
+// text between passes and back: it gives way to the general evaluation and is quick again.
+TEST(ScriptEquivalenceTest, NestedExpressionsWhoseVariablesChangeType) {
+  ScriptRun run(
+      "$i = 0; $a = 2; $r = 0;"
+      "while ((($i * 2) - 1) < ((3 * 2) + 1)) { $r = (($a * $i) - ($r * 2)) * (1 - $a); "
+      "$i = $i + 1 }");
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("r"), -0.0);  // (2 * 0 - 0 * 2) * -1
+  run.owner.SetTextOrAdd("a", "3");
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("r"), -6.0);  // (3 * 1 - 0) * (1 - 3), read from the text
+  run.owner.SetNumberOrAdd("a", 1);
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("r"), 0.0);
+  EXPECT_FALSE(run.thread.Run(0.02f));
+  EXPECT_TRUE(run.thread.Run(0.02f));
+  EXPECT_EQ(run.Number("i"), 4.0);
 }
 
 // A conditional runs its block's first statement with it as one counted statement; the rest
