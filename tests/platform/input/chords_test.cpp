@@ -11,13 +11,13 @@ namespace {
 constexpr int kA = 30, kK = 37, kL = 38, kM = 50, kLeftCtrl = 29, kLeftAlt = 56;
 
 // A key event as SDL delivers it, or a read of the keyboard.
-struct Step {
+struct ChordStep {
   SDL_Scancode key;  // SDL_SCANCODE_UNKNOWN: a read
   bool down;
 };
-constexpr Step kRead{SDL_SCANCODE_UNKNOWN, false};
-constexpr Step Down(SDL_Scancode key) { return {key, true}; }
-constexpr Step Up(SDL_Scancode key) { return {key, false}; }
+constexpr ChordStep kRead{SDL_SCANCODE_UNKNOWN, false};
+constexpr ChordStep Down(SDL_Scancode key) { return {key, true}; }
+constexpr ChordStep Up(SDL_Scancode key) { return {key, false}; }
 
 class ChordTest : public InputTest {
  protected:
@@ -27,9 +27,9 @@ class ChordTest : public InputTest {
   }
 
   // The keys down at each read of the steps, then at reads until every key reads up.
-  std::vector<std::vector<int>> ReadsOf(const std::vector<Step>& steps) {
+  std::vector<std::vector<int>> ReadsOf(const std::vector<ChordStep>& steps) {
     std::vector<std::vector<int>> reads;
-    for (const Step& step : steps) {
+    for (const ChordStep& step : steps) {
       if (step.key == SDL_SCANCODE_UNKNOWN) {
         reads.push_back(DownKeys(keyboard_));
       } else {
@@ -59,10 +59,10 @@ std::string Describe(const std::vector<std::vector<int>>& reads) {
 TEST_F(ChordTest, AQuickModifierChordReadsTheModifierWithTheKeyWhereverTheReadsFall) {
   // As X delivers `xdotool key alt+k`: Alt down, K down, Alt up, K up. A read may fall in any of
   // the three gaps between them, or in none.
-  const Step events[] = {Down(SDL_SCANCODE_LALT), Down(SDL_SCANCODE_K), Up(SDL_SCANCODE_LALT),
-                         Up(SDL_SCANCODE_K)};
+  const ChordStep events[] = {Down(SDL_SCANCODE_LALT), Down(SDL_SCANCODE_K), Up(SDL_SCANCODE_LALT),
+                              Up(SDL_SCANCODE_K)};
   for (int gaps = 0; gaps < 8; ++gaps) {
-    std::vector<Step> steps;
+    std::vector<ChordStep> steps;
     for (int i = 0; i < 4; ++i) {
       steps.push_back(events[i]);
       if (i < 3 && (gaps >> i) & 1) steps.push_back(kRead);
@@ -88,7 +88,7 @@ TEST_F(ChordTest, AQuickModifierChordReadsTheModifierWithTheKeyWhereverTheReadsF
 TEST_F(ChordTest, AModifierReadsHeldWithAKeyOnlyWhenHeldAsTheKeyWentDown) {
   struct Case {
     const char* name;
-    std::vector<Step> steps;
+    std::vector<ChordStep> steps;
     std::vector<std::vector<int>> reads;
   };
   const Case cases[] = {
