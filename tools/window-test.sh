@@ -40,16 +40,16 @@
 #           it into hyperspace, the star map there (the systems' connections, and the rings of
 #           the sides' home areas in each side's colour), F11's Exit.
 #   campaign_death   the intro's picture, Options at 800x600 (the menu's music heard), New
-#           game, death and the death menu's Restart, the flight after it (a radio line, left
-#           Alt+H hides and shows the HUD), docking in the carrier (seen through N's camera
-#           sequence), Quit to main menu, Quit.
+#           game, death (a quick left Alt+K) and the death menu's Restart, the flight after it (a
+#           radio line, left Alt+H hides and shows the HUD), docking in the carrier (seen through
+#           N's camera sequence), Quit to main menu, Quit.
 #   windows  every window in turn, full screen in a layout of the screen's size, one picture
 #           each (tour-*.png, for looking at): the main menu, the campaign panel, options with
 #           each of its lists open, New game's flight with a radio line, a target selected (the
 #           target panel), its COMM button's conversation with reply buttons (answered until it
 #           is over), the hyperdrive list, the objectives, the cargo window, the system map,
-#           F11's in-game menu, and the death menu (left Alt+K); its Quit to OS ends the game
-#           with 0.
+#           F11's in-game menu, and the death menu (a quick left Alt+K); its Quit to OS ends the
+#           game with 0.
 #   star_map  New game in a layout of the screen's size, the cruise to the Aurin gate and the
 #           jump into hyperspace, the star map (star-map.png, for looking at); F11's Exit.
 #   campaign_end  missions 2 to 4 played to their ends in a layout of the screen's size, each
@@ -1563,8 +1563,9 @@ check_star_map() {
   note "the tactical button opened the star map in hyperspace"
 }
 
-# Left Alt+K: the player's craft is lost; the death menu shows (its captions lit, no HUD) and its
-# Restart replays the mission from the launch.
+# Left Alt+K, typed quickly as xdotool types it (Alt down, K down, Alt up, K up: on a slow frame
+# a read of the keys can fall among them): the player's craft is lost; the death menu shows (its
+# captions lit, no HUD) and its Restart replays the mission from the launch.
 die_and_restart() {
   local x y before patrols try
   death_menu_shown() {
@@ -1575,7 +1576,8 @@ die_and_restart() {
     echo " (the captions lit $lit per mille, the status panel's place luma $panel)" >"$work/why"
     at_least "$lit" 100 && below "$panel" 15
   }
-  with_alt k 60 "the death menu" death_menu_shown
+  press alt+k
+  wait_for 60 "the death menu after a quick left Alt+K" death_menu_shown
   before=$(count_lines "Loading mission missions.demo1")
   patrols=$(count_lines "Event open: Patrol the Vessen system")
   read -r x y < <(to_window 400 273)
@@ -1860,14 +1862,10 @@ run_windows() {
   use_layout_coordinates
   tour_shot flight-after-menu 0 0 "$w" "$h"
 
-  # Left Alt+K (Alt held until the death shows): the death menu once its captions have faded in
-  # (lit where the menu, centred, puts them); its Quit to OS.
-  xdotool windowfocus --sync "$win"
-  xdotool keydown Alt_L
-  sleep 0.5
-  xdotool key k
+  # A quick left Alt+K: the death menu once its captions have faded in (lit where the menu,
+  # centred, puts them); its Quit to OS.
+  press alt+k
   tour_shot death $((w / 2 - 166)) $((h / 2 - 80)) 332 148
-  xdotool keyup Alt_L
   captions_lit() {
     quick_dump now
     local lit

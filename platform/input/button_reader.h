@@ -37,6 +37,9 @@ class ButtonReader {
     ++seenPresses_;
     readDown_ = true;
   }
+  // Down in this read though it may have been let go since the last one (a modifier held as a
+  // key reported in this read went down); later reads go on from the button as it is.
+  void ReportHeld() { readDown_ = true; }
   bool IsReadDown() const { return readDown_; }
 
  private:

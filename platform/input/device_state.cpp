@@ -61,7 +61,7 @@ void DeviceState::SetKey(int code, bool down) {
   if (down && !key.down) {
     textGoesToLastPress_ = !IsModifierKey(code);
     if (textGoesToLastPress_) {
-      presses_.push_back(KeyPress{code, ""});
+      presses_.push_back(KeyPress{code, "", HeldModifiers()});
       if (presses_.size() > kKeptPresses) {
         presses_.pop_front();
         ++firstKeptPress_;
@@ -77,6 +77,12 @@ const ButtonState& DeviceState::Key(int code) const {
 
 void DeviceState::AddTextToLastPress(const std::string& latin1) {
   if (textGoesToLastPress_ && !presses_.empty()) presses_.back().text += latin1;
+}
+
+ModifierSet DeviceState::HeldModifiers() const {
+  ModifierSet held;
+  for (std::size_t i = 0; i < kModifierKeys.size(); ++i) held[i] = IsKeyDown(kModifierKeys[i]);
+  return held;
 }
 
 void DeviceState::SetKeyText(int code, const std::string& text) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/scancodes.h"
+
 union SDL_Event;
 
 namespace plat::input {
@@ -33,10 +35,11 @@ struct ButtonState {
 };
 
 // A press of a key other than the modifiers, with the text it typed (the game's 8-bit
-// characters, Latin-1; empty when it typed none).
+// characters, Latin-1; empty when it typed none) and the modifiers held as it went down.
 struct KeyPress {
   int code = 0;
   std::string text;
+  ModifierSet modifiers;
 };
 
 struct Joystick {
@@ -64,6 +67,8 @@ class DeviceState {
   // Adds text to the newest press when it is the last key event (SDL sends a press's text right
   // after it; a modifier's press or an auto-repeat in between takes it elsewhere).
   void AddTextToLastPress(const std::string& latin1);
+  // The modifier keys held now.
+  ModifierSet HeldModifiers() const;
 
   // Presses of keys other than the modifiers in the order made, numbered from 0 on; the newest
   // kKeptPresses are kept. Keyboard devices read them in order.

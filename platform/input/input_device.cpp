@@ -239,12 +239,21 @@ void InputDevice::ReadKeyboard(BYTE* keys) {
   // act in scan-code order, and a key reads up between two of its presses. The rest wait for
   // the next reads, so keys typed faster than the game reads them still type in order.
   int lastCode = -1;
+  ModifierSet chord;
   for (; nextPress_ < devices.EndOfPresses(); ++nextPress_) {
     const KeyPress& press = devices.PressAt(nextPress_);
     if (press.code < lastCode || wasDown[press.code] || buttons_[press.code].IsReadDown()) break;
     buttons_[press.code].ReportPress();
     devices.SetKeyText(press.code, press.text);
+    chord |= press.modifiers;
     lastCode = press.code;
+  }
+  // A modifier held as a key reported now went down, and read held in the last read, stays held
+  // through this one though let go since: Alt down, K down, Alt up, K up reads as Alt+K wherever
+  // the reads fall among them. One that read up since is not pressed anew.
+  for (std::size_t i = 0; i < kModifierKeys.size(); ++i) {
+    const int code = kModifierKeys[i];
+    if (chord[i] && wasDown[code]) buttons_[code].ReportHeld();
   }
   for (int code = 0; code < kKeyCount; ++code) keys[code] = buttons_[code].IsReadDown() ? 0x80 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -138,20 +139,7 @@ int ScanCodeFromSDL(int sdlScancode) {
 }
 
 bool IsModifierKey(int code) {
-  switch (code) {
-    case 29:   // Left Ctrl
-    case 42:   // Left Shift
-    case 54:   // Right Shift
-    case 56:   // Left Alt
-    case 58:   // Caps Lock
-    case 157:  // Right Ctrl
-    case 184:  // Right Alt (AltGr)
-    case 219:  // Left GUI
-    case 220:  // Right GUI
-      return true;
-    default:
-      return false;
-  }
+  return std::ranges::find(kModifierKeys, code) != kModifierKeys.end();
 }
 
 }  // namespace plat::input
