@@ -38,15 +38,20 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <regex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -209,6 +214,43 @@ bool HeapChecksCatchAWritePastABlock() {
 #endif
 }
 
+// Ends the game's process with a line of its own when no pass of the main loop has ended for
+// kStalledSeconds: a thread left waiting on freed memory hangs the game, and the test then reads
+// the output up to there instead of meeting its own time limit with none.
+class StallWatch {
+ public:
+  static constexpr int kStalledSeconds = 120;
+
+  StallWatch() : thread_([this](const std::stop_token& stop) { Run(stop); }) {}
+  void Passed() { passes_.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  void Run(const std::stop_token& stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    std::uint64_t seen = passes_.load(std::memory_order_relaxed);
+    auto since = std::chrono::steady_clock::now();
+    while (!wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; }) &&
+           !stop.stop_requested()) {
+      const std::uint64_t passes = passes_.load(std::memory_order_relaxed);
+      const auto now = std::chrono::steady_clock::now();
+      if (passes != seen) {
+        seen = passes;
+        since = now;
+      } else if (now - since > std::chrono::seconds(kStalledSeconds)) {
+        std::printf("soak: no pass of the main loop ended for %d s: the game hangs\n",
+                    kStalledSeconds);
+        std::fflush(stdout);
+        std::_Exit(6);
+      }
+    }
+  }
+
+  std::atomic<std::uint64_t> passes_{0};
+  std::jthread thread_;  // last: stopped and joined before the count goes
+};
+
 // New game, flight, F11 and Quit to main menu, as often as asked, drawn by the renderer (the gl
 // back end in a 640x480 window, which the software driver draws quickly). Prints whether the heap
 // checks are on and, after each cycle, the frames whose 3D pass had glow for the bloom.
@@ -217,20 +259,22 @@ int PlayCycles(const std::string& folder, const std::string& renderer) {
   const std::uint32_t flightMs =
       1000u * static_cast<std::uint32_t>(EnvOr("OV_SOAK_FLIGHT_SECONDS", 30));
   std::printf("soak heap checks: %s\n", HeapChecksCatchAWritePastABlock() ? "on" : "off");
+  StallWatch stall;  // from the game's start to its end
   played::GameDriver game(folder, renderer);
-  if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
-  if (renderer == "gl") {
-    gEngine->ExecuteConsoleCommand("vid_mode(640,480,0)");
-    if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
-  }
   int glowFrames = 0;
   std::uint64_t lastFrame = 0;
   game.Watch([&] {
+    stall.Passed();
     const plat::render::Frame* frame = plat::render::LastFrame(gEngine->renderer);
     if (!frame || frame->serial == lastFrame) return;
     lastFrame = frame->serial;
     if (std::ranges::any_of(frame->passes, plat::render::gl::PassGlows)) ++glowFrames;
   });
+  if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
+  if (renderer == "gl") {
+    gEngine->ExecuteConsoleCommand("vid_mode(640,480,0)");
+    if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
+  }
   PrintMemory("cycle 0");
   for (int cycle = 1; cycle <= cycles; ++cycle) {
     if (!game.Click("New game") || !game.RunUntil([&] { return game.Flying(); }, kMinuteMs)) {
