@@ -464,7 +464,7 @@ constexpr bool kHeapChecksExpected =
 // it let go and built again with each game. The run ends normally, with no problem line, under
 // heap checks that stop it at a write past a block, and every flight drew frames with glow: a
 // block found overwritten stops it, and a thread waiting on freed memory (filled) hangs it until
-// the test's time limit. Two cycles of 10 s of flight unless OV_SOAK_CYCLES and
+// the stall watch ends it. Two cycles of 10 s of flight unless OV_SOAK_CYCLES and
 // OV_SOAK_FLIGHT_SECONDS ask for more.
 TEST(SoakGl, NewGameAndQuitToMainMenuCyclesOnTheGlBackEndKeepTheHeapWhole) {
   const int cycles = EnvOr("OV_SOAK_CYCLES", 2);
