@@ -1,8 +1,8 @@
 // The soak: the game played for a long time in one process, meant for the sanitizer build. Each
-// test runs this program again as the game (`--play battle|cycles FOLDER`), with the output in a
-// file, and reads that output: the run ends normally, no line reports an error, a warning or a
-// sanitizer's finding (the leak check runs at the end of the game's process), and the memory
-// the run measured stays flat: the heap's count, the resident size in a build without
+// test runs this program again as the game (`--play battle|cycles FOLDER RENDERER`), with the
+// output in a file, and reads that output: the run ends normally, no line reports an error, a
+// warning or a sanitizer's finding (the leak check runs at the end of the game's process), and
+// the memory the run measured stays flat: the heap's count, the resident size in a build without
 // AddressSanitizer, and the renderer's materials at the main menu.
 //   battle: mission 4 ("Hold the line") played from the main menu's New game, with the player's
 //     craft idle among its waves (and soon shot down), again from New game each time it ends, for
@@ -11,13 +11,17 @@
 //     only).
 //   cycles: ten New game / Quit to main menu cycles on the bundled game (30 s of flight each, the
 //     in-game menu opened with F11); memory at the main menu after each.
-//   gl cycles (SoakGl): the same cycles drawn by the gl back end in an offscreen window, under the
-//     C library's heap checks, which stop the process at the first block found overwritten; a
-//     real-window test (label window), bounded to a few minutes.
-// OV_SOAK_MINUTES and OV_SOAK_CYCLES (2 or more) shorten or lengthen the runs.
+//   gl cycles (SoakGl): two such cycles of 10 s of flight drawn by the gl back end in a 640x480
+//     offscreen window, under the C library's heap checks, which stop the process at the first
+//     block found overwritten; a real-window test (label window) of a few minutes.
+// OV_SOAK_MINUTES, OV_SOAK_CYCLES (2 or more) and OV_SOAK_FLIGHT_SECONDS shorten or lengthen the
+// runs.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OV_SOAK_ASAN 1
@@ -34,17 +38,24 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <regex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "platform/render/gl/pass_drawer.h"
 #include "platform/render/inspect.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/game_run.h"
@@ -177,17 +188,101 @@ int PlayBattle(const std::string& folder) {
   return 0;
 }
 
-// New game, 30 s of flight, F11 and Quit to main menu, as often as asked, drawn by the renderer.
+// Whether the C library's heap checks are on in this process: a copy of it, forked before the
+// game starts a thread, writes one byte past a block (in the block's slack, where the plain
+// allocator never looks) and frees it; the checks stop the copy there.
+bool HeapChecksCatchAWritePastABlock() {
+#if defined(__GLIBC__) && !defined(OV_SOAK_ASAN)
+  const pid_t copy = fork();
+  if (copy < 0) return false;
+  if (copy == 0) {
+    const rlimit noCoreFile{0, 0};
+    setrlimit(RLIMIT_CORE, &noCoreFile);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    constexpr std::size_t kBytes = 20;  // the allocator hands out 24
+    char* volatile block = static_cast<char*>(std::malloc(kBytes));
+    if (block) block[kBytes] = static_cast<char>(block[kBytes] ^ 0x5a);
+    std::free(block);
+    _exit(0);
+  }
+  int status = 0;
+  if (waitpid(copy, &status, 0) != copy) return false;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+#else
+  return false;
+#endif
+}
+
+// Ends the game's process with a line of its own when no pass of the main loop has ended for
+// kStalledSeconds: a thread left waiting on freed memory hangs the game, and the test then reads
+// the output up to there instead of meeting its own time limit with none.
+class StallWatch {
+ public:
+  static constexpr int kStalledSeconds = 120;
+
+  StallWatch() : thread_([this](const std::stop_token& stop) { Run(stop); }) {}
+  void Passed() { passes_.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  void Run(const std::stop_token& stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    std::uint64_t seen = passes_.load(std::memory_order_relaxed);
+    auto since = std::chrono::steady_clock::now();
+    while (!wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; }) &&
+           !stop.stop_requested()) {
+      const std::uint64_t passes = passes_.load(std::memory_order_relaxed);
+      const auto now = std::chrono::steady_clock::now();
+      if (passes != seen) {
+        seen = passes;
+        since = now;
+      } else if (now - since > std::chrono::seconds(kStalledSeconds)) {
+        std::printf("soak: no pass of the main loop ended for %d s: the game hangs\n",
+                    kStalledSeconds);
+        std::fflush(stdout);
+        std::_Exit(6);
+      }
+    }
+  }
+
+  std::atomic<std::uint64_t> passes_{0};
+  std::jthread thread_;  // last: stopped and joined before the count goes
+};
+
+// New game, flight, F11 and Quit to main menu, as often as asked, drawn by the renderer (the gl
+// back end in a 640x480 window, which the software driver draws quickly). Prints whether the heap
+// checks are on and, after each cycle, the frames whose 3D pass had glow for the bloom.
 int PlayCycles(const std::string& folder, const std::string& renderer) {
   const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
+  const std::uint32_t flightMs =
+      1000u * static_cast<std::uint32_t>(EnvOr("OV_SOAK_FLIGHT_SECONDS", 30));
+  std::printf("soak heap checks: %s\n", HeapChecksCatchAWritePastABlock() ? "on" : "off");
+  StallWatch stall;  // from the game's start to its end
   played::GameDriver game(folder, renderer);
+  int glowFrames = 0;
+  std::uint64_t lastFrame = 0;
+  game.Watch([&] {
+    stall.Passed();
+    const plat::render::Frame* frame = plat::render::LastFrame(gEngine->renderer);
+    if (!frame || frame->serial == lastFrame) return;
+    lastFrame = frame->serial;
+    if (std::ranges::any_of(frame->passes, plat::render::gl::PassGlows)) ++glowFrames;
+  });
   if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
+  if (renderer == "gl") {
+    gEngine->ExecuteConsoleCommand("vid_mode(640,480,0)");
+    if (!game.RunUntil([&] { return game.AtMainMenu(); }, kMinuteMs)) return 3;
+  }
   PrintMemory("cycle 0");
   for (int cycle = 1; cycle <= cycles; ++cycle) {
     if (!game.Click("New game") || !game.RunUntil([&] { return game.Flying(); }, kMinuteMs)) {
       return 4;
     }
-    game.RunFor(30 * 1000);
+    glowFrames = 0;
+    game.RunFor(flightMs);
+    std::printf("soak glow: cycle %d: %d frames\n", cycle, glowFrames);
     game.PressKey(kF11);
     if (!game.RunUntil([&] { return game.Shows("Quit to main menu"); }, 5000) ||
         !game.Click("Quit to main menu") ||
@@ -235,7 +330,7 @@ GameRun Play(const char* scenario, const std::filesystem::path& folder,
   std::ifstream in(log, std::ios::binary);
   run.output.assign(std::istreambuf_iterator<char>(in), {});
   std::filesystem::remove(log);
-  const std::regex figures("soak(?: memory| frames)?: [^\n]*");
+  const std::regex figures("soak[a-z ]*: [^\n]*");
   for (std::sregex_iterator it(run.output.begin(), run.output.end(), figures), end; it != end;
        ++it) {
     std::printf("%s\n", it->str().c_str());
@@ -334,11 +429,11 @@ TEST(Soak, NewGameAndQuitToMainMenuCyclesKeepMemoryFlatWithoutErrorsOrLeaks) {
   }
 }
 
-// The environment of a game drawn by the gl back end in an offscreen window (the software driver
-// drawing in the game's thread) under the C library's heap checks: each block carries a check
-// byte past its end, tested as the block is freed or grown (the checking allocator, preloaded
-// from beside the C library where it is there), and each block is filled as it is handed out and
-// freed, so that what reads freed memory meets the filling.
+// The environment of a game drawn by the gl back end in an offscreen window (the software
+// driver's rasteriser in one thread of its own) under the C library's heap checks: each block
+// carries a check byte past its end, tested as the block is freed or grown (the checking
+// allocator, preloaded from beside the C library where it is there), and each block is filled as
+// it is handed out and freed, so that what reads freed memory meets the filling.
 std::string GlUnderHeapChecks() {
   std::string environment =
       "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1 MESA_SHADER_CACHE_DISABLE=true MALLOC_CHECK_=3 "
@@ -354,18 +449,45 @@ std::string GlUnderHeapChecks() {
   return environment;
 }
 
+// Whether the game's process is to run under the heap checks: the C library's allocator, not
+// AddressSanitizer's.
+constexpr bool kHeapChecksExpected =
+#if defined(__GLIBC__) && !defined(OV_SOAK_ASAN)
+    true;
+#else
+    false;
+#endif
+
 // New game / Quit to main menu cycles drawn by the gl back end (the software driver's rasteriser
 // in a thread of its own, as where the heap was corrupted): every frame's 3D pass with its bloom,
 // the objects' icons rendered and read back as each game loads, the window's picture, and all of
-// it let go and built again with each game. The run ends normally, with no problem line: a
-// block found overwritten stops it, and a thread waiting on freed memory (filled) hangs it
-// until the test's time limit.
+// it let go and built again with each game. The run ends normally, with no problem line, under
+// heap checks that stop it at a write past a block, and every flight drew frames with glow: a
+// block found overwritten stops it, and a thread waiting on freed memory (filled) hangs it until
+// the stall watch ends it. Two cycles of 10 s of flight unless OV_SOAK_CYCLES and
+// OV_SOAK_FLIGHT_SECONDS ask for more.
 TEST(SoakGl, NewGameAndQuitToMainMenuCyclesOnTheGlBackEndKeepTheHeapWhole) {
-  const int cycles = EnvOr("OV_SOAK_CYCLES", 3);
+  const int cycles = EnvOr("OV_SOAK_CYCLES", 2);
+  const int flightSeconds = EnvOr("OV_SOAK_FLIGHT_SECONDS", 10);
   const GameRun run = Play("cycles", OV_GAME_DIR, "gl",
-                           GlUnderHeapChecks() + " OV_SOAK_CYCLES=" + std::to_string(cycles));
+                           GlUnderHeapChecks() + " OV_SOAK_CYCLES=" + std::to_string(cycles) +
+                               " OV_SOAK_FLIGHT_SECONDS=" + std::to_string(flightSeconds));
   ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
+  if (kHeapChecksExpected) {
+    EXPECT_NE(run.output.find("soak heap checks: on"), std::string::npos)
+        << "a write past a block went unnoticed: the C library's heap checks are off\n"
+        << Tail(run.output);
+  }
+  std::map<int, int> glowFrames;
+  const std::regex glowLine("soak glow: cycle ([0-9]+): ([0-9]+) frames");
+  for (std::sregex_iterator it(run.output.begin(), run.output.end(), glowLine), end; it != end;
+       ++it) {
+    glowFrames[std::stoi((*it)[1].str())] = std::stoi((*it)[2].str());
+  }
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    EXPECT_GT(glowFrames[cycle], 0) << "cycle " << cycle << " drew no frame with glow";
+  }
   EXPECT_NE(run.output.find("soak memory: cycle " + std::to_string(cycles) + ":"),
             std::string::npos)
       << Tail(run.output);
