@@ -16,21 +16,33 @@ class MendedText {
  public:
   explicit MendedText(std::string_view text) : text_(text) {}
 
-  // Puts a CR before the lone LF at lf; lone LFs come in order.
-  [[gnu::always_inline]] void CrBefore(std::size_t lf) {
-    const std::size_t run = lf - from_;
-    if (at_ + run + kShort + 1 > capacity_) [[unlikely]]
-      Grow(run);
-    // A stretch of a usual line's length is copied as kShort bytes where the text has them (the
-    // bytes past it are overwritten by what follows): one load and one store instead of a call.
-    if (run <= kShort && from_ + kShort <= text_.size()) {
-      std::memcpy(bytes_.get() + at_, text_.data() + from_, kShort);
-    } else {
-      std::memcpy(bytes_.get() + at_, text_.data() + from_, run);
+  // Puts a CR before each lone LF of the 64 bytes from at whose bit is set; lone LFs come in
+  // order. The state is kept in locals over the group: the bytes written could be any of it.
+  [[gnu::always_inline]] void CrsBefore(std::size_t at, std::uint64_t lfs) {
+    if (!lfs) return;
+    constexpr std::size_t kGroup = 64;
+    if (at_ + (at + kGroup - from_) + kGroup + kShort + 1 > capacity_) [[unlikely]]
+      Grow(at + 2 * kGroup - from_);
+    char* const out = bytes_.get();
+    const char* const text = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t written = at_, from = from_;
+    for (; lfs; lfs &= lfs - 1) {
+      const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
+      const std::size_t run = lf - from;
+      // A stretch of a usual line's length is copied as kShort bytes where the text has them
+      // (the bytes past it are overwritten by what follows): one load and one store, no call.
+      if (run <= kShort && from + kShort <= size) {
+        std::memcpy(out + written, text + from, kShort);
+      } else {
+        std::memcpy(out + written, text + from, run);
+      }
+      written += run;
+      out[written++] = '\r';
+      from = lf;
     }
-    at_ += run;
-    bytes_[at_++] = '\r';
-    from_ = lf;
+    at_ = written;
+    from_ = from;
   }
 
   // The first size bytes of the mended text, with room for a NUL after them; null when no CR
@@ -48,8 +60,8 @@ class MendedText {
  private:
   static constexpr std::size_t kShort = 32;
 
-  // Room for run more bytes with a short copy's slack, and for the rest of the text with (a
-  // guess) a lone LF in every eight bytes of it; at least twice the room there was.
+  // Room for run more bytes with a short copy's slack and a NUL, and for the rest of the text with
+  // (a guess) a lone LF in every eight bytes of it; at least twice the room there was.
   [[gnu::noinline]] void Grow(std::size_t run) {
     const std::size_t rest = text_.size() - from_;
     const std::size_t capacity = std::max(2 * capacity_, at_ + run + kShort + 1 + rest + rest / 8);
@@ -75,9 +87,10 @@ struct Scan {
   std::size_t loneLfs = 0;  // found so far
   MendedText mended;
 
-  [[gnu::always_inline]] void LoneLf(std::size_t at) {
-    mended.CrBefore(at);
-    ++loneLfs;
+  // The lone LFs of the 64 bytes from at whose bit is set.
+  [[gnu::always_inline]] void LoneLfs(std::size_t at, std::uint64_t lfs) {
+    mended.CrsBefore(at, lfs);
+    loneLfs += static_cast<std::size_t>(std::popcount(lfs));
   }
 };
 
@@ -98,7 +111,7 @@ bool MarkByte(std::size_t i, Scan& scan) {
   }
   if (c != '\n') return false;
   const bool lone = i == 0 || text[i - 1] != '\r';
-  if (lone) scan.LoneLf(i);
+  if (lone) scan.LoneLfs(i, 1);
   // Where this LF stands in the mended text; its CR stands before it.
   const std::size_t at = i + scan.loneLfs;
   constexpr std::size_t kEmptyLine = 4;
@@ -172,58 +185,57 @@ struct SuspectGroup {
   return {at, 0, 0};
 }
 
-SuspectGroup FindSuspectGroupAnywhere(const char* p, std::size_t at, std::size_t size) {
-  return FindSuspectGroup(p, at, size);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same, 32 bytes to an instruction, for processors that have them.
-[[gnu::target("avx2")]] SuspectGroup FindSuspectGroupAvx2(const char* p, std::size_t at,
-                                                          std::size_t size) {
-  return FindSuspectGroup(p, at, size);
-}
-#endif
-
-SuspectGroup FindNextSuspectGroup(const char* p, std::size_t at, std::size_t size) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return FindSuspectGroupAvx2(p, at, size);
-#endif
-  return FindSuspectGroupAnywhere(p, at, size);
-}
-
 // The suspects of the last bytes from at (1 to 64 of them), looked at like the others in a copy
 // that holds the byte before them, they, and blanks after them (which hold no suspect).
-SuspectGroup LastSuspectGroup(const char* p, std::size_t at, std::size_t size) {
+[[gnu::always_inline]] inline SuspectGroup LastSuspectGroup(const char* p, std::size_t at,
+                                                            std::size_t size) {
   constexpr std::size_t kGroup = 64;
   char padded[1 + kGroup + 1];
   std::memset(padded, ' ', sizeof padded);
   const std::size_t rest = size - at;
   std::memcpy(padded, p + at - 1, rest + 1);
-  const SuspectGroup group = FindNextSuspectGroup(padded, 1, sizeof padded);
+  const SuspectGroup group = FindSuspectGroup(padded, 1, sizeof padded);
   const std::uint64_t inText = rest == kGroup ? ~std::uint64_t{0} : (std::uint64_t{1} << rest) - 1;
   return {at, group.bits & inText, group.plain & inText};
 }
 
-// Marks every suspect of the text in order, 64 bytes at a time; true when a NUL stopped it.
-bool MarkText(Scan& scan) {
+// Marks every suspect of the text in order, 64 bytes at a time; true when a NUL stopped it. The
+// plain lone LFs before each other suspect of a group, and those after the last, are mended
+// together.
+[[gnu::always_inline]] inline bool MarkTextIn(Scan& scan) {
   const std::string_view text = scan.text;
   if (text.empty()) return false;
   if (MarkByte(0, scan)) return true;
   for (std::size_t i = 1; i < text.size(); i += 64) {
-    SuspectGroup group = FindNextSuspectGroup(text.data(), i, text.size());
+    SuspectGroup group = FindSuspectGroup(text.data(), i, text.size());
     if (!group.bits) group = LastSuspectGroup(text.data(), group.at, text.size());
     i = group.at;
-    for (std::uint64_t bits = group.bits; bits; bits &= bits - 1) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
-      if (group.plain >> bit & 1) {
-        scan.LoneLf(i + bit);
-      } else if (MarkByte(i + bit, scan)) {
-        return true;
-      }
+    std::uint64_t plain = group.plain;
+    for (std::uint64_t others = group.bits & ~plain; others; others &= others - 1) {
+      const auto bit = static_cast<std::size_t>(std::countr_zero(others));
+      const std::uint64_t before = plain & ((std::uint64_t{1} << bit) - 1);
+      scan.LoneLfs(i, before);
+      plain &= ~before;
+      if (MarkByte(i + bit, scan)) return true;
     }
+    scan.LoneLfs(i, plain);
   }
   return false;
+}
+
+bool MarkTextAnywhere(Scan& scan) { return MarkTextIn(scan); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, 32 bytes to an instruction, for processors that have them.
+[[gnu::target("avx2")]] bool MarkTextAvx2(Scan& scan) { return MarkTextIn(scan); }
+#endif
+
+bool MarkText(Scan& scan) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return MarkTextAvx2(scan);
+#endif
+  return MarkTextAnywhere(scan);
 }
 
 }  // namespace
