@@ -135,8 +135,8 @@ bool MarkByte(std::size_t i, Scan& scan) {
   return false;
 }
 
-using text_search_detail::Bytes16;
-using Bytes32 = char __attribute__((vector_size(32)));
+using text_search_detail::ByteBits32;
+using text_search_detail::Bytes32;
 
 // All ones where the 32 bytes from p hold a suspect: a NUL, or an LF that is lone or is followed
 // by a CR (an empty line, maybe) or by the separator line's first letter; and in `plain` where
@@ -153,13 +153,6 @@ using Bytes32 = char __attribute__((vector_size(32)));
   const Bytes32 nextMarks = (next == '\r') | (next == kBlockSeparator[2]);
   suspects = (here == 0) | lone | (lf & nextMarks);
   plain = lone & (before != '\n') & ~nextMarks & (next != '\n');
-}
-
-// Bit i set where byte i of the comparison is set.
-[[gnu::always_inline]] inline std::uint32_t ByteBits32(const Bytes32& hits) {
-  Bytes16 halves[2];
-  std::memcpy(halves, &hits, 32);
-  return text_search_detail::ByteBits(halves[0]) | text_search_detail::ByteBits(halves[1]) << 16;
 }
 
 // The first 64 bytes from at (at least 1) that hold suspects: where they start, the suspects'
