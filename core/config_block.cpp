@@ -130,13 +130,15 @@ class BlockParser {
       const LookBits look = Look64(p + at, last);
       // The "=" of the look in the open line or after it: each line takes its own away.
       std::uint64_t marks = look.marks;
-      for (std::uint64_t ends = look.ends; ends; ends &= ends - 1) {
+      // A separator that starts within the last m bytes (ends with the last byte) splits nothing:
+      // the line runs to the end.
+      std::uint64_t ends = look.ends;
+      if (size - 1 - at < kLook) ends &= ~(std::uint64_t{1} << (size - 1 - at));
+      for (; ends; ends &= ends - 1) {
         const auto bit = static_cast<std::size_t>(std::countr_zero(ends));
         const std::size_t end = at + bit;
-        // A pair whose first byte lies before the line overlaps the separator before; one that
-        // starts within the last m bytes splits nothing (the line runs to the end).
+        // A pair whose first byte lies before the line overlaps the separator before.
         if (pair && (end <= start || p[end - 1] != first)) continue;
-        if (end + 1 >= size) continue;
         const std::uint64_t inLine = marks & ((std::uint64_t{1} << bit) - 1);
         marks ^= inLine;
         const std::size_t equals = carried != npos ? carried
