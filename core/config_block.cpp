@@ -180,11 +180,18 @@ class BlockParser {
     ParseLinesAnywhere<pair>(first, last);
   }
 
-  // A line of the copy and where its first "=" is (npos when it has none).
+  // A line of the copy and where its first "=" is (npos when it has none). Its first byte tells
+  // most lines apart at once. An empty line adds nothing, also inside a script section.
   [[gnu::always_inline]] void Line(std::string_view line, std::size_t equals) {
-    if (StartsWith(line, "#")) return;
-    if (SectionLine(line)) return;
-    if (equals == 0 || line.empty()) return;
+    if (line.empty() || line[0] == '#') return;
+    if (line[0] == 'S' && StartsWith(line, "SCRIPT")) return OpenSection(line);
+    // "END SCRIPT" ends a section and is an entry itself, a flag.
+    if (line[0] == 'E' && StartsWith(line, "END SCRIPT")) {
+      EndSection();
+    } else if (sectionOpen_) {
+      return collected_.Append(texts_, line);
+    }
+    if (equals == 0) return;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));
     const std::string_view key = line.substr(0, equals);
@@ -193,20 +200,6 @@ class BlockParser {
     out_->AddKeptBorrowed(value.empty() ? std::string_view("1") : value, key);
   }
 
-  // A line that opens or ends a script section, or one inside a section; true when it is no
-  // entry ("END SCRIPT" is one, a flag).
-  bool SectionLine(std::string_view line) {
-    if (StartsWith(line, "SCRIPT")) {
-      OpenSection(line);
-      return true;
-    }
-    if (StartsWith(line, "END SCRIPT")) {
-      EndSection();
-      return false;
-    }
-    if (sectionOpen_) collected_.Append(texts_, line);
-    return sectionOpen_;
-  }
   [[gnu::noinline]] void OpenSection(std::string_view line) {
     sectionOpen_ = true;
     collected_.Clear();
