@@ -23,26 +23,28 @@ class MendedText {
     constexpr std::size_t kGroup = 64;
     if (at_ + (at + kGroup - from_) + kGroup + kShort + 1 > capacity_) [[unlikely]]
       Grow(at + 2 * kGroup - from_);
-    char* const out = bytes_.get();
-    const char* const text = text_.data();
-    const std::size_t size = text_.size();
-    std::size_t written = at_, from = from_;
+    const char* const group = text_.data() + at;
+    const char* const end = text_.data() + text_.size();
+    // Whether each stretch that ends in the group has kShort bytes of the text from its start.
+    const bool roomy = at + kGroup + kShort <= text_.size();
+    char* out = bytes_.get() + at_;
+    const char* from = text_.data() + from_;
     for (; lfs; lfs &= lfs - 1) {
-      const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
-      const std::size_t run = lf - from;
+      const char* const lf = group + std::countr_zero(lfs);
+      const auto run = static_cast<std::size_t>(lf - from);
       // A stretch of a usual line's length is copied as kShort bytes where the text has them
       // (the bytes past it are overwritten by what follows): one load and one store, no call.
-      if (run <= kShort && from + kShort <= size) {
-        std::memcpy(out + written, text + from, kShort);
+      if (run <= kShort && (roomy || from + kShort <= end)) {
+        std::memcpy(out, from, kShort);
       } else {
-        std::memcpy(out + written, text + from, run);
+        std::memcpy(out, from, run);
       }
-      written += run;
-      out[written++] = '\r';
+      out += run;
+      *out++ = '\r';
       from = lf;
     }
-    at_ = written;
-    from_ = from;
+    at_ = static_cast<std::size_t>(out - bytes_.get());
+    from_ = static_cast<std::size_t>(from - text_.data());
   }
 
   // The first size bytes of the mended text, with room for a NUL after them; null when no CR
