@@ -21,21 +21,24 @@ class MendedText {
   [[gnu::always_inline]] void CrsBefore(std::size_t at, std::uint64_t lfs) {
     if (!lfs) return;
     constexpr std::size_t kGroup = 64;
-    if (at_ + (at + kGroup - from_) + kGroup + kShort + 1 > capacity_) [[unlikely]]
+    if (at_ + (at + kGroup - from_) + kGroup + 2 * kShort + 1 > capacity_) [[unlikely]]
       Grow(at + 2 * kGroup - from_);
     const char* const group = text_.data() + at;
     const char* const end = text_.data() + text_.size();
-    // Whether each stretch that ends in the group has kShort bytes of the text from its start.
-    const bool roomy = at + kGroup + kShort <= text_.size();
+    // Whether each stretch that ends in the group has 2 kShort bytes of the text from its start.
+    const bool roomy = at + kGroup + 2 * kShort <= text_.size();
     char* out = bytes_.get() + at_;
     const char* from = text_.data() + from_;
     for (; lfs; lfs &= lfs - 1) {
       const char* const lf = group + std::countr_zero(lfs);
       const auto run = static_cast<std::size_t>(lf - from);
-      // A stretch of a usual line's length is copied as kShort bytes where the text has them
-      // (the bytes past it are overwritten by what follows): one load and one store, no call.
+      // A stretch of a usual line's length is copied as one or two pieces of kShort bytes where
+      // the text has them (the bytes past it are overwritten by what follows): no call.
       if (run <= kShort && (roomy || from + kShort <= end)) {
         std::memcpy(out, from, kShort);
+      } else if (run <= 2 * kShort && (roomy || from + 2 * kShort <= end)) {
+        std::memcpy(out, from, kShort);
+        std::memcpy(out + kShort, from + kShort, kShort);
       } else {
         std::memcpy(out, from, run);
       }
@@ -62,11 +65,12 @@ class MendedText {
  private:
   static constexpr std::size_t kShort = 32;
 
-  // Room for run more bytes with a short copy's slack and a NUL, and for the rest of the text with
-  // (a guess) a lone LF in every eight bytes of it; at least twice the room there was.
+  // Room for run more bytes with the slack of short copies and a NUL, and for the rest of the text
+  // with (a guess) a lone LF in every eight bytes of it; at least twice the room there was.
   [[gnu::noinline]] void Grow(std::size_t run) {
     const std::size_t rest = text_.size() - from_;
-    const std::size_t capacity = std::max(2 * capacity_, at_ + run + kShort + 1 + rest + rest / 8);
+    const std::size_t capacity =
+        std::max(2 * capacity_, at_ + run + 2 * kShort + 1 + rest + rest / 8);
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
     if (at_ > 0) std::memcpy(bytes.get(), bytes_.get(), at_);
     bytes_ = std::move(bytes);

@@ -158,4 +158,17 @@ TEST(DataTextScanTest, LoneLineEndsAreMendedAtEveryPosition) {
   }
 }
 
+// Lone LFs after lines of every length up to more than two looks, wherever the text starts
+// against the looks: every stretch between them is copied whole.
+TEST(DataTextScanTest, LinesOfEveryLengthAreMended) {
+  std::string lines;
+  for (std::size_t length = 0; length < 140; ++length) {
+    for (std::size_t i = 0; i < length; ++i) lines += static_cast<char>('a' + (i + length) % 26);
+    lines += '\n';
+  }
+  for (std::size_t shift = 0; shift < 70; ++shift) {
+    ExpectMarks(std::string_view(lines).substr(shift), "from " + std::to_string(shift));
+  }
+}
+
 }  // namespace
