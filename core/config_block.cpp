@@ -31,9 +31,9 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return std::string_view(first, static_cast<std::size_t>(last - first));
 }
 
-// Bytes readable after a block's copy (zeros), so that its lines are searched 32 bytes at a time
+// Bytes readable after a block's copy (zeros), so that its lines are searched 64 bytes at a time
 // up to its end.
-constexpr std::size_t kCopySlack = 32;
+constexpr std::size_t kCopySlack = 64;
 
 // The entries of a block borrow their texts from one copy of it that the block keeps: each
 // piece gets its NUL in the byte after it (a separator byte, a trimmed blank, the "=" or the
@@ -77,6 +77,24 @@ class SectionText {
   char* end_ = nullptr;
 };
 
+// Where in 64 bytes a line's end byte stands, and where an "=".
+struct LookBits {
+  std::uint64_t ends;
+  std::uint64_t marks;
+};
+
+[[gnu::always_inline]] inline LookBits Look64(const char* p, char end) {
+  using text_search_detail::ByteBits32;
+  using text_search_detail::Bytes32;
+  Bytes32 low, high;
+  std::memcpy(&low, p, 32);
+  std::memcpy(&high, p + 32, 32);
+  const Bytes32 lowEnds = low == end, highEnds = high == end;
+  const Bytes32 lowMarks = low == '=', highMarks = high == '=';
+  return {ByteBits32(lowEnds) | std::uint64_t{ByteBits32(highEnds)} << 32,
+          ByteBits32(lowMarks) | std::uint64_t{ByteBits32(highMarks)} << 32};
+}
+
 // The lines of one block, in order, into its entries.
 class BlockParser {
  public:
@@ -96,79 +114,84 @@ class BlockParser {
   }
 
  private:
-  // Where a line ends: the separator after it (the copy's size when none ends it) and its first
-  // "=" (npos when none), both from the line's start.
-  struct LineEnd {
-    std::size_t separator;
-    std::size_t equals;
-  };
-
   // The lines between separators of one byte (last), or of two (first, last) found by their last
-  // byte, each with where its first "=" is. A line whose separator lies within 32 bytes, as most
-  // do, is found with one look at them; the copy's slack lets a look pass its end.
+  // byte, each with where its first "=" is, read off the bits of 64 bytes at a time. The copy's
+  // slack lets the last look pass its end (its zeros match neither).
   template <bool pair>
-  void ParseLines(char first, char last) {
-    using text_search_detail::ByteBits;
-    constexpr std::size_t m = pair ? 2 : 1;
-    const char* const p = texts_.Copy().data();
-    const std::size_t size = texts_.Copy().size();
-    for (std::size_t start = 0;;) {
-      text_search_detail::Bytes16 low, high;
-      std::memcpy(&low, p + start, 16);
-      std::memcpy(&high, p + start + 16, 16);
-      const std::uint32_t ends = ByteBits(low == last) | ByteBits(high == last) << 16;
-      const std::uint32_t marks = ByteBits(low == '=') | ByteBits(high == '=') << 16;
-      const auto end = static_cast<std::size_t>(std::countr_zero(ends));  // 32 when none
-      LineEnd line;
-      if (end < 32 && (!pair || (end > 0 && p[start + end - 1] == first))) {
-        const auto mark = static_cast<std::size_t>(std::countr_zero(marks));  // 32 when none
-        line.equals = mark < end ? mark : std::string_view::npos;
-        // None splits that starts within the last m bytes: the line then runs to the end.
-        line.separator = start + end + 1 < size ? start + end + 1 - m : size;
-      } else {
-        line = FindLineEnd<pair>(start, first, last);
-      }
-      if (line.separator == size) {
-        if (start < size) Line(std::string_view(p + start, size - start), line.equals);
-        return;
-      }
-      Line(std::string_view(p + start, line.separator - start), line.equals);
-      start = line.separator + m;
-    }
-  }
-
-  // ParseLines' search for the end of the line from start, sixteen bytes at a time.
-  template <bool pair>
-  LineEnd FindLineEnd(std::size_t start, char first, char last) const {
-    using text_search_detail::ByteBits;
+  [[gnu::always_inline]] void ParseLinesIn(char first, char last) {
     constexpr std::size_t npos = std::string_view::npos;
     constexpr std::size_t m = pair ? 2 : 1;
+    constexpr std::size_t kLook = 64;
     const char* const p = texts_.Copy().data();
     const std::size_t size = texts_.Copy().size();
-    std::size_t equals = npos;
-    for (std::size_t at = start; at < size; at += 16) {
-      text_search_detail::Bytes16 bytes;
-      std::memcpy(&bytes, p + at, 16);
-      const std::uint32_t marks = ByteBits(bytes == '=');
-      for (std::uint32_t ends = ByteBits(bytes == last); ends; ends &= ends - 1) {
-        const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends));
-        // A pair whose first byte lies before start overlaps the separator before: none.
-        if (end >= size || (pair && (end == start || p[end - 1] != first))) continue;
-        const std::uint32_t before = marks & ((std::uint32_t{1} << (end - at)) - 1);
-        if (equals == npos && before)
-          equals = at + static_cast<std::size_t>(std::countr_zero(before));
-        return {end + 1 < size ? end + 1 - m : size, equals == npos ? npos : equals - start};
+    std::size_t start = 0;       // of the open line
+    std::size_t carried = npos;  // its first "=", when that lies in an earlier look
+    for (std::size_t at = 0; at < size; at += kLook) {
+      const LookBits look = Look64(p + at, last);
+      // The "=" of the look in the open line or after it: each line takes its own away.
+      std::uint64_t marks = look.marks;
+      // A separator that starts within the last m bytes (ends with the last byte) splits nothing:
+      // the line runs to the end.
+      std::uint64_t ends = look.ends;
+      if (size - 1 - at < kLook) ends &= ~(std::uint64_t{1} << (size - 1 - at));
+      for (; ends; ends &= ends - 1) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(ends));
+        const std::size_t end = at + bit;
+        // A pair whose first byte lies before the line overlaps the separator before.
+        if (pair && (end <= start || p[end - 1] != first)) continue;
+        const std::uint64_t inLine = marks & ((std::uint64_t{1} << bit) - 1);
+        marks ^= inLine;
+        const std::size_t equals = carried != npos ? carried
+                                   : inLine
+                                       ? at + static_cast<std::size_t>(std::countr_zero(inLine))
+                                       : npos;
+        Line(std::string_view(p + start, end + 1 - m - start),
+             equals == npos ? npos : equals - start);
+        start = end + 1;
+        carried = npos;
       }
-      if (equals == npos && marks) equals = at + static_cast<std::size_t>(std::countr_zero(marks));
+      if (carried == npos && marks)
+        carried = at + static_cast<std::size_t>(std::countr_zero(marks));
     }
-    return {size, equals == npos ? npos : equals - start};
+    if (start < size) {
+      Line(std::string_view(p + start, size - start), carried == npos ? npos : carried - start);
+    }
   }
 
-  // A line of the copy and where its first "=" is (npos when it has none).
+  template <bool pair>
+  void ParseLinesAnywhere(char first, char last) {
+    ParseLinesIn<pair>(first, last);
+  }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+  // The same, 32 bytes to an instruction, for processors that have them.
+  template <bool pair>
+  [[gnu::target("avx2")]] void ParseLinesAvx2(char first, char last) {
+    ParseLinesIn<pair>(first, last);
+  }
+#endif
+
+  template <bool pair>
+  void ParseLines(char first, char last) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return ParseLinesAvx2<pair>(first, last);
+#endif
+    ParseLinesAnywhere<pair>(first, last);
+  }
+
+  // A line of the copy and where its first "=" is (npos when it has none). Its first byte tells
+  // most lines apart at once. An empty line adds nothing, also inside a script section.
   [[gnu::always_inline]] void Line(std::string_view line, std::size_t equals) {
-    if (StartsWith(line, "#")) return;
-    if (SectionLine(line)) return;
-    if (equals == 0 || line.empty()) return;
+    if (line.empty() || line[0] == '#') return;
+    if (line[0] == 'S' && StartsWith(line, "SCRIPT")) return OpenSection(line);
+    // "END SCRIPT" ends a section and is an entry itself, a flag.
+    if (line[0] == 'E' && StartsWith(line, "END SCRIPT")) {
+      EndSection();
+    } else if (sectionOpen_) {
+      return collected_.Append(texts_, line);
+    }
+    if (equals == 0) return;
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));
     const std::string_view key = line.substr(0, equals);
@@ -177,20 +200,6 @@ class BlockParser {
     out_->AddKeptBorrowed(value.empty() ? std::string_view("1") : value, key);
   }
 
-  // A line that opens or ends a script section, or one inside a section; true when it is no
-  // entry ("END SCRIPT" is one, a flag).
-  bool SectionLine(std::string_view line) {
-    if (StartsWith(line, "SCRIPT")) {
-      OpenSection(line);
-      return true;
-    }
-    if (StartsWith(line, "END SCRIPT")) {
-      EndSection();
-      return false;
-    }
-    if (sectionOpen_) collected_.Append(texts_, line);
-    return sectionOpen_;
-  }
   [[gnu::noinline]] void OpenSection(std::string_view line) {
     sectionOpen_ = true;
     collected_.Clear();

@@ -40,22 +40,20 @@ char* MakeRoom(std::unique_ptr<char[]>& bytes, std::size_t size) {
 // The text read (size bytes at the start of bytes, with room for a NUL after them) with lone LFs
 // read as CR LF, cut to maxBytes (when >= 1) and then at the first NUL: one scan finds the lone
 // LFs, the NUL and the empty lines, and the block separators when findBlocks. A text without
-// lone LFs is used as read; else its stretches between them are copied whole into a buffer of
-// the mended text.
+// lone LFs is used as read; else the scan copied its stretches between them whole into a buffer
+// of the mended text.
 FileText MendText(std::unique_ptr<char[]> bytes, std::size_t size, std::int32_t maxBytes,
                   bool findBlocks) {
+  // Room for the separators of blocks of a usual size at once.
+  constexpr std::size_t kUsualBlockBytes = 128;
   FileText text;
   text.bytes = std::move(bytes);
   const std::string_view read(text.bytes.get(), size);
   const std::size_t limit =
       maxBytes >= 1 ? static_cast<std::size_t>(maxBytes) : std::string_view::npos;
-  const DataTextMarks marks =
-      ScanDataText(read, limit, findBlocks ? &text.blockSeparators : nullptr);
-  if (!marks.loneLfs.empty()) {
-    std::unique_ptr<char[]> mended;
-    MendLineEnds(read, marks.loneLfs, MakeRoom(mended, marks.stop), marks.stop);
-    text.bytes = std::move(mended);
-  }
+  if (findBlocks) text.blockSeparators.reserve(std::min(size, limit) / kUsualBlockBytes + 8);
+  DataTextMarks marks = ScanDataText(read, limit, findBlocks ? &text.blockSeparators : nullptr);
+  if (marks.mended) text.bytes = std::move(marks.mended);
   text.size = marks.stop;
   text.bytes[text.size] = 0;
   text.emptyLine = marks.emptyLine;

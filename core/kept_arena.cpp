@@ -38,7 +38,7 @@ void KeepOrFree(void* block, std::size_t bytes) {
     return;
   }
   static_cast<void>(&spareBlockRelease);  // registers the release at the thread's end
-  ::operator delete(spareBlock.memory);
+  if (spareBlock.memory) ::operator delete(spareBlock.memory);
   spareBlock.memory = block;
   spareBlock.bytes = bytes;
 }

@@ -29,6 +29,16 @@ inline std::uint32_t ByteBits(Bytes16 hits) {
 #endif
 }
 
+using Bytes32 = char __attribute__((vector_size(32)));
+
+// The same for 32 bytes. (Vectors of 32 bytes pass by reference: by value, how they pass would
+// depend on the processor.)
+[[gnu::always_inline]] inline std::uint32_t ByteBits32(const Bytes32& hits) {
+  Bytes16 halves[2];
+  std::memcpy(halves, &hits, 32);
+  return ByteBits(halves[0]) | ByteBits(halves[1]) << 16;
+}
+
 // The first position at or after from where the byte first stands, followed by the byte second
 // when pair; npos when none. Sixteen positions are tested at a time and the first hit among them
 // is read off the comparison's bits, so the short stretches between line ends cost no call.

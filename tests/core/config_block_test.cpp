@@ -96,6 +96,55 @@ TEST(ConfigBlockTest, OneLineBlocks) {
   EXPECT_EQ(EntriesOf(longer), (Entries{{"a", name}, {"b|", "1"}}));
 }
 
+// The entries of key=value lines and flags (no comments, no script sections) by the rules, one
+// line after another: lines split at the separator as String::Split splits, left to right (a
+// separator overlapping the one before is none; one within the last bytes splits nothing).
+Entries EntriesByTheRules(const std::string& text, const std::string& separator) {
+  const auto trim = [](std::string piece) {
+    const std::size_t first = piece.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::string();
+    return piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1);
+  };
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(separator);
+       at != std::string::npos && at + separator.size() < text.size();
+       at = text.find(separator, start)) {
+    lines.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  Entries out;
+  for (const std::string& line : lines) {
+    const std::size_t equals = line.find('=');
+    if (line.empty() || equals == 0) continue;
+    const std::string value = equals == std::string::npos ? "" : trim(line.substr(equals + 1));
+    out.emplace_back(line.substr(0, equals), value.empty() ? "1" : value);
+  }
+  return out;
+}
+
+// Lines are looked at many bytes at a time: each line end, "=" and separator is read right
+// wherever it lies against those looks (a line start moved over every position of them), with
+// separators of one byte, of two, and of two alike (which may overlap).
+TEST(ConfigBlockTest, LinesAreReadAtEveryPosition) {
+  for (const std::string separator : {"\r\n", "|", "::"}) {
+    for (std::size_t shift = 0; shift < 140; ++shift) {
+      const std::string& sep = separator;
+      std::string text = std::string(shift % 7, ' ') + std::string(shift, 'k') + "=1" + sep +
+                         "long=" + std::string(shift % 67, 'v') + "=w " + sep + "flag" + sep + sep +
+                         "=skipped" + sep + std::string(shift % 5, ':') + "a = b" + sep + "\r" +
+                         sep + std::string(70, 'x') + "=" + std::string(shift % 3, 'y');
+      if (shift % 2) text += sep;
+      ConfigBlock block(true);
+      ParseBlock(&block, separator.c_str(),
+                 String::FromBytes(text.data(), static_cast<std::int32_t>(text.size())));
+      EXPECT_EQ(EntriesOf(block), EntriesByTheRules(text, separator))
+          << "separator \"" << separator << "\", shift " << shift;
+    }
+  }
+}
+
 TEST(ConfigBlockTest, LookupsGiveTheFirstEntry) {
   ConfigBlock block(true);
   ParseConfigBlock(&block, String("type=craft\r\ntype=planet\r\nspeed= 12 \r\nempty="));

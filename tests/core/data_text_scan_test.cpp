@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,15 @@ std::vector<std::size_t> SeparatorsByteWise(std::string_view mended) {
   return out;
 }
 
+// The mended text the scan gives: its own when it made one, else the text as read.
+std::string MendedByScan(std::string_view text, const DataTextMarks& marks) {
+  if (!marks.mended) return std::string(text.substr(0, marks.stop));
+  std::string mended(marks.mended.get(), marks.stop);
+  // Room for a NUL after it.
+  marks.mended[marks.stop] = 0;
+  return mended;
+}
+
 // The scan's marks, separators and mended text against the byte-wise rules, with and without
 // the separators asked for.
 void ExpectMarks(std::string_view text, const std::string& what, std::size_t limit = kNoLimit) {
@@ -42,9 +52,7 @@ void ExpectMarks(std::string_view text, const std::string& what, std::size_t lim
     const DataTextMarks found = ScanDataText(text, limit, withSeparators ? &separators : nullptr);
     ASSERT_EQ(found.stop, expected.size()) << what;
     EXPECT_EQ(found.emptyLine, expected.find("\r\n\r\n")) << what;
-    std::string mended(found.stop, '#');
-    MendLineEnds(text, found.loneLfs, mended.data(), mended.size());
-    EXPECT_EQ(mended, expected) << what;
+    EXPECT_EQ(MendedByScan(text, found), expected) << what;
   }
   EXPECT_EQ(separators, SeparatorsByteWise(expected)) << what;
 }
@@ -55,35 +63,33 @@ TEST(DataTextScanTest, ShortTexts) {
     std::size_t limit;
     std::string mended;
     std::size_t emptyLine;
-    std::vector<std::size_t> loneLfs;
+    bool asRead;  // the text as read is the mended text: no lone LF before the stop
   } cases[] = {
-      {"", kNoLimit, "", kNoLimit, {}},
-      {"\n", kNoLimit, "\r\n", kNoLimit, {0}},
-      {"\r", kNoLimit, "\r", kNoLimit, {}},
-      {std::string("\0a", 2), kNoLimit, "", kNoLimit, {}},
-      {"a\r\n\r\nb\n", kNoLimit, "a\r\n\r\nb\r\n", 1, {6}},
-      {"a\n\nb", kNoLimit, "a\r\n\r\nb", 1, {1, 2}},
-      {"a\r\n\nb", kNoLimit, "a\r\n\r\nb", 1, {3}},
-      {"a\n\r\nb", kNoLimit, "a\r\n\r\nb", 1, {1}},
-      {"a\r\n\r\n", kNoLimit, "a\r\n\r\n", 1, {}},
-      {"a\r\n\r\r\n", kNoLimit, "a\r\n\r\r\n", kNoLimit, {}},  // a CR alone is no line end
-      {std::string("a\r\n\0\r\n", 6), kNoLimit, "a\r\n", kNoLimit, {}},
-      {std::string("a\n\0\n", 4), kNoLimit, "a\r\n", kNoLimit, {1}},
+      {"", kNoLimit, "", kNoLimit, true},
+      {"\n", kNoLimit, "\r\n", kNoLimit, false},
+      {"\r", kNoLimit, "\r", kNoLimit, true},
+      {std::string("\0a", 2), kNoLimit, "", kNoLimit, true},
+      {"a\r\n\r\nb\n", kNoLimit, "a\r\n\r\nb\r\n", 1, false},
+      {"a\n\nb", kNoLimit, "a\r\n\r\nb", 1, false},
+      {"a\r\n\nb", kNoLimit, "a\r\n\r\nb", 1, false},
+      {"a\n\r\nb", kNoLimit, "a\r\n\r\nb", 1, false},
+      {"a\r\n\r\n", kNoLimit, "a\r\n\r\n", 1, true},
+      {"a\r\n\r\r\n", kNoLimit, "a\r\n\r\r\n", kNoLimit, true},  // a CR alone is no line end
+      {std::string("a\r\n\0\r\n", 6), kNoLimit, "a\r\n", kNoLimit, true},
+      {std::string("a\n\0\n", 4), kNoLimit, "a\r\n", kNoLimit, false},
       // The limit counts the mended bytes: it may fall between an added CR and its LF, and an
       // empty line that it cuts is none.
-      {"a\nb\n", 4, "a\r\nb", kNoLimit, {1, 3}},
-      {"a\nb\n", 5, "a\r\nb\r", kNoLimit, {1, 3}},
-      {"a\n\n", 4, "a\r\n\r", kNoLimit, {1, 2}},
-      {"a\n\n", 5, "a\r\n\r\n", 1, {1, 2}},
+      {"a\nb\n", 4, "a\r\nb", kNoLimit, false},
+      {"a\nb\n", 5, "a\r\nb\r", kNoLimit, false},
+      {"a\n\n", 4, "a\r\n\r", kNoLimit, false},
+      {"a\n\n", 5, "a\r\n\r\n", 1, false},
   };
   for (const auto& c : cases) {
     const DataTextMarks marks = ScanDataText(c.text, c.limit);
     ASSERT_EQ(marks.stop, c.mended.size()) << c.text;
     EXPECT_EQ(marks.emptyLine, c.emptyLine) << c.text;
-    EXPECT_EQ(marks.loneLfs, c.loneLfs) << c.text;
-    std::string mended(marks.stop, '#');
-    MendLineEnds(c.text, marks.loneLfs, mended.data(), mended.size());
-    EXPECT_EQ(mended, c.mended) << c.text;
+    EXPECT_EQ(marks.mended == nullptr, c.asRead) << c.text;
+    EXPECT_EQ(MendedByScan(c.text, marks), c.mended) << c.text;
   }
 }
 
@@ -149,6 +155,19 @@ TEST(DataTextScanTest, LoneLineEndsAreMendedAtEveryPosition) {
       text[text.size() - 1 - at / 4] = 0;
       ExpectMarks(text, "separators and NUL" + where);
     }
+  }
+}
+
+// Lone LFs after lines of every length up to more than two looks, wherever the text starts
+// against the looks: every stretch between them is copied whole.
+TEST(DataTextScanTest, LinesOfEveryLengthAreMended) {
+  std::string lines;
+  for (std::size_t length = 0; length < 140; ++length) {
+    for (std::size_t i = 0; i < length; ++i) lines += static_cast<char>('a' + (i + length) % 26);
+    lines += '\n';
+  }
+  for (std::size_t shift = 0; shift < 70; ++shift) {
+    ExpectMarks(std::string_view(lines).substr(shift), "from " + std::to_string(shift));
   }
 }
 
