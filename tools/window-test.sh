@@ -1944,20 +1944,22 @@ run_star_map() {
 
 # The message window's reply buttons (yellow captions below the speaker's name, from layout y 38:
 # the name above can be yellow too, a trader's) in the dump NAME: the layout y of each caption's
-# middle, one a line, top first.
+# middle, one a line, top first. A caption lies on the window's grey backdrop: yellow over the sky
+# below a short window (a trader's label, a lit rock) is none.
 reply_rows() {
-  local y lit run=0 from=0 rows
+  local y lit mean run=0 from=0 rows
   # shellcheck disable=SC2046
   lit=$("$probe" tint "$work/dumps/$1.xwd" $(layout_to_window 80 38 600 162) ffff80)
   echo " (the reply area's yellow $lit per mille)" >"$work/why"
   [ "$lit" -gt 0 ] || return 0
-  # Each band of 3 rows, all measured in one reading of the dump.
+  # Each band of 3 rows, its yellow and its mean luma, all measured in one reading of the dump.
   rows=$(for ((y = 38; y <= 200; y += 3)); do
     echo "tint $(layout_to_window 80 "$y" 600 3) ffff80"
-  done | "$probe" each "$work/dumps/$1.xwd")
+    echo "region $(layout_to_window 80 "$y" 600 3)"
+  done | "$probe" each "$work/dumps/$1.xwd" | paste -d' ' - -)
   y=38
-  while read -r lit; do
-    if [ "$lit" -gt 0 ]; then
+  while read -r lit mean _; do
+    if [ "$lit" -gt 0 ] && at_least "$mean" 40; then
       [ $run -eq 1 ] || from=$y
       run=1
     elif [ $run -eq 1 ]; then
