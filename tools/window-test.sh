@@ -2151,7 +2151,23 @@ hyperdrive_to_entry() {
     at_least "$change" 60 && keep "$1"
   }
   wait_for 20 "the hyperdrive list ($1)" list_opened "$1"
-  tour_click 70 $((top + 36 + $2 * 19))
+  # The game reads where the pointer is when it reads the button: on a slow frame a pointer gone
+  # back to the middle at once took the click there. It stays on the line until the list has
+  # closed; a click not taken is made again.
+  list_closed() {
+    quick_dump list-now
+    local change
+    change=$(diff_of "$1" list-now 20 "$top" 40 4)
+    echo " (its top row changed by $change since it opened)" >"$work/why"
+    at_least "$change" 30
+  }
+  local try
+  for try in 0 1 2; do
+    tour_click 70 $((top + 36 + $2 * 19))
+    within 20 list_closed "$1" && break
+    [ $try -lt 2 ] || fail "the hyperdrive list's line $2 was not taken$(cat "$work/why")"
+    note "the hyperdrive list's line $2 was not taken; clicking again"
+  done
   centre_pointer
   note "the hyperdrive list's line $2 clicked"
 }
