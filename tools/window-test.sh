@@ -418,14 +418,16 @@ to_window() { layout_to_window $(($1 + menu_dx)) $(($2 + menu_dy)) "${3:-}" "${4
 # --- Dumps and their measures
 
 dump() {  # dump NAME: the window now, as $work/dumps/NAME.xwd and $shots/NAME.png
-  mkdir -p "$work/dumps"
-  xwd -silent -id "$win" -out "$work/dumps/$1.xwd"
-  "$probe" png "$work/dumps/$1.xwd" "$shots/$1.png"
+  quick_dump "$1"
+  keep "$1"
 }
 quick_dump() {  # a dump only measured, not kept
   mkdir -p "$work/dumps"
   xwd -silent -id "$win" -out "$work/dumps/$1.xwd"
 }
+# keep NAME: the dump NAME kept as $shots/NAME.png. A wait that measures dump after dump keeps
+# only the one it waited for: a large window's picture takes seconds to write on a busy machine.
+keep() { "$probe" png "$work/dumps/$1.xwd" "$shots/$1.png"; }
 region() {  # region NAME MX MY MW MH: "MEAN LIT" of a rectangle in menu coordinates
   # shellcheck disable=SC2046
   "$probe" region "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5")
@@ -1068,22 +1070,22 @@ sky_band=(0 95 640 175)
 # sky alone a few.
 status_panel=(10 470 250 120)
 
-# status_panel_drawn NAME: a new dump NAME has the status panel's frame and backdrop where it
-# belongs, whatever its shield rings show (red and dim when the craft is hurt); gone, the place
-# is as dark as the sky (the craft shot down).
+# status_panel_drawn NAME: a new dump NAME (only measured) has the status panel's frame and
+# backdrop where it belongs, whatever its shield rings show (red and dim when the craft is hurt);
+# gone, the place is as dark as the sky (the craft shot down).
 status_panel_drawn() {
-  dump "$1"
+  quick_dump "$1"
   local mean
   read -r mean _ < <(region "$1" "${status_panel[@]}")
   echo " (the status panel's place luma $mean)" >"$work/why"
   at_least "$mean" 15
 }
-hud_shown() {  # hud_shown NAME: a new dump NAME shows the player's status panel
-  dump "$1"
+hud_shown() {  # hud_shown NAME: a new dump NAME shows the player's status panel (kept)
+  quick_dump "$1"
   local lit
   read -r _ lit < <(region "$1" "${status_panel[@]}")
   echo " (the status panel lit $lit per mille)" >"$work/why"
-  at_least "$lit" 40
+  at_least "$lit" 40 && keep "$1"
 }
 
 # Flight with the HUD: the sky lit, the player's status panel and the speed dial drawn where the
@@ -1236,7 +1238,7 @@ with_alt() {
 # A map's screen: its buttons at the top left (Exit lit) and no HUD; how lit the place of the
 # Tactical button (the star map's, right of the others) is goes into map_tactical.
 map_screen() {  # map_screen NAME
-  dump "$1"
+  quick_dump "$1"
   local exit panel
   read -r _ exit < <(region "$1" 12 12 80 14)
   read -r panel _ < <(region "$1" "${status_panel[@]}")
@@ -1245,7 +1247,7 @@ map_screen() {  # map_screen NAME
   at_least "$exit" 15 && below "$panel" 15
 }
 # The system map's screen: no Tactical button.
-map_shown() { map_screen "$1" && below "$map_tactical" 10; }
+map_shown() { map_screen "$1" && below "$map_tactical" 10 && keep "$1"; }
 # The function panel's tactical button (left of the speed dial's bottom) opens the system map.
 click_tactical() {
   local x y
@@ -1385,25 +1387,29 @@ mark_regions() {
   echo "$((layout_w - 160)) 155 160 $((layout_h - 310))"
   echo "$((layout_w / 2 - 115)) $((layout_h - 155)) 230 50"
 }
-# find_mark NAME HUE: "X Y N SPAN", the middle in window pixels of the HUD's marks of that hue
-# in the dump NAME, their pixels and the larger side of the box round them ("-1 -1 0 0" when
-# none). A mark is a shape no larger than the corner picture of the brackets and arrows (32
-# layout pixels): the shots' trails and the hits' flashes are larger.
+# find_mark NAME HUE: "X Y N SPAN PANEL", the middle in window pixels of the HUD's marks of that
+# hue in the dump NAME, their pixels and the larger side of the box round them ("-1 -1 0 0" when
+# none), and the mean luma of the player's status panel's place. A mark is a shape no larger than
+# the corner picture of the brackets and arrows (32 layout pixels): the shots' trails and the
+# hits' flashes are larger. One reading of the dump measures it all.
 find_mark() {
-  local region most parts=""
+  local region most
   most=$(awk -v s="$scale" 'BEGIN { print int(34 * s) }')
-  while read -r region; do
-    # shellcheck disable=SC2046,SC2086
-    parts="$parts $("$probe" mark "$work/dumps/$1.xwd" $(to_window $region) "$2" "$most")"
-  done < <(mark_regions)
-  awk -v p="$parts" 'BEGIN {
-    k = split(p, v, " "); n = 0; sx = 0; sy = 0; span = 0
-    for (i = 1; i <= k; i += 4) {
+  {
+    while read -r region; do
+      # shellcheck disable=SC2086
+      echo "mark $(to_window $region) $2 $most"
+    done < <(mark_regions)
+    echo "region $(to_window "${status_panel[@]}")"
+  } | "$probe" each "$work/dumps/$1.xwd" | awk '{ for (i = 1; i <= NF; ++i) v[++k] = $i } END {
+    n = 0; sx = 0; sy = 0; span = 0
+    for (i = 1; i < k - 1; i += 4) {
       if (v[i + 2] == 0) continue
       n += v[i + 2]; sx += v[i] * v[i + 2]; sy += v[i + 1] * v[i + 2]
       if (v[i + 3] > span) span = v[i + 3]
     }
-    if (n == 0) print "-1 -1 0 0"; else printf "%d %d %d %d\n", sx / n, sy / n, n, span
+    if (n == 0) printf "-1 -1 0 0"; else printf "%d %d %d %d", sx / n, sy / n, n, span
+    printf " %s\n", v[k - 1]
   }'
 }
 
@@ -1424,9 +1430,11 @@ fight_note() { echo "$(since_start) $*" >>"$work/fight.log"; }
 # keeps its way until the target has come into view, or the marks have lain against that way
 # for three rounds. (At a low frame rate the game turns the craft faster than that and the turn
 # grows, so the gains stay small.) DONE may read mark_offset (the last mark's distance from the
-# middle in window pixels, empty when none showed) and mark_span (its size).
+# middle in window pixels, empty when none showed), mark_span (its size) and panel_luma (the
+# status panel's place in the last round's picture, empty before the first).
 mark_offset=""
 mark_span=0
+panel_luma=""
 turn_onto_target() {
   local limit=$1 hue=$2 done=$3 end cx cy ring_x ring_y mx my n px py took view_w
   local last_x=1 last_y=0 way_x=0 way_y=0 contra=0 from
@@ -1437,12 +1445,13 @@ turn_onto_target() {
   ring_y=$(awk -v s="$scale" -v h="$layout_h" 'BEGIN { print int(0.2 * h * s) }')
   view_w=$(awk -v s="$scale" -v w="$layout_w" 'BEGIN { print int(w * s) }')
   took=1
+  panel_luma=""
   until "$done"; do
     [ $SECONDS -lt $end ] || fail "timed out after $((limit * slack))s turning onto the target (the last rounds: $(tail -n 6 "$work/fight.log" | tr '\n' ';'))"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the fight"
     from=$(since_start)
     quick_dump fight
-    read -r mx my n mark_span < <(find_mark fight "$hue")
+    read -r mx my n mark_span panel_luma < <(find_mark fight "$hue")
     [ -z "${FIGHT_DUMPS:-}" ] || "$probe" png "$work/dumps/fight.xwd" "$shots/fight-$from.png"
     # "PX PY WX WY CONTRA": the pointer, the steady turn's way (0 0 while the target is in view)
     # and the rounds since when the marks lie against it.
@@ -1535,7 +1544,7 @@ tint() {  # tint NAME LX LY LW LH HUE: per mille of the region's pixels of that 
   "$probe" tint "$work/dumps/$1.xwd" $(to_window "$2" "$3" "$4" "$5") "$6"
 }
 side_colours=(coalition:5aaaff raiders:e63c28 traders:f0c850)
-star_map_shown() { map_screen "$1" && at_least "$map_tactical" 15; }  # star_map_shown NAME
+star_map_shown() { map_screen "$1" && at_least "$map_tactical" 15 && keep "$1"; }  # star_map_shown NAME
 open_star_map() {  # open_star_map NAME: the tactical button in hyperspace; the picture NAME
   click_tactical
   wait_for 30 "the star map" star_map_shown "$1"
@@ -1935,24 +1944,30 @@ run_star_map() {
 
 # The message window's reply buttons (yellow captions below the speaker's name, from layout y 38:
 # the name above can be yellow too, a trader's) in the dump NAME: the layout y of each caption's
-# middle, one a line, top first.
+# middle, one a line, top first. A caption lies on the window's grey backdrop: yellow over the sky
+# below a short window (a trader's label, a lit rock) is none.
 reply_rows() {
-  local y lit run=0 from=0
+  local y lit mean run=0 from=0 rows
   # shellcheck disable=SC2046
   lit=$("$probe" tint "$work/dumps/$1.xwd" $(layout_to_window 80 38 600 162) ffff80)
   echo " (the reply area's yellow $lit per mille)" >"$work/why"
   [ "$lit" -gt 0 ] || return 0
-  for ((y = 38; y <= 200; y += 3)); do
-    # shellcheck disable=SC2046
-    lit=$("$probe" tint "$work/dumps/$1.xwd" $(layout_to_window 80 "$y" 600 3) ffff80)
-    if [ "$lit" -gt 0 ]; then
+  # Each band of 3 rows, its yellow and its mean luma, all measured in one reading of the dump.
+  rows=$(for ((y = 38; y <= 200; y += 3)); do
+    echo "tint $(layout_to_window 80 "$y" 600 3) ffff80"
+    echo "region $(layout_to_window 80 "$y" 600 3)"
+  done | "$probe" each "$work/dumps/$1.xwd" | paste -d' ' - -)
+  y=38
+  while read -r lit mean _; do
+    if [ "$lit" -gt 0 ] && at_least "$mean" 40; then
       [ $run -eq 1 ] || from=$y
       run=1
     elif [ $run -eq 1 ]; then
       echo $(((from + y) / 2))
       run=0
     fi
-  done
+    y=$((y + 3))
+  done <<<"$rows"
 }
 # replies_shown NAME: a new dump NAME shows reply buttons (their rows in $work/replies).
 replies_shown() {
@@ -1991,10 +2006,12 @@ answer_conversation() {
 # steering (V) turning the craft onto the raider's red marks (turn_onto_target) with the guns
 # firing (SPACE held). A round without the target's marks (the raider down, or not yet locked
 # on) and every tenth round: U and Ctrl+A again. No afterburner and no weave. The status panel
-# gone (the craft shot down, the death menu up) ends the case.
+# gone from the last round's picture and a new one (the craft shot down, the death menu up), or the
+# mission failed (the craft it was to guard lost), ends the case.
 fight_until() {
-  local line=$1 limit=$2 before rounds=0
+  local line=$1 limit=$2 before failed rounds=0
   before=$(count_lines "$line")
+  failed=$(count_lines "Event open: Mission failed")
   press m
   sleep 0.3
   xdotool keydown a
@@ -2010,7 +2027,10 @@ fight_until() {
   xdotool keydown space
   fight_round() {
     [ "$(count_lines "$line")" -gt "$before" ] && return 0
-    status_panel_drawn fight-round || within 5 status_panel_drawn fight-round ||
+    [ "$(count_lines "Event open: Mission failed")" -eq "$failed" ] ||
+      fail "$(grep -a "^Event open: Mission failed" "$work/game.out" | tail -n 1 | cut -d' ' -f3-) (fighting for \"$line\")"
+    { [ -n "$panel_luma" ] && at_least "$panel_luma" 15; } ||
+      within 5 status_panel_drawn fight-round ||
       fail "the player's craft was shot down fighting for \"$line\""
     rounds=$((rounds + 1))
     if [ -z "$mark_offset" ] || [ $((rounds % 10)) -eq 0 ]; then
@@ -2124,14 +2144,30 @@ hyperdrive_to_entry() {
   quick_dump before-list
   tour_click $((layout_w / 2 - 23)) $((layout_h - 79))
   list_opened() {
-    dump "$1"
+    quick_dump "$1"
     local change
     change=$(diff_of before-list "$1" 20 "$top" 40 4)
     echo " (its top row changed by $change)" >"$work/why"
-    at_least "$change" 60
+    at_least "$change" 60 && keep "$1"
   }
   wait_for 20 "the hyperdrive list ($1)" list_opened "$1"
-  tour_click 70 $((top + 36 + $2 * 19))
+  # The game reads where the pointer is when it reads the button: on a slow frame a pointer gone
+  # back to the middle at once took the click there. It stays on the line until the list has
+  # closed; a click not taken is made again.
+  list_closed() {
+    quick_dump list-now
+    local change
+    change=$(diff_of "$1" list-now 20 "$top" 40 4)
+    echo " (its top row changed by $change since it opened)" >"$work/why"
+    at_least "$change" 30
+  }
+  local try
+  for try in 0 1 2; do
+    tour_click 70 $((top + 36 + $2 * 19))
+    within 20 list_closed "$1" && break
+    [ $try -lt 2 ] || fail "the hyperdrive list's line $2 was not taken$(cat "$work/why")"
+    note "the hyperdrive list's line $2 was not taken; clicking again"
+  done
   centre_pointer
   note "the hyperdrive list's line $2 clicked"
 }

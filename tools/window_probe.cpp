@@ -26,6 +26,11 @@
 //   window_probe span DUMP x y w h LUMA             "FIRST LAST": the first and last column of
 //                                                   the region holding a pixel of at least that
 //                                                   luma (-1 -1 when none)
+//   window_probe each DUMP                          the measures region, tint, mark and span
+//                                                   of one dump, a line each on standard input
+//                                                   ("tint x y w h RRGGBB"), their answers in
+//                                                   order (reading a large dump takes longer
+//                                                   than a measure of it)
 //   window_probe diff DUMP1 DUMP2 x y w h           mean absolute difference of luma 0..255
 //   window_probe shift DUMP1 DUMP2 x y w h MAX      "DX DIFF": the sideways shift (-MAX..MAX
 //                                                   pixels) of the region's picture from the
@@ -43,7 +48,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -415,6 +422,43 @@ void PrintLevel(const char* path, double from, double to) {
   std::printf("%.1f\n", rms > 0 ? 20.0 * std::log10(rms) : -200.0);
 }
 
+// Whether COMMAND with N arguments after the dump is one of the measures of a single dump.
+bool IsMeasure(const std::string& command, int n) {
+  return (command == "region" && n == 4) || (command == "tint" && n == 5) ||
+         (command == "mark" && (n == 5 || n == 6)) || (command == "span" && n == 5);
+}
+
+// One measure of a dump (IsMeasure), printed on its own line.
+void Measure(assets::Image8& image, const std::string& command, char** a, int n) {
+  const Region r = ReadRegion(a, image);
+  if (command == "region") {
+    PrintRegion(image, r);
+  } else if (command == "tint") {
+    PrintTint(image, r, a[4]);
+  } else if (command == "mark") {
+    PrintMark(image, r, a[4], n == 6 ? std::atoi(a[5]) : 0);
+  } else {
+    PrintSpan(image, r, std::atoi(a[4]));
+  }
+}
+
+// The measures named on standard input, a line each, of one dump read once.
+void MeasureEach(const char* path) {
+  assets::Image8 image = ReadDump(path);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;) parts.push_back(word);
+    if (parts.empty()) continue;
+    std::vector<char*> args;
+    for (std::size_t i = 1; i < parts.size(); ++i) args.push_back(parts[i].data());
+    const int n = static_cast<int>(args.size());
+    if (!IsMeasure(parts[0], n)) throw std::runtime_error("each: not a measure: " + line);
+    Measure(image, parts[0], args.data(), n);
+  }
+}
+
 int Run(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   char** a = argv + 2;
@@ -424,18 +468,11 @@ int Run(int argc, char** argv) {
   } else if (command == "size" && n == 1) {
     const assets::Image8 image = ReadDump(a[0]);
     std::printf("%d %d\n", image.width, image.height);
-  } else if (command == "region" && n == 5) {
+  } else if (n >= 1 && IsMeasure(command, n - 1)) {
     assets::Image8 image = ReadDump(a[0]);
-    PrintRegion(image, ReadRegion(a + 1, image));
-  } else if (command == "tint" && n == 6) {
-    assets::Image8 image = ReadDump(a[0]);
-    PrintTint(image, ReadRegion(a + 1, image), a[5]);
-  } else if (command == "mark" && (n == 6 || n == 7)) {
-    assets::Image8 image = ReadDump(a[0]);
-    PrintMark(image, ReadRegion(a + 1, image), a[5], n == 7 ? std::atoi(a[6]) : 0);
-  } else if (command == "span" && n == 6) {
-    assets::Image8 image = ReadDump(a[0]);
-    PrintSpan(image, ReadRegion(a + 1, image), std::atoi(a[5]));
+    Measure(image, command, a + 1, n - 1);
+  } else if (command == "each" && n == 1) {
+    MeasureEach(a[0]);
   } else if (command == "diff" && n == 6) {
     assets::Image8 first = ReadDump(a[0]);
     assets::Image8 second = ReadDump(a[1]);
@@ -453,7 +490,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s png DUMP FILE.png | size DUMP | region DUMP x y w h | "
                  "tint DUMP x y w h r|g|b|RRGGBB | mark DUMP x y w h RRGGBB [MOST] | "
-                 "span DUMP x y w h LUMA | diff DUMP1 DUMP2 x y w h | "
+                 "span DUMP x y w h LUMA | each DUMP | diff DUMP1 DUMP2 x y w h | "
                  "shift DUMP1 DUMP2 x y w h MAX | level WAV FROM_S TO_S | seconds WAV\n",
                  argv[0]);
     return 2;
