@@ -1572,30 +1572,40 @@ check_star_map() {
   note "the tactical button opened the star map in hyperspace"
 }
 
-# Left Alt+K, typed quickly as xdotool types it (Alt down, K down, Alt up, K up: on a slow frame
-# a read of the keys can fall among them): the player's craft is lost; the death menu shows (its
-# captions lit, no HUD) and its Restart replays the mission from the launch.
-die_and_restart() {
-  local x y before patrols try
+# restart_from_death_menu N DUMP: the death menu, centred in the layout (its captions lit, the
+# status panel gone: dump DUMP), and its Restart clicked until mission N loads again. Leaves the
+# count of mission N's loads before the click in restart_loads_before.
+restart_from_death_menu() {
+  local mission=$1 name=$2 x y try
   death_menu_shown() {
-    dump death-menu
+    dump "$name"
     local lit panel
-    read -r _ lit < <(region death-menu 330 256 140 46)
-    read -r panel _ < <(region death-menu "${status_panel[@]}")
+    read -r _ lit < <(region "$name" $((layout_w / 2 - 70)) $((layout_h / 2 - 44)) 140 46)
+    read -r panel _ < <(region "$name" "${status_panel[@]}")
     echo " (the captions lit $lit per mille, the status panel's place luma $panel)" >"$work/why"
     at_least "$lit" 100 && below "$panel" 15
   }
-  press alt+k
-  wait_for 60 "the death menu after a quick left Alt+K" death_menu_shown
-  before=$(count_lines "Loading mission missions.demo1")
-  patrols=$(count_lines "Event open: Patrol the Vessen system")
-  read -r x y < <(to_window 400 273)
-  restarted() { [ "$(count_lines "Loading mission missions.demo1")" -gt "$before" ]; }
+  wait_for 60 "the death menu" death_menu_shown
+  restart_loads_before=$(count_lines "Loading mission missions.demo$mission")
+  read -r x y < <(to_window $((layout_w / 2)) $((layout_h / 2 - 27)))
+  restarted() { [ "$(count_lines "Loading mission missions.demo$mission")" -gt "$restart_loads_before" ]; }
   # The menu takes clicks once its captions have faded in.
   for ((try = 0; try < 6; ++try)); do
     click_at "$x" "$y"
     within 5 restarted && break
   done
+  restarted || fail "the death menu's Restart did not load mission $mission again"
+  note "the death menu's Restart loaded mission $mission again"
+}
+
+# Left Alt+K, typed quickly as xdotool types it (Alt down, K down, Alt up, K up: on a slow frame
+# a read of the keys can fall among them): the player's craft is lost; the death menu shows (its
+# captions lit, no HUD) and its Restart replays the mission from the launch.
+die_and_restart() {
+  local patrols
+  press alt+k
+  patrols=$(count_lines "Event open: Patrol the Vessen system")
+  restart_from_death_menu 1 death-menu
   wait_for_line 120 "Event open: Patrol the Vessen system" "$patrols"
   centre_pointer
   check_flight restarted
@@ -2029,9 +2039,11 @@ fight_until() {
     [ "$(count_lines "$line")" -gt "$before" ] && return 0
     [ "$(count_lines "Event open: Mission failed")" -eq "$failed" ] ||
       fail "$(grep -a "^Event open: Mission failed" "$work/game.out" | tail -n 1 | cut -d' ' -f3-) (fighting for \"$line\")"
-    { [ -n "$panel_luma" ] && at_least "$panel_luma" 15; } ||
-      within 5 status_panel_drawn fight-round ||
-      fail "the player's craft was shot down fighting for \"$line\""
+    if ! { [ -n "$panel_luma" ] && at_least "$panel_luma" 15; } &&
+      ! within 5 status_panel_drawn fight-round; then
+      shot_down=1
+      return 0
+    fi
     rounds=$((rounds + 1))
     if [ -z "$mark_offset" ] || [ $((rounds % 10)) -eq 0 ]; then
       press u
@@ -2041,11 +2053,31 @@ fight_until() {
     fi
     return 1
   }
+  shot_down=0
   turn_onto_target "$limit" ff0000 fight_round
   xdotool keyup space
+  if [ $shot_down -eq 1 ]; then
+    note "the player's craft was shot down fighting for \"$line\""
+    return 1
+  fi
   press v
   centre_pointer
   press m
+}
+
+# retry_mission N STEPS...: the steps played from mission N's start. Where the player's craft is
+# shot down (a step answers 1), the death menu's Restart starts the mission again, as a player
+# tries once more, and the steps are played again: three tries at most. Only for a mission the
+# game was launched with, whose campaign Restart loads again.
+retry_mission() {
+  local mission=$1 try
+  shift
+  for ((try = 1; ; ++try)); do
+    "$@" && return 0
+    [ $try -lt 3 ] || fail "the player's craft was shot down in mission $mission three times"
+    restart_from_death_menu "$mission" "death-$mission-$try"
+    mission_start "$mission" "$restart_loads_before"
+  done
 }
 
 # mission_start N BEFORE: waits until mission N loads (once more than BEFORE), then 10 s (its
@@ -2069,7 +2101,7 @@ launch_mission() {
 # seconds); Kestrel Two's question answered when she lived through the escort to ask it; the
 # hyperdrive list's second line, the Aurin gate approach; T and J into hyperspace.
 raid_into_hyperspace() {
-  fight_until "Event complete: Hold out against the raiders" 400
+  fight_until "Event complete: Hold out against the raiders" 400 || return 1
   answer_conversation m3-conversation optional
   wait_for_line 60 "Event open: Cruise to the Aurin gate approach" 0
   hyperdrive_to_entry m3-hyperdrive-list 1
@@ -2100,7 +2132,7 @@ run_campaign_end() {
   dump m2-convoy
   hyperdrive_to_entry m2-hyperdrive-list 0
   wait_for_line 240 "Event complete: See the convoy safely to Vessen high orbit" 0
-  fight_until "Event complete: Break the raiders' second wave" 600
+  fight_until "Event complete: Break the raiders' second wave" 600 || fail "the player's craft was shot down in mission 2"
   pick_up_canister
   before=$(count_lines "Loading mission missions.demo3")
   dock_at_vigilant m2-end
@@ -2110,7 +2142,7 @@ run_campaign_end() {
   # the star map. The rest of the chase is campaign_chase's: F11's Exit, and the game starts
   # again with the last mission's campaign, as the death menu's Restart loads it.
   mission_start 3 "$before"
-  raid_into_hyperspace
+  raid_into_hyperspace || fail "the player's craft was shot down in mission 3"
   open_star_map m3-star-map
   leave_map
   dump m3-end
@@ -2122,7 +2154,7 @@ run_campaign_end() {
   launch_mission 4
   hyperdrive_to_entry m4-hyperdrive-list 0
   wait_for_line 120 "Event complete: Reach the Vigilant at high orbit" 0
-  fight_until "Event complete: Hold the line at the Vigilant" 900
+  fight_until "Event complete: Hold the line at the Vigilant" 900 || fail "the player's craft was shot down in mission 4"
   answer_conversation m4-debrief
   wait_for_line 120 "Event complete: Report to Captain Marr" 0
   sleep 12
@@ -2285,7 +2317,7 @@ run_campaign_chase() {
   status_panel=(10 $((h - 130)) 250 120)
   start_x
   launch_mission 3
-  raid_into_hyperspace
+  retry_mission 3 raid_into_hyperspace
 
   wait_for_line 60 "Event open: Find the raider fleet on the star map and fly to its portal" 0
   open_star_map m3-chase-star-map
