@@ -133,7 +133,7 @@ void WorldObject::ResetFields() {
   SetLookupKey(0);
   suspended_ = false;
   targetable_ = 1;
-  childDependencyLevel_ = 0;
+  SetChildDependencyLevel(0);
   explosion_ = nullptr;
   hitpoints_ = maxHitpoints_ = 900.0f;
   explosiveStrength_ = 0.0f;
@@ -232,13 +232,6 @@ ObjectInfo* WorldObject::CreateInfo(ObjectInfo* templateInfo, bool keepName) {
   info->SetSpeakerReference(templateInfo->GetSpeakerReference());
   if (!keepName) info->SetDescription(templateInfo->GetDescription().GetText());
   return info;
-}
-
-bool WorldObject::IsIndependent() const {
-  if (childDependencyLevel_ == 5) return false;
-  WorldObject* parentObject = AsWorld(parent);
-  if (!parent) return true;
-  return parentObject && parentObject->active && parentObject->childDependencyLevel_ == 5;
 }
 
 bool WorldObject::IsInObjectField() const {

@@ -275,6 +275,8 @@ class WorldObject : public WorldObjectPort, public object_arena::Placed {
   void SetDestructible(bool on) { destructible_ = on; }
   bool IsDetached() const { return detached_; }
   void ClearDetached() { detached_ = false; }
+  // Neither holding independent children itself nor a dependent part of another object: a
+  // world object without a parent, or a child of an active one that holds independents.
   bool IsIndependent() const;
   bool IsInObjectField() const;
   bool IsPlanet() const override { return false; }
@@ -347,6 +349,10 @@ class WorldObject : public WorldObjectPort, public object_arena::Placed {
   // place given.
   void StartUnbuilt();
   void StartAt(const Position& position);
+  void SetChildDependencyLevel(std::int32_t level) {
+    childDependencyLevel_ = level;
+    holdsIndependents_ = level == 5;
+  }
   // The own position changed: the world's spatial index hears of the move.
   void NoteMoved();
   // Every writer of what an update at rest reads calls this first: an object at rest leaves it,
@@ -413,6 +419,9 @@ class WorldObject : public WorldObjectPort, public object_arena::Placed {
   // Whether a script or a controller runs with the update (the lists in rare_ hold one):
   // the lists lie with the fields that the frame does not read.
   bool routinesRun_ = false;
+  // Whether the children stand on their own (the dependency level is 5), kept with the level:
+  // IsIndependent reads it here, in the line of the flags, for the object and its parent.
+  bool holdsIndependents_ = false;
   float countdown_ = 0.0f;
   float radius_ = 0.0f;
   float mass_ = 10.0f;
@@ -498,4 +507,11 @@ class WorldObject : public WorldObjectPort, public object_arena::Placed {
 // The world object behind an object with the world-object flag; null for any other.
 inline WorldObject* AsWorld(zObject* object) {
   return object && object->IsWorldObject() ? static_cast<WorldObject*>(object) : nullptr;
+}
+
+inline bool WorldObject::IsIndependent() const {
+  if (holdsIndependents_) return false;
+  if (!parent) return true;
+  const WorldObject* parentObject = AsWorld(parent);
+  return parentObject && parentObject->active && parentObject->holdsIndependents_;
 }

@@ -157,7 +157,7 @@ void WorldObject::BuildFromConfig(bool privateModels) {
     } else if (std::strcmp(key, "mass") == 0) {
       mass_ = static_cast<float>(TextToFloat(text));
     } else if (std::strcmp(key, "child-dependency-lvl") == 0) {
-      childDependencyLevel_ = value.ToInt();
+      SetChildDependencyLevel(value.ToInt());
     } else if (std::strcmp(key, "ignorerange") == 0) {
       SetIgnoreRange(value.ToFloat());
     } else if (std::strcmp(key, "lifetime") == 0) {

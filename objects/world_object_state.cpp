@@ -121,7 +121,7 @@ void WorldObject::Clone(zObject* source) {
   info_ = other->info_;
   mass_ = other->mass_;
   ignoreRangeSquared_ = other->ignoreRangeSquared_;
-  childDependencyLevel_ = other->childDependencyLevel_;
+  SetChildDependencyLevel(other->childDependencyLevel_);
   hitpoints_ = other->hitpoints_;
   maxHitpoints_ = other->maxHitpoints_;
   destructible_ = other->destructible_;

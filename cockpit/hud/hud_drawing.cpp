@@ -143,15 +143,21 @@ bool IsFarHyperspaceJumpPoint(WorldObject& object, Craft& craft) {
 
 // Targeting mode 1: every object of the world's table. Its objects (a craft's parts among them)
 // lie anywhere on the heap, and most fail the first tests, which read the object's flags and
-// parent: the flags of the object some places ahead are asked for early.
+// its parent's: the flags of the object some places ahead are asked for early, and those of its
+// parent once the object's own have come.
 void MarkAllObjects(Engine& engine, Craft& craft) {
+  using prefetch_ahead::kAhead;
   Dimension& world = *CurrentDimension;
   const std::int32_t count = world.GetTableCount();
   for (std::int32_t i = 0; i < count; ++i) {
-    if (i + prefetch_ahead::kAhead < count) {
-      if (const WorldObject* ahead = world.GetObjectAt(i + prefetch_ahead::kAhead)) {
+    if (i + kAhead < count) {
+      if (const WorldObject* ahead = world.GetObjectAt(i + kAhead)) {
         prefetch_ahead::Line(&ahead->active);
       }
+    }
+    if (i + kAhead / 2 < count) {
+      const WorldObject* half = world.GetObjectAt(i + kAhead / 2);
+      if (half && half->parent) prefetch_ahead::Line(&half->parent->active);
     }
     WorldObject* object = world.GetObjectAt(i);
     if (!object) continue;

@@ -15,7 +15,7 @@ using CraftRecordTest = CraftTest;
 
 class LevelCraft : public Craft {
  public:
-  void SetLevel(std::int32_t level) { childDependencyLevel_ = level; }
+  void SetLevel(std::int32_t level) { SetChildDependencyLevel(level); }
 };
 
 TEST_F(CraftRecordTest, ConstructionFillsFuelMassAndTheTargetingComputer) {

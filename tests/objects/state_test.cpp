@@ -112,6 +112,41 @@ TEST_F(StateTest, CloneCopiesPlaceAndModelsButNotTurnRatesOrLights) {
   delete part;
 }
 
+// A child counts as an object of its own only under an active parent whose children do (level
+// 5 of child dependency), the level read from the configuration or copied by a clone.
+TEST_F(StateTest, AChildStandsOnItsOwnOnlyUnderAnActiveHolderConfiguredOrCloned) {
+  WorldObject* holder = AddObject("objects.holder");
+  WorldObject* box = AddObject("objects.box");
+  std::unique_ptr<zObject> made(CloneObject(holder, nullptr));
+  auto* copy = AsWorld(made.get());
+  ASSERT_NE(copy, nullptr);
+  copy->active = 1;
+  WorldObject idle("idle", "config=objects.holder");
+  idle.active = 0;
+  struct Case {
+    const char* what;
+    WorldObject* parent;
+    bool independent;
+  } cases[] = {
+      {"no parent", nullptr, true},
+      {"under a holder", holder, true},
+      {"under the holder's clone", copy, true},
+      {"under an ordinary object", box, false},
+      {"under an inactive holder", &idle, false},
+  };
+  for (const Case& c : cases) {
+    WorldObject child;
+    child.SetParent(c.parent);
+    EXPECT_EQ(child.IsIndependent(), c.independent) << c.what;
+    child.SetParent(nullptr);
+  }
+  EXPECT_FALSE(holder->IsIndependent()) << "a holder is no object of its own";
+  EXPECT_FALSE(copy->IsIndependent()) << "nor its clone";
+  EXPECT_TRUE(box->IsIndependent());
+  copy->ResetFields();
+  EXPECT_TRUE(copy->IsIndependent()) << "the reset clears the level";
+}
+
 TEST_F(StateTest, CloneObjectKnowsItsClasses) {
   Shot shot;
   EXPECT_EQ(CloneObject(&shot, nullptr), nullptr);
