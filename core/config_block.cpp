@@ -163,19 +163,18 @@ class BlockParser {
     ParseLinesIn<pair>(first, last);
   }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if OV_WIDE_VECTORS
   // The same, 32 bytes to an instruction, for processors that have them.
   template <bool pair>
-  [[gnu::target("avx2")]] void ParseLinesAvx2(char first, char last) {
+  OV_WIDE_BUILD void ParseLinesWide(char first, char last) {
     ParseLinesIn<pair>(first, last);
   }
 #endif
 
   template <bool pair>
   void ParseLines(char first, char last) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return ParseLinesAvx2<pair>(first, last);
+#if OV_WIDE_VECTORS
+    if (text_search_detail::WideVectorsHere()) return ParseLinesWide<pair>(first, last);
 #endif
     ParseLinesAnywhere<pair>(first, last);
   }

@@ -224,15 +224,14 @@ struct SuspectGroup {
 
 bool MarkTextAnywhere(Scan& scan) { return MarkTextIn(scan); }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if OV_WIDE_VECTORS
 // The same, 32 bytes to an instruction, for processors that have them.
-[[gnu::target("avx2")]] bool MarkTextAvx2(Scan& scan) { return MarkTextIn(scan); }
+OV_WIDE_BUILD bool MarkTextWide(Scan& scan) { return MarkTextIn(scan); }
 #endif
 
 bool MarkText(Scan& scan) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return MarkTextAvx2(scan);
+#if OV_WIDE_VECTORS
+  if (text_search_detail::WideVectorsHere()) return MarkTextWide(scan);
 #endif
   return MarkTextAnywhere(scan);
 }

@@ -10,7 +10,23 @@
 #include <emmintrin.h>
 #endif
 
+// Loops built twice, the second time for processors with 32-byte vector instructions, pick
+// their build at run time: OV_WIDE_BUILD marks the second build, WideVectorsHere() picks it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OV_WIDE_VECTORS 1
+#define OV_WIDE_BUILD [[gnu::target("avx2")]]
+#else
+#define OV_WIDE_VECTORS 0
+#endif
+
 namespace text_search_detail {
+
+#if OV_WIDE_VECTORS
+inline bool WideVectorsHere() {
+  static const bool here = __builtin_cpu_supports("avx2");
+  return here;
+}
+#endif
 
 using Bytes16 = char __attribute__((vector_size(16)));
 
