@@ -36,15 +36,38 @@ Affine Affine::FromParts(const Vector& position, const Rotation& rotation, const
   return a;
 }
 
-void Frame::ClearForReuse() {
+namespace {
+
+// Empties the storage for the next frame. Storage of more than four times what the recent frame
+// used (beyond a small floor, so that frames of varying sizes do not allocate again each time)
+// is let go for storage of the recent frame's size.
+template <class T>
+void ClearKeeping(std::vector<T>& storage, std::size_t recentSize) {
+  constexpr std::size_t kFactor = 4;
+  constexpr std::size_t kFloor = 256;
+  if (storage.capacity() <= std::max(kFactor * recentSize, kFloor)) {
+    storage.clear();
+    return;
+  }
+  std::vector<T> smaller;
+  smaller.reserve(recentSize);
+  storage.swap(smaller);
+}
+
+}  // namespace
+
+void Frame::ClearForReuse(const Frame& recent) {
+  const std::size_t recentItems = recent.items.size();
+  const std::size_t recentVertices = recent.vertices.size();
+  const std::size_t recentTextures = recent.textures.size();
   serial = 0;
   opener = nullptr;
   implicit = false;
   clearColor = Color();
   passes.clear();
-  items.clear();
-  vertices.clear();
-  textures.clear();
+  ClearKeeping(items, recentItems);
+  ClearKeeping(vertices, recentVertices);
+  ClearKeeping(textures, recentTextures);
 }
 
 Frame FrameLog::Add(Frame frame) {

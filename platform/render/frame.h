@@ -190,8 +190,11 @@ struct Frame {
   std::span<const Halcyx3D_Vertex> VerticesOf(const Item2D& item) const {
     return std::span<const Halcyx3D_Vertex>(vertices).subspan(item.firstVertex, item.vertexCount);
   }
-  // Empties the frame but keeps its item and vertex storage for the next one.
-  void ClearForReuse();
+  // Empties the frame but keeps its item and vertex storage for the next one, as much of it as
+  // a frame of the recent one's size needs (recent may be this frame): what a burst of large
+  // frames grew (the loading screen redraws the console with each line) is let go instead of
+  // staying in each frame the log keeps for the rest of the run.
+  void ClearForReuse(const Frame& recent);
 };
 
 // Presented frames, newest last (only the last `capacity` are kept), with running totals.

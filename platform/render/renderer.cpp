@@ -134,7 +134,7 @@ void RendererState::PresentTop() {
 
   if (backend) backend->Present(frame);
   spareFrame = log.Add(std::move(frame));
-  spareFrame.ClearForReuse();
+  spareFrame.ClearForReuse(log.frames.empty() ? spareFrame : log.frames.back());
   FreeRetiredMaterials();
 
   const Options& o = CurrentOptions();

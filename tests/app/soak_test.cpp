@@ -2,8 +2,9 @@
 // test runs this program again as the game (`--play battle|cycles FOLDER RENDERER`), with the
 // output in a file, and reads that output: the run ends normally, no line reports an error, a
 // warning or a sanitizer's finding (the leak check runs at the end of the game's process), and
-// the memory the run measured stays flat: the heap's count, the resident size in a build without
-// AddressSanitizer, and the renderer's materials at the main menu.
+// the memory the run measured stays flat: the heap's count (beside the console's lines, which the
+// console keeps for the run), the resident size in a build without AddressSanitizer, and the
+// renderer's materials at the main menu.
 //   battle: mission 4 ("Hold the line") played from the main menu's New game, with the player's
 //     craft idle among its waves (and soon shot down), again from New game each time it ends, for
 //     10 minutes of game time and to the end of the battle then under way; memory at every
@@ -54,6 +55,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/console/console.h"
 #include "engine/core/engine.h"
 #include "platform/render/gl/pass_drawer.h"
 #include "platform/render/inspect.h"
@@ -76,6 +78,11 @@ constexpr double kInBattleToleranceMb = 12.0;
 constexpr int kBattleMinutesAtMost = 8;
 // At the main menu between games nothing is in flight.
 constexpr double kCycleHeapToleranceMb = 1.0;
+// The console keeps every line printed for the run (up to its cap of lines): each game adds the
+// lines of its loading and its objectives' events, about 110 of about 170 bytes each (its entry
+// and its text) in the bundled game. The heap may stand this much higher per line printed since
+// the first sample.
+constexpr double kConsoleLineMb = 256.0 / (1024.0 * 1024.0);
 // The resident size, where it says something (without AddressSanitizer, whose quarantine of
 // freed blocks fills it up to 256 MB as the run goes on), stays within 8 MB of its size at the
 // first sample: the C library keeps some of the freed memory in its arenas (one step of 4 MB
@@ -118,10 +125,14 @@ int Materials() {
   return gEngine && gEngine->renderer ? plat::render::MaterialCount(gEngine->renderer) : 0;
 }
 
-// One line of the output: "soak memory: LABEL: resident R MB, heap H MB, materials M".
+// The lines the console keeps.
+int ConsoleLines() { return gEngine && gEngine->console ? gEngine->console->GetLineCount() : 0; }
+
+// One line of the output:
+// "soak memory: LABEL: resident R MB, heap H MB, materials M, console lines L".
 void PrintMemory(const std::string& label) {
-  std::printf("soak memory: %s: resident %.1f MB, heap %.1f MB, materials %d\n", label.c_str(),
-              ResidentMb(), HeapMb(), Materials());
+  std::printf("soak memory: %s: resident %.1f MB, heap %.2f MB, materials %d, console lines %d\n",
+              label.c_str(), ResidentMb(), HeapMb(), Materials(), ConsoleLines());
   std::fflush(stdout);
 }
 
@@ -297,19 +308,21 @@ int PlayCycles(const std::string& folder, const std::string& renderer) {
 
 // ---- The test's side --------------------------------------------------------------------------
 
-// The resident size and the heap of each "soak memory" line of the output, by its label.
+// The figures of each "soak memory" line of the output, by its label.
 struct MemorySample {
   double residentMb = 0.0;
   double heapMb = 0.0;
   double materials = 0.0;
+  double consoleLines = 0.0;
 };
 std::map<std::string, MemorySample> MemoryByLabel(const std::string& output) {
   std::map<std::string, MemorySample> samples;
   const std::regex line(
-      "soak memory: ([^:]+): resident ([0-9.]+) MB, heap ([0-9.]+) MB, materials ([0-9]+)");
+      "soak memory: ([^:]+): resident ([0-9.]+) MB, heap ([0-9.]+) MB, materials ([0-9]+), "
+      "console lines ([0-9]+)");
   for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
     samples[(*it)[1].str()] = {std::stod((*it)[2].str()), std::stod((*it)[3].str()),
-                               std::stod((*it)[4].str())};
+                               std::stod((*it)[4].str()), std::stod((*it)[5].str())};
   }
   return samples;
 }
@@ -380,16 +393,20 @@ class MissionFourFolder {
 
 // The measure (the heap, the resident size or the materials) of the samples "NAME k", for k
 // from first + 1 to last (0: to the last one there), stands at most tolerance above that of
-// "NAME first"; the first and, with a last, every later one are there.
+// "NAME first", and perConsoleLine more for each line the console gained since; the first and,
+// with a last, every later one are there.
 void ExpectFlat(const GameRun& run, double MemorySample::*measure, const std::string& name,
-                int first, int last, double tolerance) {
+                int first, int last, double tolerance, double perConsoleLine = 0.0) {
   const std::map<std::string, MemorySample> samples = MemoryByLabel(run.output);
   const auto label = [&name](int k) { return name + " " + std::to_string(k); };
   ASSERT_TRUE(samples.contains(label(first))) << label(first) << "\n" << Tail(run.output);
   ASSERT_TRUE(samples.contains(label(first + 1))) << label(first + 1) << "\n" << Tail(run.output);
   for (int k = first + 1; last > 0 ? k <= last : samples.contains(label(k)); ++k) {
     ASSERT_TRUE(samples.contains(label(k))) << label(k) << "\n" << Tail(run.output);
-    EXPECT_LE(samples.at(label(k)).*measure, samples.at(label(first)).*measure + tolerance)
+    const MemorySample& start = samples.at(label(first));
+    const MemorySample& sample = samples.at(label(k));
+    EXPECT_LE(sample.*measure, start.*measure + tolerance +
+                                   perConsoleLine * (sample.consoleLines - start.consoleLines))
         << label(k);
   }
 }
@@ -409,8 +426,10 @@ TEST(Soak, MissionFourBattleKeepsMemoryFlatWithoutErrorsOrLeaks) {
   EXPECT_NE(run.output.find("Loading mission missions.demo4"), std::string::npos);
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
   const int minutes = EnvOr("OV_SOAK_MINUTES", 10);
-  ExpectFlat(run, &MemorySample::heapMb, "minute", 1, minutes, kInBattleToleranceMb);
-  ExpectFlat(run, &MemorySample::heapMb, "after battle", 1, 0, kBetweenBattlesToleranceMb);
+  ExpectFlat(run, &MemorySample::heapMb, "minute", 1, minutes, kInBattleToleranceMb,
+             kConsoleLineMb);
+  ExpectFlat(run, &MemorySample::heapMb, "after battle", 1, 0, kBetweenBattlesToleranceMb,
+             kConsoleLineMb);
   ExpectFlat(run, &MemorySample::materials, "after battle", 1, 0, 0.0);
   if (kResidentSays) {
     ExpectFlat(run, &MemorySample::residentMb, "minute", 1, minutes, kResidentToleranceMb);
@@ -422,7 +441,7 @@ TEST(Soak, NewGameAndQuitToMainMenuCyclesKeepMemoryFlatWithoutErrorsOrLeaks) {
   ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
   const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
-  ExpectFlat(run, &MemorySample::heapMb, "cycle", 1, cycles, kCycleHeapToleranceMb);
+  ExpectFlat(run, &MemorySample::heapMb, "cycle", 1, cycles, kCycleHeapToleranceMb, kConsoleLineMb);
   ExpectFlat(run, &MemorySample::materials, "cycle", 1, cycles, 0.0);
   if (kResidentSays) {
     ExpectFlat(run, &MemorySample::residentMb, "cycle", 1, cycles, kResidentToleranceMb);

@@ -418,6 +418,34 @@ TEST_F(FrameTest, AFrameOnTheStorageOfAnOldOneShowsOnlyItsOwnItems) {
   EXPECT_FLOAT_EQ(shown[1].position.y, 20.0f);
 }
 
+// A burst of large frames (the loading screen redraws the console with each line it prints)
+// followed by small ones: once the burst has left the log, the kept frames hold storage for
+// frames of about the small size, not the burst's in each of them for the rest of the run.
+TEST_F(FrameTest, StorageGrownByABurstOfLargeFramesIsLetGoOnceFramesAreSmallAgain) {
+  constexpr int kBurstItems = 4000;
+  Halcyx3D_Vertex v[3];
+  const int list = game_->CreateVertexList(v, 3, 4);
+  const auto draw = [&](int items) {
+    game_->BeginFrame();
+    for (int i = 0; i < items; ++i) game_->DrawVertexList(list, a_, 0, 0);
+    game_->EndFrame();
+  };
+  const std::size_t kept = Log().capacity;
+  for (std::size_t frame = 0; frame < kept; ++frame) draw(kBurstItems);
+  for (std::size_t frame = 0; frame < 2 * kept; ++frame) draw(10);
+
+  std::size_t items = 0, vertices = 0;
+  for (const Frame& f : Log().frames) {
+    EXPECT_EQ(f.items.size(), 10u);
+    items += f.items.capacity();
+    vertices += f.vertices.capacity();
+  }
+  EXPECT_LT(items, kept * kBurstItems / 4);
+  EXPECT_LT(vertices, kept * 3 * kBurstItems / 4);
+  draw(kBurstItems);  // a large frame again is drawn whole
+  EXPECT_EQ(Log().frames.back().items.size(), static_cast<std::size_t>(kBurstItems));
+}
+
 TEST_F(FrameTest, VertexListRangesClampToTheList) {
   Halcyx3D_Vertex v[5];
   for (int i = 0; i < 5; ++i) v[i].position = {float(i), 0, 0};
