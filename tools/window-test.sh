@@ -2060,6 +2060,11 @@ fight_until() {
     note "the player's craft was shot down fighting for \"$line\""
     return 1
   fi
+  leave_fight_modes
+}
+# leave_fight_modes: the pointer steering (V) and the hostile-only targeting (M) off again. Both
+# stay as they were over the death menu's Restart.
+leave_fight_modes() {
   press v
   centre_pointer
   press m
@@ -2077,6 +2082,7 @@ retry_mission() {
     [ $try -lt 3 ] || fail "the player's craft was shot down in mission $mission three times"
     restart_from_death_menu "$mission" "death-$mission-$try"
     mission_start "$mission" "$restart_loads_before"
+    leave_fight_modes
   done
 }
 
