@@ -199,10 +199,13 @@ class MenuFileLoader {
       widget = BuildText(block, item, window);
     }
     if (!widget) return;
+    // Attached first, so that the alignment is taken within the panel window: aligned on a
+    // screen wider than the window, the item would stand past the window's edge and widen it,
+    // moving the window's other items off their places.
+    widget->SetParent(window);
     if (item.vertical > 0 || item.horizontal > 0) {
       widget->SetAlignment(&engine_, item.horizontal, item.vertical);
     }
-    widget->SetParent(window);
     const float height = item.font ? static_cast<float>(item.font->GetHeight()) : 1.0f;
     cursor_.y = plat::ToIntClamped(static_cast<float>(cursor_.y) + height * 1.5f + 10.0f);
   }

@@ -325,6 +325,56 @@ INSTANTIATE_TEST_SUITE_P(Screens, ControlsLayout,
                                            LayoutScreen{1920, 1080}),
                          LayoutScreenName);
 
+// Each menu's pictures (its backdrop and title) stand under its centred buttons, and all of
+// them in the middle of the screen: when the menu is first built at the size under test, and,
+// loaded again, after a change of mode to another size.
+class MenuBackdrops : public WindowLayout {
+ protected:
+  // The horizontal middles of the shown pictures and centred buttons all lie within a pixel of
+  // the screen's middle, allowing for the 6 pixels a centred window stands left of it.
+  static void ExpectCentred(const std::string& what) {
+    SCOPED_TRACE(what + " at " + std::to_string(gEngine->screenWidth) + "x" +
+                 std::to_string(gEngine->screenHeight));
+    const int middle = gEngine->screenWidth / 2 - 6;
+    int pictures = 0;
+    for (UIWidget* widget : ShownWidgets()) {
+      const bool picture = widget->GetTypeCode() == ImageWidget::kTypeCode;
+      const bool centred =
+          widget->GetTypeCode() == Button::kTypeCode && widget->horizontalAlignment == 1;
+      if (!picture && !centred) continue;
+      if (picture) ++pictures;
+      const Rect r = RectOf(*widget);
+      EXPECT_NEAR(r.x + r.w / 2, middle, 1) << "off the middle: " << Describe(*widget);
+    }
+    EXPECT_GT(pictures, 0);
+  }
+
+  void ExpectEveryMenuCentred() {
+    Menu("loadmenu(menu_mainmenu.ini)");
+    ExpectCentred("main menu");
+    Menu("showmenupanel(campaign)");
+    ExpectCentred("campaign panel");
+    Menu("loadmenu(menu_ingamemenu.ini)");
+    ExpectCentred("in-game menu");
+    Menu("loadmenu(menu_options.ini)");
+    ExpectCentred("options");
+  }
+};
+
+TEST_P(MenuBackdrops, StandUnderTheCentredButtonsAtAnySizeAndAfterAModeChange) {
+  Run(3);
+  ExpectEveryMenuCentred();
+  const bool wide = GetParam().width == 1920;
+  gEngine->ExecuteConsoleCommand(wide ? "vid_mode(1024,768,0)" : "vid_mode(1920,1080,0)");
+  Run(2);
+  ExpectEveryMenuCentred();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuBackdrops,
+                         ::testing::Values(LayoutScreen{640, 480}, LayoutScreen{1024, 768},
+                                           LayoutScreen{1920, 1080}),
+                         LayoutScreenName);
+
 // The player's own fighter, docked, offers Jettison and Launch but never Scrap.
 using PlayersFighter = CockpitFlight;
 
