@@ -198,8 +198,16 @@ start_wm() {
   # managers leave plain F11 to the window; matchbox runs with its own configuration less that
   # line, as a player frees a key the window manager took.
   grep -v -i -x 'f11=.*' /etc/matchbox/kbdconfig >"$work/kbdconfig" 2>/dev/null || true
-  matchbox-window-manager -use_titlebar no -kbdconfig "$work/kbdconfig" >"$work/wm.log" 2>&1 &
-  wm_pid=$!
+  # A server that has just answered can still refuse a client for a moment on a busy machine:
+  # a window manager that ends at once is started again, three tries in all.
+  local try
+  for try in 1 2 3; do
+    matchbox-window-manager -use_titlebar no -kbdconfig "$work/kbdconfig" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+    kill -0 "$wm_pid" 2>/dev/null && break
+    note "the window manager ended at once (try $try): $(tail -n 1 "$work/wm.log")"
+  done
   wm_up() {
     kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(tail -n 2 "$work/wm.log")"
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
