@@ -46,10 +46,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -59,10 +59,19 @@
 
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
+// Up to `count` bytes of a file from `from` on, in one read (dumps are megabytes and the
+// harness asks many times a case: byte-wise stream reading was most of its measuring time).
+std::vector<std::uint8_t> ReadFile(const char* path, std::uint64_t from = 0,
+                                   std::uint64_t count = UINT64_MAX) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error(std::string("cannot read ") + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::uint64_t size = static_cast<std::uint64_t>(in.tellg());
+  const std::uint64_t start = std::min(from, size);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(count, size - start)));
+  in.seekg(static_cast<std::streamoff>(start));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 std::uint32_t Big32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -87,34 +96,68 @@ struct Channel {
   }
 };
 
-// A true-colour ZPixmap dump (what xwd writes for a 24- or 32-bit window) as 8-bit RGB.
+// The header of a true-colour ZPixmap dump (what xwd writes for a 24- or 32-bit window).
+struct DumpHeader {
+  std::uint32_t width = 0, height = 0, byteOrder = 0, step = 0, bytesPerLine = 0;
+  std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+  std::size_t pixelsAt = 0;
+
+  DumpHeader(const std::vector<std::uint8_t>& b, const char* path) {
+    auto field = [&](int i) { return Big32(b, static_cast<std::size_t>(i) * 4); };
+    const std::uint32_t headerSize = field(0), format = field(2), bitsPerPixel = field(11),
+                        ncolors = field(19);
+    width = field(4);
+    height = field(5);
+    byteOrder = field(7);
+    bytesPerLine = field(12);
+    redMask = field(14);
+    greenMask = field(15);
+    blueMask = field(16);
+    if (field(1) != 7 || format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 ||
+        height == 0 || width > 16384 || height > 16384) {
+      throw std::runtime_error(std::string(path) + ": not a true-colour xwd dump");
+    }
+    step = bitsPerPixel / 8;
+    pixelsAt = std::size_t{headerSize} + std::size_t{ncolors} * 12;
+    if (bytesPerLine < width * step) {
+      throw std::runtime_error(std::string(path) + ": truncated window dump");
+    }
+  }
+  std::size_t FileSize() const { return pixelsAt + std::size_t{bytesPerLine} * height; }
+};
+
+// The fixed part of a dump's header: enough for its size and pixel format.
+constexpr std::uint64_t kDumpHeaderBytes = 100;
+
+// The dump as 8-bit RGB.
 assets::Image8 ReadDump(const char* path) {
   const std::vector<std::uint8_t> b = ReadFile(path);
-  auto field = [&](int i) { return Big32(b, static_cast<std::size_t>(i) * 4); };
-  const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5),
-                      byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12),
-                      ncolors = field(19);
-  if (field(1) != 7 || format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 ||
-      height == 0 || width > 16384 || height > 16384) {
-    throw std::runtime_error(std::string(path) + ": not a true-colour xwd dump");
-  }
-  const Channel red(field(14)), green(field(15)), blue(field(16));
-  const std::size_t pixelsAt = std::size_t{headerSize} + std::size_t{ncolors} * 12;
-  const std::size_t step = bitsPerPixel / 8;
-  if (pixelsAt + std::size_t{bytesPerLine} * height > b.size() || bytesPerLine < width * step) {
+  const DumpHeader h(b, path);
+  if (h.FileSize() > b.size())
     throw std::runtime_error(std::string(path) + ": truncated window dump");
-  }
-  assets::Image8 image(static_cast<int>(width), static_cast<int>(height), 3);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t* row = &b[pixelsAt + std::size_t{bytesPerLine} * y];
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const std::uint8_t* p = row + x * step;
+  const Channel red(h.redMask), green(h.greenMask), blue(h.blueMask);
+  // 8-bit channels in least-significant-first pixels (what an X server on this machine writes):
+  // each channel is one byte of the pixel.
+  const bool bytewise = h.byteOrder == 0 && red.bits == 8 && green.bits == 8 && blue.bits == 8 &&
+                        red.shift % 8 == 0 && green.shift % 8 == 0 && blue.shift % 8 == 0;
+  assets::Image8 image(static_cast<int>(h.width), static_cast<int>(h.height), 3);
+  for (std::uint32_t y = 0; y < h.height; ++y) {
+    const std::uint8_t* row = &b[h.pixelsAt + std::size_t{h.bytesPerLine} * y];
+    std::uint8_t* out = image.At(0, static_cast<int>(y));
+    for (std::uint32_t x = 0; x < h.width; ++x, out += 3) {
+      const std::uint8_t* p = row + x * h.step;
+      if (bytewise) {
+        out[0] = p[red.shift / 8];
+        out[1] = p[green.shift / 8];
+        out[2] = p[blue.shift / 8];
+        continue;
+      }
       std::uint32_t v = 0;
-      for (std::size_t i = 0; i < step; ++i) {
-        const std::size_t byte = byteOrder == 0 ? step - 1 - i : i;  // 0: least significant first
+      for (std::size_t i = 0; i < h.step; ++i) {
+        const std::size_t byte =
+            h.byteOrder == 0 ? h.step - 1 - i : i;  // 0: least significant first
         v = (v << 8) | p[byte];
       }
-      std::uint8_t* out = image.At(static_cast<int>(x), static_cast<int>(y));
       out[0] = red.Of(v);
       out[1] = green.Of(v);
       out[2] = blue.Of(v);
@@ -363,25 +406,27 @@ void PrintShift(assets::Image8& a, assets::Image8& b, const Region& r, int most)
 
 // A 16-bit PCM wave file as it stands: its "data" chunk runs to the file's end (OpenAL Soft's
 // wave output writes the sizes only when it closes the file). Channels and rate from "fmt ".
+// Only the header is read here: a case's recording grows to tens of megabytes.
 struct Wave {
-  std::vector<std::uint8_t> bytes;
+  std::string path;
   int channels = 0;
   int rate = 0;
   std::size_t data = 0;
   std::size_t frames = 0;
 
-  explicit Wave(const char* path) : bytes(ReadFile(path)) {
+  explicit Wave(const char* file) : path(file) {
+    const std::vector<std::uint8_t> bytes = ReadFile(file, 0, kHeaderBytes);
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
-      throw std::runtime_error(std::string(path) + ": not a wave file");
+      throw std::runtime_error(path + ": not a wave file");
     }
     int bits = 0;
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
-      const std::uint32_t size = Little32(at + 4);
+      const std::uint32_t size = Little32(bytes, at + 4);
       if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && at + 24 <= bytes.size()) {
-        channels = Little16(at + 10);
-        rate = static_cast<int>(Little32(at + 12));
-        bits = Little16(at + 22);
+        channels = Little16(bytes, at + 10);
+        rate = static_cast<int>(Little32(bytes, at + 12));
+        bits = Little16(bytes, at + 22);
       } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
         data = at + 8;
         break;
@@ -389,19 +434,32 @@ struct Wave {
       at += 8 + size + (size & 1u);
     }
     if (!data || bits != 16 || channels <= 0 || rate <= 0) {
-      throw std::runtime_error(std::string(path) + ": not a 16-bit PCM wave file");
+      throw std::runtime_error(path + ": not a 16-bit PCM wave file");
     }
-    frames = (bytes.size() - data) / (std::size_t(channels) * 2);
+    const std::uintmax_t fileSize = std::filesystem::file_size(path);
+    frames = fileSize > data ? (fileSize - data) / (std::size_t(channels) * 2) : 0;
   }
 
-  int Little16(std::size_t at) const { return bytes[at] | (bytes[at + 1] << 8); }
-  std::uint32_t Little32(std::size_t at) const {
-    return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) |
-           (std::uint32_t(bytes[at + 2]) << 16) | (std::uint32_t(bytes[at + 3]) << 24);
+  // The samples of frames [first, last), channels interleaved.
+  std::vector<std::int16_t> Samples(std::size_t first, std::size_t last) const {
+    const std::size_t frameBytes = std::size_t(channels) * 2;
+    const std::vector<std::uint8_t> bytes =
+        ReadFile(path.c_str(), data + first * frameBytes, (last - first) * frameBytes);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = static_cast<std::int16_t>(Little16(bytes, i * 2));
+    }
+    return samples;
   }
-  std::int16_t Sample(std::size_t frame, int channel) const {
-    return static_cast<std::int16_t>(
-        Little16(data + (frame * std::size_t(channels) + std::size_t(channel)) * 2));
+
+ private:
+  static constexpr std::uint64_t kHeaderBytes = 4096;
+  static int Little16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8);
+  }
+  static std::uint32_t Little32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) |
+           (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);
   }
 };
 
@@ -411,13 +469,13 @@ void PrintLevel(const char* path, double from, double to) {
       std::min(wave.frames, static_cast<std::size_t>(std::max(0.0, from) * wave.rate));
   const auto last = std::min(wave.frames, static_cast<std::size_t>(std::max(0.0, to) * wave.rate));
   double sum = 0;
-  for (std::size_t f = first; f < last; ++f) {
-    for (int c = 0; c < wave.channels; ++c) {
-      const double s = wave.Sample(f, c);
-      sum += s * s;
-    }
+  const std::vector<std::int16_t> samples =
+      last > first ? wave.Samples(first, last) : std::vector<std::int16_t>{};
+  for (const std::int16_t sample : samples) {
+    const double s = sample;
+    sum += s * s;
   }
-  const double count = double(last - first) * wave.channels;
+  const double count = double(samples.size());
   const double rms = count > 0 ? std::sqrt(sum / count) / 32768.0 : 0.0;
   std::printf("%.1f\n", rms > 0 ? 20.0 * std::log10(rms) : -200.0);
 }
@@ -466,8 +524,11 @@ int Run(int argc, char** argv) {
   if (command == "png" && n == 2) {
     assets::WriteImage(a[1], ReadDump(a[0]));
   } else if (command == "size" && n == 1) {
-    const assets::Image8 image = ReadDump(a[0]);
-    std::printf("%d %d\n", image.width, image.height);
+    const DumpHeader header(ReadFile(a[0], 0, kDumpHeaderBytes), a[0]);
+    if (header.FileSize() > std::filesystem::file_size(a[0])) {
+      throw std::runtime_error(std::string(a[0]) + ": truncated window dump");
+    }
+    std::printf("%u %u\n", header.width, header.height);
   } else if (n >= 1 && IsMeasure(command, n - 1)) {
     assets::Image8 image = ReadDump(a[0]);
     Measure(image, command, a + 1, n - 1);
