@@ -546,6 +546,11 @@ void Dimension::Activate() {
 }
 
 void Dimension::Clear() {
+  // The world's sounds end with it: an engine hum at its lowest pitch would otherwise play on
+  // for many seconds after the game it belonged to.
+  Engine* engine = ObjectEngine();
+  SoundDriver* sound = engine ? engine->activeSoundDriver : nullptr;
+  if (sound && sound->world == this) sound->StopWorldSounds();
   SetCameraTarget(nullptr, 1, 0);
   SetSceneBackground(nullptr);
   if (scene_) {

@@ -150,6 +150,19 @@ void SoundDriver::Update(float) {
   }
 }
 
+void SoundDriver::StopWorldSounds() {
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    SoundChannel& c = *channels[i];
+    if (!c.inUse || (!c.is3D && c.owner == 0)) continue;
+    StopChannel(static_cast<std::int32_t>(i));
+    // Freed at once: an object of the next game with the same id must not take over the
+    // stopped channel as its own.
+    c.inUse = false;
+    c.owner = 0;
+    c.sample = nullptr;
+  }
+}
+
 void SoundDriver::KeepChannelAlive(std::int32_t channel) {
   if (SoundChannel* c = ChannelAt(channel)) c->life = kChannelLife;
 }

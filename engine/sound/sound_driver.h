@@ -115,6 +115,11 @@ class SoundDriver {
   virtual void PlaySample3D(std::int32_t sampleId, std::int32_t owner, const Position& position,
                             const Vector& velocity, float frequency, float volume);
 
+  // Stops the sounds of the world that is going (its game ended): every positioned sound and
+  // every owner-keyed one, whether or not it loops, and frees their channels. A fire-and-forget
+  // 2D sound (a menu's click) and the music play on.
+  void StopWorldSounds();
+
   // The next number of the one process-wide sample counter (every new record takes one).
   static std::int32_t NextSampleId();
 

@@ -49,17 +49,22 @@ inline bool AutopilotTo(GameDriver& game, const std::string& destination) {
   return true;
 }
 
-// Shot down (left Alt+K), the death menu's Restart once it is usable, and the flight after it;
-// false when the menu or the flight does not come.
-inline bool RestartAfterDeath(GameDriver& game) {
+// Shot down (left Alt+K), until the death menu is usable; false when it does not come.
+inline bool ShotDown(GameDriver& game) {
   {
     plat::input::ScriptedInput input;
     input.KeyDown(keys::kLeftAlt);
     game.PressKey(keys::kK);
     input.KeyUp(keys::kLeftAlt);
   }
-  return game.RunUntil([&] { return game.Shows("Restart"); }, 15 * keys::kSecond) &&
-         game.Click("Restart") && game.RunUntil([&] { return game.Flying(); }, 30 * keys::kSecond);
+  return game.RunUntil([&] { return game.Shows("Restart"); }, 15 * keys::kSecond);
+}
+
+// Shot down, the death menu's Restart, and the flight after it; false when the menu or the
+// flight does not come.
+inline bool RestartAfterDeath(GameDriver& game) {
+  return ShotDown(game) && game.Click("Restart") &&
+         game.RunUntil([&] { return game.Flying(); }, 30 * keys::kSecond);
 }
 
 }  // namespace played

@@ -6,10 +6,10 @@
 // console keeps for the run), the resident size in a build without AddressSanitizer, and the
 // renderer's materials at the main menu.
 //   battle: mission 4 ("Hold the line") played from the main menu's New game, with the player's
-//     craft idle among its waves (and soon shot down), again from New game each time it ends, for
-//     10 minutes of game time and to the end of the battle then under way; memory at every
-//     minute and at the main menu after each battle, and the frame times of each minute (printed
-//     only).
+//     craft idle among its waves (and soon shot down), the death menu's Quit to main menu (alive:
+//     the debriefing answered) once the battle is over, again from New game each time it ends, for
+//     10 minutes of game time and to the end of the battle then under way; memory at every minute
+//     and at the main menu after each battle, and the frame times of each minute (printed only).
 //   cycles: ten New game / Quit to main menu cycles on the bundled game (30 s of flight each, the
 //     in-game menu opened with F11); memory at the main menu after each.
 //   gl cycles (SoakGl): two such cycles of 10 s of flight drawn by the gl back end in a 640x480
@@ -61,6 +61,7 @@
 #include "platform/render/inspect.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/game_run.h"
+#include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
 
 namespace {
@@ -166,10 +167,32 @@ class FrameTimes {
 
 // ---- The game's side --------------------------------------------------------------------------
 
+// The steps that open once the battle is over, won or lost: each waits for the player.
+constexpr const char* kBattleOverSteps[] = {"Report to Captain Marr",
+                                            "Mission failed: the Vigilant is lost"};
+// What a player clicks then: the captain's debriefing answered to its last words (which end the
+// campaign), or, the carrier lost, back to the main menu; shot down, the death menu's way there.
+constexpr const char* kBattleOverChoices[] = {"Is Skarn finished?", "Kestrel flight standing by.",
+                                              "Back to the main menu.", "Quit to main menu"};
+
+// Once the battle is over, clicks the first of those choices the screen offers; false when it
+// offers none or the battle goes on.
+bool AnswerBattleEnd(played::GameDriver& game) {
+  if (std::ranges::none_of(kBattleOverSteps,
+                           [](const char* step) { return played::ObjectiveOpen(step); })) {
+    return false;
+  }
+  for (const char* choice : kBattleOverChoices) {
+    if (game.Shows(choice)) return game.Click(choice);
+  }
+  return false;
+}
+
 // Mission 4 from New game (the folder's campaign starts with it) until the minutes have gone by
 // and the battle then under way has ended; each time the mission ends at the main menu, New game
 // again. The idle player's craft is soon shot down: the battle goes on behind the death menu to
-// its end.
+// its end, and then the player leaves it for the main menu (alive, the player answers the
+// debriefing).
 int PlayBattle(const std::string& folder) {
   const int minutes = EnvOr("OV_SOAK_MINUTES", 10);
   played::GameDriver game(folder);
@@ -184,7 +207,8 @@ int PlayBattle(const std::string& folder) {
         return 4;
       }
       ++battles;
-    } else if (!frames.Pass(game) || minute > minutes + kBattleMinutesAtMost) {
+    } else if (!AnswerBattleEnd(game) &&
+               (!frames.Pass(game) || minute > minutes + kBattleMinutesAtMost)) {
       return 5;
     }
     if (game.NowMs() >= static_cast<std::uint32_t>(minute) * kMinuteMs) {

@@ -226,6 +226,47 @@ TEST_F(FModDriverTest, ALoopingSoundLastsWhileItsOwnerRefreshesItAndStopsFiveUpd
   EXPECT_TRUE(Silent(Listen(0.05)));
 }
 
+// A game that ends stops its world's sounds at once: an engine hum of a plain (not looping)
+// sample at the lowest throttle's pitch would play on for ten times its length, a shot's sound
+// and an owner's 2D tone to their ends. A menu's click and the music play on.
+TEST_F(FModDriverTest, StoppingTheWorldsSoundsEndsPositionedAndOwnedOnesAndKeepsClicksAndMusic) {
+  const std::string music = WriteMusic("theme.wav", Tone().Hz(440).Seconds(3.0).Channels(2));
+  const std::int32_t hum = Register("engine.wav", Tone().Hz(200).Seconds(2.0));
+  const std::int32_t click = Register("click.wav", Tone().Hz(1000).Seconds(2.0));
+  SoundDriverFMod& driver = Start();
+  const auto playWorldSounds = [&] {
+    driver.PlaySample3D(hum, 5, state_.camera, Vector{}, 0.1f, 1.0f);  // an idle engine
+    driver.PlayOnFreeChannel3D(hum, state_.camera, Vector{}, 1.0f);    // a shot
+    driver.PlaySample(hum, 9, 0.5f, 1.0f, 1.0f);                       // a lock tone
+    driver.Update(0.0f);
+  };
+  playWorldSounds();
+  ASSERT_EQ(ChannelsInUse(), 3);
+  ASSERT_FALSE(Silent(Listen(0.05)));
+  driver.StopWorldSounds();
+  EXPECT_EQ(ChannelsInUse(), 0);
+  EXPECT_TRUE(Silent(Listen(0.05)));
+  for (int update = 0; update < 10; ++update) driver.Update(0.0f);
+  EXPECT_TRUE(Silent(Listen(0.05)));
+
+  // An owner of the next game with the same id starts its sound afresh: it is heard.
+  driver.PlaySample3D(hum, 5, state_.camera, Vector{}, 1.0f, 1.0f);
+  driver.Update(0.0f);
+  EXPECT_FALSE(Silent(Listen(0.05)));
+
+  playWorldSounds();
+  const std::int32_t clickChannel = driver.PlayOnFreeChannel(click, 1.0f, 0.5f);
+  ASSERT_GE(clickChannel, 0);
+  driver.PlayMusic(music.c_str());
+  driver.Update(0.0f);
+  driver.StopWorldSounds();
+  driver.Update(0.0f);
+  EXPECT_EQ(ChannelsInUse(), 1);
+  EXPECT_TRUE(driver.channels[static_cast<std::size_t>(clickChannel)]->inUse);
+  EXPECT_TRUE(driver.IsMusicPlaying());
+  EXPECT_FALSE(Silent(Listen(0.05)));
+}
+
 TEST_F(FModDriverTest, AnOwnersRefreshChangesVolumePanAndPitchOfItsOneChannel) {
   const std::int32_t id = Register("hum.wav", Tone().Hz(1000).Seconds(3.0));
   SoundDriverFMod& driver = Start();
