@@ -105,7 +105,7 @@ class DeviceState {
   void MoveMouse(std::int64_t dx, std::int64_t dy);
   void TurnWheel(std::int64_t units);  // 120 per notch, positive away from the user
   // `pointer`: where the pointer is over the window as the button goes down or up, when known.
-  void SetMouseButton(int index, bool down, std::optional<WindowPoint> pointer = std::nullopt);
+  void SetMouseButton(int index, bool down, std::optional<WindowPoint> pointer);
   bool IsMouseButtonDown(int index) const { return MouseButton(index).down; }
   const ButtonState& MouseButton(int index) const;
   const MouseTotals& GetMouseTotals() const { return mouse_; }
