@@ -101,8 +101,16 @@ void DeviceState::MoveMouse(std::int64_t dx, std::int64_t dy) {
 
 void DeviceState::TurnWheel(std::int64_t units) { mouse_.z += units; }
 
-void DeviceState::SetMouseButton(int index, bool down) {
-  if (index >= 0 && index < kMouseButtons) buttons_[static_cast<std::size_t>(index)].Set(down);
+void DeviceState::SetMouseButton(int index, bool down, std::optional<WindowPoint> pointer) {
+  if (index < 0 || index >= kMouseButtons) return;
+  ButtonState& button = buttons_[static_cast<std::size_t>(index)];
+  if (button.down == down) return;
+  button.Set(down);
+  MouseButtonEvent& event =
+      buttonEvents_[static_cast<std::size_t>(endOfButtonEvents_ % kKeptButtonEvents)];
+  event = MouseButtonEvent{index, mouse_, pointer, buttons_};
+  ++endOfButtonEvents_;
+  keptButtonEvents_ = std::min(keptButtonEvents_ + 1, kKeptButtonEvents);
 }
 
 const ButtonState& DeviceState::MouseButton(int index) const {
@@ -179,7 +187,8 @@ void DeviceState::OnSDLEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      SetMouseButton(MouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+      SetMouseButton(MouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                     WindowPoint{e.button.x, e.button.y});
       break;
     case SDL_MOUSEWHEEL: {
       const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -216,6 +225,7 @@ void DeviceState::Reset() {
   presses_.clear();
   textGoesToLastPress_ = false;
   for (ButtonState& button : buttons_) button.Set(false);
+  keptButtonEvents_ = 0;
   mouse_ = MouseTotals{};
   std::erase_if(joysticks_, [](const Joystick& j) { return j.id < 0; });
   for (Joystick& j : joysticks_) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,22 @@ struct MouseTotals {
   std::int64_t z = 0;
 };
 
+// A point of the window in window pixels.
+struct WindowPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const WindowPoint&) const = default;
+};
+
+// A mouse button going down or up, with where the pointer was: the totals then and, when known,
+// the pointer's place over the window; and every button just after it.
+struct MouseButtonEvent {
+  int button = 0;
+  MouseTotals totals;
+  std::optional<WindowPoint> pointer;
+  std::array<ButtonState, kMouseButtons> buttons{};
+};
+
 class DeviceState {
  public:
   // Keyboard, by DirectInput scan code (0..255; others are ignored or read up).
@@ -87,10 +104,20 @@ class DeviceState {
 
   void MoveMouse(std::int64_t dx, std::int64_t dy);
   void TurnWheel(std::int64_t units);  // 120 per notch, positive away from the user
-  void SetMouseButton(int index, bool down);
+  // `pointer`: where the pointer is over the window as the button goes down or up, when known.
+  void SetMouseButton(int index, bool down, std::optional<WindowPoint> pointer);
   bool IsMouseButtonDown(int index) const { return MouseButton(index).down; }
   const ButtonState& MouseButton(int index) const;
   const MouseTotals& GetMouseTotals() const { return mouse_; }
+
+  // The mouse buttons' changes in the order made, numbered from 0 on; the newest
+  // kKeptButtonEvents are kept. Mouse devices read them in order, each where it was made.
+  static constexpr std::size_t kKeptButtonEvents = 64;
+  std::uint64_t FirstKeptButtonEvent() const { return endOfButtonEvents_ - keptButtonEvents_; }
+  std::uint64_t EndOfButtonEvents() const { return endOfButtonEvents_; }
+  const MouseButtonEvent& ButtonEventAt(std::uint64_t number) const {
+    return buttonEvents_[static_cast<std::size_t>(number % kKeptButtonEvents)];
+  }
 
   // Attached joysticks in enumeration order: SDL's, then scripted ones.
   const std::vector<Joystick>& GetJoysticks() const { return joysticks_; }
@@ -104,9 +131,9 @@ class DeviceState {
   // Keyboard (text input included), mouse and joystick events.
   void OnSDLEvent(const SDL_Event& event);
 
-  // Every key and button up, texts and kept presses gone, totals zero, scripted joysticks gone,
-  // SDL joysticks centred. Press counts and numbers go on: readers compare them with the ones
-  // they last saw.
+  // Every key and button up, texts, kept presses and button events gone, totals zero, scripted
+  // joysticks gone, SDL joysticks centred. Press counts and numbers go on: readers compare them
+  // with the ones they last saw.
   void Reset();
 
  private:
@@ -121,6 +148,10 @@ class DeviceState {
   bool textGoesToLastPress_ = false;
   std::array<ButtonState, kMouseButtons> buttons_{};
   MouseTotals mouse_;
+  // A ring: the newest keptButtonEvents_ events end at endOfButtonEvents_.
+  std::array<MouseButtonEvent, kKeptButtonEvents> buttonEvents_{};
+  std::uint64_t endOfButtonEvents_ = 0;
+  std::size_t keptButtonEvents_ = 0;
   std::vector<Joystick> joysticks_;
 };
 

@@ -33,6 +33,11 @@ const DIDATAFORMAT& FormatOf(DeviceKind kind) {
   return c_dfDIJoystick;
 }
 
+// Made with no motion between them.
+bool SamePlace(const MouseButtonEvent& a, const MouseButtonEvent& b) {
+  return a.totals.x == b.totals.x && a.totals.y == b.totals.y && a.pointer == b.pointer;
+}
+
 LONG ClampToLong(std::int64_t v) {
   return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(),
                                                     std::numeric_limits<LONG>::max()));
@@ -149,6 +154,7 @@ void InputDevice::SyncButtons() {
       break;
     case DeviceKind::Mouse:
       for (int i = 0; i < kMouseButtons; ++i) buttons_[i].Sync(devices.MouseButton(i));
+      nextButtonEvent_ = devices.EndOfButtonEvents();
       break;
     case DeviceKind::Joystick:
       if (const Joystick* joystick = devices.FindJoystick(joystickId_)) {
@@ -259,9 +265,17 @@ void InputDevice::ReadKeyboard(BYTE* keys) {
 }
 
 void InputDevice::ReadMouse(DIMOUSESTATE2* state) {
-  const MouseTotals& now = Devices().GetMouseTotals();
+  // A read with button events to report goes only as far as they were made, so that a press or
+  // release is read where the pointer was: the motion made since waits for the next read.
+  const MouseButtonEvent* upTo = TakeButtonEvents();
+  const MouseTotals& now = upTo ? upTo->totals : Devices().GetMouseTotals();
+  const win::Window& window = win::GetWindow();
   int pointerX = 0, pointerY = 0;
-  if (win::GetWindow().GetPointerInLayout(pointerX, pointerY)) {
+  const bool overWindow =
+      upTo ? upTo->pointer &&
+                 window.WindowPointInLayout(upTo->pointer->x, upTo->pointer->y, pointerX, pointerY)
+           : window.GetPointerInLayout(pointerX, pointerY);
+  if (overWindow) {
     // Also after motion made while not acquired: the cursor is under the pointer from the
     // first read with focus on.
     state->lX = ClampToLong(pointerX - reported_.x);
@@ -275,8 +289,30 @@ void InputDevice::ReadMouse(DIMOUSESTATE2* state) {
   reported_.y += state->lY;
   lastRead_ = now;
   for (int i = 0; i < kMouseButtons; ++i) {
-    state->rgbButtons[i] = buttons_[i].Read(Devices().MouseButton(i)) ? 0x80 : 0;
+    const ButtonState& button = upTo ? upTo->buttons[i] : Devices().MouseButton(i);
+    state->rgbButtons[i] = buttons_[i].Read(button) ? 0x80 : 0;
   }
+}
+
+const MouseButtonEvent* InputDevice::TakeButtonEvents() {
+  const DeviceState& devices = Devices();
+  if (nextButtonEvent_ < devices.FirstKeptButtonEvent()) {
+    // Too far behind to read every event in order: start from the buttons as they are.
+    SyncButtons();
+  }
+  if (nextButtonEvent_ == devices.EndOfButtonEvents()) return nullptr;
+  const MouseButtonEvent& first = devices.ButtonEventAt(nextButtonEvent_);
+  const MouseButtonEvent* last = &first;
+  unsigned changed = 1u << first.button;
+  for (++nextButtonEvent_; nextButtonEvent_ < devices.EndOfButtonEvents(); ++nextButtonEvent_) {
+    // A button that goes down and up again reads down in one read and up in the next, so its
+    // second event is left for the next read, with the place it was made.
+    const MouseButtonEvent& next = devices.ButtonEventAt(nextButtonEvent_);
+    if ((changed & (1u << next.button)) != 0 || !SamePlace(next, first)) break;
+    changed |= 1u << next.button;
+    last = &next;
+  }
+  return last;
 }
 
 void InputDevice::ReadJoystick(const Joystick& joystick, DIJOYSTATE* state) {

@@ -47,6 +47,9 @@ class InputDevice final : public IDirectInputDevice8A {
   void SyncButtons();
   void ReadKeyboard(BYTE* keys);
   void ReadMouse(DIMOUSESTATE2* state);
+  // The button events a mouse read reports: the oldest not yet reported, with the ones after it
+  // made at its place on other buttons; the last of them, or null when none wait.
+  const MouseButtonEvent* TakeButtonEvents();
   void ReadJoystick(const Joystick& joystick, DIJOYSTATE* state);
 
   DeviceKind kind_;
@@ -64,7 +67,8 @@ class InputDevice final : public IDirectInputDevice8A {
   std::array<AxisSettings, kJoystickAxes> axes_{};
   // Keys for the keyboard, buttons for the mouse and joysticks.
   std::array<ButtonReader, kKeyCount> buttons_{};
-  std::uint64_t nextPress_ = 0;  // the keyboard's next press to report
+  std::uint64_t nextPress_ = 0;        // the keyboard's next press to report
+  std::uint64_t nextButtonEvent_ = 0;  // the mouse's next button event to report
 };
 
 // Called by the event hub's input side when the window loses or gains the focus.

@@ -1,11 +1,13 @@
 #include "platform/input/scripted_input.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/input/device_state.h"
 #include "platform/win/event_hub.h"
 #include "platform/win/keyboard_text.h"
 #include "platform/win/messages.h"
+#include "platform/win/window.h"
 
 namespace plat::input {
 
@@ -34,7 +36,13 @@ void ScriptedInput::Wheel(int notches) {
   Devices().TurnWheel(std::int64_t{notches} * kWheelUnitsPerNotch);
 }
 
-void ScriptedInput::Button(int index, bool down) { Devices().SetMouseButton(index, down); }
+void ScriptedInput::Button(int index, bool down) {
+  // Over a window whose pointer is known, the button goes down or up where the pointer is.
+  const win::Window& window = win::GetWindow();
+  std::optional<WindowPoint> pointer;
+  if (window.IsPointerKnown()) pointer = WindowPoint{window.GetPointerX(), window.GetPointerY()};
+  Devices().SetMouseButton(index, down, pointer);
+}
 
 void ScriptedInput::JoyAxis(int joystick, int axis, int raw) {
   Joystick* j = Devices().ScriptedJoystick(joystick);

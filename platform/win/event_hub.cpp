@@ -101,6 +101,9 @@ void PumpEvents() {
         if (e.type == SDL_MOUSEMOTION) {
           GetWindow().SetPointer(e.motion.x, e.motion.y);
           moved = moved || !GetWindow().IsMouseGrabbed();
+        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+          // A button's event says where the pointer is too.
+          GetWindow().SetPointer(e.button.x, e.button.y);
         }
         if (g_sink) g_sink->OnInputEvent(e);
       }

@@ -195,12 +195,16 @@ LayoutView Window::GetLayoutView() const {
 }
 
 bool Window::GetPointerInLayout(int& x, int& y) const {
-  if (!sdlWindow_ || !pointerKnown_ || width_ <= 0 || height_ <= 0) return false;
+  return pointerKnown_ && WindowPointInLayout(pointerX_, pointerY_, x, y);
+}
+
+bool Window::WindowPointInLayout(int windowX, int windowY, int& x, int& y) const {
+  if (!sdlWindow_ || width_ <= 0 || height_ <= 0) return false;
   int dw = 0, dh = 0;
   GetDrawableSize(dw, dh);
   // Window coordinates to drawable pixels (they differ on high-DPI screens).
-  const int px = static_cast<int>(static_cast<long long>(pointerX_) * dw / width_);
-  const int py = static_cast<int>(static_cast<long long>(pointerY_) * dh / height_);
+  const int px = static_cast<int>(static_cast<long long>(windowX) * dw / width_);
+  const int py = static_cast<int>(static_cast<long long>(windowY) * dh / height_);
   DrawableToLayout(FitLayout(dw, dh, layoutW_, layoutH_), layoutW_, layoutH_, px, py, x, y);
   return true;
 }

@@ -68,9 +68,12 @@ class Window {
   // the window.
   int GetPointerX() const { return pointerX_; }
   int GetPointerY() const { return pointerY_; }
+  bool IsPointerKnown() const { return pointerKnown_; }
   // The layout pixel under the pointer (clamped to the layout); false while no position of the
   // pointer over this window is known (virtual windows, drivers without a pointer).
   bool GetPointerInLayout(int& x, int& y) const;
+  // The same for a point of the window in window pixels; false without an SDL window.
+  bool WindowPointInLayout(int windowX, int windowY, int& x, int& y) const;
 
   // State updates from the event hub.
   void SetFocused(bool focused) { focused_ = focused; }

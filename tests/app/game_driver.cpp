@@ -158,6 +158,45 @@ bool GameDriver::ClickStyledOnArrival(const char* style) {
   return true;
 }
 
+bool GameDriver::PointAt(const char* caption) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    Button* button = FindOnScreen(std::string_view(caption));
+    if (!button) return false;
+    if (MovePointerTo(button->GetScreenX() + button->GetWidth() / 2,
+                      button->GetScreenY() + button->GetHeight() / 2)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GameDriver::ClickWithinAPass(Button* button, const std::optional<std::pair<int, int>>& away) {
+  if (!button) return false;
+  const int x = button->GetScreenX() + button->GetWidth() / 2;
+  const int y = button->GetScreenY() + button->GetHeight() / 2;
+  const Vector2D& pointer = gEngine->mousePosition;
+  plat::input::ScriptedInput input;
+  input.MouseMove(x - static_cast<int>(std::lround(pointer.x)),
+                  y - static_cast<int>(std::lround(pointer.y)));
+  input.Button(0, true);
+  input.Button(0, false);
+  if (away) input.MouseMove(away->first - x, away->second - y);
+  RunFor(4 * kStepMs);
+  return true;
+}
+
+bool GameDriver::ClickWithinAPass(const char* caption) {
+  return ClickWithinAPass(FindOnScreen(std::string_view(caption)), std::nullopt);
+}
+
+bool GameDriver::ClickWithinAPass(const char* caption, int awayX, int awayY) {
+  return ClickWithinAPass(FindOnScreen(std::string_view(caption)), std::pair(awayX, awayY));
+}
+
+bool GameDriver::ClickStyledWithinAPass(const char* style, int awayX, int awayY) {
+  return ClickWithinAPass(FindStyledOnScreen(style), std::pair(awayX, awayY));
+}
+
 bool GameDriver::MovePointerTo(int x, int y) {
   const Vector2D& pointer = gEngine->mousePosition;
   const int dx = x - static_cast<int>(std::lround(pointer.x));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -55,6 +56,16 @@ class GameDriver {
   // button drawn in the style) and the press come in the same pass.
   void ClickOnArrival(int x, int y);
   bool ClickStyledOnArrival(const char* style);
+  // Moves the pointer onto the button with the caption, without a click; false when the screen
+  // does not show it or the pointer cannot get there.
+  bool PointAt(const char* caption);
+  // A click made whole before one pass reads it, as a player clicks on a slow frame: the move
+  // onto the button with the caption (none when the pointer is on it), the press, the release
+  // and, in the second form, the move on to (awayX, awayY); then a few passes. False when the
+  // screen does not show the button.
+  bool ClickWithinAPass(const char* caption);
+  bool ClickWithinAPass(const char* caption, int awayX, int awayY);
+  bool ClickStyledWithinAPass(const char* style, int awayX, int awayY);
   // Presses and releases the key (DirectInput scan code).
   void PressKey(int code);
   // Holds the key down for the time, then releases it.
@@ -71,6 +82,8 @@ class GameDriver {
 
  private:
   bool ClickButton(const std::function<Button*()>& find);
+  // Away: where the pointer goes after the release; none stays on the button.
+  bool ClickWithinAPass(Button* button, const std::optional<std::pair<int, int>>& away);
   // True when the pointer is there; otherwise moves it by the difference (one step of the loop).
   bool MovePointerTo(int x, int y);
   bool ClickHere();

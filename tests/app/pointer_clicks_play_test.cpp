@@ -1,7 +1,8 @@
 // Clicks in flight go where the pointer is when the button goes down: to the HUD window under
 // it, or else into space (the target pick). Played in this process through scripted input: the
 // first mission's flight with a target, clicks made with the pointer's move in the same pass (a
-// quick click on a slow frame), and a click on the HUD after the carrier's view (V aboard her).
+// quick click on a slow frame), a click and a move away in one pass, and a click on the HUD after
+// the carrier's view (V aboard her).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +54,15 @@ TEST_F(PointerClicks, AClickArrivingInSpacePicksThere) {
   ASSERT_TRUE(played::HyperdriveListOpen());
   game.ClickOnArrival(SkyX(), SkyY());
   EXPECT_NE(played::PlayerTargetName(), target) << "the click was taken for the button's";
+}
+
+// Pressed and released on the hyperdrive button and moved into the sky before one pass reads it
+// (a player clicking and moving on within a slow frame): the click is the button's, not a pick
+// in space where the pointer went.
+TEST_F(PointerClicks, AClickOnAWindowThenAMoveIntoSpaceWithinOnePassIsTheWindows) {
+  ASSERT_TRUE(game.ClickStyledWithinAPass(kHyperdriveButton, SkyX(), SkyY()));
+  EXPECT_TRUE(played::HyperdriveListOpen()) << "the click did not reach the button";
+  EXPECT_EQ(played::PlayerTargetName(), target) << "the click picked in space";
 }
 
 // V aboard the carrier gives her view, where the mouse swings the camera; back in the fighter

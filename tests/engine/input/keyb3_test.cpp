@@ -85,20 +85,21 @@ TEST_F(Keyb3Test, DeviceStatesOverFramesFillTheKeyTable) {
        {200},
        {200},
        {30}},
-      {"left button, mouse right and up",
+      // A button's press is read where it was made: the motion before it comes with it.
+      {"mouse right and up, left button",
        [](auto& in) {
-         in.Button(0, true);
          in.MouseMove(5, -3);
+         in.Button(0, true);
        },
        {200, 262, 259, 256},
        {262, 259, 256},
        {}},
       {"no movement", [](auto&) {}, {200, 262}, {}, {259, 256}},
-      {"wheel away, right button, mouse left and down",
+      {"wheel away, mouse left and down, right button",
        [](auto& in) {
          in.Wheel(1);
-         in.Button(1, true);
          in.MouseMove(-1, 1);
+         in.Button(1, true);
        },
        {200, 262, 263, 261, 258, 257},
        {263, 261, 258, 257},
