@@ -2257,10 +2257,64 @@ pick_up_canister() {
   note "the canister is in the hold"
 }
 
-# dock_at_vigilant NAME: as the radio says, T steps through what is near and B asks each to take
-# the craft aboard until the carrier draws it in and it docks; the picture NAME after it.
+# dock_at_vigilant NAME: as the radio says, T until the Vigilant is the target, then B: her
+# tractor draws the craft in (she answers on the radio) and it docks; the picture NAME after it.
+# The harness does not read the target's name: it sees the beam take hold as the player sees the
+# craft move, by the speed under the speed dial (the craft lies still after the canister). T and
+# B again only while the craft has not begun to move; once it is drawn in, no key (a B with
+# another target would let it go) until it docks, or until it has lain still again for a while
+# without docking: then B once more (the Vigilant is still the target), and T and B if that does
+# not move it.
 dock_at_vigilant() {
-  press_until "Event dock: " 12 40 t b || fail "T and B never docked the craft in the Vigilant"
+  local docks presses=0 drawn=0 still_since end=$((SECONDS + 240 * slack))
+  docks=$(count_lines "Event complete: Dock with the Vigilant")
+  docked() { [ "$(count_lines "Event complete: Dock with the Vigilant")" -gt "$docks" ]; }
+  # The speed written under the dial ("0m/s" at rest): a change of its digits moves the whole
+  # centred text.
+  local speed=($((layout_w / 2 - 36)) $((layout_h - 32)) 64 16)
+  moving() {
+    quick_dump speed-now
+    local change
+    change=$(diff_of speed-still speed-now "${speed[@]}")
+    echo " (the speed's place changed by $change since the craft lay still)" >"$work/why"
+    at_least "$change" 8
+  }
+  # The picture of the speed at rest: two dumps alike (a craft still slowing down settles).
+  settled() {
+    quick_dump speed-still
+    sleep 1
+    ! moving
+  }
+  within 30 settled || note "the craft's speed has not settled before the docking$(cat "$work/why")"
+  local key=t
+  until docked; do
+    [ $SECONDS -lt $end ] || fail "the craft did not dock in the Vigilant in $((240 * slack))s$(cat "$work/why")"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the craft docked"
+    if [ $drawn -eq 0 ]; then
+      [ $presses -lt 16 ] || fail "T and B: the craft never began to move towards the Vigilant$(cat "$work/why")"
+      if [ $key = t ]; then
+        press t
+        sleep 0.5
+      fi
+      press b
+      presses=$((presses + 1))
+      key=t
+      within 20 moving || continue
+      drawn=1
+      still_since=$SECONDS
+      dump m2-docking
+      note "$presses presses of B: the Vigilant's tractor draws the craft in"
+    elif moving; then
+      still_since=$SECONDS
+    elif [ $((SECONDS - still_since)) -ge 30 ]; then
+      note "the craft lies still again, not aboard: B once more"
+      drawn=0
+      key=b
+      within 30 settled || true
+      continue
+    fi
+    sleep 2
+  done
   sleep 3
   dump "$1"
 }
