@@ -54,8 +54,9 @@
 #           jump into hyperspace, the star map (star-map.png, for looking at); F11's Exit.
 #   campaign_end  missions 2 to 4 played to their ends in a layout of the screen's size, each
 #           loading the next as a player meets it: pictures at each mission's start (mN-start),
-#           its conversation with reply buttons (m2-conversation, m3-conversation, m4-debrief)
-#           and its end (m2-end, m3-star-map, m4-end), the main menu after the campaign, Quit.
+#           its conversation with reply buttons (m2-conversation, m3-conversation, m4-debrief),
+#           the carrier's tractor drawing the craft in (m2-docking) and each mission's end
+#           (m2-end, m3-star-map, m4-end), the main menu after the campaign, Quit.
 #           The game starts with the second mission's campaign, and again with the last
 #           mission's after the third mission's star map (F11's Exit): the rest of that chase is
 #           campaign_chase's.
@@ -2123,6 +2124,32 @@ raid_into_hyperspace() {
   jump_into_hyperspace
 }
 
+# The second mission from its start to the end of the raiders' second wave: Y six times targets
+# the Belvas gate approach, P flies there; the convoy's captain talks; the hyperdrive list's
+# first line, Vessen high orbit, jumps there and the convoy follows; the two raider waves.
+escort_through_second_wave() {
+  local met left
+  met=$(count_lines "Event complete: Meet the convoy at the Belvas gate approach")
+  left=$(count_lines "Event complete: See the convoy safely to Vessen high orbit")
+  press_times y 6
+  press p
+  wait_for_line 240 "Event complete: Meet the convoy at the Belvas gate approach" "$met"
+  answer_conversation m2-conversation
+  dump m2-convoy
+  hyperdrive_to_entry m2-hyperdrive-list 0
+  wait_for_line 240 "Event complete: See the convoy safely to Vessen high orbit" "$left"
+  fight_until "Event complete: Break the raiders' second wave" 600
+}
+# The last mission from its start to the end of its fight: the hyperdrive list's first line,
+# Vessen high orbit, where the carrier is; the three waves.
+hold_the_line() {
+  local reached
+  reached=$(count_lines "Event complete: Reach the Vigilant at high orbit")
+  hyperdrive_to_entry m4-hyperdrive-list 0
+  wait_for_line 120 "Event complete: Reach the Vigilant at high orbit" "$reached"
+  fight_until "Event complete: Hold the line at the Vigilant" 900
+}
+
 # campaign_end: the campaign's second, third and fourth missions, each from its start to its end
 # in a layout of the screen's size. The game starts with the second mission's campaign (the first
 # mission is the other cases'). Between the missions the game goes on by itself, as each mission
@@ -2134,19 +2161,12 @@ run_campaign_end() {
   status_panel=(10 $((h - 130)) 250 120)
   start_x
 
-  # The escort: Y six times targets the Belvas gate approach, P flies there; the convoy's
-  # captain talks; the hyperdrive list's first line, Vessen high orbit, jumps there and the
-  # convoy follows; the two raider waves; the canister (Y to it, X, B tractors it; from beyond
-  # the beam's reach the hyperdrive list away and back first); the carrier (Y, B) and docking.
+  # The escort to the raiders' second wave (a craft shot down in a mission's fight: the death
+  # menu's Restart and the mission again, as a player tries once more); the canister (Y to it,
+  # X, B tractors it; from beyond the beam's reach the hyperdrive list away and back first); the
+  # carrier (T, B) and docking.
   launch_mission 2
-  press_times y 6
-  press p
-  wait_for_line 240 "Event complete: Meet the convoy at the Belvas gate approach" 0
-  answer_conversation m2-conversation
-  dump m2-convoy
-  hyperdrive_to_entry m2-hyperdrive-list 0
-  wait_for_line 240 "Event complete: See the convoy safely to Vessen high orbit" 0
-  fight_until "Event complete: Break the raiders' second wave" 600 || fail "the player's craft was shot down in mission 2"
+  retry_mission 2 escort_through_second_wave
   pick_up_canister
   before=$(count_lines "Loading mission missions.demo3")
   dock_at_vigilant m2-end
@@ -2156,19 +2176,17 @@ run_campaign_end() {
   # the star map. The rest of the chase is campaign_chase's: F11's Exit, and the game starts
   # again with the last mission's campaign, as the death menu's Restart loads it.
   mission_start 3 "$before"
-  raid_into_hyperspace || fail "the player's craft was shot down in mission 3"
+  retry_mission 3 raid_into_hyperspace
   open_star_map m3-star-map
   leave_map
   dump m3-end
   note "mission 3 played into hyperspace and its star map"
   exit_from_ingame_menu
 
-  # The last stand: the hyperdrive list's first line, Vessen high orbit, where the carrier is;
-  # the three waves; the captain's debriefing answered; the end message; the main menu; Quit.
+  # The last stand to the end of its fight; the captain's debriefing answered; the end
+  # message; the main menu; Quit.
   launch_mission 4
-  hyperdrive_to_entry m4-hyperdrive-list 0
-  wait_for_line 120 "Event complete: Reach the Vigilant at high orbit" 0
-  fight_until "Event complete: Hold the line at the Vigilant" 900 || fail "the player's craft was shot down in mission 4"
+  retry_mission 4 hold_the_line
   answer_conversation m4-debrief
   wait_for_line 120 "Event complete: Report to Captain Marr" 0
   sleep 12
@@ -2257,10 +2275,64 @@ pick_up_canister() {
   note "the canister is in the hold"
 }
 
-# dock_at_vigilant NAME: as the radio says, T steps through what is near and B asks each to take
-# the craft aboard until the carrier draws it in and it docks; the picture NAME after it.
+# dock_at_vigilant NAME: as the radio says, T until the Vigilant is the target, then B: her
+# tractor draws the craft in (she answers on the radio) and it docks; the picture NAME after it.
+# The harness does not read the target's name: it sees the beam take hold as the player sees the
+# craft move, by the speed under the speed dial (the craft lies still after the canister). T and
+# B again only while the craft has not begun to move; once it is drawn in, no key (a B with
+# another target would let it go) until it docks, or until it has lain still again for a while
+# without docking: then B once more (the Vigilant is still the target), and T and B if that does
+# not move it.
 dock_at_vigilant() {
-  press_until "Event dock: " 12 40 t b || fail "T and B never docked the craft in the Vigilant"
+  local docks presses=0 drawn=0 still_since end=$((SECONDS + 240 * slack))
+  docks=$(count_lines "Event complete: Dock with the Vigilant")
+  docked() { [ "$(count_lines "Event complete: Dock with the Vigilant")" -gt "$docks" ]; }
+  # The speed written under the dial ("0m/s" at rest): a change of its digits moves the whole
+  # centred text.
+  local speed=($((layout_w / 2 - 36)) $((layout_h - 32)) 64 16)
+  moving() {
+    quick_dump speed-now
+    local change
+    change=$(diff_of speed-still speed-now "${speed[@]}")
+    echo " (the speed's place changed by $change since the craft lay still)" >"$work/why"
+    at_least "$change" 8
+  }
+  # The picture of the speed at rest: two dumps alike (a craft still slowing down settles).
+  settled() {
+    quick_dump speed-still
+    sleep 1
+    ! moving
+  }
+  within 30 settled || note "the craft's speed has not settled before the docking$(cat "$work/why")"
+  local key=t
+  until docked; do
+    [ $SECONDS -lt $end ] || fail "the craft did not dock in the Vigilant in $((240 * slack))s$(cat "$work/why")"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the craft docked"
+    if [ $drawn -eq 0 ]; then
+      [ $presses -lt 16 ] || fail "T and B: the craft never began to move towards the Vigilant$(cat "$work/why")"
+      if [ $key = t ]; then
+        press t
+        sleep 0.5
+      fi
+      press b
+      presses=$((presses + 1))
+      key=t
+      within 20 moving || continue
+      drawn=1
+      still_since=$SECONDS
+      dump m2-docking
+      note "$presses presses of B: the Vigilant's tractor draws the craft in"
+    elif moving; then
+      still_since=$SECONDS
+    elif [ $((SECONDS - still_since)) -ge 30 ]; then
+      note "the craft lies still again, not aboard: B once more"
+      drawn=0
+      key=b
+      within 30 settled || true
+      continue
+    fi
+    sleep 2
+  done
   sleep 3
   dump "$1"
 }

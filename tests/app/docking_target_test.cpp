@@ -2,17 +2,22 @@
 // carrier Vigilant), Y until the carrier is the target, B; the carrier's tractor arm draws the
 // fighter in and the carrier becomes the player's craft; then the fighter is launched again, as
 // the cargo window's Launch button does. Neither craft may come out of it targeting the carrier
-// (the carrier itself, or the carrier the fighter just left).
+// (the carrier itself, or the carrier the fighter just left). And the carrier answers B on the
+// radio, as the player waits for its tractor: it takes the fighter aboard, and a B while it
+// draws the fighter in hears that it is at work already.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cockpit/cockpit_state.h"
 #include "cockpit/hud/status_window.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
+#include "engine/input/message_line.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
@@ -64,6 +69,56 @@ TEST(DockingTarget, NeitherTheCarrierNorTheLaunchedFighterTargetsTheCarrier) {
     ASSERT_NE(TargetName(), kCarrier) << frame;
     ASSERT_NE(ShownTarget(), kCarrier) << frame;
   }
+  EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
+}
+
+// The radio lines queued with the speaker's name, each once, in the order they came.
+class SpeakerLines {
+ public:
+  explicit SpeakerLines(std::string speaker) : speaker_(std::move(speaker)) {}
+  void Listen() {
+    for (const MessageLine* line : gEngine->messageLines) {
+      const std::string text = line->text.GetText();
+      if (!line->speaker || speaker_ != line->speaker->GetName().GetText()) continue;
+      if (seen_.insert(text).second) lines_.push_back(text);
+    }
+  }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::string speaker_;
+  std::set<std::string> seen_;
+  std::vector<std::string> lines_;
+};
+
+TEST(DockingTarget, TheCarrierAnswersBOnTheRadioWhileItDrawsTheFighterIn) {
+  played::GameDriver game(OV_GAME_DIR);
+  ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
+  SpeakerLines control("Vigilant Control");
+  game.Watch([&] { control.Listen(); });
+  ASSERT_TRUE(game.Click("New game"));
+  ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSecond));
+  game.RunFor(8 * kSecond);
+  for (int press = 0; press < 20 && TargetName() != kCarrier; ++press) {
+    game.PressKey(kY);
+    game.RunFor(200);
+  }
+  ASSERT_EQ(TargetName(), kCarrier);
+
+  // Each B: a line of the carrier's own that it had not said before.
+  std::vector<std::string> answers;
+  for (int press = 0; press < 2; ++press) {
+    const std::size_t before = control.Lines().size();
+    game.PressKey(kB);
+    EXPECT_TRUE(game.RunUntil([&] { return control.Lines().size() > before; }, 2 * kSecond))
+        << "no answer to B number " << press + 1;
+    if (control.Lines().size() > before) answers.push_back(control.Lines().back());
+    // Still being drawn in at the second press.
+    ASSERT_EQ(NameOf(Player()), kFighter);
+  }
+  ASSERT_EQ(answers.size(), 2U);
+  EXPECT_NE(answers[0], answers[1]);
+  EXPECT_TRUE(game.RunUntil([&] { return NameOf(Player()) == kCarrier; }, 60 * kSecond));
   EXPECT_EQ(played::ConsoleProblemLines(), std::vector<std::string>());
 }
 
