@@ -523,9 +523,8 @@ wait_region_like() {  # REF LX LY LW LH MAX
 pointer_to() {  # pointer_to X Y: window pixels
   xdotool mousemove --window "$win" "$1" "$2"
 }
-# The game reads where the pointer is when it reads the button: the pointer stays on what it
-# clicked until the click's effect was seen. The button is held a quarter of a second, as a
-# player's click is.
+# As a player clicks: the pointer rests on what it clicks until the click's effect was seen, and
+# the button is held a quarter of a second.
 click_at() {
   pointer_to "$1" "$2"
   sleep 0.3
@@ -1264,9 +1263,8 @@ click_tactical() {
   click_at "$x" "$y"
 }
 # The map's Exit button returns to the flight; the pointer goes back to the middle soon after,
-# where it does not steer. A slow frame can take the click with the pointer already back: then
-# the map still shows (its Exit lit, no status panel) a few seconds later, and the click is
-# repeated with the pointer kept on Exit a little longer.
+# where it does not steer. When the map still shows (its Exit lit, no status panel) a few seconds
+# later, the click was not taken and is made again with the pointer kept on Exit a little longer.
 leave_map() {
   local x y try
   read -r x y < <(to_window 24 17)
@@ -2215,9 +2213,7 @@ hyperdrive_to_entry() {
     at_least "$change" 60 && keep "$1"
   }
   wait_for 20 "the hyperdrive list ($1)" list_opened "$1"
-  # The game reads where the pointer is when it reads the button: on a slow frame a pointer gone
-  # back to the middle at once took the click there. It stays on the line until the list has
-  # closed; a click not taken is made again.
+  # The pointer stays on the line until the list has closed; a click not taken is made again.
   list_closed() {
     quick_dump list-now
     local change
