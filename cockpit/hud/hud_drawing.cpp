@@ -6,6 +6,7 @@
 #include "ai/affiliation.h"
 #include "ai/affiliation_record.h"
 #include "cockpit/cockpit_state.h"
+#include "cockpit/hud/craft_look_lines.h"
 #include "cockpit/hud/hud_builder.h"
 #include "cockpit/hud/message_window_text.h"
 #include "cockpit/hud/popup_layout.h"
@@ -143,8 +144,8 @@ bool IsFarHyperspaceJumpPoint(WorldObject& object, Craft& craft) {
 
 // Targeting mode 1: every object of the world's table. Its objects (a craft's parts among them)
 // lie anywhere on the heap, and most fail the first tests, which read the object's flags and
-// its parent's: the flags of the object some places ahead are asked for early, and those of its
-// parent once the object's own have come.
+// its parent's: the flags of the object some places ahead are asked for early, and once they
+// have come those of its parent, or the rest of what the tests read of a craft on its own.
 void MarkAllObjects(Engine& engine, Craft& craft) {
   using prefetch_ahead::kAhead;
   Dimension& world = *CurrentDimension;
@@ -156,8 +157,12 @@ void MarkAllObjects(Engine& engine, Craft& craft) {
       }
     }
     if (i + kAhead / 2 < count) {
-      const WorldObject* half = world.GetObjectAt(i + kAhead / 2);
-      if (half && half->parent) prefetch_ahead::Line(&half->parent->active);
+      WorldObject* half = world.GetObjectAt(i + kAhead / 2);
+      if (half && half->parent) {
+        prefetch_ahead::Line(&half->parent->active);
+      } else if (Craft* lone = AsCraftObject(half)) {
+        PrefetchCraftLook(*lone);
+      }
     }
     WorldObject* object = world.GetObjectAt(i);
     if (!object) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/affiliation.h"
+#include "cockpit/hud/craft_look_lines.h"
 #include "craft/craft.h"
 #include "engine/core/engine.h"
 #include "object/message.h"
@@ -11,6 +12,7 @@
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
+#include "world/prefetch_ahead.h"
 
 namespace {
 
@@ -177,9 +179,28 @@ void TargetMarker::ProjectToScreen() {
   const Vector& up = player->GetUpAxis();
   const Vector& forward = player->GetForwardAxis();
 
-  for (std::int32_t i = 0; i < world->GetTableCapacity(); ++i) {
+  // The table's objects lie anywhere on the heap and most of them are parts, which the first
+  // tests pass by from the line of the flags alone: that line is asked for some places ahead,
+  // and once it has come the rest of what is read of a craft on its own (its place and side).
+  using prefetch_ahead::kAhead;
+  const std::int32_t count = world->GetTableCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      if (const WorldObject* ahead = world->GetObjectAt(i + kAhead)) {
+        prefetch_ahead::Line(&ahead->active);
+      }
+    }
+    if (i + kAhead / 2 < count) {
+      WorldObject* half = world->GetObjectAt(i + kAhead / 2);
+      if (Craft* craft = half && !half->parent ? AsCraftObject(half) : nullptr) {
+        PrefetchCraftLook(*craft);
+      }
+    }
     WorldObject* object = world->GetObjectAt(i);
     if (!object || object->IsSuspended() || object == player) continue;
+    // Parts fixed to their parent show only on the target.
+    zObject* parentObject = object->parent;
+    if (parentObject && object->GetAlignToParent() && parentObject->GetId() != targetId) continue;
     const float r = object->GetRadius();
     if (r <= 0.0f) continue;
     // A large object shows from further away.
@@ -189,9 +210,6 @@ void TargetMarker::ProjectToScreen() {
         v.GetDotWith(v) > range * range) {
       continue;
     }
-    // Parts fixed to their parent show only on the target.
-    zObject* parentObject = object->GetParent();
-    if (parentObject && object->GetAlignToParent() && parentObject->GetId() != targetId) continue;
 
     const Vector n = v.GetNormalized();
     if (n.GetDotWith(n) < 0.001f) continue;

@@ -234,6 +234,36 @@ TEST_F(TargetMarkerTest, ContactColours) {
   (void)enemy;
 }
 
+// Parts fixed to their craft show only while the craft is the target (then after it, in the
+// table's order); a part that turns on its own shows always.
+TEST_F(TargetMarkerTest, FixedPartsShowOnlyOnTheirTarget) {
+  auto* carrier = new ScannedCraft();
+  carrier->SetPosition(Position::FromDoubles(0, 0, 1000));
+  carrier->JoinDimension(world);
+  Blip* fixed = AddBlip(10.0f, 0, 0, 1000);
+  fixed->SetParent(carrier);
+  Blip* loose = AddBlip(10.0f, 0, 0, 1000);
+  loose->SetParent(carrier);
+  loose->SetAlignToParent(false);
+  Blip* other = AddBlip(10.0f, 0, 0, 1000);
+  other->SetParent(player);
+
+  marker->targetId = -1;
+  marker->ProjectToScreen();
+  ASSERT_EQ(marker->GetContactCount(), 2);  // the carrier and the loose part
+
+  marker->targetId = carrier->GetId();
+  marker->ProjectToScreen();
+  // The carrier, its frame, then both parts; the player's own part stays off.
+  ASSERT_EQ(marker->GetContactCount(), 4);
+  const RenderMaterial* pictures[] = {marker->iconPicture, marker->framePicture,
+                                      marker->iconPicture, marker->iconPicture};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(marker->GetContact(i).picture, pictures[i]);
+  }
+}
+
 TEST_F(TargetMarkerTest, ContactsCappedAtFiveHundred) {
   for (int i = 0; i < 520; ++i) AddBlip(10.0f, i, 0, 1000);
   marker->ProjectToScreen();

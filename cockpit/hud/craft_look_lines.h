@@ -1,0 +1,16 @@
+// The memory that the HUD's marks read of a craft on its own, beyond the line of its flags:
+// the passes over a world's objects reach thousands of crafts, none of them in the cache, and
+// ask for these lines some places ahead.
+#pragma once
+
+#include "craft/craft.h"
+#include "world/prefetch_ahead.h"
+
+// Asks for the craft record's start (its class, which every virtual call reads), its place and
+// view, its sensor signature and its side.
+inline void PrefetchCraftLook(Craft& craft) {
+  prefetch_ahead::Line(&craft);
+  prefetch_ahead::Line(&craft.GetPositionRef());
+  prefetch_ahead::Line(&craft.visualRange);
+  prefetch_ahead::Line(&craft.currentAffiliation);
+}
