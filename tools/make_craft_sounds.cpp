@@ -40,9 +40,9 @@ std::vector<float> ShieldHit(std::uint64_t seed, double pitch) {
   });
 }
 
-std::vector<float> Idle() {
+assets::LoopedSound Idle() {
   // Whole periods of every partial over two seconds: the loop has no seam.
-  return Render(2.0, 0.35, [](double t) {
+  return assets::RenderLoop(2.0, 0.35, [](double t) {
     const double hum = std::sin(2 * kPi * 55 * t) + 0.5 * std::sin(2 * kPi * 110 * t) +
                        0.2 * std::sin(2 * kPi * 165 * t);
     return hum * (0.8 + 0.2 * std::sin(2 * kPi * 2 * t));
@@ -58,9 +58,9 @@ std::vector<float> Alarm() {
   });
 }
 
-std::vector<float> TractorHum() {
+assets::LoopedSound TractorHum() {
   // A low drone with a slow warble; whole periods over two seconds keep the loop seamless.
-  return Render(2.0, 0.3, [](double t) {
+  return assets::RenderLoop(2.0, 0.3, [](double t) {
     const double warble = 1.0 + 0.3 * std::sin(2 * kPi * 3 * t);
     return (std::sin(2 * kPi * 82.5 * t) + 0.4 * std::sin(2 * kPi * 247.5 * t) * warble) *
            (0.75 + 0.25 * std::sin(2 * kPi * 1.5 * t));
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path sound = std::filesystem::path(args[1]) / "sound";
     assets::WriteWav(sound / "shield_hit1.wav", kSampleRate, 1, ShieldHit(0x5401, 880));
     assets::WriteWav(sound / "shield_hit2.wav", kSampleRate, 1, ShieldHit(0x5402, 660));
-    assets::WriteWav(sound / "craft_idle.wav", kSampleRate, 1, Idle());
+    assets::WriteLoopedWav(sound / "craft_idle.wav", Idle());
     assets::WriteWav(sound / "alarm.wav", kSampleRate, 1, Alarm());
-    assets::WriteWav(sound / "tractor_hum.wav", kSampleRate, 1, TractorHum());
+    assets::WriteLoopedWav(sound / "tractor_hum.wav", TractorHum());
     const double clangs[] = {420, 330, 520};
     for (int i = 0; i < 3; ++i) {
       assets::WriteWav(sound / ("hull_hit" + std::to_string(i + 1) + ".wav"), kSampleRate, 1,

@@ -167,10 +167,10 @@ void WriteCloudTexture(const std::filesystem::path& file) {
 }
 
 // Noise through a swept band-pass, whole periods of the modulation in the loop.
-std::vector<float> Rush(std::uint64_t seed, double seconds, double low, double high, double peak) {
+assets::LoopedSound Rush(std::uint64_t seed, double seconds, double low, double high, double peak) {
   assets::Random random(seed);
   assets::Svf filter(2.0);
-  return Render(seconds, peak, [&](double t) {
+  return assets::RenderLoop(seconds, peak, [&](double t) {
     const double sweep = 0.5 + 0.5 * std::sin(2 * kPi * t / seconds);
     filter.Process(random.Uniform(-1, 1), low + (high - low) * sweep);
     return filter.Band();
@@ -188,10 +188,11 @@ std::vector<float> Burst(std::uint64_t seed, double from, double to, double seco
   });
 }
 
-std::vector<float> Roar(std::uint64_t seed, double base, double seconds) {
+// Rumbling noise under a hum of whole periods in the loop.
+assets::LoopedSound Roar(std::uint64_t seed, double base, double seconds) {
   assets::Random random(seed);
   assets::Svf filter(0.8);
-  return Render(seconds, 0.5, [&](double t) {
+  return assets::RenderLoop(seconds, 0.5, [&](double t) {
     filter.Process(random.Uniform(-1, 1), base * 6);
     const double hum = std::sin(2 * kPi * base * t) + 0.4 * std::sin(2 * kPi * base * 2 * t);
     return 0.6 * filter.Low() + 0.4 * hum;
@@ -209,11 +210,10 @@ int main(int argc, char** argv) {
     WriteTube(gfx / "tube.h3d");
     WriteCloud(gfx / "cloud.h3d");
     WriteCloudTexture(gfx / "cloud.bmp");
-    assets::WriteWav(sound / "hyperspace_travel.wav", kSampleRate, 1,
-                     Rush(0x8101, 3.0, 300, 2400, 0.6));
+    assets::WriteLoopedWav(sound / "hyperspace_travel.wav", Rush(0x8101, 3.0, 300, 2400, 0.6));
     assets::WriteWav(sound / "hyperspace_enter.wav", kSampleRate, 1, Burst(0x8102, 200, 3000, 1.5));
     assets::WriteWav(sound / "hyperspace_exit.wav", kSampleRate, 1, Burst(0x8103, 2500, 120, 1.5));
-    assets::WriteWav(sound / "engine.wav", kSampleRate, 1, Roar(0x8104, 55, 2.0));
-    assets::WriteWav(sound / "afterburner.wav", kSampleRate, 1, Roar(0x8105, 40, 2.0));
+    assets::WriteLoopedWav(sound / "engine.wav", Roar(0x8104, 55, 2.0));
+    assets::WriteLoopedWav(sound / "afterburner.wav", Roar(0x8105, 40, 2.0));
   });
 }

@@ -129,9 +129,9 @@ std::vector<float> Missile(std::uint64_t seed) {
   });
 }
 
-std::vector<float> Beam() {
+assets::LoopedSound Beam() {
   // Whole periods of every partial over one second: the loop has no seam.
-  return Render(1.0, 0.45, [](double t) {
+  return assets::RenderLoop(1.0, 0.45, [](double t) {
     const double buzz = std::sin(2 * kPi * 120 * t) + 0.6 * std::sin(2 * kPi * 240 * t) +
                         0.35 * std::sin(2 * kPi * 720 * t + std::sin(2 * kPi * 6 * t));
     return buzz * (0.85 + 0.15 * std::sin(2 * kPi * 4 * t));
@@ -154,6 +154,6 @@ int main(int argc, char** argv) {
     assets::WriteWav(sound / "cannon.wav", kSampleRate, 1, Cannon());
     assets::WriteWav(sound / "rapid.wav", kSampleRate, 1, Rapid(0x7a91));
     assets::WriteWav(sound / "missile.wav", kSampleRate, 1, Missile(0x3151));
-    assets::WriteWav(sound / "beam.wav", kSampleRate, 1, Beam());
+    assets::WriteLoopedWav(sound / "beam.wav", Beam());
   });
 }

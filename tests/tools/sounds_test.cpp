@@ -74,4 +74,61 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The sounds an owner keeps going every frame (a craft's hum, a beam, hyperspace) carry a "smpl"
+// loop that the game takes as looping: from a frame after the first to the end, with no seam
+// where the end runs on into the start. The sounds played once carry none, so the game plays
+// them to their end.
+struct LoopCase {
+  const char* file;  // below the game folder's "sound" folder
+  bool loops;
+};
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.file; }
+
+class SoundLoop : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(SoundLoop, LoopsWhenKeptGoingAndOnlyThen) {
+  const LoopCase& c = GetParam();
+  const std::string path = (gamefiles::GameDir() / "sound" / c.file).string();
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  ASSERT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
+  SF_INSTRUMENT instrument{};
+  const bool marked =
+      sf_command(file, SFC_GET_INSTRUMENT, &instrument, sizeof(instrument)) == SF_TRUE &&
+      instrument.loop_count > 0;
+  std::vector<float> samples(size_t(info.frames));
+  ASSERT_EQ(info.channels, 1);
+  ASSERT_EQ(sf_readf_float(file, samples.data(), info.frames), info.frames);
+  sf_close(file);
+  ASSERT_EQ(marked, c.loops);
+  if (!c.loops) return;
+
+  const auto start = static_cast<size_t>(instrument.loops[0].start);
+  const auto end = static_cast<size_t>(instrument.loops[0].end);  // excluded
+  EXPECT_EQ(instrument.loops[0].mode, SF_LOOP_FORWARD);
+  EXPECT_GT(start, 0u);
+  EXPECT_EQ(end, samples.size());
+  ASSERT_LT(start, end);
+  // The joint steps no further than the sound steps anywhere in its loop.
+  float largestStep = 0;
+  for (size_t i = start + 1; i < end; ++i) {
+    largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+  }
+  EXPECT_LE(std::abs(samples[start] - samples[end - 1]), largestStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, SoundLoop,
+    testing::Values(LoopCase{"engine.wav", true}, LoopCase{"afterburner.wav", true},
+                    LoopCase{"craft_idle.wav", true}, LoopCase{"tractor_hum.wav", true},
+                    LoopCase{"beam.wav", true}, LoopCase{"hyperspace_travel.wav", true},
+                    LoopCase{"hyperspace_enter.wav", false}, LoopCase{"hyperspace_exit.wav", false},
+                    LoopCase{"alarm.wav", false}, LoopCase{"cannon.wav", false},
+                    LoopCase{"missile.wav", false}, LoopCase{"explosion1.wav", false},
+                    LoopCase{"ui_lock.wav", false}),
+    [](const auto& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
+
 }  // namespace
