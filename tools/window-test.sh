@@ -67,10 +67,10 @@
 #           approach, T and J, Vessen clicked on the star map and Engage autopilot, J through its
 #           portal: the last mission loads. Pictures at each stage (m3-chase-*); F11's Exit.
 #
-# --shots keeps the window dumps as PNG files (default: a temporary folder, removed). --display
-# runs the X server on that display, or where it cannot start there on the next two (default: the
-# first free one). --window WxH: campaign_death resizes the window so once Options applied
-# 800x600 (as a player drags its border).
+# --shots keeps the window dumps as PNG files (default: a temporary folder, removed unless the
+# case failed). --display runs the X server on that display, or where it cannot start there on
+# the next two (default: the first free one). --window WxH: campaign_death resizes the window so
+# once Options applied 800x600 (as a player drags its border).
 # --wm runs a window manager (matchbox, which keeps every window at the screen's size; its F11
 # binding left out) over the X server: the menu and screen cases then check that the picture and the pointer follow the size
 # the window manager gave the window, not the one the game asked for.
@@ -141,7 +141,8 @@ cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   stop_x_server
   rm -rf "$work/dumps" "$work/game.wav"
-  [ "$shots" = "$work/shots" ] && rm -rf "$work"
+  # A failed case keeps its pictures and the game's output where the lines above said.
+  [ "$shots" = "$work/shots" ] && [ $status -eq 0 ] && rm -rf "$work"
   exit $status
 }
 trap cleanup EXIT

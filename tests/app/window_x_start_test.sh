@@ -14,7 +14,8 @@ exit 1
 STUB
 chmod +x "$fake/Xvfb"
 status=0
-output=$(PATH="$fake:$PATH" timeout 120 "$harness" --screen 640x480 typing 2>&1) || status=$?
+# TMPDIR: the failed case keeps its work folder, here removed with the fake server.
+output=$(PATH="$fake:$PATH" TMPDIR="$fake" timeout 120 "$harness" --screen 640x480 typing 2>&1) || status=$?
 echo "$output"
 fails=0
 check() {
