@@ -157,9 +157,7 @@ void SoundDriver::StopWorldSounds() {
     StopChannel(static_cast<std::int32_t>(i));
     // Freed at once: an object of the next game with the same id must not take over the
     // stopped channel as its own.
-    c.inUse = false;
-    c.owner = 0;
-    c.sample = nullptr;
+    c.Free();
   }
 }
 

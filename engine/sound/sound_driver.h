@@ -51,6 +51,13 @@ struct SoundChannel {
   bool started = false;  // loop mode set and unpaused
   Vector position3D;     // listener-relative position (world axes)
   Vector velocity3D;     // listener-relative velocity
+
+  // Free for the next sound: no owner can refresh it as its own.
+  void Free() {
+    inUse = false;
+    owner = 0;
+    sample = nullptr;
+  }
 };
 
 class SoundDriver {

@@ -293,11 +293,7 @@ void SoundDriverFMod::Update(float elapsed) {
     if (!c.inUse) continue;
     if (!c.started) StartHeard(c);
     c.started = true;
-    if (!FSOUND_IsPlaying(c.fmodChannel)) {
-      c.inUse = false;
-      c.owner = 0;
-      c.sample = nullptr;
-    }
+    if (!FSOUND_IsPlaying(c.fmodChannel)) c.Free();
   }
   FSOUND_Update();
 }
