@@ -1963,15 +1963,17 @@ run_star_map() {
 # The message window's reply buttons (yellow captions below the speaker's name, from layout y 38:
 # the name above can be yellow too, a trader's) in the dump NAME: the layout y of each caption's
 # middle, one a line, top first. A caption lies on the window's grey backdrop: yellow over the sky
-# below a short window (a trader's label, a lit rock) is none.
+# below a short window (a trader's label, a lit rock) is none. The replies stand in the window's
+# frame (layout y 1 to 129, four replies at most): below it, from the pop-ups' top (136), a yellow
+# line over a bright planet or in an open pop-up is none either.
 reply_rows() {
   local y lit mean run=0 from=0 rows
   # shellcheck disable=SC2046
-  lit=$("$probe" tint "$work/dumps/$1.xwd" $(layout_to_window 80 38 600 162) ffff80)
+  lit=$("$probe" tint "$work/dumps/$1.xwd" $(layout_to_window 80 38 600 92) ffff80)
   echo " (the reply area's yellow $lit per mille)" >"$work/why"
   [ "$lit" -gt 0 ] || return 0
   # Each band of 3 rows, its yellow and its mean luma, all measured in one reading of the dump.
-  rows=$(for ((y = 38; y <= 200; y += 3)); do
+  rows=$(for ((y = 38; y <= 128; y += 3)); do
     echo "tint $(layout_to_window 80 "$y" 600 3) ffff80"
     echo "region $(layout_to_window 80 "$y" 600 3)"
   done | "$probe" each "$work/dumps/$1.xwd" | paste -d' ' - -)
@@ -2201,11 +2203,11 @@ run_campaign_end() {
 # line INDEX (0 the first, 36 pixels below the top, the next ones 19 apart) jumps there. The
 # picture with the list is kept as NAME. The list is seen opened where its top row changed much:
 # over the dark sky it is lit, over a bright planet dark; a moving sky changes it a little, and
-# the message window above comes, goes and grows with the radio's lines.
+# the message window above comes, goes and grows with the radio's lines. A button's click that
+# opened nothing is made again, as a player clicks again (the button only opens the list), and
+# the picture of the list not opened is kept as NAME-not-opened-TRY.
 hyperdrive_to_entry() {
-  local top=136
-  quick_dump before-list
-  tour_click $((layout_w / 2 - 23)) $((layout_h - 79))
+  local top=136 try
   list_opened() {
     quick_dump "$1"
     local change
@@ -2213,7 +2215,14 @@ hyperdrive_to_entry() {
     echo " (its top row changed by $change)" >"$work/why"
     at_least "$change" 60 && keep "$1"
   }
-  wait_for 20 "the hyperdrive list ($1)" list_opened "$1"
+  quick_dump before-list
+  for try in 0 1 2; do
+    tour_click $((layout_w / 2 - 23)) $((layout_h - 79))
+    within $((10 * slack)) list_opened "$1" && break
+    "$probe" png "$work/dumps/$1.xwd" "$shots/$1-not-opened-$try.png"
+    [ $try -lt 2 ] || fail "the hyperdrive list ($1) did not open at three clicks on its button$(cat "$work/why")"
+    note "the hyperdrive button's click opened no list ($1)$(cat "$work/why"); clicking again"
+  done
   # The pointer stays on the line until the list has closed; a click not taken is made again.
   list_closed() {
     quick_dump list-now
@@ -2222,7 +2231,6 @@ hyperdrive_to_entry() {
     echo " (its top row changed by $change since it opened)" >"$work/why"
     at_least "$change" 30
   }
-  local try
   for try in 0 1 2; do
     tour_click 70 $((top + 36 + $2 * 19))
     within 20 list_closed "$1" && break
