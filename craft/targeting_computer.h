@@ -33,6 +33,9 @@ class TargetingComputer final : public CraftComponent {
   // 0 without a lock on the target; else the progress as a fraction, 999 once on completion,
   // then 1; negated when the asker holds the lock.
   float GetLockProgress(WorldObject* target, const zObject* asker);
+  // Whether a lock on the target is kept, of any progress (GetLockProgress is 0 without one);
+  // unlike GetLockProgress it notes nothing.
+  bool HoldsLockOn(const WorldObject* target);
   // Advances the locks while the owner is in a world, then the countdown.
   void Update(float dt) override;
   // Whether the craft may pass the update by until it is woken (Craft::WakeDevices): the craft
