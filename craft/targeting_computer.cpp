@@ -1,7 +1,5 @@
 #include "craft/targeting_computer.h"
 
-#include <algorithm>
-
 #include "craft/craft.h"
 #include "object/type_codes.h"
 #include "world/prefetch_ahead.h"
@@ -58,14 +56,6 @@ float TargetingComputer::GetLockProgress(WorldObject* target, const zObject* ask
     return sign * kJustLocked;
   }
   return 0.0f;
-}
-
-bool TargetingComputer::HoldsLockOn(const WorldObject* target) {
-  TargetingComputer* keeper = Keeper();
-  if (keeper != this) return keeper && keeper->HoldsLockOn(target);
-  return target && std::ranges::any_of(locks_, [id = target->GetId()](const Lock& lock) {
-           return lock.target.id == id;
-         });
 }
 
 std::uint32_t TargetingComputer::GetPartLinesOf(const void* base) const {

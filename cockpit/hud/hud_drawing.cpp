@@ -161,16 +161,19 @@ std::optional<Color> CandidateBracketColor(WorldObject& object, Craft& player) {
 // Targeting mode 1: every object of the world's table. Its objects (a craft's parts among them)
 // lie anywhere on the heap, and most fail the first tests, which read the object's flags and
 // its parent's: the flags of the object some places ahead are asked for early, and once they
-// have come those of its parent, or the rest of what the tests read of a craft on its own.
-// An object whose bracket cannot reach the screen (the most of them: behind the camera or off
-// to a side) is passed by before its sensor and side lookups, unless the player craft's
-// lock-on brackets show it, whose arrows point the way to it.
+// have come those of its parent, or the place of a craft on its own. An object whose bracket cannot
+// reach the screen (the most of them: behind the camera or off to a side) is passed by before its
+// sensor and side lookups, unless the player craft's lock-on brackets show it, whose arrows point
+// the way to it.
 void MarkAllObjects(Engine& engine, Craft& craft) {
   using prefetch_ahead::kAhead;
   Dimension& world = *CurrentDimension;
   const BracketView view(engine.currentCamera, engine.screenWidthF, engine.screenHeightF);
+  // The locks whose brackets DrawHud draws are those the engine's player craft's computer keeps.
   Craft* locker = AsCraftObject(engine.playerCraft);
-  TargetingComputer* locks = locker ? locker->GetTargetingComputer() : nullptr;
+  TargetingComputer* computer = locker ? locker->GetTargetingComputer() : nullptr;
+  const TargetingComputer* locks = computer ? computer->Keeper() : nullptr;
+  if (locks && locks->GetLocks().empty()) locks = nullptr;
   const std::int32_t count = world.GetTableCount();
   for (std::int32_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
@@ -183,13 +186,13 @@ void MarkAllObjects(Engine& engine, Craft& craft) {
       if (half && half->parent) {
         prefetch_ahead::Line(&half->parent->active);
       } else if (Craft* lone = AsCraftObject(half)) {
-        PrefetchCraftLook(*lone);
+        PrefetchCraftPlace(*lone);
       }
     }
     WorldObject* object = world.GetObjectAt(i);
     if (!object || !IsBracketCandidate(*object, craft)) continue;
     if (!view.MayShow(world.ToCameraSpace(object->GetPosition()), object->GetRadius()) &&
-        !(locks && locks->HoldsLockOn(object))) {
+        !(locks && locks->HoldsLockOn(*object))) {
       continue;
     }
     if (const std::optional<Color> color = CandidateBracketColor(*object, craft)) {
