@@ -3,6 +3,7 @@
 // the computer of the craft at the top of its parent chain.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,15 @@ class TargetingComputer final : public CraftComponent {
   // 0 without a lock on the target; else the progress as a fraction, 999 once on completion,
   // then 1; negated when the asker holds the lock.
   float GetLockProgress(WorldObject* target, const zObject* asker);
+  // The computer that keeps this one's locks: the root craft's for a mounted craft (null when
+  // that craft has none), else this one.
+  TargetingComputer* Keeper();
+  // Whether this computer keeps a lock on the target, of any progress (GetLockProgress is 0
+  // without one); unlike GetLockProgress it notes nothing.
+  bool HoldsLockOn(const WorldObject& target) const {
+    return std::ranges::any_of(
+        locks_, [id = target.GetId()](const Lock& lock) { return lock.target.id == id; });
+  }
   // Advances the locks while the owner is in a world, then the countdown.
   void Update(float dt) override;
   // Whether the craft may pass the update by until it is woken (Craft::WakeDevices): the craft
@@ -49,10 +59,6 @@ class TargetingComputer final : public CraftComponent {
   std::uint32_t GetPartLinesOf(const void* base) const override;
 
  private:
-  // The computer that keeps this one's locks: the root craft's for a mounted craft (null when
-  // that craft has none), else this one.
-  TargetingComputer* Keeper();
-
   // Every lock of the list has completed: the update leaves the list (on the heap) unread until
   // a lock is added. With the list, in the line of the owner and the countdown.
   bool locksComplete_ = true;

@@ -335,10 +335,6 @@ std::int32_t Dimension::IndexOfObject(const WorldObject* object) const {
   return -1;
 }
 
-WorldObject* Dimension::GetObjectAt(std::int32_t index) const {
-  return index >= 0 && index < count_ ? table_[index] : nullptr;
-}
-
 void Dimension::GetObjectHandle(WorldObject* object, ObjectHandle& handle) {
   if (!object) {
     handle = ObjectHandle();

@@ -148,7 +148,10 @@ class Dimension : public DimensionPort {
   void SuspendObject(WorldObject* object, bool suspend);
   bool IsInTable(const WorldObject* object) const;
   std::int32_t IndexOfObject(const WorldObject* object) const;
-  WorldObject* GetObjectAt(std::int32_t index) const;
+  // Read for every entry by the per-frame passes over the table (the HUD's among them).
+  WorldObject* GetObjectAt(std::int32_t index) const {
+    return index >= 0 && index < count_ ? table_[static_cast<std::size_t>(index)] : nullptr;
+  }
   void GetObjectHandle(WorldObject* object, ObjectHandle& handle);
   WorldObject* ResolveHandle(ObjectHandle& handle);
   std::int32_t GetTableCount() const { return count_; }

@@ -16,6 +16,7 @@
 #include "craft/craft.h"
 #include "craft/targeting_computer.h"
 #include "craft/tractor_beam.h"
+#include "engine/core/bracket_view.h"
 #include "engine/core/engine.h"
 #include "engine/core/startup.h"
 #include "engine/ports/presentation.h"
@@ -142,13 +143,37 @@ bool IsFarHyperspaceJumpPoint(WorldObject& object, Craft& craft) {
           object.GetDistanceTo(&craft) > kHyperspaceJumpPointRange);
 }
 
+// The tests of a bracket that read no more than the object's flags and its parent's (and a
+// hyperspace world's jump point's distances).
+bool IsBracketCandidate(WorldObject& object, Craft& player) {
+  return IsMarkable(&object, player) && !object.IsInObjectField() &&
+         !IsFarHyperspaceJumpPoint(object, player);
+}
+
+// A candidate's bracket colour, or none when the player craft's sensors do not see it.
+std::optional<Color> CandidateBracketColor(WorldObject& object, Craft& player) {
+  if (object.IsNavigable()) return kNavigable;
+  if (!IsSeenTarget(object, player)) return std::nullopt;
+  if (object.GetTypeCode() == kTypeCraft) return SideColor(object, kOther);
+  return object.IsPlanet() ? kNavigable : kOther;
+}
+
 // Targeting mode 1: every object of the world's table. Its objects (a craft's parts among them)
 // lie anywhere on the heap, and most fail the first tests, which read the object's flags and
 // its parent's: the flags of the object some places ahead are asked for early, and once they
-// have come those of its parent, or the rest of what the tests read of a craft on its own.
+// have come those of its parent, or the place of a craft on its own. An object whose bracket cannot
+// reach the screen (the most of them: behind the camera or off to a side) is passed by before its
+// sensor and side lookups, unless the player craft's lock-on brackets show it, whose arrows point
+// the way to it.
 void MarkAllObjects(Engine& engine, Craft& craft) {
   using prefetch_ahead::kAhead;
   Dimension& world = *CurrentDimension;
+  const BracketView view(engine.currentCamera, engine.screenWidthF, engine.screenHeightF);
+  // The locks whose brackets DrawHud draws are those the engine's player craft's computer keeps.
+  Craft* locker = AsCraftObject(engine.playerCraft);
+  TargetingComputer* computer = locker ? locker->GetTargetingComputer() : nullptr;
+  const TargetingComputer* locks = computer ? computer->Keeper() : nullptr;
+  if (locks && locks->GetLocks().empty()) locks = nullptr;
   const std::int32_t count = world.GetTableCount();
   for (std::int32_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
@@ -161,12 +186,16 @@ void MarkAllObjects(Engine& engine, Craft& craft) {
       if (half && half->parent) {
         prefetch_ahead::Line(&half->parent->active);
       } else if (Craft* lone = AsCraftObject(half)) {
-        PrefetchCraftLook(*lone);
+        PrefetchCraftPlace(*lone);
       }
     }
     WorldObject* object = world.GetObjectAt(i);
-    if (!object) continue;
-    if (const std::optional<Color> color = BracketColor(*object, craft)) {
+    if (!object || !IsBracketCandidate(*object, craft)) continue;
+    if (!view.MayShow(world.ToCameraSpace(object->GetPosition()), object->GetRadius()) &&
+        !(locks && locks->HoldsLockOn(*object))) {
+      continue;
+    }
+    if (const std::optional<Color> color = CandidateBracketColor(*object, craft)) {
       engine.DrawHud(object, nullptr, TargetCornerTexture, *color);
     }
   }
@@ -244,12 +273,8 @@ void DrawHiddenHud(Engine& engine) {
 }  // namespace
 
 std::optional<Color> BracketColor(WorldObject& object, Craft& player) {
-  if (!IsMarkable(&object, player) || object.IsInObjectField()) return std::nullopt;
-  if (IsFarHyperspaceJumpPoint(object, player)) return std::nullopt;
-  if (object.IsNavigable()) return kNavigable;
-  if (!IsSeenTarget(object, player)) return std::nullopt;
-  if (object.GetTypeCode() == kTypeCraft) return SideColor(object, kOther);
-  return object.IsPlanet() ? kNavigable : kOther;
+  if (!IsBracketCandidate(object, player)) return std::nullopt;
+  return CandidateBracketColor(object, player);
 }
 
 Color TargetColor(WorldObject& target) {

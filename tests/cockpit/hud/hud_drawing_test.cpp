@@ -128,6 +128,81 @@ TEST_F(FlightHudDrawingTest, TargetingModesChooseWhichObjectsGetBrackets) {
   EXPECT_TRUE(LabelledIds().empty());
 }
 
+// Targeting mode 1 passes by the objects whose brackets cannot reach the screen: each case's
+// object, alone, gets from the HUD's pass the same corners on the screen as its brackets drawn
+// on their own, and a label rectangle only with some of them. A lock-on's arrow shows the way to
+// a locked object behind the camera.
+TEST_F(FlightHudDrawingTest, OnlyObjectsWhoseBracketsReachTheScreenAreMarked) {
+  TargetingMode = 1;
+  world->UpdateVisuals(0.02f);
+  ASSERT_NE(engine->currentCamera, nullptr);
+  // The distance across at 300 ahead from the middle to the screen's side and top edges.
+  const double side = 300.0 / engine->currentCamera->scale;
+  const double top = side / engine->currentCamera->widthOverHeight;
+  const float w = engine->screenWidthF, h = engine->screenHeightF;
+  // The bracket corners of this frame that lie on the screen (a frame of nothing is not
+  // presented: the last one presented is an earlier frame's).
+  std::uint64_t presented = 0;
+  const auto cornersOnScreen = [&]() {
+    world->GetWorldScene()->Present();
+    const plat::render::Frame* frame = plat::render::LastFrame(engine->renderer);
+    if (!frame || frame->serial == presented) return 0;
+    presented = frame->serial;
+    int corners = 0;
+    for (const plat::render::Item2D& item : frame->items) {
+      if (item.material == TargetCornerTexture && item.x + item.w > 0.0f && item.x < w &&
+          item.y + item.h > 0.0f && item.y < h) {
+        ++corners;
+      }
+    }
+    return corners;
+  };
+  struct Case {
+    const char* what;
+    double x, y, z;
+    float radius;
+    bool shows;
+  } cases[] = {
+      {"ahead", 0, 0, 300, 1, true},
+      {"by the left edge", -0.9 * side, 0, 300, 1, true},
+      {"beyond the left edge", -1.5 * side, 0, 300, 1, false},
+      {"far beyond the right edge", 5 * side, 0, 300, 1, false},
+      {"beyond the right edge, reaching in", 1.3 * side, 0, 300, static_cast<float>(side), true},
+      {"above the top edge", 0, 1.5 * top, 300, 1, false},
+      {"below the bottom edge", 0, -1.5 * top, 300, 1, false},
+      {"below the bottom edge, reaching in", 0, -1.3 * top, 300, static_cast<float>(top), true},
+      {"behind", 0, 0, -300, 1, false},
+      {"behind, round the camera", 0, 0, -10, 50, false},
+  };
+  for (const Case& c : cases) {
+    Ball* ball = AddBall(c.x, c.y, c.z, c.radius);
+    ball->SetNavigable(true);
+    world->UpdateVisuals(0.02f);
+    engine->DrawHud(ball, nullptr, TargetCornerTexture, Color(0.0f, 0.5f, 1.0f));
+    const int alone = cornersOnScreen();
+    engine->ResetFrameQueues();
+    DrawInFlightHud();
+    EXPECT_EQ(cornersOnScreen(), alone) << c.what;
+    EXPECT_EQ(alone > 0, c.shows) << c.what;
+    EXPECT_EQ(LabelledIds(),
+              c.shows ? std::vector<std::int32_t>{ball->GetId()} : std::vector<std::int32_t>{})
+        << c.what;
+    engine->ResetFrameQueues();
+    ball->SetSuspended(true);
+  }
+  // Locked on behind the camera: the lock-on's arrow at the edge of the middle ellipse.
+  Ball* locked = AddBall(0, 0, -300, 1);
+  locked->SetNavigable(true);
+  ASSERT_NE(player->GetTargetingComputer(), nullptr);
+  player->GetTargetingComputer()->SetTarget(locked, player);
+  player->GetTargetingComputer()->Update(1.0f);  // a third of the way
+  world->UpdateVisuals(0.02f);
+  DrawInFlightHud();
+  EXPECT_GT(cornersOnScreen(), 0) << "the arrow of a lock-on behind the camera";
+  engine->ResetFrameQueues();
+  player->GetTargetingComputer()->SetTarget(nullptr, player);
+}
+
 TEST_F(FlightHudDrawingTest, ATargetLostElsewhereEmptiesTheRightPanelOnceAndOnlyOnce) {
   auto panel = std::make_unique<StatusWindow>(engine, nullptr, 5, 5, 260, 140);
   panel->SetContext(engine, world, "", "");
