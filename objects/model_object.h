@@ -41,6 +41,8 @@ class ModelObject : public zObject, public object_arena::PlacedModel {
   WorldObject* GetOwner() const { return owner_; }
   void SetOwner(WorldObject* owner) { owner_ = owner; }
   RenderModel* GetRendererModel() const { return renderModel_; }
+  // The line of the renderer's model pointer (for a pass that asks for it ahead).
+  const void* GetRendererModelLine() const { return &renderModel_; }
   Vector* GetCenter() { return &centre_; }
   void SetCenter(const Vector& c) { centre_ = c; }
   Rotation* GetBaseRotation() { return &baseRotation_; }

@@ -179,9 +179,10 @@ class WorldObject : public WorldObjectPort, public object_arena::Placed {
   }
 
   // ---- Models (world_object_models.cpp) ----------------------------------------------------
-  std::int32_t GetModelCount() const override { return static_cast<std::int32_t>(models_.size()); }
+  std::int32_t GetModelCount() const final { return static_cast<std::int32_t>(models_.size()); }
   ModelObject* GetModel(std::int32_t index) const { return models_[index]; }
-  RenderModel* GetRenderModel(std::int32_t index) const override;
+  const std::vector<ModelObject*>& GetModels() const { return models_; }
+  RenderModel* GetRenderModel(std::int32_t index) const final;
   void AddModel(ModelObject* model);
   void CopyModelsFrom(WorldObject* other);
   virtual void ComputeRadius();

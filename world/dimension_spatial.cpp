@@ -9,6 +9,7 @@
 #include "objects/world_object.h"
 #include "platform/render/halcyx3d.h"
 #include "world/dimension.h"
+#include "world/model_prefetch.h"
 #include "world/placement_epoch.h"
 #include "world/spatial_grid.h"
 
@@ -78,8 +79,14 @@ void Dimension::BuildRayGrid() {
   };
   std::vector<Sphere> spheres;
   spheres.reserve(static_cast<std::size_t>(count_));
-  for (const std::int32_t i : ModelEntries()) {
-    const WorldObject* object = table_[i];
+  const std::vector<std::int32_t>& entries = ModelEntries();
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    prefetch_ahead::ModelChain([&](std::size_t stages) -> const WorldObject* {
+      const std::size_t at = k + stages * prefetch_ahead::kModelStage;
+      return at < entries.size() ? table_[static_cast<std::size_t>(entries[at])] : nullptr;
+    });
+    const std::int32_t i = entries[k];
+    const WorldObject* object = table_[static_cast<std::size_t>(i)];
     if (!object) continue;
     for (std::int32_t m = 0; m < object->GetModelCount(); ++m) {
       if (const RenderModel* model = object->GetRenderModel(m)) {

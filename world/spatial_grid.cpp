@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr float kPadFloor = 1.0e-3f;
 // A float ray-sphere test errs by about 6e-4 of the distance from the ray's origin to the
 // centre: a segment's box is padded by this share of the farthest such distance.
 constexpr float kRayPadShare = 1.0e-3f;
-constexpr std::size_t kFirstCells = 1024;
+// A grid of few filed cells has this many slots all the same.
+constexpr std::size_t kFewestSlots = 64;
 // Rounding puts the ends of a segment's pieces within this share of its coordinates' size of
 // the segment's box.
 constexpr float kEndRounding = 1.0e-5f;
@@ -46,6 +48,23 @@ std::uint32_t HashOf(std::int32_t x, std::int32_t y, std::int32_t z) {
   return h ^ (h >> 15);
 }
 
+// The hash taken to a number below range (multiplied and shifted: any range, not only powers of
+// two, so that the tables grow with the cells filed and not in doublings).
+std::uint32_t Reduce(std::uint32_t hash, std::size_t range) {
+  return static_cast<std::uint32_t>((std::uint64_t{hash} * range) >> 32);
+}
+
+// Sets the bit of the hash in the bitmap.
+void Mark(std::vector<std::uint64_t>& bits, std::uint32_t hash) {
+  const std::uint32_t bit = Reduce(hash, bits.size() * 64);
+  bits[bit >> 6] |= std::uint64_t{1} << (bit & 63u);
+}
+
+bool IsMarked(const std::vector<std::uint64_t>& bits, std::uint32_t hash) {
+  const std::uint32_t bit = Reduce(hash, bits.size() * 64);
+  return (bits[bit >> 6] >> (bit & 63u)) & 1u;
+}
+
 }  // namespace
 
 SpatialGrid::SpatialGrid() = default;
@@ -54,19 +73,13 @@ SpatialGrid::~SpatialGrid() = default;
 void SpatialGrid::Reset(float cellSize, std::int32_t entryCount) {
   cellSize_ = cellSize;
   inverseCell_ = 1.0f / cellSize;
-  if (cells_.empty()) cells_.resize(kFirstCells);
-  std::fill(cells_.begin(), cells_.end(), Cell{});
-  occupied_.assign(cells_.size() * kBitsPerSlot / 64, 0u);
-  occupiedBlocks_.assign(cells_.size() * kBlockBitsPerSlot / 64, 0u);
-  usedCells_ = 0;
-  nodes_.clear();
-  everywhere_.clear();
+  spheres_.clear();
+  sealed_ = false;
   entries_ = std::max(entryCount, 0);
   // The marks of earlier queries stay: every query has a number of its own (BeginQuery).
   if (seen_.size() < static_cast<std::size_t>(entries_)) {
     seen_.resize(static_cast<std::size_t>(entries_), 0u);
   }
-  spheres_.clear();
   coarseBuilt_ = false;
 }
 
@@ -84,85 +97,73 @@ bool SpatialGrid::CellRange(const Vector& lo, const Vector& hi, std::int32_t (&f
 
 void SpatialGrid::Insert(std::int32_t entry, const Vector& centre, float radius) {
   if (entry < 0 || entry >= entries_) return;
-  if (!isCoarse_) spheres_.push_back(Sphere{entry, centre, radius});
-  const float reach =
-      std::fabs(radius) + (LargestAxis(centre) + std::fabs(radius)) * kPadShare + kPadFloor;
-  const Vector span(reach, reach, reach);
-  std::int32_t first[3], last[3];
-  if (!std::isfinite(reach) || !CellRange(centre - span, centre + span, first, last) ||
-      CellCount(first, last) > kMaxCellsPerSphere) {
-    everywhere_.push_back(entry);
-    return;
-  }
-  for (std::int32_t x = first[0]; x <= last[0]; ++x) {
-    for (std::int32_t y = first[1]; y <= last[1]; ++y) {
-      for (std::int32_t z = first[2]; z <= last[2]; ++z) File(x, y, z, entry);
-    }
-  }
+  spheres_.push_back(Sphere{entry, centre, radius});
+  sealed_ = false;
+  coarseBuilt_ = false;
 }
 
 void SpatialGrid::InsertEverywhere(std::int32_t entry) {
   Insert(entry, Vector(), std::numeric_limits<float>::infinity());
 }
 
+bool SpatialGrid::SphereRange(const Sphere& sphere, std::int32_t (&first)[3],
+                              std::int32_t (&last)[3]) const {
+  const float radius = std::fabs(sphere.radius);
+  const float reach = radius + (LargestAxis(sphere.centre) + radius) * kPadShare + kPadFloor;
+  const Vector span(reach, reach, reach);
+  return std::isfinite(reach) &&
+         CellRange(sphere.centre - span, sphere.centre + span, first, last) &&
+         CellCount(first, last) <= kMaxCellsPerSphere;
+}
+
+void SpatialGrid::Seal() {
+  if (sealed_) return;
+  sealed_ = true;
+  everywhere_.clear();
+  std::int32_t first[3], last[3];
+  std::size_t filed = 0;
+  for (const Sphere& sphere : spheres_) {
+    if (SphereRange(sphere, first, last)) {
+      filed += static_cast<std::size_t>(CellCount(first, last));
+    } else {
+      everywhere_.push_back(sphere.entry);
+    }
+  }
+  const std::size_t slots = std::max(filed, kFewestSlots);
+  occupied_.assign(slots * kBitsPerSlot / 64 + 1, 0u);
+  occupiedBlocks_.assign(slots * kBlockBitsPerSlot / 64 + 1, 0u);
+  // Each slot's count, then the end of its filings (counted over the slots before it too).
+  slotStart_.assign(slots + 1, 0);
+  auto eachCell = [&](auto file) {
+    for (const Sphere& sphere : spheres_) {
+      if (!SphereRange(sphere, first, last)) continue;
+      for (std::int32_t x = first[0]; x <= last[0]; ++x) {
+        for (std::int32_t y = first[1]; y <= last[1]; ++y) {
+          for (std::int32_t z = first[2]; z <= last[2]; ++z) file(x, y, z, sphere.entry);
+        }
+      }
+    }
+  };
+  eachCell([&](std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t) {
+    const std::uint32_t hash = HashOf(x, y, z);
+    ++slotStart_[Reduce(hash, slots)];
+    Mark(occupied_, hash);
+    Mark(occupiedBlocks_, HashOf(x >> kBlockShift, y >> kBlockShift, z >> kBlockShift));
+  });
+  std::partial_sum(slotStart_.begin(), slotStart_.end() - 1, slotStart_.begin());
+  slotStart_[slots] = static_cast<std::int32_t>(filed);
+  // Each filing goes before the ones after it in its slot: the ends become the starts.
+  filings_.resize(filed);
+  eachCell([&](std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t entry) {
+    filings_[static_cast<std::size_t>(--slotStart_[Reduce(HashOf(x, y, z), slots)])] = {x, y, z,
+                                                                                        entry};
+  });
+}
+
 std::int64_t SpatialGrid::CellCount(const std::int32_t (&first)[3], const std::int32_t (&last)[3]) {
   std::int64_t cells = 1;
   for (int axis = 0; axis < 3; ++axis) cells *= std::int64_t{last[axis]} - first[axis] + 1;
   return cells;
-}
-
-std::uint32_t SpatialGrid::SlotOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
-  const auto mask = static_cast<std::uint32_t>(cells_.size() - 1);
-  std::uint32_t slot = HashOf(x, y, z) & mask;
-  while (cells_[slot].head >= 0 &&
-         (cells_[slot].x != x || cells_[slot].y != y || cells_[slot].z != z)) {
-    slot = (slot + 1) & mask;
-  }
-  return slot;
-}
-
-void SpatialGrid::File(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t entry) {
-  if (static_cast<std::size_t>(usedCells_ + 1) * 4 > cells_.size() * 3) Grow();
-  Cell& cell = cells_[SlotOf(x, y, z)];
-  if (cell.head < 0) {
-    cell.x = x;
-    cell.y = y;
-    cell.z = z;
-    ++usedCells_;
-    MarkOccupied(HashOf(x, y, z));
-    MarkBlock(x, y, z);
-  }
-  nodes_.push_back(Node{entry, cell.head});
-  cell.head = static_cast<std::int32_t>(nodes_.size() - 1);
-}
-
-void SpatialGrid::Grow() {
-  std::vector<Cell> old(cells_.size() * 2);
-  old.swap(cells_);
-  occupied_.assign(cells_.size() * kBitsPerSlot / 64, 0u);
-  occupiedBlocks_.assign(cells_.size() * kBlockBitsPerSlot / 64, 0u);
-  for (const Cell& cell : old) {
-    if (cell.head < 0) continue;
-    cells_[SlotOf(cell.x, cell.y, cell.z)] = cell;
-    MarkOccupied(HashOf(cell.x, cell.y, cell.z));
-    MarkBlock(cell.x, cell.y, cell.z);
-  }
-}
-
-void SpatialGrid::MarkOccupied(std::uint32_t hash) {
-  const std::uint32_t bit = hash & static_cast<std::uint32_t>(occupied_.size() * 64 - 1);
-  occupied_[bit >> 6] |= std::uint64_t{1} << (bit & 63u);
-}
-
-bool SpatialGrid::MayBeOccupied(std::uint32_t hash) const {
-  const std::uint32_t bit = hash & static_cast<std::uint32_t>(occupied_.size() * 64 - 1);
-  return (occupied_[bit >> 6] >> (bit & 63u)) & 1u;
-}
-
-void SpatialGrid::MarkBlock(std::int32_t x, std::int32_t y, std::int32_t z) {
-  const std::uint32_t bit = HashOf(x >> kBlockShift, y >> kBlockShift, z >> kBlockShift) &
-                            static_cast<std::uint32_t>(occupiedBlocks_.size() * 64 - 1);
-  occupiedBlocks_[bit >> 6] |= std::uint64_t{1} << (bit & 63u);
 }
 
 bool SpatialGrid::BlocksEmpty(const std::int32_t (&first)[3], const std::int32_t (&last)[3]) const {
@@ -172,12 +173,10 @@ bool SpatialGrid::BlocksEmpty(const std::int32_t (&first)[3], const std::int32_t
     to[axis] = last[axis] >> kBlockShift;
   }
   if (CellCount(from, to) > kMaxBlocksAsked) return false;
-  const auto mask = static_cast<std::uint32_t>(occupiedBlocks_.size() * 64 - 1);
   for (std::int32_t x = from[0]; x <= to[0]; ++x) {
     for (std::int32_t y = from[1]; y <= to[1]; ++y) {
       for (std::int32_t z = from[2]; z <= to[2]; ++z) {
-        const std::uint32_t bit = HashOf(x, y, z) & mask;
-        if ((occupiedBlocks_[bit >> 6] >> (bit & 63u)) & 1u) return false;
+        if (IsMarked(occupiedBlocks_, HashOf(x, y, z))) return false;
       }
     }
   }
@@ -228,10 +227,14 @@ void SpatialGrid::CollectRange(const std::int32_t (&first)[3], const std::int32_
 
 void SpatialGrid::Collect(std::int32_t x, std::int32_t y, std::int32_t z,
                           std::vector<std::int32_t>& out) {
-  // Most cells a segment passes are empty: the bitmap answers for them without a probe.
-  if (!MayBeOccupied(HashOf(x, y, z))) return;
-  for (std::int32_t n = cells_[SlotOf(x, y, z)].head; n >= 0; n = nodes_[n].next) {
-    Take(nodes_[n].entry, out);
+  // Most cells a segment passes are empty: the bitmap answers for them without a look-up.
+  const std::uint32_t hash = HashOf(x, y, z);
+  if (!IsMarked(occupied_, hash)) return;
+  const std::uint32_t slot = Reduce(hash, slotStart_.size() - 1);
+  const std::int32_t end = slotStart_[slot + 1];
+  for (std::int32_t k = slotStart_[slot]; k < end; ++k) {
+    const Filing& filing = filings_[static_cast<std::size_t>(k)];
+    if (filing.x == x && filing.y == y && filing.z == z) Take(filing.entry, out);
   }
 }
 
@@ -253,6 +256,7 @@ bool SpatialGrid::QuerySegment(const Vector& from, const Vector& direction, floa
     }
     return coarse_->QuerySegment(from, direction, length, budget, out);
   }
+  Seal();
   // Pieces no longer than a cell: each piece's box meets at most two cells per axis.
   const float pieces = std::max(1.0f, std::ceil(length * inverseCell_));
   if (pieces > static_cast<float>(budget)) return false;
@@ -301,6 +305,7 @@ bool SpatialGrid::QueryBall(const Vector& centre, float radius, std::int32_t bud
   if (!CellRange(centre - span, centre + span, first, last) || CellCount(first, last) > budget) {
     return false;
   }
+  Seal();
   BeginQuery();
   CollectRange(first, last, out);
   for (std::int32_t entry : everywhere_) Take(entry, out);

@@ -46,13 +46,10 @@ class SpatialGrid {
   float GetCellSize() const { return cellSize_; }
 
  private:
-  struct Cell {
-    std::int32_t x = 0, y = 0, z = 0;
-    std::int32_t head = -1;  // first node of the cell's list; -1: the slot is free
-  };
-  struct Node {
+  // A sphere's entry filed under one of its cells.
+  struct Filing {
+    std::int32_t x, y, z;
     std::int32_t entry;
-    std::int32_t next;
   };
   struct Sphere {
     std::int32_t entry;
@@ -63,16 +60,12 @@ class SpatialGrid {
   // The cell range of a box; false when a coordinate is not finite or too far out.
   bool CellRange(const Vector& lo, const Vector& hi, std::int32_t (&first)[3],
                  std::int32_t (&last)[3]) const;
-  std::uint32_t SlotOf(std::int32_t x, std::int32_t y, std::int32_t z) const;
-  void File(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t entry);
-  void Grow();
-  // A bitmap of cell hashes, kBitsPerSlot bits per slot of the cell table: a clear bit means
-  // no filed cell has that hash.
-  void MarkOccupied(std::uint32_t hash);
-  bool MayBeOccupied(std::uint32_t hash) const;
-  // The same over blocks of 2^kBlockShift cells a side: a clear bit means no filed cell lies
-  // in a block of that hash.
-  void MarkBlock(std::int32_t x, std::int32_t y, std::int32_t z);
+  // The cells of a sphere; false when it is too big or too far out for cells (it is then a
+  // candidate of every query).
+  bool SphereRange(const Sphere& sphere, std::int32_t (&first)[3], std::int32_t (&last)[3]) const;
+  // Files the spheres inserted since the last query under their cells, once before the next
+  // query: their entries sorted by slot (a counting sort), each slot's entries side by side.
+  void Seal();
   // Whether no filed cell lies in the range (false also when the range spans too many blocks
   // to be worth asking).
   bool BlocksEmpty(const std::int32_t (&first)[3], const std::int32_t (&last)[3]) const;
@@ -95,25 +88,31 @@ class SpatialGrid {
 
   float cellSize_ = 1.0f;
   float inverseCell_ = 1.0f;
-  // Open addressing, a power of two in size, at most three quarters full: the table is written
-  // whole at every rebuild, once a frame while the objects move.
-  std::vector<Cell> cells_;
-  std::int32_t usedCells_ = 0;
+  std::vector<Sphere> spheres_;  // as inserted
+  bool sealed_ = false;
+  // The filed cells in the order of their slots (a cell's slot: its hash scaled to the slot
+  // count, which is the number of cells filed), so that a query reads a cell's entries from one
+  // place: slot s holds filings_[slotStart_[s]] up to filings_[slotStart_[s + 1]]. A few compact
+  // arrays, made anew at each rebuild, as large as the world's filed cells: they stay in the
+  // cache as the world grows as long as they can.
+  std::vector<Filing> filings_;
+  std::vector<std::int32_t> slotStart_;
+  // A bitmap of cell hashes, kBitsPerSlot bits per slot: a clear bit means no filed cell has
+  // that hash.
   static constexpr std::size_t kBitsPerSlot = 8;
   std::vector<std::uint64_t> occupied_;
-  // Most short segments (a battle's bolts) cross only empty space: a few bits of this answer
-  // them instead of a look-up of every cell along them.
+  // The same over blocks of 2^kBlockShift cells a side: a clear bit means no filed cell lies in
+  // a block of that hash. Most short segments (a battle's bolts) cross only empty space: a few
+  // bits of this answer them instead of a look-up of every cell along them.
   static constexpr std::int32_t kBlockShift = 3;
   // Few blocks are filed, but they are hashed over a far larger space than the cells: more bits
   // keep a segment through empty space from finding one set by another block.
   static constexpr std::size_t kBlockBitsPerSlot = 32;
   std::vector<std::uint64_t> occupiedBlocks_;
-  std::vector<Node> nodes_;
   std::vector<std::int32_t> everywhere_;  // entries that are candidates of every query
   std::int32_t entries_ = 0;              // entries are numbered below this
   std::vector<std::uint32_t> seen_;       // per entry: the query that last took it
   std::uint32_t query_ = 0;
-  std::vector<Sphere> spheres_;  // as inserted, for the coarser grid
   std::unique_ptr<SpatialGrid> coarse_;
   bool coarseBuilt_ = false;
   bool isCoarse_ = false;

@@ -1,7 +1,8 @@
 // The grid's segment queries give every sphere the segment meets, also when most of the space is
 // empty: spheres on both sides of the origin and of the grid's blocks of cells, short segments
 // that end just short of a sphere or pass just beside it, and a grid that grew while it was
-// filled. An empty stretch of space gives nothing but the spheres filed everywhere.
+// filled. An empty stretch of space gives nothing but the spheres filed everywhere. Spheres
+// inserted after a query are found by the next one; a reset forgets them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,12 @@ TEST(SpatialGridTest, SegmentsGetEverySphereTheyMeetInSparseAndCrowdedFields) {
     grid.InsertEverywhere(c.spheres);
     std::vector<std::int32_t> found;
     int met = 0;
+    // Ball queries around the spheres find them.
+    for (std::size_t i = 0; i < spheres.size(); i += 7) {
+      ASSERT_TRUE(grid.QueryBall(spheres[i].centre, c.cell * 0.5f, 1 << 20, found));
+      EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+      EXPECT_NE(std::find(found.begin(), found.end(), static_cast<std::int32_t>(i)), found.end());
+    }
     for (int k = 0; k < 2000; ++k) {
       // Half the segments start beside a sphere and aim near it; the rest start anywhere.
       const Sphere& near = spheres[static_cast<std::size_t>(k) % spheres.size()];
@@ -125,6 +132,40 @@ TEST(SpatialGridTest, ASegmentThroughEmptySpaceGivesOnlyTheSpheresFiledEverywher
     if (c.expected == std::vector<std::int32_t>{3}) {
       EXPECT_EQ(found, c.expected);
     }
+  }
+}
+
+TEST(SpatialGridTest, SpheresInsertedAfterAQueryAreFoundByTheNextAndAResetForgetsThem) {
+  SpatialGrid grid;
+  grid.Reset(10.0f, 8);
+  std::vector<std::int32_t> found;
+  const Vector along(1.0f, 0.0f, 0.0f);
+  const Vector from(-100.0f, 5.0f, 5.0f);
+  struct Step {
+    const char* what;
+    int insert;  // the entry inserted before the queries (-1: none; -2: a reset)
+    std::vector<std::int32_t> expected;
+  };
+  // Entry n lies at x = 20n on the segment's line.
+  const Step steps[] = {{"first sphere", 1, {1}},
+                        {"second after a query", 2, {1, 2}},
+                        {"third", 3, {1, 2, 3}},
+                        {"reset", -2, {}},
+                        {"one after the reset", 4, {4}}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.insert == -2) {
+      grid.Reset(10.0f, 8);
+    } else if (step.insert >= 0) {
+      grid.Insert(step.insert, Vector(20.0f * static_cast<float>(step.insert), 5.0f, 5.0f), 2.0f);
+    }
+    ASSERT_TRUE(grid.QuerySegment(from, along, 200.0f, 1 << 20, found));
+    EXPECT_EQ(found, step.expected);
+    // A segment of hundreds of cells is looked up in the coarser grid.
+    ASSERT_TRUE(grid.QuerySegment(Vector(-3000.0f, 5.0f, 5.0f), along, 6000.0f, 1 << 20, found));
+    EXPECT_EQ(found, step.expected);
+    ASSERT_TRUE(grid.QueryBall(Vector(40.0f, 5.0f, 5.0f), 50.0f, 1 << 20, found));
+    EXPECT_EQ(found, step.expected);
   }
 }
 
