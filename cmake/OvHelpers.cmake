@@ -21,13 +21,12 @@ option(OV_TEST_EACH_CASE "Register every test case as a CTest test of its own" O
 # one test listing per subsystem instead of one per call. Calls that link the OpenGL back end go
 # to tests_<folder>_gl, those that link the test movies to tests_<folder>_movies (see below).
 # Test suites and fixtures must therefore have distinct names across the files of one folder.
-# The tests run with the test data folder as their working directory.
+# The tests find their files through tests/support/test_paths.h (the library test_paths).
 # With OV_TEST_PCH every test binary reuses one precompiled header of GoogleTest and GoogleMock.
 function(ov_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} OBJECT ${T_SOURCES})
-  target_link_libraries(${name} PUBLIC ${T_LIBS} GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE OV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  target_link_libraries(${name} PUBLIC ${T_LIBS} test_paths GTest::gtest GTest::gmock)
   ov_test_compile_options(${name})
   if(OV_TEST_PCH)
     ov_test_pch_target()
@@ -131,6 +130,10 @@ endfunction()
 # these are off for test code there (the sanitizer build checks bounds at run time).
 function(ov_test_compile_options target)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-g1;-O0>")
+  # __FILE__ (in GoogleTest's messages) names a source by its path in the checkout, not by the
+  # absolute path by which a unity source includes it: test objects then hold no path of the
+  # checkout, and the compiler cache serves them to a checkout at another path (CI's clones).
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
   if(OV_TEST_PCH)
     target_compile_options(${target} PRIVATE
       $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
@@ -148,7 +151,7 @@ function(ov_test_crash_report_target)
 endfunction()
 
 # ov_test_pch_target(): the target that builds the tests' shared precompiled header, made once;
-# its flags and defines match the test binaries' so that they can use it.
+# its flags match the test binaries' so that they can use it.
 function(ov_test_pch_target)
   if(TARGET ov_test_pch)
     return()
@@ -159,7 +162,6 @@ function(ov_test_pch_target)
   endif()
   add_library(ov_test_pch STATIC ${source})
   target_link_libraries(ov_test_pch PRIVATE GTest::gtest GTest::gmock)
-  target_compile_definitions(ov_test_pch PRIVATE OV_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   ov_test_compile_options(ov_test_pch)
   target_precompile_headers(ov_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()

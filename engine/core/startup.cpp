@@ -15,23 +15,6 @@ StartupObjects gStartup;
 
 namespace {
 
-constexpr const char* kVersion = "v0.9b";
-
-// The processor family of the build target, tested from the newest family down.
-constexpr const char* ProcessorFamily() {
-#if defined(__i586__)
-  return "Intel P5 compatible (Pentium)";
-#elif defined(__i686__)
-  return "Intel P6 compatible (Pentium Pro/II/III)";
-#elif defined(__i486__)
-  return "Intel 80486 compatible";
-#elif defined(__i386__)
-  return "Intel 80386 compatible";
-#else
-  return "";
-#endif
-}
-
 constexpr const char* kLineTextureFiles[3] = {"gradient-cone64.bmp", "line2.bmp", "line3.bmp"};
 
 // "autoexec.cfg" (and the lines run as its last) prints its plain lines in red. Afterwards the
@@ -49,13 +32,6 @@ void RunAutoexec(Engine& engine, const std::vector<std::string>& lastLines) {
 }
 
 }  // namespace
-
-String BuildVersionText() {
-  // __DATE__ is "Mmm dd yyyy" with a blank before a one-digit day; __TIME__ is "hh:mm:ss".
-  String text = String(" ") + kVersion + " :: " + __DATE__ + " " + __TIME__;
-  if (*ProcessorFamily()) text = text + " :: " + ProcessorFamily();
-  return text;
-}
 
 void InitGame() {
   gFrameClock.frameCounter = 0;

@@ -11,6 +11,7 @@
 #include "object/type_codes.h"
 #include "tests/app/game_driver.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace affiliation_relations_play {
 
@@ -52,7 +53,7 @@ std::string RelationsProblems() {
 class RelationsPlay : public ::testing::TestWithParam<std::vector<const char*>> {};
 
 TEST_P(RelationsPlay, EveryLoadKeepsTheRelationsOfTheFiles) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   for (const char* file : GetParam()) {
     gEngine->ExecuteConsoleCommand((std::string("exec(") + file + ")").c_str());

@@ -21,6 +21,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 #include "world/dimension.h"
 
 namespace autopilot_cruise {
@@ -61,7 +62,7 @@ WorldObject* Beacon() {
 
 TEST_P(AutopilotCruise, EndsBesideTheBeaconWithoutRammingIt) {
   const Cruise& cruise = GetParam();
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   const FireHeld fire(cruise.fireHeld);
   ASSERT_TRUE(game.StartCampaign("demo"));

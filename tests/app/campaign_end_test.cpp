@@ -14,6 +14,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 #include "ui/widgets/image_widget.h"
 
 namespace campaign_end {
@@ -28,7 +29,7 @@ std::string ShownMessage() {
 }
 
 TEST(CampaignEnd, TheLastMissionEndsWithTheDebriefingTheEndMessageAndTheMainMenu) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   // The last mission's campaign, started as New game starts the first.
   ASSERT_TRUE(game.StartCampaign("demo4"));

@@ -18,6 +18,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace campaign_lessons_play {
 
@@ -85,7 +86,7 @@ class PatrolLessons : public ::testing::Test {
     return targeted && aliveWhenTargeted;
   }
 
-  played::GameDriver game{OV_GAME_DIR};
+  played::GameDriver game{testpaths::GameDir()};
 };
 
 // The wingman leaves the scout to the player for a while: it is still there when the lesson's
@@ -165,7 +166,7 @@ class MissionAfterDocking : public ::testing::TestWithParam<AboardCase> {};
 // first objective launches the fighter that docked and hands it back to the player, who flies it
 // out of the carrier's bay.
 TEST_P(MissionAfterDocking, LaunchesThePlayerFromTheCarrier) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo"));
   game.RunFor(8 * kSecond);
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 // after M the lesson works.
 TEST(HostileOnlyTargeting, YFindingNothingSaysWhatToPressAlsoAfterARestart) {
   constexpr const char* kHint = "No target: targeting only hostile craft. M targets all objects.";
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo4"));
   game.RunFor(2 * kSecond);

@@ -18,6 +18,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace campaign_reload_play {
 
@@ -119,7 +120,7 @@ void DieAndWaitForTheDeathMenu(played::GameDriver& game) {
 }
 
 TEST(CampaignReloadPlay, ACampaignLoadedOverARunningMissionReplacesItsWorld) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo2"));
   ASSERT_TRUE(game.RunUntil([] { return played::ObjectiveOpen(kEscort); }, 10 * kSecond));

@@ -15,6 +15,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace console_keys_play {
 
@@ -42,7 +43,7 @@ float DegreesBetween(const Vector& a, const Vector& b) {
 }
 
 TEST(ConsoleKeysPlay, TypingIntoTheConsoleNeitherFliesNorFires) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo"));
   game.RunFor(3 * kSecond);

@@ -21,6 +21,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace docking_target {
 
@@ -41,7 +42,7 @@ std::string ShownTarget() {
 }
 
 TEST(DockingTarget, NeitherTheCarrierNorTheLaunchedFighterTargetsTheCarrier) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.Click("New game"));
   ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSecond));
@@ -92,7 +93,7 @@ class SpeakerLines {
 };
 
 TEST(DockingTarget, TheCarrierAnswersBOnTheRadioWhileItDrawsTheFighterIn) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   SpeakerLines control("Vigilant Control");
   game.Watch([&] { control.Listen(); });

@@ -18,6 +18,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace engine_hum {
 
@@ -67,7 +68,7 @@ class EngineHum : public ::testing::Test {
   }
 
   const bool loopback_ = (plat::sound::OpenLoopback(kRate), true);  // before the game opens it
-  played::GameDriver game_{OV_GAME_DIR};
+  played::GameDriver game_{testpaths::GameDir()};
   std::vector<float> mix_ = std::vector<float>(2 * kFramesPerPass);
   Hum hum_;
 };

@@ -22,6 +22,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 #include "ui/widgets/button.h"
 #include "world/dimension.h"
 #include "world/script_dimension.h"
@@ -61,7 +62,7 @@ class EscortPlay : public ::testing::Test {
     ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
     ASSERT_TRUE(game.StartCampaign("demo2"));
   }
-  played::GameDriver game{OV_GAME_DIR};
+  played::GameDriver game{testpaths::GameDir()};
 };
 
 // The opening shot: the camera is out at the convoy, near it and looking at it, then back at
@@ -404,7 +405,7 @@ TEST(EscortFights, APlainTacticWinsBothWavesOnMostCourses) {
   std::uint32_t won = 0;
   std::string courses;
   for (std::uint32_t seed = 1; seed <= kCourses; ++seed) {
-    played::GameDriver game(OV_GAME_DIR, "null", seed);
+    played::GameDriver game(testpaths::GameDir(), "null", seed);
     ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
     ASSERT_TRUE(game.StartCampaign("demo2"));
     ASSERT_NO_FATAL_FAILURE(LeadTheConvoyToHighOrbit(game));
@@ -429,7 +430,7 @@ std::string ShownRadioLine() {
 // nothing else answered. The raiders' warning still reaches the radio: no conversation waiting
 // for a reply holds it back.
 TEST(EscortAfterThePatrol, TheRaidersWarningReachesTheRadio) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo"));
   gEngine->ExecuteConsoleCommand("loadmission(missions.demo2)");
@@ -443,7 +444,7 @@ TEST(EscortAfterThePatrol, TheRaidersWarningReachesTheRadio) {
 // as the lead flies off, follows the lead's autopilot to the Aurin gate approach and takes on
 // the raider scout there.
 TEST(PatrolPlay, KestrelTwoFliesOnTheLeadsWing) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo"));
   game.HoldKey(kA, 3 * kSecond);

@@ -15,12 +15,13 @@
 #include <string>
 
 #include "tests/app/game_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kGoldenPath = OV_TEST_DATA "/first_frames/digests.txt";
+const std::string kGoldenPath = testpaths::TestData() + "/first_frames/digests.txt";
 
 // The picture as "WxH" and a 64-bit FNV-1a hash of its pixels' bytes (B, G, R, A of each pixel,
 // row by row from the top), in hex.

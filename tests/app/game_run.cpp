@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/test_paths.h"
+
 namespace {
 
 std::string ReadAndRemove(const std::filesystem::path& file) {
@@ -43,7 +45,7 @@ GameRun RunGame(const std::string& environment, const std::string& arguments, bo
   const auto log = TempFile(".log");
   // No dialog boxes, and OpenAL's silent device on machines without a sound card.
   const std::string command = "OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null " + environment + " \"" +
-                              OV_GAME_EXE + "\" --data \"" + OV_GAME_DIR + "\" " +
+                              testpaths::GameExe() + "\" --data \"" + testpaths::GameDir() + "\" " +
                               (intro ? "" : "--no-intro ") + arguments + " > \"" + log.string() +
                               "\" 2>&1";
   GameRun run;
@@ -103,12 +105,12 @@ GameRun RunOnEditedCopy(const std::function<void(const std::filesystem::path&)>&
                         const std::string& lines, const std::string& arguments) {
   const auto folder = TempFile(".game");
   std::filesystem::remove_all(folder);
-  std::filesystem::copy(OV_GAME_DIR, folder, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(testpaths::GameDir(), folder, std::filesystem::copy_options::recursive);
   edit(folder);
   std::ofstream(folder / "scripts" / "autoexec.cfg", std::ios::app) << lines;
   const auto log = TempFile(".log");
   const std::string command = "SDL_VIDEODRIVER=offscreen OV_NO_DIALOGS=1 ALSOFT_DRIVERS=null \"" +
-                              std::string(OV_GAME_EXE) + "\" --data \"" + folder.string() +
+                              testpaths::GameExe() + "\" --data \"" + folder.string() +
                               "\" --no-intro " + arguments + " > \"" + log.string() + "\" 2>&1";
   GameRun run;
   const int status = std::system(command.c_str());

@@ -13,6 +13,7 @@
 #include "platform/video/player.h"
 #include "tests/app/game_run.h"
 #include "tests/platform/render_gl/image_match.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::optional<plat::render::Image> Screenshot(int frame, std::string& output) {
   return image;
 }
 
-std::string Movie() { return (fs::path(OV_GAME_DIR) / "movies" / "intro.avi").string(); }
+std::string Movie() { return (fs::path(testpaths::GameDir()) / "movies" / "intro.avi").string(); }
 
 // The movie's first picture as the game shows it in a window of w x h: scaled in with its
 // aspect kept, black around it.

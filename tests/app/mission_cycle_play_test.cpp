@@ -16,6 +16,7 @@
 #include "tests/app/game_run.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 #include "world/dimension.h"
 
 namespace mission_cycle_play {
@@ -58,7 +59,7 @@ TEST(MissionCyclePlay, AMissionThatLoadsItselfOnEachJumpLoadsOnceForTheJump) {
   namespace fs = std::filesystem;
   const fs::path folder = TempFile(".game");
   fs::remove_all(folder);
-  fs::copy(OV_GAME_DIR, folder, fs::copy_options::recursive);
+  fs::copy(testpaths::GameDir(), folder, fs::copy_options::recursive);
   std::ofstream(folder / "scripts/missions/selfjump.ini")
       << "type=objective\nname=again\ndescription=Jump again\nopen=1\n"
          "on_player_jump=call exec(\"loadmission(missions.selfjump)\");\n";

@@ -19,6 +19,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace mission_failed_play {
 
@@ -65,7 +66,7 @@ class MissionFailed : public ::testing::TestWithParam<LostCase> {};
 
 TEST_P(MissionFailed, TheRadioAndTheListSaySoAndTheReplyFliesTheMissionAgain) {
   const LostCase& lost = GetParam();
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign(lost.campaign));
   game.RunFor(lost.flownMs);

@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "tests/app/game_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 std::string ReadScript(const std::string& path) {
-  std::ifstream file(std::string(OV_GAME_DIR) + "/scripts/" + path);
+  std::ifstream file(testpaths::GameDir() + "/scripts/" + path);
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
@@ -143,7 +144,7 @@ TEST_P(MissionLoad, LoadsCleanAndOpensItsObjectivesAsWritten) {
 // A "SCRIPT" line inside an open section starts the section again and the text before it is
 // lost without a word: in the bundled files every section ends before the next begins.
 TEST(BundledScripts, EveryScriptSectionEndsBeforeTheNextBegins) {
-  const std::filesystem::path scripts = std::filesystem::path(OV_GAME_DIR) / "scripts";
+  const std::filesystem::path scripts = std::filesystem::path(testpaths::GameDir()) / "scripts";
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(scripts)) {
     const std::string extension = entry.path().extension().string();

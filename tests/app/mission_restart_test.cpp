@@ -13,6 +13,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace mission_restart {
 
@@ -28,7 +29,7 @@ class MissionRestart : public ::testing::TestWithParam<RestartCase> {};
 TEST_P(MissionRestart, RestartBringsTheMissionsObjectivesBackAndNewGameTheFirstMission) {
   const RestartCase& mission = GetParam();
   const char* const kFirstMission = "Patrol the Vessen system";
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.Click("New game"));
   ASSERT_TRUE(game.RunUntil([&] { return game.Flying(); }, 30 * kSecond));

@@ -13,6 +13,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 #include "ui/widgets/text_window.h"
 
 namespace objectives_window_play {
@@ -93,7 +94,7 @@ void FinishThePatrolAndOpenTheObjectives(played::GameDriver& game, std::size_t& 
 // After the patrol, the Objectives window shows every objective of the escort still to do
 // between its caption strip and its bottom edge.
 TEST(ObjectivesWindowPlay, AfterThePatrolTheEscortsObjectivesShowInTheWindow) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   std::size_t patrolObjectives = 0;
   ASSERT_NO_FATAL_FAILURE(FinishThePatrolAndOpenTheObjectives(game, patrolObjectives));
 

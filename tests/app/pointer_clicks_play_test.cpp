@@ -12,6 +12,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace pointer_clicks_play {
 
@@ -34,7 +35,7 @@ class PointerClicks : public ::testing::Test {
   int SkyX() const { return gEngine->screenWidth / 2; }
   int SkyY() const { return gEngine->screenHeight / 5; }
 
-  played::GameDriver game{OV_GAME_DIR};
+  played::GameDriver game{testpaths::GameDir()};
   std::string target;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "tests/app/game_driver.h"
+#include "tests/support/test_paths.h"
 
 namespace quick_clicks_play {
 
@@ -19,7 +20,7 @@ TEST(QuickClicks, AMenuButtonClickedWithinOnePassActs) {
       {"clicked and moved away", true, true},
       {"moved onto the button, clicked and moved away", false, true},
   };
-  played::GameDriver game{OV_GAME_DIR};
+  played::GameDriver game{testpaths::GameDir()};
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * 1000));
   const int cornerX = 4, cornerY = gEngine->screenHeight - 4;
   for (const Way& way : ways) {

@@ -15,6 +15,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace quick_keys_play {
 
@@ -52,7 +53,7 @@ struct Case {
 // and once: a few frames later it has not acted again.
 void TapInFlight(std::initializer_list<Case> cases,
                  void (*tap)(played::GameDriver&, const std::vector<int>&)) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo"));
   game.RunFor(3 * kSecond);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/app/game_run.h"
+#include "tests/support/test_paths.h"
 
 extern char** environ;
 
@@ -34,8 +35,9 @@ std::string ReadAll(const std::filesystem::path& file) {
 // The game started headless with no end of its own and the input script, its output going to
 // the log.
 pid_t StartGame(const std::filesystem::path& log, const std::filesystem::path& script) {
-  std::vector<std::string> words = {OV_GAME_EXE, "--headless",     "--no-intro",   "--data",
-                                    OV_GAME_DIR, "--input-script", script.string()};
+  std::vector<std::string> words = {
+      testpaths::GameExe(), "--headless",     "--no-intro",   "--data",
+      testpaths::GameDir(), "--input-script", script.string()};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -46,7 +48,8 @@ pid_t StartGame(const std::filesystem::path& log, const std::filesystem::path& s
   posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
   setenv("OV_NO_DIALOGS", "1", 1);
   pid_t pid = -1;
-  if (posix_spawn(&pid, OV_GAME_EXE, &files, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, testpaths::GameExe().c_str(), &files, nullptr, argv.data(), environ) != 0)
+    pid = -1;
   posix_spawn_file_actions_destroy(&files);
   return pid;
 }

@@ -15,6 +15,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_flight.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace quit_sounds {
 
@@ -40,7 +41,7 @@ void PrintTo(const QuitCase& quit, std::ostream* out) { *out << quit.name; }
 class QuitSounds : public ::testing::TestWithParam<QuitCase> {};
 
 TEST_P(QuitSounds, QuitToMainMenuStopsTheOldWorldsSoundsAtOnce) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_STREQ(gEngine->activeSoundDriver->GetName(), "zSound/FMod");
   ASSERT_TRUE(game.Click("New game"));

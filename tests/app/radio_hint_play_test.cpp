@@ -14,6 +14,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace radio_hint_play {
 
@@ -45,7 +46,7 @@ struct HintCase {
 class RadioHints : public ::testing::TestWithParam<HintCase> {};
 
 TEST_P(RadioHints, TheFirstHintNamesATargetThatYReachesAndPFliesTo) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign(GetParam().campaign));
   const std::uint32_t start = game.NowMs();

@@ -19,6 +19,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace radio_speaker_play {
 
@@ -120,7 +121,7 @@ class RadioSpeakers : public ::testing::TestWithParam<RadioCase> {};
 
 TEST_P(RadioSpeakers, TheMissionsLinesComeWithTheirSendersSpeakerAndPortrait) {
   const RadioCase& mission = GetParam();
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   Radio radio;
   game.Watch([&] { radio.Listen(); });

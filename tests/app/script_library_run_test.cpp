@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "tests/app/game_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 // Every file of the test campaign's folder, as files to add to the game folder.
 GameFiles TestCampaignFiles() {
-  const std::filesystem::path root = std::filesystem::path(OV_TEST_DATA) / "script_library";
+  const std::filesystem::path root =
+      std::filesystem::path(testpaths::TestData()) / "script_library";
   GameFiles files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;

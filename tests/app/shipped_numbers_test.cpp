@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/text_number.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const std::regex kNumber(
     R"((^|[^\w.\\/])([-+]?(?:\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)(?=$|[^\w.\\/]))");
 
 TEST(ShippedNumbers, EveryNumberReadsAsWrittenWithoutExponent) {
-  const std::filesystem::path game(OV_GAME_DIR);
+  const std::filesystem::path game(testpaths::GameDir());
   int numbers = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(game)) {
     const std::string extension = entry.path().extension().string();

@@ -63,6 +63,7 @@
 #include "tests/app/game_run.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -389,7 +390,7 @@ class MissionFourFolder {
     namespace fs = std::filesystem;
     fs::remove_all(path_);
     fs::create_directories(path_);
-    for (const fs::directory_entry& entry : fs::directory_iterator(OV_GAME_DIR)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(testpaths::GameDir())) {
       const fs::path target = path_ / entry.path().filename();
       if (entry.path().filename() == "scripts") {
         fs::copy(entry.path(), target, fs::copy_options::recursive);
@@ -461,7 +462,7 @@ TEST(Soak, MissionFourBattleKeepsMemoryFlatWithoutErrorsOrLeaks) {
 }
 
 TEST(Soak, NewGameAndQuitToMainMenuCyclesKeepMemoryFlatWithoutErrorsOrLeaks) {
-  const GameRun run = Play("cycles", OV_GAME_DIR);
+  const GameRun run = Play("cycles", testpaths::GameDir());
   ASSERT_EQ(run.exitCode, 0) << Tail(run.output);
   EXPECT_EQ(ProblemLines(run.output), std::vector<std::string>()) << Tail(run.output);
   const int cycles = EnvOr("OV_SOAK_CYCLES", 10);
@@ -512,7 +513,7 @@ constexpr bool kHeapChecksExpected =
 TEST(SoakGl, NewGameAndQuitToMainMenuCyclesOnTheGlBackEndKeepTheHeapWhole) {
   const int cycles = EnvOr("OV_SOAK_CYCLES", 2);
   const int flightSeconds = EnvOr("OV_SOAK_FLIGHT_SECONDS", 10);
-  const GameRun run = Play("cycles", OV_GAME_DIR, "gl",
+  const GameRun run = Play("cycles", testpaths::GameDir(), "gl",
                            GlUnderHeapChecks() + " OV_SOAK_CYCLES=" + std::to_string(cycles) +
                                " OV_SOAK_FLIGHT_SECONDS=" + std::to_string(flightSeconds));
   ASSERT_EQ(run.exitCode, 0) << Tail(run.output);

@@ -30,6 +30,7 @@
 #include "tests/app/game_driver.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 #include "world/dimension.h"
 #include "world/galaxy.h"
 #include "world/nav_point.h"
@@ -109,7 +110,7 @@ class GalaxyRoutes : public ::testing::TestWithParam<GalaxyRoute> {};
 
 TEST_P(GalaxyRoutes, GatesLeadIntoHyperspaceAndItsPortalLeadsBackToTheFirstGate) {
   const GalaxyRoute& route = GetParam();
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   Dimension* system = StarSystemDimension(route.system);
   ASSERT_NE(system, nullptr);
@@ -149,7 +150,7 @@ bool TargetBy(played::GameDriver& game, int key, const std::string& fullName) {
 }
 
 TEST(StarMapPlay, ThePursuitFindsTheRaiderFleetOnTheStarMapAndJumpsOnIntoAurin) {
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   // The third mission's campaign, started as New game starts the first.
   ASSERT_TRUE(game.StartCampaign("demo3"));

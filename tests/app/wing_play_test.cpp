@@ -15,6 +15,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace wing_play {
 
@@ -57,7 +58,7 @@ class WingPlay : public ::testing::Test {
     return ::testing::AssertionFailure()
            << "Kestrel Two is " << WingmanDistance() << " units from the lead";
   }
-  played::GameDriver game{OV_GAME_DIR};
+  played::GameDriver game{testpaths::GameDir()};
 };
 
 // The raid is over once both raiders are down (the carrier's wing and Kestrel Two see to them

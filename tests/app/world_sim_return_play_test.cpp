@@ -17,6 +17,7 @@
 #include "tests/app/played_flight.h"
 #include "tests/app/played_game_state.h"
 #include "tests/app/played_keys.h"
+#include "tests/support/test_paths.h"
 #include "world/dimension.h"
 
 namespace world_sim_return_play {
@@ -77,7 +78,7 @@ struct BoxRecorder {
 
 TEST(WorldSimReturnPlay, UnitCraftsComeBackAsTheCraftsTheyWere) {
   BoxRecorder boxes;
-  played::GameDriver game(OV_GAME_DIR);
+  played::GameDriver game(testpaths::GameDir());
   ASSERT_TRUE(game.RunUntil([&] { return game.AtMainMenu(); }, 60 * kSecond));
   ASSERT_TRUE(game.StartCampaign("demo"));
   game.RunFor(3 * kSecond);

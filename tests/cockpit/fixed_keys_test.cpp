@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "engine/input/fixed_keys.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 // keys.ini's key names by code.
 std::map<int, std::string> BundledKeyNames() {
-  std::ifstream file(std::string(OV_GAME_DIR) + "/scripts/keys.ini");
+  std::ifstream file(testpaths::GameDir() + "/scripts/keys.ini");
   std::map<int, std::string> names;
   bool keyCodes = false;
   for (std::string line; std::getline(file, line);) {

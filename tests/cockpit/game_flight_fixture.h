@@ -23,6 +23,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/messages.h"
 #include "platform/win/options.h"
+#include "tests/support/test_paths.h"
 #include "world/world_factories.h"
 
 // Scan codes of the keys the flight tests press.
@@ -34,7 +35,7 @@ class CockpitFlight : public ::testing::Test {
     savedDirectory_ = plat::fs::CurrentDirectory();
     plat::Options options;
     options.headless = true;
-    options.dataDir = OV_GAME_DIR;
+    options.dataDir = testpaths::GameDir();
     options.execLines = ExecLines();
     options.noIntro = !PlaysIntro();
     ASSERT_TRUE(plat::ApplyOptions(options));

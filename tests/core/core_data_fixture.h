@@ -13,12 +13,13 @@
 #include "core/engine_hooks.h"
 #include "platform/fs/fs.h"
 #include "platform/win/messagebox.h"
+#include "tests/support/test_paths.h"
 
 class CoreDataTest : public ::testing::Test {
  protected:
   using Box = std::pair<std::string, std::string>;  // (caption, text)
 
-  static std::string DataFolder() { return std::string(OV_TEST_DATA) + "/core"; }
+  static std::string DataFolder() { return testpaths::TestData() + "/core"; }
 
   void SetUp() override {
     savedDirectory_ = plat::fs::CurrentDirectory();

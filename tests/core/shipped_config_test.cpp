@@ -19,12 +19,13 @@
 #include "core/config_block.h"
 #include "core/config_file.h"
 #include "tests/core/core_data_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kGoldenPath = OV_TEST_DATA "/config_dump/shipped_configs.txt";
+const std::string kGoldenPath = testpaths::TestData() + "/config_dump/shipped_configs.txt";
 
 // The text with backslashes, control bytes and bytes above 126 written as escapes, on one line.
 std::string DumpedText(std::string_view text) {
@@ -114,8 +115,8 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
 using ShippedConfigTest = CoreDataTest;
 
 TEST_F(ShippedConfigTest, EveryShippedFileReadsAsRecorded) {
-  const std::string dump =
-      DumpFolder(OV_GAME_SOURCE_DIR, "game") + DumpFolder(OV_GAME_DIR, "build/game");
+  const std::string dump = DumpFolder(testpaths::SourceDir() + "/game", "game") +
+                           DumpFolder(testpaths::GameDir(), "build/game");
   EXPECT_TRUE(boxes_.empty()) << boxes_.front().second;
   ASSERT_NE(dump.find("-- block"), std::string::npos) << "no configuration file was found";
 

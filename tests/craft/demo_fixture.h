@@ -9,6 +9,7 @@
 #include "core/data_paths.h"
 #include "objects/clone_object.h"
 #include "tests/craft/cargo_fixture.h"
+#include "tests/support/test_paths.h"
 
 // Every craft the demo game bundles, by configuration.
 inline constexpr const char* kBundledCrafts[] = {
@@ -21,8 +22,8 @@ class CraftDemoTest : public CargoTest {
   void SetUp() override {
     CargoTest::SetUp();
     savedBase_ = DataPath().GetText();
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(OV_GAME_DIR));
-    SetBaseDataDirectory((std::string(OV_GAME_DIR) + "\\").c_str());
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::GameDir()));
+    SetBaseDataDirectory((testpaths::GameDir() + "\\").c_str());
   }
 
   void TearDown() override {

@@ -13,13 +13,14 @@
 #include "engine/core/engine.h"
 #include "platform/win/messagebox.h"
 #include "scratch_folder.h"
+#include "tests/support/test_paths.h"
 #include "tools/binding_reference.h"
 #include "tools/headless_game.h"
 
 namespace {
 
-const char* const kKeysFile = OV_GAME_SCRIPTS "/keys.ini";
-const char* const kBindingsFile = OV_GAME_SCRIPTS "/bindings.cfg";
+const std::string kKeysFile = testpaths::SourceDir() + "/game/scripts/keys.ini";
+const std::string kBindingsFile = testpaths::SourceDir() + "/game/scripts/bindings.cfg";
 
 // README's key table stands between these lines, as the table tool prints it.
 TEST(DocsReferenceBindings, ReadmeControlsTableIsWhatTheToolPrints) {
@@ -35,7 +36,7 @@ TEST(DocsReferenceBindings, ReadmeControlsTableIsWhatTheToolPrints) {
   for (const BoundAction& action : actions) keys += action.keys.size();
   EXPECT_EQ(keys, bindLines);
 
-  std::ifstream file(OV_SOURCE_DIR "/README.md");
+  std::ifstream file(testpaths::SourceDir() + "/README.md");
   const std::string readme{std::istreambuf_iterator<char>(file), {}};
   const std::string begin = "<!-- controls table -->\n";
   const std::size_t from = readme.find(begin);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/test_paths.h"
+
 // The whole text of a file (empty when it cannot be read).
 inline std::string FileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -21,7 +23,7 @@ inline std::string FileText(const std::filesystem::path& path) {
 
 // The path of a page of docs/ ("console.md").
 inline std::string DocsPage(const std::string& name) {
-  return std::string(OV_DOCS_DIR) + "/" + name;
+  return testpaths::SourceDir() + "/docs/" + name;
 }
 
 // The texts of the page's fenced blocks opened by exactly the fence (such as "```ini"), each

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "doc_pages.h"
+#include "tests/support/test_paths.h"
 #include "tools/script_reference.h"
 
 namespace {
 
 TEST(FuzzScriptLibrary, DictionaryAndSeedsCallEveryFunction) {
-  const std::filesystem::path source(OV_SOURCE_DIR);
+  const std::filesystem::path source(testpaths::SourceDir());
   const std::string dictionary = FileText(source / "fuzz/mission/script_library.dict");
   ASSERT_FALSE(dictionary.empty());
   const std::vector<docs::ScriptFunctionRow> registered = docs::RegisteredScriptFunctions();

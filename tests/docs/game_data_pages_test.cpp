@@ -11,11 +11,12 @@
 
 #include "doc_pages.h"
 #include "tests/app/game_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 std::string GameFile(const std::string& path) {
-  std::ifstream in(std::string(OV_GAME_DIR) + "/" + path, std::ios::binary);
+  std::ifstream in(testpaths::GameDir() + "/" + path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

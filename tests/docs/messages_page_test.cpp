@@ -11,6 +11,7 @@
 #include <string>
 
 #include "doc_pages.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(DocsReferenceMessages, EveryReportedMessageHasARow) {
   static const std::set<std::string> notGame = {"tests", "tools", "fuzz",  "bench",
                                                 "docs",  "game",  "cmake", "platform"};
   int found = 0;
-  for (const auto& top : std::filesystem::directory_iterator(OV_SOURCE_DIR)) {
+  for (const auto& top : std::filesystem::directory_iterator(testpaths::SourceDir())) {
     const std::string name = top.path().filename().string();
     if (!top.is_directory() || name.starts_with('.') || notGame.count(name) ||
         std::filesystem::exists(top.path() / "CMakeCache.txt")) {
@@ -52,8 +53,8 @@ TEST(DocsReferenceMessages, EveryReportedMessageHasARow) {
       for (const std::string& text : ReportedTexts(code)) {
         ++found;
         EXPECT_NE(page.find(text), std::string::npos)
-            << entry.path().lexically_relative(OV_SOURCE_DIR).string() << " reports \"" << text
-            << "\", which docs/messages.md does not list";
+            << entry.path().lexically_relative(testpaths::SourceDir()).string() << " reports \""
+            << text << "\", which docs/messages.md does not list";
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_paths.h"
 #include "tools/model_parts_reference.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool Has(const docs::ModelParts& model, const std::string& name) {
 }
 
 TEST(DocsReferenceModelParts, TheFightersRowNamesItsHelpersAndEffects) {
-  const std::vector<docs::ModelParts> models = docs::ReadModelParts(OV_GAME_GFX);
+  const std::vector<docs::ModelParts> models = docs::ReadModelParts(testpaths::GameDir() + "/gfx");
   const docs::ModelParts* fighter = Find(models, "fighter");
   ASSERT_NE(fighter, nullptr);
   for (const char* name :
@@ -63,10 +64,10 @@ std::string ValueOf(const std::string& block, const std::string& key) {
 }
 
 TEST(DocsReferenceModelParts, EveryMountOfABundledCraftIsInItsModelsRow) {
-  const std::vector<docs::ModelParts> models = docs::ReadModelParts(OV_GAME_GFX);
+  const std::vector<docs::ModelParts> models = docs::ReadModelParts(testpaths::GameDir() + "/gfx");
   int checked = 0;
   for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(OV_GAME_SCRIPTS) + "/crafts")) {
+       std::filesystem::directory_iterator(testpaths::SourceDir() + "/game/scripts/crafts")) {
     const std::vector<std::string> blocks = Blocks(entry.path());
     const docs::ModelParts* model = nullptr;
     for (const std::string& block : blocks) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "doc_pages.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ struct ReaderPage {
 
 std::vector<ReaderPage> PagesWithReaders() {
   std::vector<ReaderPage> pages;
-  for (const auto& entry : std::filesystem::directory_iterator(OV_DOCS_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(testpaths::SourceDir() + "/docs")) {
     if (entry.path().extension() != ".md") continue;
     ReaderPage page{entry.path().filename().string(), ReadWhole(entry.path()), {}};
     page.readers = CommentWords(page.text, "readers");
@@ -106,7 +107,7 @@ TEST(DocsReferenceReaderKeys, EveryKeyTheReadersLookUpHasARow) {
     std::set<std::string> ignored;
     for (const std::string& word : CommentWords(page.text, "not keys")) ignored.insert(word);
     for (const std::string& reader : page.readers) {
-      const std::filesystem::path file = std::filesystem::path(OV_SOURCE_DIR) / reader;
+      const std::filesystem::path file = std::filesystem::path(testpaths::SourceDir()) / reader;
       ASSERT_TRUE(std::filesystem::exists(file)) << page.name << " names " << reader;
       for (const std::string& key : LookedUpKeys(CodeOf(file))) {
         EXPECT_TRUE(documented.count(key) || ignored.count(key))
@@ -121,7 +122,7 @@ TEST(DocsReferenceReaderKeys, EveryRowNamesAKeyTheReadersHold) {
   for (const ReaderPage& page : PagesWithReaders()) {
     std::string code;
     for (const std::string& reader : page.readers) {
-      code += CodeOf(std::filesystem::path(OV_SOURCE_DIR) / reader);
+      code += CodeOf(std::filesystem::path(testpaths::SourceDir()) / reader);
     }
     for (const std::string& key : DocumentedKeys(page.text)) {
       EXPECT_NE(code.find('"' + key + '"'), std::string::npos)
@@ -163,7 +164,7 @@ std::vector<std::filesystem::path> ReadersOfGameData() {
       R"(\bConfigBlock\b|\b(GetConfigValue|LoadLabelledBlocks|LoadConfigBlocks|LoadConfigFile|)"
       R"(ParseConfigLine|ParseConfigBlock|GetBlockType|ReadWorldsimBlocks|CompileScriptHolder)\s*\()");
   std::vector<std::filesystem::path> readers;
-  for (const auto& top : std::filesystem::directory_iterator(OV_SOURCE_DIR)) {
+  for (const auto& top : std::filesystem::directory_iterator(testpaths::SourceDir())) {
     if (!top.is_directory() || HoldsNoGameCode(top.path())) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(top.path())) {
       if (entry.path().extension() != ".cpp") continue;
@@ -176,7 +177,7 @@ std::vector<std::filesystem::path> ReadersOfGameData() {
 
 TEST(DocsReferenceReaderKeys, EveryReaderOfGameDataHasItsKeysOnAPage) {
   std::set<std::string> documented;
-  for (const auto& entry : std::filesystem::directory_iterator(OV_DOCS_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(testpaths::SourceDir() + "/docs")) {
     if (entry.path().extension() != ".md") continue;
     const std::string page = ReadWhole(entry.path());
     documented.merge(TabledTexts(page));
@@ -189,13 +190,13 @@ TEST(DocsReferenceReaderKeys, EveryReaderOfGameDataHasItsKeysOnAPage) {
        {"core/config_block.cpp", "objects/world_object_config.cpp", "craft/craft_spec.cpp",
         "world/object_blocks.cpp", "ai/worldsim/sim_affiliation.cpp", "ai/worldsim/sim_group.cpp",
         "mission/conversation_reader.cpp", "mission/mission_loading.cpp"}) {
-    EXPECT_NE(
-        std::find(readers.begin(), readers.end(), std::filesystem::path(OV_SOURCE_DIR) / known),
-        readers.end())
+    EXPECT_NE(std::find(readers.begin(), readers.end(),
+                        std::filesystem::path(testpaths::SourceDir()) / known),
+              readers.end())
         << known << " was not found as a reader";
   }
   for (const std::filesystem::path& reader : readers) {
-    const std::string name = reader.lexically_relative(OV_SOURCE_DIR).string();
+    const std::string name = reader.lexically_relative(testpaths::SourceDir()).string();
     for (const std::string& key : LookedUpKeys(CodeOf(reader))) {
       EXPECT_TRUE(documented.count(key))
           << name << " looks up \"" << key << "\", which no page of docs/ documents";
@@ -216,7 +217,7 @@ std::set<std::string> LinkedPages(const std::string& text) {
 
 TEST(DocsReferenceIndex, EveryLinkLeadsToAPageAndTheIndexLinksEveryPage) {
   const std::set<std::string> indexed = LinkedPages(ReadWhole(DocsPage("README.md")));
-  for (const auto& entry : std::filesystem::directory_iterator(OV_DOCS_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(testpaths::SourceDir() + "/docs")) {
     const std::string name = entry.path().filename().string();
     for (const std::string& linked : LinkedPages(ReadWhole(entry.path()))) {
       EXPECT_TRUE(std::filesystem::exists(DocsPage(linked))) << name << " links " << linked;

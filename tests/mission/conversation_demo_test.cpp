@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/mission/conversation_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ using Lines = std::vector<std::string>;
 class ConversationDemoTest : public ConversationFixture {
  protected:
   Conversation* ReadDemo() {
-    std::ifstream in(std::string(OV_GAME_SCRIPTS) + "/conversations/demo1.ini", std::ios::binary);
+    std::ifstream in(testpaths::SourceDir() + "/game/scripts/conversations/demo1.ini",
+                     std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return Read(text.str());

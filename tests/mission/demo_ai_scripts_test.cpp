@@ -7,12 +7,13 @@
 #include "ai/ai_action_attack.h"
 #include "script/parse_statement.h"
 #include "tests/mission/script_library_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 // The script section of the block labelled so in the demo's AI file.
 std::string DemoAiScript(const std::string& label) {
-  std::ifstream file(std::string(OV_GAME_SOURCE) + "/scripts/ai/demo.ini");
+  std::ifstream file(testpaths::SourceDir() + "/game/scripts/ai/demo.ini");
   std::stringstream all;
   all << file.rdbuf();
   const std::string text = all.str();

@@ -8,6 +8,7 @@
 #include "core/data_paths.h"
 #include "platform/fs/fs.h"
 #include "platform/win/messagebox.h"
+#include "tests/support/test_paths.h"
 
 // Records every message box (caption, text) while it lives; removes the hook at the end.
 class BoxRecorder {
@@ -45,7 +46,7 @@ inline std::string Literally(const std::string& text) {
 class ScriptDataFolder {
  public:
   ScriptDataFolder() : saved_(plat::fs::CurrentDirectory()) {
-    const std::string folder = std::string(OV_TEST_DATA) + "/script";
+    const std::string folder = testpaths::TestData() + "/script";
     plat::fs::SetCurrentDirectory(folder);
     SetBaseDataDirectory((folder + "\\").c_str());
   }

@@ -11,11 +11,12 @@
 #include "script/parse_state.h"
 #include "script/text_limit.h"
 #include "script_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 std::string FaultInput(const char* name) {
-  std::ifstream file(std::string(OV_TEST_DATA) + "/script/faults/" + name);
+  std::ifstream file(testpaths::TestData() + "/script/faults/" + name);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();

@@ -4,10 +4,11 @@
 #include <sstream>
 
 #include "platform/render/image_codec.h"
+#include "tests/support/test_paths.h"
 
 namespace gamefiles {
 
-std::filesystem::path GameDir() { return OV_GAME_DIR; }
+std::filesystem::path GameDir() { return testpaths::GameDir(); }
 
 Image LoadImage(const std::filesystem::path& file) {
   Image image;

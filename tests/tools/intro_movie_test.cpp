@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/video/player.h"
+#include "tests/support/test_paths.h"
 #include "tests/tools/game_files.h"
 
 namespace {
@@ -50,8 +51,8 @@ TEST(IntroMovie, TheToolWritesTheSameBytesAgain) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("ov_intro_again_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
-  const std::string command =
-      std::string("\"") + OV_MAKE_MOVIE + "\" \"" + dir.string() + "\" \"" + OV_BOLD_FONT + "\"";
+  const std::string command = std::string("\"") + testpaths::MakeMovieExe() + "\" \"" +
+                              dir.string() + "\" \"" + OV_BOLD_FONT + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(gamefiles::ReadText(dir / "movies" / "intro.avi"), gamefiles::ReadText(Intro()));
   std::filesystem::remove_all(dir);

@@ -23,6 +23,7 @@
 #include "platform/render/inspect.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/options.h"
+#include "tests/support/test_paths.h"
 #include "ui/interface/interface_host.h"
 #include "ui/styles/ui_style.h"
 
@@ -66,7 +67,7 @@ class UiTest : public ::testing::Test {
     plat::CurrentOptions().renderer = "null";
     savedDir_ = plat::fs::CurrentDirectory();
     savedBase_ = DataPath().GetText();
-    const std::string game = std::string(OV_TEST_DATA) + "/ui/game";
+    const std::string game = testpaths::TestData() + "/ui/game";
     ASSERT_TRUE(plat::fs::SetCurrentDirectory(game));
     SetBaseDataDirectory((game + "\\").c_str());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -11,6 +11,7 @@
 #include "engine/core/startup.h"
 #include "engine/input/keyb3.h"
 #include "platform/win/messages.h"
+#include "tests/support/test_paths.h"
 #include "tests/world/world_fixture.h"
 #include "world/world_factories.h"
 
@@ -28,7 +29,7 @@ class GameFrameTest : public ::testing::Test {
     ResetGameState();
     ResetFrameClock();
     ResetCockpitState();
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/world/game"));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/world/game"));
     Factories() = EngineFactories();
     RegisterWorldFactories(Factories());
     Factories().runGameFrame = RunGameFrame;

@@ -13,6 +13,7 @@
 
 #include "craft/craft_factories.h"
 #include "engine/console/console.h"
+#include "tests/support/test_paths.h"
 #include "tests/world/world_fixture.h"
 #include "world/galaxy.h"
 #include "world/star_system.h"
@@ -26,7 +27,7 @@ class StarSystemTest : public WorldTest {
                (std::string("ov_starsystems_") + info->test_suite_name() + "_" + info->name() +
                 "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(scratch_);
-    std::filesystem::copy(std::string(OV_TEST_DATA) + "/world/game", scratch_,
+    std::filesystem::copy(testpaths::TestData() + "/world/game", scratch_,
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(scratch_ / "scripts" / "starsystems");
     WorldTest::SetUp();

@@ -23,6 +23,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/options.h"
+#include "tests/support/test_paths.h"
 #include "world/dimension.h"
 
 // A plain world object with a given radius and no models (unless the test adds them).
@@ -77,7 +78,7 @@ class WorldTest : public ::testing::Test {
 
   virtual std::int32_t ParticleCount() const { return 200; }
   // The game folder the Engine starts in.
-  virtual std::string GameFolder() { return std::string(OV_TEST_DATA) + "/world/game"; }
+  virtual std::string GameFolder() { return testpaths::TestData() + "/world/game"; }
   // The renderer's options; false (with skipReason) when the machine cannot give it.
   virtual bool ChooseRenderer() {
     plat::CurrentOptions().headless = true;

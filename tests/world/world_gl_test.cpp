@@ -12,6 +12,7 @@
 
 #include "craft/craft_factories.h"
 #include "platform/render/image_codec.h"
+#include "tests/support/test_paths.h"
 #include "tests/world/world_fixture.h"
 #include "world/animators.h"
 #include "world/galaxy.h"
@@ -137,7 +138,7 @@ TEST_F(WorldGlTest, ObjectsSharingAModelShowTheirOwnColourAndFade) {
 // The bundled game folder.
 class BundledGameGlTest : public WorldGlTest {
  protected:
-  std::string GameFolder() override { return OV_GAME_DIR; }
+  std::string GameFolder() override { return testpaths::GameDir(); }
   void TearDown() override {
     DeleteWorlds();
     WorldGlTest::TearDown();

@@ -27,6 +27,7 @@
 #include "objects/world_object.h"
 #include "platform/render/image_codec.h"
 #include "tests/cockpit/game_flight_fixture.h"
+#include "tests/support/test_paths.h"
 #include "ui/widgets/button.h"
 #include "world/dimension.h"
 
@@ -351,7 +352,7 @@ TEST_P(PlayerPanelLayout, EveryCraftsTextsStandInsideThePanelUncut) {
 // The first column of the picture with any coverage (the fuel bar's pictures are drawn as wide
 // as the bar widget, from its anchor), -1 without a picture.
 int FirstCoveredColumn(const char* file) {
-  std::ifstream in(std::string(OV_GAME_DIR) + "/gfx/hud/" + file, std::ios::binary);
+  std::ifstream in(testpaths::GameDir() + "/gfx/hud/" + file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const auto image = plat::render::DecodeImage(bytes);
   if (!image) return -1;

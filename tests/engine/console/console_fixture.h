@@ -16,6 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/options.h"
+#include "tests/support/test_paths.h"
 
 // A printed console line: its text and colour.
 struct PrintedLine {
@@ -46,8 +47,7 @@ class ConsoleFixture : public ::testing::Test {
     plat::CurrentOptions().renderer = "null";
     plat::CurrentOptions().headless = true;
     plat::CurrentOptions().audio = "none";
-    ASSERT_TRUE(
-        plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/console/" + GameFolder()));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/console/" + GameFolder()));
     plat::win::SetMessageBoxHook([this](const char* caption, const char* text) {
       boxes.push_back(std::string(caption) + ": " + text);
     });

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine_fixture.h"
 #include "script/script_hooks.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ class EngineCachesTest : public EngineTest {
  protected:
   void SetUp() override {
     savedDirectory = plat::fs::CurrentDirectory();
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/engine/game"));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/engine/game"));
     EngineTest::SetUp();
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "engine/core/startup.h"
 #include "engine_fixture.h"
 #include "platform/input/scripted_input.h"
+#include "tests/support/test_paths.h"
 
 // A map view that records its calls.
 class TestMapView : public MapViewPort {
@@ -45,7 +46,7 @@ class GameTest : public ::testing::Test {
     ResetGameState();
     ResetFrameClock();
     plat::Srand(1);  // the per-frame update draws from the one generator
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/engine/" + folder));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/engine/" + folder));
 
     Factories() = EngineFactories();
     Factories().registerObjectSettings = [this](Engine&) { calls.push_back("object settings"); };

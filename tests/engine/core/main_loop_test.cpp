@@ -5,6 +5,7 @@
 #include "platform/win/exit.h"
 #include "platform/win/messages.h"
 #include "tests/platform/video/movie_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ TEST_F(ProgramTest, ExitInAutoexecLeavesThroughTheNormalShutdownWithCodeZero) {
 }
 
 TEST_F(ProgramTest, GameMainReturnsZeroAfterTheQuitMessage) {
-  ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/engine/empty"));
+  ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/engine/empty"));
   plat::CurrentOptions() = plat::Options();
   plat::CurrentOptions().headless = true;
   plat::SetClock(&clock);

@@ -29,6 +29,7 @@
 #include "platform/win/options.h"
 #include "tests/engine/support/null_dimension.h"
 #include "tests/engine/support/recording_widget.h"
+#include "tests/support/test_paths.h"
 
 using RecordingWidget = RecordingWidgetOf<UIWidgetPort>;
 
@@ -92,7 +93,7 @@ class EngineInputTest : public ::testing::Test {
     plat::CurrentOptions().renderer = "null";
     plat::CurrentOptions().headless = true;
     plat::CurrentOptions().audio = "none";
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/engine_input"));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/engine_input"));
     plat::win::SetMessageBoxHook([this](const char* caption, const char* text) {
       boxes.push_back(std::string(caption) + ": " + text);
     });

@@ -23,6 +23,7 @@
 #include "platform/win/options.h"
 #include "sound_stand_ins.h"
 #include "tests/platform/sound/audio_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace engine_sound_test {
 namespace {
@@ -39,7 +40,7 @@ class EngineSoundTest : public ::testing::Test {
     plat::CurrentOptions().audio = "default";
     plat::sound::OpenLoopback(sound_test::kRate);
     plat::win::SetMessageBoxHook([](const char*, const char*) {});
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/engine_sound"));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/engine_sound"));
     engine_ = std::make_unique<Engine>(1024, 768);
     gEngine = engine_.get();
     engine_->SetVideoMode(false, "test");

@@ -11,6 +11,7 @@
 #include "engine/sound/music_style_file.h"
 #include "platform/fs/fs.h"
 #include "platform/win/messagebox.h"
+#include "tests/support/test_paths.h"
 
 namespace engine_sound_test {
 namespace {
@@ -20,7 +21,7 @@ class MusicStyleFileTest : public ::testing::Test {
   void SetUp() override {
     savedDirectory_ = plat::fs::CurrentDirectory();
     savedBase_ = DataPath().GetText();
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/engine_sound"));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/engine_sound"));
     InitCoreForEngine();
     plat::win::SetMessageBoxHook(
         [this](const char* caption, const char*) { boxes_.emplace_back(caption); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fs/fs.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -16,14 +17,14 @@ class FsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = plat::fs::CurrentDirectory();
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/fs"));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/fs"));
   }
   void TearDown() override { plat::fs::SetCurrentDirectory(saved_); }
   std::string saved_;
 };
 
 TEST_F(FsTest, ResolvesWindowsPathsCaseInsensitively) {
-  const std::string root = std::string(OV_TEST_DATA) + "/fs";
+  const std::string root = testpaths::TestData() + "/fs";
   struct Case {
     const char* path;
     const char* real;  // relative to the fixture folder
@@ -52,7 +53,7 @@ TEST_F(FsTest, ResolvesWindowsPathsCaseInsensitively) {
 // as written, in time proportional to its length, and a ".." back out of all of them still
 // reaches the real file.
 TEST_F(FsTest, AVeryLongPathOfMissingFoldersResolvesAsWritten) {
-  const std::string root = std::string(OV_TEST_DATA) + "/fs";
+  const std::string root = testpaths::TestData() + "/fs";
   std::string deep, written;
   for (int i = 0; i < 20000; ++i) deep += "x\\", written += "/x";
   EXPECT_EQ(plat::fs::Resolve(deep + "lf.ini"), root + written + "/lf.ini");
@@ -65,7 +66,7 @@ TEST_F(FsTest, AVeryLongPathOfMissingFoldersResolvesAsWritten) {
 // A path ends at its first NUL byte, as a C string does: what follows is never looked up, however
 // long it is, and never reaches the system's file calls.
 TEST_F(FsTest, APathEndsAtItsFirstNulByte) {
-  const std::string root = std::string(OV_TEST_DATA) + "/fs";
+  const std::string root = testpaths::TestData() + "/fs";
   std::string tail(1, '\0');
   for (int i = 0; i < 20000; ++i) tail += "x\\";
   EXPECT_EQ(plat::fs::Resolve("scripts\\lf.ini" + tail), root + "/Scripts/lf.ini");
@@ -75,7 +76,7 @@ TEST_F(FsTest, APathEndsAtItsFirstNulByte) {
 }
 
 TEST_F(FsTest, CurrentDirectoryIsOwnValue) {
-  const std::string root = std::string(OV_TEST_DATA) + "/fs";
+  const std::string root = testpaths::TestData() + "/fs";
   EXPECT_TRUE(plat::fs::SetCurrentDirectory("scripts"));
   EXPECT_EQ(plat::fs::CurrentDirectory(), root + "/Scripts");
   EXPECT_TRUE(plat::fs::FileExists("lf.ini"));

@@ -5,6 +5,7 @@
 #include "input_fixture.h"
 #include "platform/input/input_script.h"
 #include "platform/win/event_hub.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(InputTest, ScriptedQuitEndsTheMessageLoop) {
 TEST_F(InputTest, ScriptFilePlaysByTheClock) {
   plat::ManualClock clock(5000);
   plat::SetClock(&clock);
-  ASSERT_TRUE(plat::input::PlayInputScript(OV_TEST_DATA "/input/keys_then_quit.txt"));
+  ASSERT_TRUE(plat::input::PlayInputScript(testpaths::TestData() + "/input/keys_then_quit.txt"));
 
   struct Step {
     std::uint32_t at;  // ms since the script started
@@ -47,7 +48,7 @@ TEST_F(InputTest, ScriptFilePlaysByTheClock) {
 
 TEST_F(InputTest, MissingScriptFileIsReported) {
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(plat::input::PlayInputScript(OV_TEST_DATA "/input/no_such_script.txt"));
+  EXPECT_FALSE(plat::input::PlayInputScript(testpaths::TestData() + "/input/no_such_script.txt"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no_such_script.txt"), std::string::npos);
 }
 

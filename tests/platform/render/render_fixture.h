@@ -13,6 +13,7 @@
 #include "platform/render/halcyx3d.h"
 #include "platform/render/inspect.h"
 #include "platform/win/options.h"
+#include "tests/support/test_paths.h"
 
 class RenderTest : public ::testing::Test {
  protected:
@@ -20,7 +21,7 @@ class RenderTest : public ::testing::Test {
     savedOptions_ = plat::CurrentOptions();
     plat::CurrentOptions().renderer = "null";
     savedDir_ = plat::fs::CurrentDirectory();
-    ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/render"));
+    ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/render"));
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     scratch_ = std::filesystem::temp_directory_path() /
                (std::string("ov_render_") + info->test_suite_name() + "_" + info->name() + "_" +

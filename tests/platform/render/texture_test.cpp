@@ -14,6 +14,7 @@
 
 #include "platform/render/image_codec.h"
 #include "render_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(TextureTest, ARelativeResourceFolderIsTakenFromTheDirectoryWhereItWasSet)
   ASSERT_TRUE(plat::fs::SetCurrentDirectory(Scratch("")));
   // Another case than on the disk, and backslashes, as data files write it.
   r_->SetResourceDirectory("skins\\", 0);
-  ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/render"));
+  ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/render"));
   EXPECT_NE(r_->LoadTexture("hull.png", 1, 0, 0), nullptr);
 }
 
@@ -262,7 +263,7 @@ class HostileImageTest : public ::testing::TestWithParam<HostileImage> {};
 
 TEST_P(HostileImageTest, DecodesOrIsRefused) {
   const HostileImage& c = GetParam();
-  std::ifstream in(std::string(OV_TEST_DATA) + "/fuzz/texture/" + c.file, std::ios::binary);
+  std::ifstream in(testpaths::TestData() + "/fuzz/texture/" + c.file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(bytes.empty());
   std::string error;

@@ -10,6 +10,7 @@
 
 #include "platform/fs/fs.h"
 #include "platform/render/inspect.h"
+#include "tests/support/test_paths.h"
 
 void GlRenderTest::SetUp() {
   // Always SDL's offscreen driver (CI sets it too): the same images and desktop size
@@ -22,7 +23,7 @@ void GlRenderTest::SetUp() {
   o.screenshot.clear();
   o.exitAfterFrames = 0;
   savedDir_ = plat::fs::CurrentDirectory();
-  ASSERT_TRUE(plat::fs::SetCurrentDirectory(std::string(OV_TEST_DATA) + "/render_gl"));
+  ASSERT_TRUE(plat::fs::SetCurrentDirectory(testpaths::TestData() + "/render_gl"));
   plat::fs::ClearCache();
   plat::SetClock(&clock_);
   r_ = Create_Halcyx3D_Interface(1);
@@ -44,7 +45,8 @@ void GlRenderTest::TearDown() {
 }
 
 std::string GlRenderTest::OutPath(const std::string& name) {
-  return (std::filesystem::path(OV_RENDER_GL_OUT) / name).string();
+  return (std::filesystem::path(testpaths::BuildDir() + "/tests/platform/render_gl") / name)
+      .string();
 }
 
 plat::render::Image GlRenderTest::Present() {

@@ -1,6 +1,7 @@
 #include "golden.h"
 
 #include "image_match.h"
+#include "tests/support/test_paths.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,11 +14,12 @@
 namespace {
 
 std::string ReferencePath(const std::string& name) {
-  return std::string(OV_TEST_DATA) + "/render_gl/" + name + ".png";
+  return testpaths::TestData() + "/render_gl/" + name + ".png";
 }
 
 std::string OutputPath(const std::string& name) {
-  return (std::filesystem::path(OV_RENDER_GL_OUT) / name).string();
+  return (std::filesystem::path(testpaths::BuildDir() + "/tests/platform/render_gl") / name)
+      .string();
 }
 
 }  // namespace

@@ -14,11 +14,12 @@
 
 #include "audio_fixture.h"
 #include "platform/sound/fmod3.h"
+#include "tests/support/test_paths.h"
 
 namespace sound_test {
 namespace {
 
-const std::filesystem::path kSound = std::filesystem::path(OV_GAME_DIR) / "sound";
+const std::filesystem::path kSound = std::filesystem::path(testpaths::GameDir()) / "sound";
 
 // The peak of a sound file, 0..1.
 double FilePeak(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "platform/sound/decoder.h"
 #include "platform/sound/dshow.h"
 #include "platform/sound/fmod3.h"
+#include "tests/support/test_paths.h"
 
 namespace sound_test {
 namespace {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, SoundHeaderTest,
 // The file found by fuzzing: 34 channels at 1.5 GHz made the music stream ask for 24 GB.
 class HostileSoundTest : public FsoundTest {
  protected:
-  const std::string path_ = std::string(OV_TEST_DATA) + "/fuzz/sound/huge_header.wav";
+  const std::string path_ = testpaths::TestData() + "/fuzz/sound/huge_header.wav";
 };
 
 TEST_F(HostileSoundTest, IsRefusedByTheStreamAndTheSample) {

@@ -11,6 +11,7 @@
 #include "platform/sound/sound.h"
 #include "platform/video/player.h"
 #include "platform/win/options.h"
+#include "tests/support/test_paths.h"
 
 namespace video_test {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(PlayerTest, RefusesFilesItCannotPlay) {
       {"beyond the texture limit", WriteRawMovie(files_.Path("wide.avi"), 16400, 2)},
       // Found by fuzzing: 270 bytes of MPEG-4 claiming pictures beyond the pixel limit, which
       // probing the file allocated and cleared frame by frame.
-      {"beyond the pixel limit", std::string(OV_TEST_DATA) + "/fuzz/movie/huge_picture.m4v"},
+      {"beyond the pixel limit", testpaths::TestData() + "/fuzz/movie/huge_picture.m4v"},
   };
   for (const auto& c : cases) {
     Player player;
@@ -242,7 +243,7 @@ TEST_F(PlayerSoundTest, FuzzedFilesPlayToTheirEnd) {
   for (const char* name : {"channel_change.avi", "huge_rate.avi"}) {
     SCOPED_TRACE(name);
     Player player;
-    ASSERT_TRUE(player.Open(std::string(OV_TEST_DATA) + "/fuzz/movie/" + name));
+    ASSERT_TRUE(player.Open(testpaths::TestData() + "/fuzz/movie/" + name));
     std::uint32_t now = 0;
     for (; player.IsPlaying() && now < 5000; now += 20) {
       player.Advance(now);

@@ -18,6 +18,7 @@
 #include "engine/core/game_state.h"
 #include "engine/input/fixed_keys.h"
 #include "tests/cockpit/game_flight_fixture.h"
+#include "tests/support/test_paths.h"
 #include "ui/menus/menu.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/select_window.h"
@@ -111,7 +112,7 @@ class BundledMenus : public CockpitFlight {
 };
 
 std::string ReadGameFile(const std::string& path) {
-  std::ifstream file(std::string(OV_GAME_DIR) + "/" + path);
+  std::ifstream file(testpaths::GameDir() + "/" + path);
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
