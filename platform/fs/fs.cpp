@@ -266,6 +266,12 @@ bool DirectoryExists(const std::string& path) {
   return Lookup(path).status.kind == Kind::kDirectory;
 }
 
+std::optional<std::string> ResolveFile(const std::string& path) {
+  Found file = Lookup(path);
+  if (file.status.kind != Kind::kFile) return std::nullopt;
+  return std::move(file.path);
+}
+
 std::FILE* Open(const std::string& path, const char* mode) {
   std::string m = mode ? mode : "rb";
   if (m.find('b') == std::string::npos) m += 'b';

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ void ExpectSeenAs(const std::string& base, const PathCase& c) {
   EXPECT_EQ(plat::fs::Resolve(c.path), real);
   EXPECT_EQ(plat::fs::FileExists(c.path), c.seen == Seen::kFile);
   EXPECT_EQ(plat::fs::DirectoryExists(c.path), c.seen == Seen::kFolder);
+  EXPECT_EQ(plat::fs::ResolveFile(c.path),
+            c.seen == Seen::kFile ? std::optional<std::string>(real) : std::nullopt);
   EXPECT_EQ(plat::fs::ReadFile(c.path).has_value(), c.seen == Seen::kFile);
   const DWORD attributes = c.seen == Seen::kMissing  ? INVALID_FILE_ATTRIBUTES
                            : c.seen == Seen::kFolder ? FILE_ATTRIBUTE_DIRECTORY
