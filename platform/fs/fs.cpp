@@ -1,15 +1,18 @@
 #include "platform/fs/fs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 namespace plat::fs {
@@ -76,15 +79,140 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-// The on-disk name of one component: exact first, then case-insensitive; none when absent.
-std::optional<std::string> MatchComponent(const std::string& dir, const std::string& name) {
-  std::error_code ec;
-  if (stdfs::exists(JoinPath(dir, name), ec)) return name;
+// What the disk says of a real path, symbolic links followed: one system call.
+enum class Kind : std::uint8_t { kMissing, kFile, kDirectory, kOther };
+struct Status {
+  Kind kind = Kind::kMissing;
+  std::uintmax_t size = 0;  // of a file
+};
+
+Status StatusOf(const std::string& real) {
+  struct stat st {};
+  if (::stat(real.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {Kind::kFile, static_cast<std::uintmax_t>(st.st_size)};
+  return {S_ISDIR(st.st_mode) ? Kind::kDirectory : Kind::kOther, 0};
+}
+
+// A resolved path and what the disk said of it while it was resolved.
+struct Found {
+  std::string path;
+  Status status;
+};
+
+// The on-disk name of one component: exact first (with its status), then case-insensitive from
+// the listing (status not asked); none when absent.
+struct Match {
+  std::string name;
+  std::optional<Status> status;
+};
+
+std::optional<Match> MatchComponent(const std::string& dir, const std::string& name) {
+  if (const Status exact = StatusOf(JoinPath(dir, name)); exact.kind != Kind::kMissing) {
+    return Match{name, exact};
+  }
   const auto listing = ListDirectory(dir);
   for (const DirEntry& e : *listing) {
-    if (CompareNoCase(e.name, name) == 0) return e.name;
+    if (CompareNoCase(e.name, name) == 0) return Match{e.name, std::nullopt};
   }
   return std::nullopt;
+}
+
+// Calls visit(component) for each component of a path with "/" separators, leaving out empty
+// ones and "."; stops when visit returns false.
+template <typename Visit>
+void ForEachComponent(std::string_view path, Visit visit) {
+  for (std::size_t pos = 0; pos <= path.size();) {
+    std::size_t next = path.find('/', pos);
+    if (next == std::string_view::npos) next = path.size();
+    const std::string_view part = path.substr(pos, next - pos);
+    pos = next + 1;
+    if (!part.empty() && part != "." && !visit(part)) return;
+  }
+}
+
+void AppendComponent(std::string& path, std::string_view part) {
+  if (path != "/") path += '/';
+  path += part;
+}
+
+// Where a path with "/" separators starts: the root or the current directory.
+std::string StartOf(const std::string& path) {
+  return !path.empty() && path[0] == '/' ? std::string(1, '/') : CurrentDir();
+}
+
+// Resolves component by component, as Resolve says.
+Found Walk(const std::string& p) {
+  std::string result = StartOf(p);
+  std::optional<Status> status;  // of result, when known
+  // Nothing exists below a component that does not: later components are joined as written,
+  // without looking at the disk, until a ".." climbs back above it. The result grows in place,
+  // so a long path of missing folders costs its length, not its length squared.
+  std::size_t missingBelow = std::string::npos;
+  ForEachComponent(p, [&](std::string_view part) {
+    if (part == "..") {
+      const std::size_t slash = result.find_last_of('/');
+      if (slash != std::string::npos) result.resize(slash == 0 ? 1 : slash);
+      if (missingBelow != std::string::npos && result.size() <= missingBelow) {
+        missingBelow = std::string::npos;
+      }
+      status.reset();
+      return true;
+    }
+    std::optional<Match> found;
+    if (missingBelow == std::string::npos) {
+      found = MatchComponent(result, std::string(part));
+      if (!found) missingBelow = result.size();
+    }
+    status = found ? found->status : Status{};
+    AppendComponent(result, found ? found->name : part);
+    return true;
+  });
+  return {result, status ? *status : StatusOf(result)};
+}
+
+// Resolve's path with its status. The disk is asked first for the path as written (every
+// component exact, which the walk would choose too) and walked only when that is not there; a
+// path with ".." is always walked, as a folder it climbs out of may not exist.
+Found Lookup(const std::string& path) {
+  // A path ends at its first NUL byte, as the C strings of the system's file calls do; the disk is
+  // never asked about a name such a call would cut short.
+  std::string p = path.substr(0, path.find('\0'));
+  std::replace(p.begin(), p.end(), '\\', '/');
+  std::string written = StartOf(p);
+  bool climbs = false;
+  ForEachComponent(p, [&](std::string_view part) {
+    climbs = part == "..";
+    if (!climbs) AppendComponent(written, part);
+    return !climbs;
+  });
+  if (!climbs) {
+    if (const Status status = StatusOf(written); status.kind != Kind::kMissing) {
+      return {std::move(written), status};
+    }
+  }
+  return Walk(p);
+}
+
+// A file opened for reading, closed when it goes; fd is negative when it did not open.
+struct ReadOnlyFile {
+  explicit ReadOnlyFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~ReadOnlyFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  const int fd;
+};
+
+// Reads exactly size bytes into at; false when the file ends sooner or cannot be read.
+bool ReadFully(int fd, char* at, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ::ssize_t got = ::read(fd, at + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 bool WildcardMatch(const char* pattern, const char* name) {
@@ -123,59 +251,25 @@ bool GetCurrentDirectory(char* buf, int size) {
   return true;
 }
 
-std::string Resolve(const std::string& path) {
-  // A path ends at its first NUL byte, as the C strings of the system's file calls do; the disk is
-  // never asked about a name such a call would cut short.
-  std::string p = path.substr(0, path.find('\0'));
-  std::replace(p.begin(), p.end(), '\\', '/');
-  const bool absolute = !p.empty() && p[0] == '/';
-  std::string result = absolute ? std::string(1, '/') : CurrentDir();
-  // Nothing exists below a component that does not: later components are joined as written,
-  // without looking at the disk, until a ".." climbs back above it. The result grows in place,
-  // so a long path of missing folders costs its length, not its length squared.
-  std::size_t missingBelow = std::string::npos;
-  std::size_t pos = absolute ? 1 : 0;
-  while (pos <= p.size()) {
-    std::size_t next = p.find('/', pos);
-    if (next == std::string::npos) next = p.size();
-    const std::string part = p.substr(pos, next - pos);
-    pos = next + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      const std::size_t slash = result.find_last_of('/');
-      if (slash != std::string::npos) result.resize(slash == 0 ? 1 : slash);
-      if (missingBelow != std::string::npos && result.size() <= missingBelow) {
-        missingBelow = std::string::npos;
-      }
-      continue;
-    }
-    std::optional<std::string> found;
-    if (missingBelow == std::string::npos) {
-      found = MatchComponent(result, part);
-      if (!found) missingBelow = result.size();
-    }
-    if (result != "/") result += '/';
-    result += found ? *found : part;
-  }
-  return result;
-}
+std::string Resolve(const std::string& path) { return Lookup(path).path; }
 
 bool SetCurrentDirectory(const std::string& path) {
-  const std::string target = Resolve(path);
-  std::error_code ec;
-  if (!stdfs::is_directory(target, ec)) return false;
-  CurrentDir() = target;
+  Found target = Lookup(path);
+  if (target.status.kind != Kind::kDirectory) return false;
+  CurrentDir() = std::move(target.path);
   return true;
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return stdfs::is_regular_file(Resolve(path), ec);
-}
+bool FileExists(const std::string& path) { return Lookup(path).status.kind == Kind::kFile; }
 
 bool DirectoryExists(const std::string& path) {
-  std::error_code ec;
-  return stdfs::is_directory(Resolve(path), ec);
+  return Lookup(path).status.kind == Kind::kDirectory;
+}
+
+std::optional<std::string> ResolveFile(const std::string& path) {
+  Found file = Lookup(path);
+  if (file.status.kind != Kind::kFile) return std::nullopt;
+  return std::move(file.path);
 }
 
 std::FILE* Open(const std::string& path, const char* mode) {
@@ -187,24 +281,20 @@ std::FILE* Open(const std::string& path, const char* mode) {
 }
 
 std::optional<std::string_view> ReadFileInto(const std::string& path, const FileRoom& room) {
-  const std::string real = Resolve(path);
-  std::error_code ec;
-  if (!stdfs::is_regular_file(real, ec)) return std::nullopt;
-  const std::uintmax_t size = stdfs::file_size(real, ec);
-  if (ec) return std::nullopt;
+  const Found file = Lookup(path);
+  if (file.status.kind != Kind::kFile) return std::nullopt;
+  const std::uintmax_t size = file.status.size;
   if (size > kMaxFileBytes) {
     std::fprintf(stderr, "file: %s: too large to read (%ju bytes; the limit is %ju MB)\n",
                  path.c_str(), size, kMaxFileBytes >> 20);
     return std::nullopt;
   }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(real.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) return std::nullopt;
-  // Read straight into the room: no buffer of the stream's own between.
-  std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  const ReadOnlyFile opened(file.path);
+  if (opened.fd < 0) return std::nullopt;
+  // Straight into the room; a file that has shrunk since it was looked up is not read.
   const auto bytes = static_cast<std::size_t>(size);
   char* const at = room(bytes);
-  if (bytes > 0 && std::fread(at, 1, bytes, file.get()) != bytes) return std::nullopt;
+  if (!ReadFully(opened.fd, at, bytes)) return std::nullopt;
   return std::string_view(at, bytes);
 }
 
@@ -224,11 +314,10 @@ std::vector<DirEntry> Scan(const std::string& pattern) {
   const std::size_t slash = p.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : p.substr(0, slash);
   const std::string mask = slash == std::string::npos ? p : p.substr(slash + 1);
-  const std::string dir = folder.empty() ? CurrentDir() : Resolve(folder);
+  const Found dir = Lookup(folder);
   std::vector<DirEntry> result;
-  std::error_code ec;
-  if (!stdfs::is_directory(dir, ec)) return result;
-  const auto listing = ListDirectory(dir);
+  if (dir.status.kind != Kind::kDirectory) return result;
+  const auto listing = ListDirectory(dir.path);
   for (const DirEntry& e : *listing) {
     if (WildcardMatch(mask.c_str(), e.name.c_str())) result.push_back(e);
   }
@@ -254,11 +343,17 @@ void FillFindData(const plat::fs::DirEntry& e, WIN32_FIND_DATAA* data) {
 }  // namespace
 
 DWORD GetFileAttributesA(const char* path) {
-  std::error_code ec;
-  const std::string real = plat::fs::Resolve(path ? path : "");
-  const auto status = std::filesystem::status(real, ec);
-  if (ec || !std::filesystem::exists(status)) return INVALID_FILE_ATTRIBUTES;
-  return std::filesystem::is_directory(status) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  using plat::fs::Kind;
+  switch (plat::fs::Lookup(path ? path : "").status.kind) {
+    case Kind::kMissing:
+      return INVALID_FILE_ATTRIBUTES;
+    case Kind::kDirectory:
+      return FILE_ATTRIBUTE_DIRECTORY;
+    case Kind::kFile:
+    case Kind::kOther:
+      return FILE_ATTRIBUTE_NORMAL;
+  }
+  return INVALID_FILE_ATTRIBUTES;
 }
 
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {

@@ -28,6 +28,8 @@ std::string Resolve(const std::string& path);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// The real path of a file (as Resolve gives it) when path names one; else none.
+std::optional<std::string> ResolveFile(const std::string& path);
 
 // Binary open of a resolved path; null when it cannot be opened.
 std::FILE* Open(const std::string& path, const char* mode);

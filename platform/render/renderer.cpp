@@ -228,11 +228,11 @@ std::string RendererState::FindResource(const std::string& file, bool tryImageEx
   const bool variants = tryImageExtensions && !HasExtension(file);
   for (const std::string& base : bases) {
     if (!variants) {
-      if (fs::FileExists(base)) return fs::Resolve(base);
+      if (auto real = fs::ResolveFile(base)) return *std::move(real);
       continue;
     }
     for (const char* ext : kImageExtensions) {
-      if (fs::FileExists(base + ext)) return fs::Resolve(base + ext);
+      if (auto real = fs::ResolveFile(base + ext)) return *std::move(real);
     }
   }
   return {};

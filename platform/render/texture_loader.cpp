@@ -55,8 +55,8 @@ bool LoadAnimFrames(const plat::render::RendererState& s, const std::string& lis
     if (b == std::string::npos) continue;
     const std::size_t e = line.find_last_not_of(" \t\r");
     const std::string file = line.substr(b, e - b + 1);
-    std::string path = plat::fs::Resolve(folder + "/" + file);
-    if (!plat::fs::FileExists(path)) path = s.FindResource(file);
+    const std::optional<std::string> besideList = plat::fs::ResolveFile(folder + "/" + file);
+    const std::string path = besideList ? *besideList : s.FindResource(file);
     if (path.empty()) {
       std::fprintf(stderr, "texture: %s:%d: frame '%s' not found\n", name.c_str(), lineNo,
                    file.c_str());

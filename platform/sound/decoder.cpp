@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/fs/fs.h"
@@ -69,15 +71,15 @@ const char* HeaderFault(const SF_INFO& info, sf_count_t fileBytes) {
 }  // namespace
 
 std::unique_ptr<Decoder> Decoder::Open(const std::string& path, Layout layout, OpenStatus* status) {
-  const std::string real = plat::fs::Resolve(path);
-  if (!plat::fs::FileExists(path)) {
+  const std::optional<std::string> real = plat::fs::ResolveFile(path);
+  if (!real) {
     *status = OpenStatus::NotFound;
     return nullptr;
   }
   SF_INFO info{};
-  SNDFILE* file = sf_open(real.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf_open(real->c_str(), SFM_READ, &info);
   std::error_code ec;
-  const auto fileBytes = static_cast<sf_count_t>(std::filesystem::file_size(real, ec));
+  const auto fileBytes = static_cast<sf_count_t>(std::filesystem::file_size(*real, ec));
   const char* fault = !file ? sf_strerror(nullptr) : HeaderFault(info, ec ? 0 : fileBytes);
   if (fault) {
     std::fprintf(stderr, "sound: %s: not a readable sound file (%s)\n", path.c_str(), fault);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/fs/fs.h"
@@ -111,9 +113,10 @@ struct Player::Impl {
 
   bool Open(const std::string& path, Mode how) {
     mode = how;
-    const std::string real = fs::Resolve(path);
-    if (!fs::FileExists(real)) return false;
-    if (Ff().avformat_open_input(&format, real.c_str(), nullptr, nullptr) < 0) return false;
+    const std::optional<std::string> real = fs::ResolveFile(path);
+    if (!real || Ff().avformat_open_input(&format, real->c_str(), nullptr, nullptr) < 0) {
+      return false;
+    }
     if (!FindStreamInfo()) return false;
     videoIndex = Ff().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) return false;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,109 @@ TEST_F(FsTest, ResolvesWindowsPathsCaseInsensitively) {
   EXPECT_FALSE(plat::fs::FileExists("scripts"));
   EXPECT_TRUE(plat::fs::DirectoryExists("scripts\\sub"));
   EXPECT_FALSE(plat::fs::DirectoryExists("scripts\\crlf.ini"));
+}
+
+// What a path is, as every call of the layer must agree.
+enum class Seen { kMissing, kFile, kFolder, kOther };
+
+struct PathCase {
+  std::string path;
+  std::string real;  // Resolve's answer below the folder the case starts in ("" for the folder)
+  Seen seen;
+};
+
+void ExpectSeenAs(const std::string& base, const PathCase& c) {
+  SCOPED_TRACE("path \"" + c.path + "\"");
+  const std::string real = c.real.empty() ? base : base + "/" + c.real;
+  EXPECT_EQ(plat::fs::Resolve(c.path), real);
+  EXPECT_EQ(plat::fs::FileExists(c.path), c.seen == Seen::kFile);
+  EXPECT_EQ(plat::fs::DirectoryExists(c.path), c.seen == Seen::kFolder);
+  EXPECT_EQ(plat::fs::ResolveFile(c.path),
+            c.seen == Seen::kFile ? std::optional<std::string>(real) : std::nullopt);
+  EXPECT_EQ(plat::fs::ReadFile(c.path).has_value(), c.seen == Seen::kFile);
+  const DWORD attributes = c.seen == Seen::kMissing  ? INVALID_FILE_ATTRIBUTES
+                           : c.seen == Seen::kFolder ? FILE_ATTRIBUTE_DIRECTORY
+                                                     : FILE_ATTRIBUTE_NORMAL;
+  EXPECT_EQ(GetFileAttributesA(c.path.c_str()), attributes);
+  if (c.seen != Seen::kOther) {
+    std::FILE* f = plat::fs::Open(c.path, "rb");
+    EXPECT_EQ(f != nullptr, c.seen != Seen::kMissing);
+    if (f) std::fclose(f);
+  }
+  const std::string before = plat::fs::CurrentDirectory();
+  EXPECT_EQ(plat::fs::SetCurrentDirectory(c.path), c.seen == Seen::kFolder);
+  EXPECT_EQ(plat::fs::CurrentDirectory(), c.seen == Seen::kFolder ? real : before);
+  plat::fs::SetCurrentDirectory(before);
+}
+
+// Every spelling of a path gives one answer in every call: the names on disk, and what is there.
+TEST_F(FsTest, EverySpellingOfAPathIsSeenAlikeByEveryCall) {
+  const std::string root = testpaths::TestData() + "/fs";
+  const PathCase cases[] = {
+      {"Scripts\\lf.ini", "Scripts/lf.ini", Seen::kFile},
+      {"SCRIPTS\\Sub\\Deep.cfg", "Scripts/Sub/Deep.cfg", Seen::kFile},
+      {"Scripts\\Sub\\deep.CFG", "Scripts/Sub/Deep.cfg", Seen::kFile},
+      {"Scripts\\Sub\\..\\lf.ini", "Scripts/lf.ini", Seen::kFile},
+      {"Scripts\\..\\starsystems\\..\\StarSystems", "StarSystems", Seen::kFolder},
+      {".\\Scripts\\.\\Sub\\.\\Deep.cfg", "Scripts/Sub/Deep.cfg", Seen::kFile},
+      {"Scripts\\\\Sub//\\Deep.cfg", "Scripts/Sub/Deep.cfg", Seen::kFile},
+      {"Scripts\\Sub\\", "Scripts/Sub", Seen::kFolder},
+      {"scripts\\sub//", "Scripts/Sub", Seen::kFolder},
+      // A trailing separator is an empty component, left out like the others.
+      {"Scripts\\lf.ini\\", "Scripts/lf.ini", Seen::kFile},
+      {"", "", Seen::kFolder},
+      {".", "", Seen::kFolder},
+      {"Scripts\\..", "", Seen::kFolder},
+      {root + "\\SCRIPTS\\LF.INI", "Scripts/lf.ini", Seen::kFile},
+      {root + "/Scripts/lf.ini", "Scripts/lf.ini", Seen::kFile},
+      // A folder where a file is asked, a file where a folder is.
+      {"StarSystems\\zfolder.ini", "StarSystems/zfolder.ini", Seen::kFolder},
+      {"starsystems\\ZFOLDER.INI", "StarSystems/zfolder.ini", Seen::kFolder},
+      {"Scripts\\lf.ini\\x.ini", "Scripts/lf.ini/x.ini", Seen::kMissing},
+      {"scripts\\LF.INI\\x.ini", "Scripts/lf.ini/x.ini", Seen::kMissing},
+      // Missing files and middle folders are kept as written.
+      {"Scripts\\none.ini", "Scripts/none.ini", Seen::kMissing},
+      {"Scripts\\nowhere\\lf.ini", "Scripts/nowhere/lf.ini", Seen::kMissing},
+      {"scripts\\NOWHERE\\sub\\Deep.cfg", "Scripts/NOWHERE/sub/Deep.cfg", Seen::kMissing},
+  };
+  for (const PathCase& c : cases) ExpectSeenAs(root, c);
+}
+
+// Folders reached through symbolic links, names that differ only in case (the exact one wins,
+// else the first in sorted order) and a pipe named like a data file (refused, never opened: no
+// reader waits for a writer).
+TEST_F(FsTest, LinksTwinNamesAndPipesAreSeenAlikeByEveryCall) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path dir =
+      stdfs::temp_directory_path() / ("ov_fs_spellings_" + std::to_string(::getpid()));
+  stdfs::remove_all(dir);
+  stdfs::create_directories(dir / "real");
+  std::ofstream(dir / "real" / "File.ini") << "x";
+  std::ofstream(dir / "twin.ini") << "lower";
+  std::ofstream(dir / "Twin.ini") << "upper";
+  stdfs::create_directory_symlink("real", dir / "Link");
+  stdfs::create_symlink("nowhere", dir / "Dangling");
+  ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+  const std::string base = dir.string();
+  ASSERT_TRUE(plat::fs::SetCurrentDirectory(base));
+  const PathCase cases[] = {
+      {"Link\\File.ini", "Link/File.ini", Seen::kFile},
+      {"LINK\\file.INI", "Link/File.ini", Seen::kFile},
+      {"link", "Link", Seen::kFolder},
+      {"Link\\..\\real\\File.ini", "real/File.ini", Seen::kFile},
+      {"Dangling", "Dangling", Seen::kMissing},
+      {"dangling\\File.ini", "Dangling/File.ini", Seen::kMissing},
+      {"twin.ini", "twin.ini", Seen::kFile},
+      {"Twin.ini", "Twin.ini", Seen::kFile},
+      {"TWIN.INI", "Twin.ini", Seen::kFile},
+      {"pipe.ini", "pipe.ini", Seen::kOther},
+      {"PIPE.INI", "pipe.ini", Seen::kOther},
+  };
+  for (const PathCase& c : cases) ExpectSeenAs(base, c);
+  EXPECT_EQ(plat::fs::ReadFile("twin.ini"), "lower");
+  EXPECT_EQ(plat::fs::ReadFile("TWIN.INI"), "upper");
+  plat::fs::SetCurrentDirectory(testpaths::TestData() + "/fs");
+  stdfs::remove_all(dir);
 }
 
 // A data file can name a path of thousands of folders (a garbled frame list, say): it resolves
