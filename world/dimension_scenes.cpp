@@ -76,8 +76,9 @@ void Dimension::ReleaseScene() {
   }
   if (scene_) {
     scene_->SetBackground(nullptr);
+    // Newest first: each removal takes the scene's last item.
     const std::vector<RenderItem*> items = scene_->Items();
-    for (RenderItem* item : items) scene_->RemoveItem(item);
+    for (auto item = items.rbegin(); item != items.rend(); ++item) scene_->RemoveItem(*item);
   }
   scenesAdopted_ = false;
 }
