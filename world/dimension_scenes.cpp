@@ -67,7 +67,8 @@ void Dimension::AdoptScenes(RenderScene* scene, RenderScene* scene2) {
 
 void Dimension::ReleaseScene() {
   if (!scenesAdopted_) return;
-  for (std::int32_t i = 0; i < count_; ++i) {
+  // Against the order they were attached in: each removal finds its item near the scene's end.
+  for (std::int32_t i = count_ - 1; i >= 0; --i) {
     if (table_[i] && !table_[i]->GetParent()) DetachFromScene(table_[i]);
   }
   if (sunLight_) {
