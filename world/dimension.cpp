@@ -550,10 +550,11 @@ void Dimension::Clear() {
   SetCameraTarget(nullptr, 1, 0);
   SetSceneBackground(nullptr);
   if (scene_) {
+    // Newest first: each removal takes the scene's last item.
     const std::vector<RenderItem*> items = scene_->Items();
-    for (RenderItem* item : items) {
-      scene_->RemoveItem(item);
-      if (scene2_) scene2_->RemoveItem(item);
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+      scene_->RemoveItem(*item);
+      if (scene2_) scene2_->RemoveItem(*item);
     }
   }
   for (Shot* shot : shots_) {

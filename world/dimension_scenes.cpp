@@ -67,7 +67,8 @@ void Dimension::AdoptScenes(RenderScene* scene, RenderScene* scene2) {
 
 void Dimension::ReleaseScene() {
   if (!scenesAdopted_) return;
-  for (std::int32_t i = 0; i < count_; ++i) {
+  // Against the order they were attached in: each removal finds its item near the scene's end.
+  for (std::int32_t i = count_ - 1; i >= 0; --i) {
     if (table_[i] && !table_[i]->GetParent()) DetachFromScene(table_[i]);
   }
   if (sunLight_) {
@@ -76,8 +77,9 @@ void Dimension::ReleaseScene() {
   }
   if (scene_) {
     scene_->SetBackground(nullptr);
+    // Newest first: each removal takes the scene's last item.
     const std::vector<RenderItem*> items = scene_->Items();
-    for (RenderItem* item : items) scene_->RemoveItem(item);
+    for (auto item = items.rbegin(); item != items.rend(); ++item) scene_->RemoveItem(*item);
   }
   scenesAdopted_ = false;
 }

@@ -1,6 +1,7 @@
 // Scenes: items, environment, queued 3D items, 2D drawing, vertex lists and the frame calls.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/math/float_to_int.h"
 #include "platform/render/frame.h"
@@ -105,7 +106,10 @@ bool RenderScene::AddItem(RenderItem* item) {
 
 bool RenderScene::RemoveItem(RenderItem* item) {
   if (owner_->State().sceneItems.erase({this, item}) == 0) return false;
-  items_.erase(std::find(items_.begin(), items_.end(), item));
+  // Searched from the end: a scene emptied newest item first then loses its last item each time
+  // instead of shifting all the others (which made clearing a large world quadratic).
+  const auto at = std::find(items_.rbegin(), items_.rend(), item);
+  items_.erase(std::next(at).base());
   return true;
 }
 
