@@ -12,14 +12,15 @@
 // a loop makes one pass per call: the benchmark calls ScriptThread::Run until the script
 // finishes. No limit is lifted.
 //
-// On a shared machine the speed drifts by half within minutes: compare the script with Lua from
-// repetitions interleaved at random (--benchmark_repetitions=7
-// --benchmark_enable_random_interleaving=true), so that both meet the same drift.
+// On a shared machine the speed drifts by half within minutes, also within a repetition:
+// RunScriptAgainstLua runs both by turns and gives the script's time over Lua's as a counter.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <lua.hpp>
@@ -252,40 +253,76 @@ void CompareResults(benchmark::State& state, const std::string& timed, const std
   state.SkipWithError(("results differ: " + shown(timed) + " against " + shown(other)).c_str());
 }
 
-void RunScript(benchmark::State& state, const Program& program) {
-  ScriptProgram compiled;
-  ParseScript(&compiled, "bench", program.script);
-  zObject owner("owner", "");
-  ScriptThread thread(nullptr, &owner, &compiled);
-  for (auto _ : state) {
-    thread.Reset();
-    while (!thread.Run(0.0f)) {
+// The compiled script and its owner, run to the end again and again.
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(const Program& program) : program_(program) {
+    ParseScript(&compiled_, "bench", program.script);
+    thread_.emplace(nullptr, &owner_, &compiled_);
+  }
+  void Run() {
+    thread_->Reset();
+    while (!thread_->Run(0.0f)) {
     }
   }
+  std::string Result() const { return ScriptResult(owner_, program_); }
+
+ private:
+  const Program& program_;
+  ScriptProgram compiled_;
+  zObject owner_{"owner", ""};
+  std::optional<ScriptThread> thread_;  // made once the script is compiled
+};
+
+// A Lua state with the chunk of the text loaded, run again and again.
+class LuaRunner {
+ public:
+  LuaRunner(const Program& program, const std::string& text)
+      : program_(program), lua_(luaL_newstate()) {
+    luaL_openlibs(lua_);
+    if (luaL_loadstring(lua_, text.c_str()) != LUA_OK) error_ = lua_tostring(lua_, -1);
+  }
+  ~LuaRunner() { lua_close(lua_); }
+  LuaRunner(const LuaRunner&) = delete;
+  LuaRunner& operator=(const LuaRunner&) = delete;
+
+  // False (with the error kept) when the chunk failed to load or to run.
+  bool Run() {
+    if (!error_.empty()) return false;
+    lua_pushvalue(lua_, -1);
+    if (lua_pcall(lua_, 0, 1, 0) != LUA_OK) {
+      error_ = lua_tostring(lua_, -1);
+      return false;
+    }
+    lua_pop(lua_, 1);
+    return true;
+  }
+  const std::string& Error() const { return error_; }
+  std::string Result() { return LuaResult(lua_, program_); }
+
+ private:
+  const Program& program_;
+  lua_State* lua_;
+  std::string error_;
+};
+
+void RunScript(benchmark::State& state, const Program& program) {
+  ScriptRunner script(program);
+  for (auto _ : state) script.Run();
   state.SetItemsProcessed(state.iterations() * program.statements());
-  CompareResults(state, ScriptResult(owner, program), LuaTextResult(program, program.lua));
+  CompareResults(state, script.Result(), LuaTextResult(program, program.lua));
 }
 
 void RunLuaText(benchmark::State& state, const Program& program, const std::string& text) {
-  lua_State* lua = luaL_newstate();
-  luaL_openlibs(lua);
-  if (luaL_loadstring(lua, text.c_str()) != LUA_OK) {
-    state.SkipWithError(lua_tostring(lua, -1));
-    lua_close(lua);
-    return;
-  }
+  LuaRunner lua(program, text);
   for (auto _ : state) {
-    lua_pushvalue(lua, -1);
-    if (lua_pcall(lua, 0, 1, 0) != LUA_OK) {
-      state.SkipWithError(lua_tostring(lua, -1));
-      break;
+    if (!lua.Run()) {
+      state.SkipWithError(lua.Error().c_str());
+      return;
     }
-    lua_pop(lua, 1);
   }
-  const std::string result = LuaResult(lua, program);
-  lua_close(lua);
   state.SetItemsProcessed(state.iterations() * program.statements());
-  CompareResults(state, result, ScriptRunResult(program));
+  CompareResults(state, lua.Result(), ScriptRunResult(program));
 }
 
 void RunLuaLocals(benchmark::State& state, const Program& program) {
@@ -296,10 +333,38 @@ void RunLuaGlobals(benchmark::State& state, const Program& program) {
   RunLuaText(state, program, GlobalForm(program.lua));
 }
 
-#define SCRIPT_BENCH(name, program)                                              \
-  BENCHMARK_CAPTURE(RunScript, name, program)->Unit(benchmark::kMillisecond);    \
-  BENCHMARK_CAPTURE(RunLuaLocals, name, program)->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(RunLuaGlobals, name, program)->Unit(benchmark::kMillisecond)
+// The script and Lua with locals by turns within each iteration, each run timed on its own:
+// "script_per_lua" is the script's time over Lua's, both measured at the same moments, so that
+// the machine's drift in speed between and within repetitions falls on both alike.
+void RunScriptAgainstLua(benchmark::State& state, const Program& program) {
+  using Clock = std::chrono::steady_clock;
+  ScriptRunner script(program);
+  LuaRunner lua(program, program.lua);
+  Clock::duration scriptTime{}, luaTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    script.Run();
+    const Clock::time_point middle = Clock::now();
+    if (!lua.Run()) {
+      state.SkipWithError(lua.Error().c_str());
+      return;
+    }
+    scriptTime += middle - start;
+    luaTime += Clock::now() - middle;
+  }
+  if (luaTime.count() > 0) {
+    state.counters["script_per_lua"] =
+        std::chrono::duration<double>(scriptTime) / std::chrono::duration<double>(luaTime);
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * program.statements());
+  CompareResults(state, script.Result(), lua.Result());
+}
+
+#define SCRIPT_BENCH(name, program)                                               \
+  BENCHMARK_CAPTURE(RunScript, name, program)->Unit(benchmark::kMillisecond);     \
+  BENCHMARK_CAPTURE(RunLuaLocals, name, program)->Unit(benchmark::kMillisecond);  \
+  BENCHMARK_CAPTURE(RunLuaGlobals, name, program)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(RunScriptAgainstLua, name, program)->Unit(benchmark::kMillisecond)
 
 SCRIPT_BENCH(counting_loop, kCounting);
 SCRIPT_BENCH(nested_ifs, kNestedIfs);
