@@ -52,8 +52,8 @@ void RenderScene::Render() {
     frame.passes.push_back(VideoPass());
     return;
   }
-  plat::render::Pass3D pass =
-      plat::render::BuildPass(*this, static_cast<float>(s.width), static_cast<float>(s.height));
+  plat::render::Pass3D pass = plat::render::BuildPass(
+      *this, static_cast<float>(s.width), static_cast<float>(s.height), frame.TakeSparePass());
   auto q = s.queued.find(this);
   if (q != s.queued.end()) {
     q->second.lines.AppendTo(pass.lines);
