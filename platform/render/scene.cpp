@@ -288,11 +288,12 @@ void RenderScene::DrawVertexList(int id, RenderMaterial* material, int /*reserve
   if (n > 0 && first <= last && frame.items.size() < plat::render::kMaxItemsPerFrame) {
     item.firstVertex = static_cast<std::uint32_t>(frame.vertices.size());
     item.vertexCount = static_cast<std::uint32_t>(last - first + 1);
-    for (int i = first; i <= last; ++i) {
-      Halcyx3D_Vertex v = list.vertices[static_cast<std::size_t>(i)];
-      v.position.x += list.x;
-      v.position.y += list.y;
-      frame.vertices.push_back(v);
+    // Copied as one block, then moved to the list's place.
+    const auto from = list.vertices.begin() + first;
+    frame.vertices.insert(frame.vertices.end(), from, from + (last - first + 1));
+    for (auto v = frame.vertices.begin() + item.firstVertex; v != frame.vertices.end(); ++v) {
+      v->position.x += list.x;
+      v->position.y += list.y;
     }
   }
   s.Add2D(*this, std::move(item));
