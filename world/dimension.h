@@ -557,6 +557,14 @@ class Dimension : public DimensionPort {
   bool usePlaceList_ = true;
   std::int32_t rayGridBuilds_ = 0;
   std::vector<std::int32_t> rayCandidates_;
+  // The building's lists, kept for the next build: the model spheres and their radii.
+  struct RaySphere {
+    std::int32_t index;
+    Vector centre;
+    float radius;
+  };
+  std::vector<RaySphere> raySpheres_;
+  std::vector<float> rayRadii_;
   EpochEntryList modelEntries_;
   EpochEntryList places_;
   // The ball queries' broad phase: the positions of the objects without a parent as filed

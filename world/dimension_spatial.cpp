@@ -72,13 +72,8 @@ const std::vector<std::int32_t>& Dimension::ModelEntries() {
 }
 
 void Dimension::BuildRayGrid() {
-  struct Sphere {
-    std::int32_t index;
-    Vector centre;
-    float radius;
-  };
-  std::vector<Sphere> spheres;
-  spheres.reserve(static_cast<std::size_t>(count_));
+  std::vector<RaySphere>& spheres = raySpheres_;
+  spheres.clear();
   const std::vector<std::int32_t>& entries = ModelEntries();
   for (std::size_t k = 0; k < entries.size(); ++k) {
     prefetch_ahead::ModelChain([&](std::size_t stages) -> const WorldObject* {
@@ -96,16 +91,16 @@ void Dimension::BuildRayGrid() {
   }
   float cell = kSmallestCell;
   if (!spheres.empty()) {
-    std::vector<float> radii;
-    radii.reserve(spheres.size());
-    for (const Sphere& s : spheres) radii.push_back(std::fabs(s.radius));
+    std::vector<float>& radii = rayRadii_;
+    radii.clear();
+    for (const RaySphere& s : spheres) radii.push_back(std::fabs(s.radius));
     const auto middle = radii.begin() + static_cast<std::ptrdiff_t>(radii.size() / 2);
     std::nth_element(radii.begin(), middle, radii.end());
     if (std::isfinite(*middle)) cell = std::max(kSmallestCell, *middle * kCellRadii);
   }
   if (!rayGrid_) rayGrid_ = std::make_unique<SpatialGrid>();
   rayGrid_->Reset(cell, count_);
-  for (const Sphere& s : spheres) rayGrid_->Insert(s.index, s.centre, s.radius);
+  for (const RaySphere& s : spheres) rayGrid_->Insert(s.index, s.centre, s.radius);
   rayGridEpoch_ = gPlacementEpoch;
   rayGridBuilt_ = true;
   ++rayGridBuilds_;

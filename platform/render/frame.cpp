@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat::render {
 
@@ -56,18 +57,51 @@ void ClearKeeping(std::vector<T>& storage, std::size_t recentSize) {
 
 }  // namespace
 
+void Pass3D::ClearForReuse(const Pass3D& recent) {
+  // Each list is read from recent before it is emptied, so recent may be this pass.
+  Pass3D empty;
+  const auto keep = [](auto& storage, auto& into, std::size_t recentSize) {
+    ClearKeeping(storage, recentSize);
+    into.swap(storage);
+  };
+  keep(backgroundNodes, empty.backgroundNodes, recent.backgroundNodes.size());
+  keep(nodes, empty.nodes, recent.nodes.size());
+  keep(lights, empty.lights, recent.lights.size());
+  keep(glows, empty.glows, recent.glows.size());
+  keep(lines, empty.lines, recent.lines.size());
+  keep(sprites, empty.sprites, recent.sprites.size());
+  keep(scorches, empty.scorches, recent.scorches.size());
+  keep(particles, empty.particles, recent.particles.size());
+  *this = std::move(empty);
+}
+
 void Frame::ClearForReuse(const Frame& recent) {
   const std::size_t recentItems = recent.items.size();
   const std::size_t recentVertices = recent.vertices.size();
   const std::size_t recentTextures = recent.textures.size();
+  const std::size_t recentPasses = recent.passes.size();
   serial = 0;
   opener = nullptr;
   implicit = false;
   clearColor = Color();
+  // As many passes as the recent frame drew keep their storage, the first taken first.
+  const std::size_t kept = std::min(passes.size(), recentPasses);
+  sparePasses.clear();
+  for (std::size_t i = kept; i-- > 0;) {
+    passes[i].ClearForReuse(recent.passes[i]);
+    sparePasses.push_back(std::move(passes[i]));
+  }
   passes.clear();
   ClearKeeping(items, recentItems);
   ClearKeeping(vertices, recentVertices);
   ClearKeeping(textures, recentTextures);
+}
+
+Pass3D Frame::TakeSparePass() {
+  if (sparePasses.empty()) return {};
+  Pass3D pass = std::move(sparePasses.back());
+  sparePasses.pop_back();
+  return pass;
 }
 
 Frame FrameLog::Add(Frame frame) {
@@ -280,8 +314,8 @@ float MaxScale(const Scale& s) {
   return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-Pass3D BuildPass(const RenderScene& scene, float width, float height) {
-  Pass3D pass;
+Pass3D BuildPass(const RenderScene& scene, float width, float height, Pass3D storage) {
+  Pass3D pass = std::move(storage);
   pass.scene = &scene;
   RenderCamera& cam = *const_cast<RenderScene&>(scene).GetCamera();
   pass.camera = CameraTransformFor(cam, width, height);

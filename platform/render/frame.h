@@ -144,6 +144,10 @@ struct Pass3D {
   bool video = false;
   std::shared_ptr<RenderTexture> videoFrame;
   float videoX = 0.0f, videoY = 0.0f, videoW = 0.0f, videoH = 0.0f;
+
+  // Empties the pass but keeps its lists' storage for a later pass, as much of it as a pass of
+  // the recent one's size needs (recent may be this pass).
+  void ClearForReuse(const Pass3D& recent);
 };
 
 struct Item2D {
@@ -186,6 +190,9 @@ struct Frame {
   // The textures the items show, held while the frame lives (a texture the item before showed
   // is not held twice in a row).
   std::vector<std::shared_ptr<RenderTexture>> textures;
+  // Emptied passes of an old frame, their storage for this frame's passes to fill (the first
+  // pass takes the last).
+  std::vector<Pass3D> sparePasses;
 
   std::span<const Halcyx3D_Vertex> VerticesOf(const Item2D& item) const {
     return std::span<const Halcyx3D_Vertex>(vertices).subspan(item.firstVertex, item.vertexCount);
@@ -195,6 +202,8 @@ struct Frame {
   // frames grew (the loading screen redraws the console with each line) is let go instead of
   // staying in each frame the log keeps for the rest of the run.
   void ClearForReuse(const Frame& recent);
+  // An empty pass, on the storage of a spare one when there is one.
+  Pass3D TakeSparePass();
 };
 
 // Presented frames, newest last (only the last `capacity` are kept), with running totals.
@@ -217,7 +226,8 @@ struct FrameLog {
 // replaced so the basis stays orthonormal).
 CameraTransform CameraTransformFor(const RenderCamera& camera, float width, float height);
 
-// The pass a scene would draw now with the camera as it stands, for a view of the given size.
-Pass3D BuildPass(const RenderScene& scene, float width, float height);
+// The pass a scene would draw now with the camera as it stands, for a view of the given size,
+// filled into the storage of the empty pass given.
+Pass3D BuildPass(const RenderScene& scene, float width, float height, Pass3D storage = {});
 
 }  // namespace plat::render

@@ -53,8 +53,8 @@ void RenderScene::Render() {
     frame.passes.push_back(VideoPass());
     return;
   }
-  plat::render::Pass3D pass =
-      plat::render::BuildPass(*this, static_cast<float>(s.width), static_cast<float>(s.height));
+  plat::render::Pass3D pass = plat::render::BuildPass(
+      *this, static_cast<float>(s.width), static_cast<float>(s.height), frame.TakeSparePass());
   auto q = s.queued.find(this);
   if (q != s.queued.end()) {
     q->second.lines.AppendTo(pass.lines);
@@ -292,11 +292,12 @@ void RenderScene::DrawVertexList(int id, RenderMaterial* material, int /*reserve
   if (n > 0 && first <= last && frame.items.size() < plat::render::kMaxItemsPerFrame) {
     item.firstVertex = static_cast<std::uint32_t>(frame.vertices.size());
     item.vertexCount = static_cast<std::uint32_t>(last - first + 1);
-    for (int i = first; i <= last; ++i) {
-      Halcyx3D_Vertex v = list.vertices[static_cast<std::size_t>(i)];
-      v.position.x += list.x;
-      v.position.y += list.y;
-      frame.vertices.push_back(v);
+    // Copied as one block, then moved to the list's place.
+    const auto from = list.vertices.begin() + first;
+    frame.vertices.insert(frame.vertices.end(), from, from + (last - first + 1));
+    for (auto v = frame.vertices.begin() + item.firstVertex; v != frame.vertices.end(); ++v) {
+      v->position.x += list.x;
+      v->position.y += list.y;
     }
   }
   s.Add2D(*this, std::move(item));

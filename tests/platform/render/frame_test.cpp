@@ -418,6 +418,45 @@ TEST_F(FrameTest, AFrameOnTheStorageOfAnOldOneShowsOnlyItsOwnItems) {
   EXPECT_FLOAT_EQ(shown[1].position.y, 20.0f);
 }
 
+// Each frame's pass is built on the storage of a pass of a frame that left the log, not on
+// storage allocated again each frame, and holds only what this frame drew: fewer models and
+// lines than the old pass held, the fog and camera of its own.
+TEST_F(FrameTest, APassOnTheStorageOfAnOldOneShowsOnlyItsOwnModelsAndLines) {
+  plat::render::MutableFrameLog(r_).capacity = 1;
+  RenderModel* boxes[3] = {LoadBox(), LoadBox(), LoadBox()};
+  for (int i = 0; i < 3; ++i) {
+    boxes[i]->SetPosition({static_cast<float>(i), 0, 100});
+    ASSERT_TRUE(game_->AddItem(boxes[i]));
+  }
+  const auto draw = [&](int lines) {
+    game_->BeginFrame();
+    for (int i = 0; i < lines; ++i)
+      game_->DrawLine3D(a_, {0, 0, 10}, {0, 0, 5}, 1, {1, 1, 1}, 0, 0, 0);
+    game_->Render();
+    game_->EndFrame();
+  };
+  game_->SetFog(true, {0.1f, 0.1f, 0.1f}, 10, 1000);
+  draw(3);
+  const plat::render::DrawnNode* firstNodes = Presented(0).passes.at(0).nodes.data();
+  const plat::render::PassLine* firstLines = Presented(0).passes.at(0).lines.data();
+  draw(3);  // the first frame's storage is the spare one now
+  boxes[1]->SetVisible(false);
+  game_->SetFog(false, {}, 0, 0);
+  draw(1);  // on the first frame's storage
+
+  const auto& pass = Presented(0).passes.at(0);
+  EXPECT_EQ(Presented(0).serial, 3u);
+  EXPECT_EQ(pass.nodes.data(), firstNodes);
+  EXPECT_EQ(pass.lines.data(), firstLines);
+  ASSERT_EQ(pass.nodes.size(), 2u);
+  EXPECT_EQ(pass.nodes[0].model, boxes[0]);
+  EXPECT_EQ(pass.nodes[1].model, boxes[2]);
+  EXPECT_EQ(pass.lines.size(), 1u);
+  EXPECT_EQ(pass.lights.size(), 2u);  // the two visible boxes' navigation lights
+  EXPECT_FALSE(pass.fog);
+  EXPECT_EQ(pass.culledNodes, 0);
+}
+
 // A burst of large frames (the loading screen redraws the console with each line it prints)
 // followed by small ones: once the burst has left the log, the kept frames hold storage for
 // frames of about the small size, not the burst's in each of them for the rest of the run.
